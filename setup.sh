@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs what Dalk needs on Debian 12 (when missing), configures and builds.
+#
+#   ./setup.sh run [args]   build, then start Dalk
+#   ./setup.sh test         build, then run every test
+#   ./setup.sh build        build only (build/)
+#   ./setup.sh sanitize     build with AddressSanitizer + UBSan (build-asan/), run the tests
+#   ./setup.sh bench        build, then run the benchmarks
+#   ./setup.sh fuzz [secs]  build the fuzz targets with clang (build-fuzz/), run each for secs
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+          fonts-dejavu-core)
+FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+
+install_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$(jobs)"
+}
+
+run_tests() {  # run_tests DIR
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$1" --output-on-failure -j "$(jobs)"
+}
+
+cmd=${1:-build}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  build)
+    install_packages "${PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release ;;
+  run)
+    install_packages "${PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release
+    exec build/app/dalk "$@" ;;
+  test)
+    install_packages "${PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release
+    run_tests build ;;
+  sanitize)
+    install_packages "${PACKAGES[@]}"
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DDALK_SANITIZE=ON -DDALK_WITH_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build-asan ;;
+  bench)
+    install_packages "${PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release
+    for b in build/bench/*_bench; do "$b" "$@"; done ;;
+  fuzz)
+    install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    secs=${1:-60}
+    build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DDALK_WITH_FUZZ=ON -DDALK_WITH_UI=OFF -DDALK_WITH_BENCH=OFF
+    for f in build-fuzz/fuzz/*_fuzzer; do
+      name=$(basename "$f" _fuzzer)
+      work=build-fuzz/corpus-$name
+      mkdir -p "$work"
+      "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 "$work" "fuzz/corpus/$name"
+    done ;;
+  *)
+    sed -n '2,10p' "$0"; exit 2 ;;
+esac
