@@ -1,0 +1,33 @@
+// The Go! run: computes the semivariograms of the chosen properties of a point
+// table and writes them to the result file. Shared by the main window and
+// dalk-batch; the caller shows `message` and nothing else.
+#pragma once
+
+#include "analysis/ResultFileSystem.h"
+#include "core/DataFile.h"
+#include "platform/base/CString.h"
+
+enum class RunOutcome {
+  Written,      // the complete result file is in place
+  NoProperty,   // no column is chosen; no file was touched
+  CannotWrite,  // the result could not be written; a previous result file is intact
+  Refused,      // the lag parameters admit no run (interval 0, too many classes)
+};
+
+struct RunResult {
+  RunOutcome outcome;
+  CString message;  // the exact text to show: "Output:" + path, or the reason
+};
+
+// Runs the analysis over the planar coordinates and the columns whose
+// selection flag is 1, with the lag parameters in metres, and writes the
+// result file at `resultPath` (replaced only once the new one is complete).
+// Blocks until done; nothing is written unless the outcome is Written.
+RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
+                           float maxDistance, const CString& resultPath);
+
+// The same, with the file operations supplied by the caller (tests use this
+// to fail writes, closes or renames on purpose).
+RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
+                           float maxDistance, const CString& resultPath,
+                           ResultFileSystem& files);
