@@ -1,0 +1,40 @@
+#include "platform/ui/ImageDC.h"
+
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxImageSide = 16384;
+
+QImage BlankImage(const CRect& area, COLORREF background) {
+  const int width = std::clamp(area.Width(), 1, kMaxImageSide);
+  const int height = std::clamp(area.Height(), 1, kMaxImageSide);
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+  return image;
+}
+
+}  // namespace
+
+CImageDC::CImageDC(const CRect& area, COLORREF background) : m_image(BlankImage(area, background)) {
+  Begin(&m_image, CPoint{area.left, area.top});
+}
+
+CImageDC::~CImageDC() { End(); }
+
+const QImage& CImageDC::GetImage() {
+  End();
+  return m_image;
+}
+
+bool CImageDC::SaveAsPng(const CString& path) {
+  End();
+  QSaveFile file(QString::fromLocal8Bit(path.GetString()));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!m_image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}

@@ -1,0 +1,197 @@
+#include "platform/ui/ImageDC.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// Logical box of 100 x 50, y upward, on the device rectangle (20, 10) -
+// (220, 110): two pixels per unit.
+void MapBox(CDC& dc) {
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetViewportExt(200, 100);
+  dc.SetViewportOrg(20, 110);
+  dc.SetWindowExt(100, -50);
+  dc.SetWindowOrg(0, 0);
+}
+
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  int count = 0;
+};
+
+// Bounding box of the pixels of `image` inside `area` that are not white.
+Ink FindInk(const QImage& image, const QRect& area) {
+  Ink ink;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.pixel(x, y) == kWhite) continue;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+      ++ink.count;
+    }
+  }
+  return ink;
+}
+
+}  // namespace
+
+TEST(ImageDCTest, FrameAndFillsFollowTheMapping) {
+  // The image shows device space from (10, 5) on.
+  CImageDC dc(CRect(10, 5, 240, 125));
+  MapBox(dc);
+  dc.Rectangle(0, 0, 100, 50);
+  CBrush blue(RGB(0, 0, 255));
+  CRect bar(10, 0, 20, 25);  // device x 40..59, y 60..109 (exclusive edges)
+  dc.FillRect(&bar, &blue);
+  const QImage& image = dc.GetImage();
+  ASSERT_EQ(image.size(), QSize(230, 120));
+
+  // Frame: device (20, 10) to (219, 109), image coordinates 10, 5 less.
+  EXPECT_EQ(image.pixel(10, 5), kBlack);
+  EXPECT_EQ(image.pixel(209, 104), kBlack);
+  EXPECT_EQ(image.pixel(210, 104), kWhite);  // right edge excluded
+  EXPECT_EQ(image.pixel(100, 50), kWhite);   // white interior
+  // The bar stands on the lower edge, its right and top device edges excluded.
+  EXPECT_EQ(image.pixel(30, 55), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(49, 103), qRgb(0, 0, 255));
+  EXPECT_NE(image.pixel(50, 80), qRgb(0, 0, 255));
+  EXPECT_NE(image.pixel(35, 54), qRgb(0, 0, 255));
+}
+
+TEST(ImageDCTest, HatchRisesToTheRightAndItsGapsTakeTheBackground) {
+  CImageDC dc(CRect(0, 0, 100, 100));
+  CBrush blue(RGB(0, 0, 255));
+  CBrush hatch(HS_BDIAGONAL, RGB(0, 10, 0));
+  CRect all(0, 0, 100, 100);
+  dc.FillRect(&all, &blue);
+  CRect left(0, 0, 50, 100);
+  CRect right(50, 0, 100, 100);
+  dc.FillRect(&left, &hatch);  // opaque: gaps white
+  dc.SetBkMode(TRANSPARENT);
+  dc.FillRect(&right, &hatch);  // transparent: gaps keep the blue
+  const QImage& image = dc.GetImage();
+
+  int lines = 0;
+  for (int y = 1; y < 99; ++y) {
+    for (int x = 0; x < 98; ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (x < 50) {
+        EXPECT_TRUE(p == qRgb(0, 10, 0) || p == kWhite) << x << ", " << y;
+      } else {
+        EXPECT_TRUE(p == qRgb(0, 10, 0) || p == qRgb(0, 0, 255)) << x << ", " << y;
+      }
+      if (p == qRgb(0, 10, 0) && x != 49) {
+        ++lines;
+        EXPECT_EQ(image.pixel(x + 1, y - 1), qRgb(0, 10, 0)) << "hatch '/' at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(lines, 100);
+}
+
+TEST(ImageDCTest, DottedLineLeavesOutItsLastPixel) {
+  CImageDC dc(CRect(0, 0, 60, 20));
+  CPen dots(PS_DOT, 0, RGB(255, 0, 0));
+  dc.SelectObject(&dots);
+  dc.MoveTo(0, 10);
+  dc.LineTo(50, 10);
+  const QImage& image = dc.GetImage();
+  int red = 0, white = 0;
+  for (int x = 0; x < 50; ++x) {
+    if (image.pixel(x, 10) == qRgb(255, 0, 0)) ++red;
+    if (image.pixel(x, 10) == kWhite) ++white;
+  }
+  EXPECT_GT(red, 10);
+  EXPECT_GT(white, 10);
+  EXPECT_EQ(red + white, 50);
+  EXPECT_EQ(image.pixel(50, 10), kWhite);
+  EXPECT_EQ(image.pixel(25, 9), kWhite);
+}
+
+TEST(ImageDCTest, TextIsPlacedByTheMappingButNeverMirrored) {
+  CImageDC dc(CRect(0, 0, 240, 240));
+  MapBox(dc);
+  CFont font;
+  font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+  dc.SelectObject(&font);
+  dc.TextOut(10, 40, "L");  // upper left corner at device (40, 30)
+  const QImage& image = dc.GetImage();
+  const Ink ink = FindInk(image, QRect(0, 0, 240, 240));
+  ASSERT_GT(ink.count, 20);
+  EXPECT_GE(ink.left, 40);
+  EXPECT_GE(ink.top, 30);
+  // A cell of 20 units is 40 pixels high; the glyph stays inside it.
+  EXPECT_LE(ink.bottom, 70);
+  // Upright "L": the foot (the widest row) is at the bottom of the glyph.
+  const Ink top = FindInk(image, QRect(ink.left, ink.top, ink.right - ink.left + 1, 4));
+  const Ink foot = FindInk(image, QRect(ink.left, ink.bottom - 3, ink.right - ink.left + 1, 4));
+  EXPECT_GT(foot.right - foot.left, 2 * (top.right - top.left));
+}
+
+TEST(ImageDCTest, EscapementTurnsTheBaselineCounterClockwise) {
+  struct Case {
+    int escapement;
+    bool runsDown;  // else runs to the right
+  } cases[] = {{0, false}, {2700, true}};
+  for (const Case& c : cases) {
+    CImageDC dc(CRect(0, 0, 300, 300));
+    CFont font;
+    font.CreateFont(16, 0, c.escapement, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(150, 150, "Properties");
+    const Ink ink = FindInk(dc.GetImage(), QRect(0, 0, 300, 300));
+    ASSERT_GT(ink.count, 20) << c.escapement;
+    if (c.runsDown) {
+      // Turned a quarter clockwise on screen: the text hangs below the point,
+      // its tops facing right, so the ink lies to the left of it.
+      EXPECT_GT(ink.bottom - ink.top, 3 * (ink.right - ink.left));
+      EXPECT_GE(ink.top, 150);
+      EXPECT_LE(ink.right, 150);
+    } else {
+      EXPECT_GT(ink.right - ink.left, 3 * (ink.bottom - ink.top));
+      EXPECT_GE(ink.left, 150);
+      EXPECT_GE(ink.top, 150);
+    }
+  }
+}
+
+TEST(ImageDCTest, OpaqueTextHasABackgroundBox) {
+  CImageDC dc(CRect(0, 0, 100, 40));
+  CBrush blue(RGB(0, 0, 255));
+  CRect all(0, 0, 100, 40);
+  dc.FillRect(&all, &blue);
+  dc.TextOut(5, 5, "x");
+  // Next to the glyph, inside its cell, the background colour shows.
+  EXPECT_EQ(dc.GetImage().pixel(5, 5), kWhite);
+}
+
+TEST(ImageDCTest, SavesAPngAndNeverAHalfWrittenOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  CImageDC dc(CRect(0, 0, 64, 32));
+  dc.Rectangle(0, 0, 64, 32);
+  const QString path = dir.filePath("picture.png");
+  ASSERT_TRUE(dc.SaveAsPng(CString(path.toStdString())));
+  QImage back(path, "PNG");
+  ASSERT_FALSE(back.isNull());
+  EXPECT_EQ(back.size(), QSize(64, 32));
+  EXPECT_EQ(back.pixel(0, 0), kBlack);
+  EXPECT_EQ(back.pixel(30, 15), kWhite);
+
+  const QString missing = dir.filePath("no/such/folder/picture.png");
+  EXPECT_FALSE(dc.SaveAsPng(CString(missing.toStdString())));
+  EXPECT_FALSE(QFile::exists(missing));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
+}

@@ -1,0 +1,216 @@
+#include "platform/ui/PainterDC.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Icon.h"
+
+namespace {
+
+// Font pixel sizes are kept within this bound, so a huge logical height
+// cannot make Qt render glyphs of absurd size.
+constexpr int kMaxFontPixels = 2000;
+constexpr int kIconSize = 32;
+
+QColor ToQColor(COLORREF color) {
+  return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+// Device rectangle of two logical corners, normalised: left <= right and
+// top <= bottom, right and bottom exclusive.
+QRect DeviceRect(const CDC& dc, int x1, int y1, int x2, int y2) {
+  CPoint p[2] = {{x1, y1}, {x2, y2}};
+  dc.LPtoDP(p, 2);
+  const int left = std::min(p[0].x, p[1].x);
+  const int right = std::max(p[0].x, p[1].x);
+  const int top = std::min(p[0].y, p[1].y);
+  const int bottom = std::max(p[0].y, p[1].y);
+  return QRect(left, top, right - left, bottom - top);
+}
+
+Qt::BrushStyle HatchPattern(int hatch) {
+  switch (hatch) {
+    case 0:
+      return Qt::HorPattern;
+    case 1:
+      return Qt::VerPattern;
+    case 2:
+      return Qt::FDiagPattern;
+    case HS_BDIAGONAL:
+      return Qt::BDiagPattern;
+    case 4:
+      return Qt::CrossPattern;
+    default:
+      return Qt::DiagCrossPattern;
+  }
+}
+
+// Fills `rect` with `brush`; a hatched brush gets the background colour in
+// its gaps when the background mode is opaque.
+void FillWithBrush(QPainter& painter, const CDC& dc, const QRect& rect, const BrushParams& brush) {
+  if (rect.isEmpty()) return;
+  if (brush.style == BS_HATCHED) {
+    if (dc.GetBkMode() == OPAQUE) painter.fillRect(rect, ToQColor(dc.GetBkColor()));
+    painter.fillRect(rect, QBrush(ToQColor(brush.color), HatchPattern(brush.hatch)));
+  } else {
+    painter.fillRect(rect, ToQColor(brush.color));
+  }
+}
+
+// The current pen in device pixels. Width 0 and 1 give a one-pixel line;
+// dotted and dashed styles apply only to it, as on the classic surface.
+// The flat cap leaves out a line's last pixel.
+QPen DevicePen(const CDC& dc, const PenParams& params) {
+  const int width =
+      std::max(1, static_cast<int>(std::lround(std::min(dc.DeviceWidth(params.width), 1000.0))));
+  QPen pen(ToQColor(params.color));
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  if (width == 1) {
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    if (params.style == PS_DASH) pen.setDashPattern({18, 6});
+    if (params.style == PS_DOT) pen.setDashPattern({3, 3});
+  } else {
+    pen.setWidth(width);
+  }
+  return pen;
+}
+
+QFont DeviceFont(const CDC& dc, const FontParams& params) {
+  QFont font = QGuiApplication::font();
+  if (!params.face.empty()) font.setFamily(QString::fromStdString(params.face));
+  switch (params.pitchAndFamily & 0xF0) {
+    case 0x10:  // roman
+      font.setStyleHint(QFont::Serif);
+      break;
+    case 0x30:  // modern
+      font.setStyleHint(QFont::TypeWriter);
+      break;
+    default:  // swiss and don't-care
+      font.setStyleHint(QFont::SansSerif);
+      break;
+  }
+  if (params.weight > 0) font.setWeight(QFont::Weight(std::clamp(params.weight, 1, 1000)));
+  font.setItalic(params.italic != 0);
+  font.setUnderline(params.underline != 0);
+  font.setStrikeOut(params.strikeOut != 0);
+  if (params.height != 0) {
+    double pixels = std::min(dc.DeviceHeight(params.height), double{kMaxFontPixels});
+    if (params.height > 0) {
+      // A positive height is the whole cell (ascent + descent); Qt sizes the em.
+      font.setPixelSize(100);
+      pixels *= 100.0 / QFontMetricsF(font).height();
+    }
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  }
+  if (params.width != 0) {
+    const double natural = QFontMetricsF(font).averageCharWidth();
+    const double wanted = std::min(dc.DeviceWidth(params.width), double{kMaxFontPixels});
+    if (natural > 0) {
+      font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * wanted / natural)), 1, 4000));
+    }
+  }
+  return font;
+}
+
+}  // namespace
+
+CPainterDC::~CPainterDC() { End(); }
+
+bool CPainterDC::Begin(QPaintDevice* device, CPoint origin) {
+  if (!m_painter.begin(device)) return false;
+  m_painter.translate(-origin.x, -origin.y);
+  m_painter.setRenderHint(QPainter::Antialiasing, false);
+  m_painter.setBackgroundMode(Qt::TransparentMode);
+  return true;
+}
+
+void CPainterDC::End() {
+  if (m_painter.isActive()) m_painter.end();
+}
+
+BOOL CPainterDC::Rectangle(int x1, int y1, int x2, int y2) {
+  CDC::Rectangle(x1, y1, x2, y2);
+  if (!IsPainting()) return FALSE;
+  const QRect rect = DeviceRect(*this, x1, y1, x2, y2);
+  if (rect.width() < 2 || rect.height() < 2) return TRUE;
+  FillWithBrush(m_painter, *this, rect, GetCurrentBrush());
+  const QPen pen = DevicePen(*this, GetCurrentPen());
+  m_painter.setBrush(Qt::NoBrush);
+  if (pen.isCosmetic() && GetCurrentPen().style != PS_SOLID && GetBkMode() == OPAQUE) {
+    QPen gaps = pen;
+    gaps.setStyle(Qt::SolidLine);
+    gaps.setColor(ToQColor(GetBkColor()));
+    m_painter.setPen(gaps);
+    m_painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  m_painter.setPen(pen);
+  m_painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  return TRUE;
+}
+
+BOOL CPainterDC::LineTo(int x, int y) {
+  CPoint p[2] = {GetCurrentPosition(), {x, y}};
+  CDC::LineTo(x, y);
+  if (!IsPainting()) return FALSE;
+  LPtoDP(p, 2);
+  if (p[0] == p[1]) return TRUE;
+  const QPen pen = DevicePen(*this, GetCurrentPen());
+  const QLine line(p[0].x, p[0].y, p[1].x, p[1].y);
+  if (pen.isCosmetic() && GetCurrentPen().style != PS_SOLID && GetBkMode() == OPAQUE) {
+    QPen gaps = pen;
+    gaps.setStyle(Qt::SolidLine);
+    gaps.setColor(ToQColor(GetBkColor()));
+    m_painter.setPen(gaps);
+    m_painter.drawLine(line);
+  }
+  m_painter.setPen(pen);
+  m_painter.drawLine(line);
+  return TRUE;
+}
+
+void CPainterDC::FillRect(const CRect* rect, CBrush* brush) {
+  CDC::FillRect(rect, brush);
+  if (!IsPainting() || rect == nullptr || brush == nullptr || !brush->IsCreated()) return;
+  FillWithBrush(m_painter, *this,
+                DeviceRect(*this, rect->left, rect->top, rect->right, rect->bottom),
+                brush->GetParams());
+}
+
+BOOL CPainterDC::TextOut(int x, int y, const CString& text) {
+  CDC::TextOut(x, y, text);
+  if (!IsPainting()) return FALSE;
+  CPoint origin{x, y};
+  LPtoDP(&origin);
+  const QFont font = DeviceFont(*this, GetCurrentFont());
+  const QFontMetricsF metrics(font);
+  const QString qtext = QString::fromLocal8Bit(text.GetString());
+  m_painter.save();
+  m_painter.translate(origin.x, origin.y);
+  // The escapement turns the baseline counter-clockwise as seen on screen;
+  // the glyphs themselves are always upright in device space.
+  m_painter.rotate(-GetCurrentFont().escapement / 10.0);
+  if (GetBkMode() == OPAQUE) {
+    m_painter.fillRect(QRectF(0, 0, metrics.horizontalAdvance(qtext), metrics.height()),
+                       ToQColor(GetBkColor()));
+  }
+  m_painter.setFont(font);
+  m_painter.setPen(ToQColor(GetTextColor()));
+  m_painter.drawText(QPointF(0, metrics.ascent()), qtext);
+  m_painter.restore();
+  return TRUE;
+}
+
+BOOL CPainterDC::DrawIcon(int x, int y, HICON icon) {
+  if (!CDC::DrawIcon(x, y, icon) || !IsPainting()) return FALSE;
+  CPoint origin{x, y};
+  LPtoDP(&origin);
+  icon->icon.paint(&m_painter, QRect(origin.x, origin.y, kIconSize, kIconSize));
+  return TRUE;
+}
