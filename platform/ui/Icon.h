@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QSize>
 
 #include "platform/ui/WinTypes.h"
 
 struct IconResource {
   QIcon icon;
+  QSize size{32, 32};  // the size it was loaded for, in pixels
 };

@@ -1,0 +1,64 @@
+// Dialog templates: plain data describing a dialog (caption, font, size,
+// styles) and its controls (id, kind, text, rectangle in dialog units,
+// style flags), in template order, which is also the tab order. CDialog
+// builds its widgets from one. Styles are the WS_/DS_/BS_/ES_/SS_/CBS_/LBS_
+// values of WinTypes.h; as in a resource script a control is shown only
+// with WS_VISIBLE and reached by Tab only with WS_TABSTOP.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/WinTypes.h"
+
+enum class ControlKind {
+  kPushButton,   // BS_DEFPUSHBUTTON, BS_FLAT, BS_ICON (shows an icon, no text)
+  kRadioButton,  // automatic; WS_GROUP on the first of a group
+  kCheckBox,     // automatic
+  kGroupBox,     // frame with an optional title; never takes clicks
+  kEdit,         // single line; WS_BORDER or WS_EX_CLIENTEDGE: bordered;
+                 // ES_NUMBER: typed digits only; ES_READONLY
+  kStatic,       // text; SS_LEFT/SS_CENTER/SS_RIGHT, SS_CENTERIMAGE centres
+                 // vertically, WS_BORDER, SS_SUNKEN or WS_EX_STATICEDGE
+  kIcon,         // static icon; text = the icon resource id ("128")
+  kComboBox,     // CBS_DROPDOWNLIST or CBS_DROPDOWN (editable), CBS_SORT;
+                 // cy is the height with the list dropped down
+  kListBox,      // LBS_MULTIPLESEL (a click toggles), LBS_EXTENDEDSEL,
+                 // LBS_SORT, LBS_NOTIFY (selection changes are sent)
+  kRichEdit,     // read-only plain text, no wrap, scrolls with the caret
+};
+
+struct DialogControl {
+  int id = IDC_STATIC;  // -1 for none
+  ControlKind kind = ControlKind::kStatic;
+  std::string text;
+  int x = 0;  // position and size in dialog units
+  int y = 0;
+  int cx = 0;
+  int cy = 0;
+  DWORD style = WS_VISIBLE;
+  DWORD exStyle = 0;
+};
+
+struct DialogTemplate {
+  UINT id = 0;
+  std::string caption;
+  std::string fontFace = "MS Sans Serif";  // falls back to a sans-serif face
+  int fontPointSize = 8;
+  int x = 0;  // position (unless DS_CENTER) and client size in dialog units
+  int y = 0;
+  int cx = 0;
+  int cy = 0;
+  // WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER ...;
+  // WS_MINIMIZEBOX adds a minimise box, WS_VISIBLE shows a modeless dialog
+  // on Create, WS_EX_APPWINDOW (exStyle) gives a task bar entry.
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  DWORD exStyle = 0;
+  std::vector<DialogControl> controls;
+};
+
+// A process-wide table of templates by id, for CDialog(UINT id) and
+// Create(UINT id). Registering an id again replaces the earlier template.
+void RegisterDialogTemplate(const DialogTemplate& tmpl);
+// The registered template with `id`, or null. Valid until it is replaced.
+const DialogTemplate* FindDialogTemplate(UINT id);

@@ -1,0 +1,34 @@
+// CFileDialog: the file-open or file-save dialog, through the UI responder.
+// The filter has the form "DataFile(*.txt)|*.txt||": pairs of a shown name
+// and its patterns (separated by ';'), each part ended by '|'.
+#pragma once
+
+#include "platform/base/CString.h"
+#include "platform/ui/WinTypes.h"
+
+class CWnd;
+
+class CFileDialog {
+ public:
+  CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt = nullptr,
+              const char* lpszFileName = nullptr,
+              DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+              const char* lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
+
+  // Asks for a file; IDOK with the path stored, or IDCANCEL.
+  int DoModal();
+
+  CString GetPathName() const { return m_strPathName; }  // full path
+  CString GetFileName() const;                           // name with extension
+  CString GetFileExt() const;                            // extension without the dot
+  CString GetFileTitle() const;                          // name without extension
+
+ private:
+  BOOL m_bOpenFileDialog;
+  CString m_strDefExt;
+  CString m_strFileName;
+  DWORD m_dwFlags;
+  CString m_strFilter;
+  CWnd* m_pParentWnd;
+  CString m_strPathName;
+};

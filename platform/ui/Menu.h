@@ -1,0 +1,47 @@
+// CMenu: a popup menu (also a window's system menu): a list of command
+// entries and separators. Popping up goes through the UI responder, so tests
+// choose the entry.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/ui/WinTypes.h"
+
+class CWnd;
+
+struct MenuItem {
+  UINT id = 0;   // 0 for a separator
+  CString text;  // "&" marks the mnemonic
+  bool separator = false;
+  bool enabled = true;
+};
+
+class CMenu {
+ public:
+  BOOL CreatePopupMenu();  // an empty menu; always TRUE
+  BOOL DestroyMenu();      // removes every entry
+  // MF_STRING (with nIDNewItem and text), MF_SEPARATOR, optionally
+  // MF_GRAYED / MF_DISABLED.
+  BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  // MF_BYCOMMAND (nIDItem is a command id) or MF_BYPOSITION; returns the
+  // previous state (MF_ENABLED / MF_GRAYED) or -1 when there is no such entry.
+  UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
+
+  int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
+  // The command id at nPos; 0 for a separator, -1 (as UINT) out of range.
+  UINT GetMenuItemID(int nPos) const;
+  // The text of an entry (MF_BYCOMMAND or MF_BYPOSITION); returns its length.
+  int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
+  const std::vector<MenuItem>& GetItems() const { return m_items; }
+
+  // Shows the menu at the screen point (x, y) for pWnd and waits for a
+  // choice. With TPM_RETURNCMD returns the chosen id (0: none); otherwise
+  // sends WM_COMMAND with the id to pWnd and returns TRUE if one was chosen.
+  BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const CRect* lpRect = nullptr);
+
+ private:
+  int FindIndex(UINT nIDItem, UINT nFlags) const;
+
+  std::vector<MenuItem> m_items;
+};

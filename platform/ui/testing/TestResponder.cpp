@@ -1,0 +1,42 @@
+#include "platform/ui/testing/TestResponder.h"
+
+#include <gtest/gtest.h>
+
+TestResponder::TestResponder() : m_pPrevious(SetUiResponder(this)) {}
+
+TestResponder::~TestResponder() { SetUiResponder(m_pPrevious); }
+
+std::vector<CString> TestResponder::MessageTexts() const {
+  std::vector<CString> texts;
+  for (const MessageBoxRequest& box : boxes) texts.push_back(box.text);
+  return texts;
+}
+
+int TestResponder::ShowMessageBox(const MessageBoxRequest& request) {
+  boxes.push_back(request);
+  if (onMessageBox) return onMessageBox(request);
+  UINT buttons = request.type & MB_TYPEMASK;
+  return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
+std::optional<CString> TestResponder::ShowFileDialog(const FileDialogRequest& request) {
+  fileDialogs.push_back(request);
+  if (fileAnswers.empty()) {
+    ADD_FAILURE() << "unexpected file dialog (filter \"" << request.filter.str() << "\")";
+    return std::nullopt;
+  }
+  std::optional<CString> answer = fileAnswers.front();
+  fileAnswers.pop_front();
+  return answer;
+}
+
+UINT TestResponder::ShowPopupMenu(const PopupMenuRequest& request) {
+  menus.push_back(request);
+  if (menuAnswers.empty()) {
+    ADD_FAILURE() << "unexpected popup menu with " << request.items.size() << " entries";
+    return 0;
+  }
+  UINT id = menuAnswers.front();
+  menuAnswers.pop_front();
+  return id;
+}
