@@ -1,0 +1,87 @@
+// CDataFile: the point table. Reads a delimited text file of sample points
+// into a dense row-major table of doubles with a name, extremes and a
+// selection flag per column, and turns the coordinate columns into planar
+// metres. Loading returns the row count or -1; the caller words every message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/base/CString.h"
+
+class CDataFile {
+ public:
+  CDataFile();
+  virtual ~CDataFile();
+
+  CDataFile(const CDataFile&) = delete;
+  CDataFile& operator=(const CDataFile&) = delete;
+
+  // Reads the point file at `path` into this empty table. Returns the number
+  // of data rows (0 for a header-only file) or -1 when the file cannot be
+  // read or lies outside the format.
+  int Load(const CString& path);
+  // First pass of Load: counts rows and columns, takes the header, allocates.
+  int Scan(const CString& path);
+  // Releases the arrays and returns to the empty state; keeps the path.
+  void Reset();
+
+  int GetCols() const { return m_nCols; }
+  int GetRows() const { return m_nRows; }
+  int GetHeadLines() const { return m_nHeadLines; }
+  // -1.0 outside the table.
+  double GetValue(int row, int col) const;
+  double GetMax(int col) const;
+  double GetMin(int col) const;
+  // `col` must lie in 0 .. GetCols() - 1.
+  CString GetName(int col) const;
+  int GetSelect(int col) const;
+  void SetSelect(int col, int16_t flag);
+
+  void SetCoordType(int16_t type) { m_nCoordType = type; }
+  int GetCoordType() const { return m_nCoordType; }
+  void SetCoordCols(int16_t xCol, int16_t yCol);
+  int GetXCol() const { return m_nXCol; }
+  int GetYCol() const { return m_nYCol; }
+
+  double Sum(int col) const;
+  // Sample variance (divisor n - 1); 0.0 for one row or none.
+  double Variance(int col) const;
+  // The name between the last directory separator and the last dot of the
+  // path last given to Load.
+  CString GetFileTitle() const;
+  const CString& GetFileName() const { return m_strFileName; }
+
+  // Planar coordinates in metres of every row into x and y, which the
+  // caller allocates with GetRows() elements each.
+  void GetCoords(double* x, double* y) const;
+  // Half the diagonal of the coordinate extent, metres.
+  double GetHalfDiagonal() const;
+  // Replaces (x, y), longitude and latitude in degrees, by metres east and
+  // north of the corner (lon0, lat0) on the WGS84 ellipsoid.
+  static void ToMetres(double lon0, double lat0, double& x, double& y);
+
+  // The whole table, row-major (row r, column c at r * GetCols() + c);
+  // null on an empty table.
+  const double* GetData() const { return m_pData.get(); }
+
+ private:
+  // Releases the arrays and zeroes the counts; keeps the coordinate settings
+  // and the path.
+  void ReleaseTable();
+  // Ends a failed Load: nothing of the file stays in the table. Returns -1.
+  int Fail();
+
+  int16_t m_nCoordType;
+  int16_t m_nXCol;
+  int16_t m_nYCol;
+  int16_t m_nHeadLines;
+  std::unique_ptr<CString[]> m_pNames;
+  CString m_strFileName;
+  std::unique_ptr<double[]> m_pData;
+  std::unique_ptr<double[]> m_pMax;
+  std::unique_ptr<double[]> m_pMin;
+  std::unique_ptr<int16_t[]> m_pSelect;
+  int32_t m_nRows;
+  int32_t m_nCols;
+};

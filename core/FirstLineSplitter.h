@@ -1,0 +1,46 @@
+// FirstLineSplitter: splits the first line of a point file into fields at
+// runs of space, tab, comma, CR and LF, and tells whether it is a header: it
+// is exactly when its first field does not begin with a number. Fields are
+// kept as names only for a header, so a long data line costs no memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/NumberScanner.h"
+
+class FirstLineSplitter {
+ public:
+  // The most fields a first line may have; the splitter stops at the next.
+  static constexpr int kMaxFields = 29;
+
+  // Consumes the next piece of the file. Returns the number of bytes used:
+  // up to and including the LF that ends the first line, or the whole piece
+  // when the line goes on. Stops early once a field beyond kMaxFields starts.
+  std::size_t Feed(std::string_view piece);
+  // Ends the line at the end of the file (a last line without LF).
+  void Finish() { EndField(); }
+
+  // True once the line end was seen or too many fields were found.
+  bool done() const { return m_bDone; }
+  // Fields counted so far; kMaxFields + 1 means "too many".
+  int fields() const { return m_nFields; }
+  bool header() const { return m_bHeader; }
+  // The header's fields in order; empty when the line is not a header.
+  const std::vector<std::string>& names() const { return m_names; }
+
+ private:
+  void StartField();
+  void AddToField(const char* begin, const char* end);
+  void EndField();
+
+  int m_nFields = 0;
+  bool m_bInField = false;
+  bool m_bDone = false;
+  bool m_bDecided = false;  // whether the line is a header is known
+  bool m_bHeader = false;
+  NumberScanner m_firstField;
+  std::vector<std::string> m_names;
+};

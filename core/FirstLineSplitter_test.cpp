@@ -1,0 +1,75 @@
+#include "core/FirstLineSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Split {
+  int fields;
+  bool header;
+  std::vector<std::string> names;
+  std::size_t used;  // bytes up to the end of the line
+};
+
+Split SplitInPieces(const std::string& text, std::size_t piece) {
+  FirstLineSplitter splitter;
+  std::size_t used = 0;
+  while (used < text.size() && !splitter.done()) {
+    const std::size_t n = std::min(piece, text.size() - used);
+    const std::size_t took = splitter.Feed(std::string_view(text).substr(used, n));
+    used += took;
+    if (took < n) break;
+  }
+  if (!splitter.done()) splitter.Finish();
+  return {splitter.fields(), splitter.header(), splitter.names(), used};
+}
+
+TEST(FirstLineSplitterTest, CountsFieldsAndTakesHeaderNames) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    int fields;
+    bool header;
+    Names names;
+  } cases[] = {
+      {"X Y Zn\n1 2 3\n", 3, true, {"X", "Y", "Zn"}},
+      {",, Dis\t\tlat,,lon\r\n", 3, true, {"Dis", "lat", "lon"}},
+      {"inf 1e999 x\n", 3, true, {"inf", "1e999", "x"}},
+      {". a b\n", 3, true, {".", "a", "b"}},
+      {"-x a b", 3, true, {"-x", "a", "b"}},
+      {"0 1 2\n", 3, false, {}},
+      {"-0,0.0,x\n", 3, false, {}},
+      {"2.5abc 1 2\n", 3, false, {}},
+      {"0x10 1 2\n", 3, false, {}},
+      {".5 a b\n", 3, false, {}},
+      {"\v7 a b\n", 3, false, {}},
+      {"a\rb\rc", 3, true, {"a", "b", "c"}},  // CR splits the first line
+      {"12.5 7.1\n3 4 5\n", 2, false, {}},
+      {"  \t,\n1 2 3\n", 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece = 1; piece <= c.text.size(); ++piece) {
+      SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" in pieces of " << piece);
+      const Split split = SplitInPieces(c.text, piece);
+      EXPECT_EQ(split.fields, c.fields);
+      EXPECT_EQ(split.header, c.header);
+      EXPECT_EQ(split.names, c.names);
+      const std::size_t lf = c.text.find('\n');
+      EXPECT_EQ(split.used, lf == std::string::npos ? c.text.size() : lf + 1);
+    }
+  }
+}
+
+TEST(FirstLineSplitterTest, StopsAtTheThirtiethField) {
+  std::string line;
+  for (int i = 0; i < 29; ++i) line.append("c").append(std::to_string(i)).append(" ");
+  EXPECT_EQ(SplitInPieces(line + "\n", 5).fields, 29);
+  const Split thirty = SplitInPieces(line + "c29 " + std::string(100000, 'x') + "\n", 64);
+  EXPECT_EQ(thirty.fields, FirstLineSplitter::kMaxFields + 1);
+  EXPECT_LT(thirty.used, 1000u);  // the rest of the line is never read
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "core/RowParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Table {
+  std::vector<double> data, max, min;
+  bool ok = true;
+  bool operator==(const Table& other) const {
+    auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+      return a.size() == b.size() &&
+             std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    };
+    return ok == other.ok && same(data, other.data) && same(max, other.max) && same(min, other.min);
+  }
+};
+
+// Parses `text` given in pieces that end at the offsets in `cuts`.
+Table Parse(const std::string& text, int rows, int cols, int skip, std::vector<std::size_t> cuts) {
+  Table t;
+  t.data.assign(static_cast<std::size_t>(rows * cols), 0.0);
+  t.max.assign(static_cast<std::size_t>(cols), 0.0);
+  t.min.assign(static_cast<std::size_t>(cols), 0.0);
+  RowParser parser(t.data.data(), t.max.data(), t.min.data(), rows, cols, skip);
+  cuts.push_back(text.size());
+  std::size_t from = 0;
+  for (std::size_t cut : cuts) {
+    if (!parser.Feed(std::string_view(text).substr(from, cut - from))) {
+      t.ok = false;
+      return t;
+    }
+    from = cut;
+  }
+  t.ok = parser.Finish();
+  return t;
+}
+
+// Text with every kind of field, separator and line end the parser knows.
+const char kText[] =
+    "name x,y\n"
+    "1.5e3 -2.25D-1,+7\n"
+    "  ,\t0x10 inf 3.\n"
+    "\n"
+    "5,6,\n"
+    "12345678901234567890.125e-3 .5 -.e3 9 9 9\n"
+    "\v4\r 1e-999 -0\n"
+    "77";
+
+TEST(RowParserTest, ReadsRowsByTheFieldRules) {
+  const Table t = Parse(kText, 7, 3, 1, {});
+  ASSERT_TRUE(t.ok);
+  const std::vector<double> expected = {
+      1500,
+      -0.225,
+      7,  //
+      0,
+      0,
+      3,  // 0x10 and inf read 0
+      0,
+      0,
+      0,  // blank line: column 0 gets a field
+      5,
+      6,
+      0,  // trailing separator: column 2 gets a field
+      12345678901234567.890125,
+      0.5,
+      0,  //
+      4,
+      0,
+      -0.0,  //
+      77,
+      0,
+      0,  // last line without a line end
+  };
+  EXPECT_EQ(t.data, expected);
+  EXPECT_EQ(t.max, (std::vector<double>{12345678901234567.890125, 6, 7}));
+  // A value replaces the minimum unless the minimum is strictly less, so
+  // -0.0 follows 0.0 there; the last row gives column 2 no field.
+  EXPECT_EQ(t.min, (std::vector<double>{0, -0.225, 0}));
+  EXPECT_TRUE(std::signbit(t.min[2]));
+}
+
+TEST(RowParserTest, AnySplitIntoPiecesGivesTheSameTable) {
+  const std::string text = kText;
+  const Table whole = Parse(text, 7, 3, 1, {});
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    EXPECT_TRUE(Parse(text, 7, 3, 1, {cut}) == whole) << "cut at " << cut;
+  }
+  for (std::size_t piece = 1; piece < 8; ++piece) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = piece; at < text.size(); at += piece) cuts.push_back(at);
+    EXPECT_TRUE(Parse(text, 7, 3, 1, cuts) == whole) << "pieces of " << piece;
+  }
+}
+
+TEST(RowParserTest, OverflowFailsWhereverTheFieldIsCut) {
+  const std::string text = "1 2 3\n4 1e999 6\n";
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    EXPECT_FALSE(Parse(text, 2, 3, 0, {cut}).ok) << "cut at " << cut;
+  }
+  // Fields beyond the last column are never read.
+  EXPECT_TRUE(Parse("1 2 3 1e999\n", 1, 3, 0, {}).ok);
+  EXPECT_FALSE(Parse("1 2 1e999", 1, 3, 0, {}).ok);
+}
+
+TEST(RowParserTest, StopsAtTheCountedRowsAndLeavesMissingRowsAlone) {
+  const Table more = Parse("1 1 1\n2 2 2\n3 3 3\n", 2, 3, 0, {});
+  EXPECT_EQ(more.data, (std::vector<double>{1, 1, 1, 2, 2, 2}));
+  const Table fewer = Parse("1 1 1\n", 2, 3, 0, {});
+  EXPECT_EQ(fewer.data, (std::vector<double>{1, 1, 1, 0, 0, 0}));
+}
+
+}  // namespace

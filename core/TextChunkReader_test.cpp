@@ -1,0 +1,60 @@
+#include "core/TextChunkReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/ScratchFile.h"
+
+namespace {
+
+// Everything the reader delivers for `path`, with chunks of `chunk` bytes.
+std::string ReadAll(const std::string& path, std::size_t chunk, bool* failed) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  EXPECT_NE(file, nullptr) << path;
+  if (file == nullptr) return {};
+  TextChunkReader reader(file, chunk);
+  std::string text;
+  for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
+    EXPECT_LE(piece.size(), std::max<std::size_t>(chunk, 4));
+    text.append(piece);
+  }
+  *failed = reader.failed();
+  std::fclose(file);
+  return text;
+}
+
+TEST(TextChunkReaderTest, FoldsCrLfAndDropsByteOrderMarkAtEveryChunkSize) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"a b c\r\n1 2 3\r\n", "a b c\n1 2 3\n"},
+      {"\r\n\r\n\r\n", "\n\n\n"},
+      {"x\r\r\ny\r", "x\r\ny\r"},  // a lone CR stays, also at the end
+      {"\r", "\r"},
+      {"\xEF\xBB\xBFX Y Z\r\n", "X Y Z\n"},
+      {"\xEF\xBB\xBF", ""},
+      {"\xEF\xBBX", "\xEF\xBBX"},          // not a whole mark
+      {"a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},  // not at the start
+      {std::string("1\0 2\r\n", 6), std::string("1\0 2\n", 5)},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    ScratchFile file(c.bytes);
+    for (std::size_t chunk = 1; chunk <= 12; ++chunk) {
+      bool failed = true;
+      EXPECT_EQ(ReadAll(file.path(), chunk, &failed), c.text) << "chunk " << chunk;
+      EXPECT_FALSE(failed);
+    }
+  }
+}
+
+TEST(TextChunkReaderTest, DirectoryFailsToRead) {
+  bool failed = false;
+  EXPECT_EQ(ReadAll(testing::TempDir(), 64, &failed), "");
+  EXPECT_TRUE(failed);
+}
+
+}  // namespace
