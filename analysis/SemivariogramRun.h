@@ -29,5 +29,4 @@ RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidt
 // The same, with the file operations supplied by the caller (tests use this
 // to fail writes, closes or renames on purpose).
 RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath,
-                           ResultFileSystem& files);
+                           float maxDistance, const CString& resultPath, ResultFileSystem& files);

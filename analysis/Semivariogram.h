@@ -1,0 +1,57 @@
+// The semivariograms of the chosen properties of a point table: per lag class
+// the number of point pairs and, per property, the sum of their squared
+// differences, plus what the result file needs beside them. Standard library
+// only, no file is touched: the run around it lives in SemivariogramRun.h.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "analysis/SemivariogramKernel.h"
+#include "core/DataFile.h"
+#include "platform/base/CString.h"
+
+enum class SemivariogramStatus {
+  Ok,
+  NoProperty,         // no column has the selection flag 1
+  ZeroInterval,       // no lag class can be formed
+  InvalidParameters,  // a parameter is negative or not finite
+  TooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
+  OutOfMemory,        // the working arrays cannot be allocated
+};
+
+// Releases memory from std::calloc.
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+struct Semivariogram {
+  LagRule rule;                   // interval, half band, maximum distance, K
+  int32_t points = 0;             // n
+  int32_t lanes = 0;              // accumulators per class: P rounded up to a multiple of 4
+  std::vector<CString> names;     // the chosen properties, ascending column order
+  std::vector<double> variances;  // their sample variances
+  // K + 1 entries; entry K holds the pairs without class. Zeroed by calloc,
+  // so classes no pair reaches cost no memory.
+  std::unique_ptr<int64_t[], FreeDeleter> counts;
+  // (K + 1) x lanes, class-major: the sum of property p over class k at k * lanes + p.
+  std::unique_ptr<double[], FreeDeleter> sums;
+
+  int32_t Classes() const { return rule.classes; }
+  int32_t Properties() const { return static_cast<int32_t>(names.size()); }
+  double Sum(int32_t k, int32_t p) const { return sums[int64_t{k} * lanes + p]; }
+};
+
+// The lag rule of the three parameters (metres, widened from float) and the
+// number of chosen properties, or the reason no run can be made. Cheap:
+// allocates nothing.
+SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, float bandWidth,
+                                       float maxDistance, LagRule* rule);
+
+// Checks as above, allocates the working arrays (OutOfMemory when they cannot
+// be had) and runs over every pair of points of `data`, whose coordinates are
+// taken in planar metres. `result` is complete when Ok is returned.
+SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, float bandWidth,
+                                         float maxDistance, Semivariogram& result);

@@ -1,0 +1,32 @@
+// The pair loop of a semivariogram run: every unordered pair of points (i < j,
+// in i then j order) is put into at most one lag class by its planar distance,
+// and each class accumulates its pair count and, per property, the sum of the
+// squared differences. Each class's sums are added in pair order, so the
+// numbers equal those of the plain double-precision loop bit for bit.
+#pragma once
+
+#include <cstdint>
+
+// The lag classes, in metres. Class k stands for the lag k x interval.
+struct LagRule {
+  double interval = 0;     // > 0
+  double halfBand = 0;     // band width / 2
+  double maxDistance = 0;  // a pair at this distance or farther gets no class
+  int32_t classes = 0;     // K = ceil(maxDistance / interval) + 1, at most INT32_MAX - 1
+};
+
+// The points as the kernel reads them; the caller owns the arrays.
+struct PairPoints {
+  int32_t count = 0;          // n
+  int32_t lanes = 0;          // values per point: the property count rounded up to a multiple of 4
+  const double* x = nullptr;  // n planar coordinates, metres
+  const double* y = nullptr;  // n
+  const double* values = nullptr;  // n x lanes, property p of point i at i * lanes + p;
+                                   // the lanes beyond the last property hold 0
+};
+
+// Adds every pair's contribution to counts[k] and sums[k * lanes + p] for
+// k = 0 .. K - 1. Both arrays have K + 1 entries per lane: entry K collects
+// the pairs without class and means nothing. The caller zeroes them first.
+// May use one helper thread; returns when every pair is accumulated.
+void AccumulatePairs(const PairPoints& points, const LagRule& rule, int64_t* counts, double* sums);

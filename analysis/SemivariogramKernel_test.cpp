@@ -1,0 +1,160 @@
+// The fast kernel against the plain loop: the result files must be identical
+// byte for byte, whatever the sizes, band widths and column layout.
+#include "analysis/SemivariogramKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/ReferenceSemivariogram.h"
+#include "analysis/ResultFile.h"
+#include "analysis/Semivariogram.h"
+#include "analysis/TestTables.h"
+
+namespace {
+
+struct Layout {
+  int cols;
+  int xCol;
+  int yCol;
+  std::vector<int> chosen;
+};
+
+// A point file of n rows. Grid coordinates (whole metres on a small grid)
+// put many pairs exactly on lags, midway between them or on top of each
+// other; otherwise coordinates and values carry all 17 digits. Values spread
+// over `valueScale`: at 1e9 the sums reach 1e22 and are written with every
+// integer digit, so a sum added in another order shows in the file. Every
+// fifth point repeats an earlier one.
+std::string RandomPointFile(int n, const Layout& layout, bool grid, double valueScale,
+                            unsigned seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::ostringstream out;
+  for (int col = 0; col < layout.cols; ++col) out << "C" << col << " ";
+  out << "\n";
+  std::vector<std::string> rows;
+  for (int i = 0; i < n; ++i) {
+    if (i % 5 == 4) {
+      rows.push_back(rows[random() % rows.size()]);
+      continue;
+    }
+    std::ostringstream row;
+    row.precision(17);
+    for (int col = 0; col < layout.cols; ++col) {
+      double value;
+      if (col == layout.xCol || col == layout.yCol) {
+        value = grid ? static_cast<double>(random() % 40) : 1000.0 * uniform(random);
+      } else {
+        value = grid ? static_cast<double>(random() % 7) : valueScale * (uniform(random) - 0.2);
+      }
+      row << value << (col + 1 < layout.cols ? "," : "");
+    }
+    rows.push_back(row.str());
+  }
+  for (const std::string& row : rows) out << row << "\n";
+  return out.str();
+}
+
+std::string FastText(const CDataFile& table, float interval, float bandWidth, float maxDistance) {
+  Semivariogram result;
+  const SemivariogramStatus status =
+      ComputeSemivariogram(table, interval, bandWidth, maxDistance, result);
+  if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
+  return Capture([&](std::FILE* out) { WriteResultFile(out, result); });
+}
+
+std::string ReferenceText(const CDataFile& table, float interval, float bandWidth,
+                          float maxDistance) {
+  return Capture([&](std::FILE* out) {
+    WriteReferenceSemivariogram(table, interval, bandWidth, maxDistance, out);
+  });
+}
+
+// The first line where the two texts differ, for a readable failure.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string lineA, lineB;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return "no difference";
+    if (lineA != lineB || moreA != moreB) {
+      return "line " + std::to_string(line) + "\nexpected: " + lineA + "\nactual:   " + lineB;
+    }
+  }
+}
+
+TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
+  const Layout threeProps{5, 0, 1, {2, 3, 4}};
+  // Coordinates in columns 3 and 1; column 1 is also chosen as a property.
+  const Layout mixed{6, 3, 1, {0, 1, 5}};
+  // Seven properties need two groups of four accumulators.
+  const Layout seven{9, 0, 1, {2, 3, 4, 5, 6, 7, 8}};
+  struct Case {
+    int n;
+    const Layout* layout;
+    bool grid;
+    double valueScale;
+    float interval;
+    float bandWidth;
+    float maxDistance;
+  } cases[] = {
+      {2, &threeProps, false, 50, 100, 100, 1000},
+      {3, &mixed, true, 50, 5, 5, 30},
+      {37, &threeProps, true, 50, 5, 5, 50},
+      {37, &threeProps, true, 50, 5, 2.5f, 50},
+      {37, &threeProps, true, 50, 5, 10, 50},
+      {37, &threeProps, true, 50, 5, 12.5f, 47},
+      {37, &threeProps, true, 50, 5, 0, 50},
+      {400, &mixed, true, 50, 4, 4, 40},
+      {400, &mixed, false, 1e9, 71, 71, 710},
+      {400, &mixed, false, 1e9, 71, 30, 500},
+      {400, &seven, false, 1e9, 50, 120, 800},
+      {400, &seven, true, 50, 3, 3, 56},
+      {400, &threeProps, false, 50, 0.7f, 0.7f, 60},
+      // Enough pairs for the kernel's helper thread.
+      {1600, &threeProps, false, 1e9, 71, 71, 710},
+      {1600, &seven, true, 50, 5, 5, 40},
+  };
+  ScratchDir dir;
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "n " << c.n << " grid " << c.grid << " scale " << c.valueScale << " interval "
+                 << c.interval << " band " << c.bandWidth << " max " << c.maxDistance
+                 << " properties " << c.layout->chosen.size());
+    std::initializer_list<int> none{};
+    auto table = LoadPlanarTable(dir, "random.txt",
+                                 RandomPointFile(c.n, *c.layout, c.grid, c.valueScale, seed++),
+                                 none, c.layout->xCol, c.layout->yCol);
+    for (int col : c.layout->chosen) table->SetSelect(static_cast<int>(col), 1);
+    const std::string expected = ReferenceText(*table, c.interval, c.bandWidth, c.maxDistance);
+    const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance);
+    EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
+  }
+}
+
+TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
+  ScratchDir dir;
+  std::mt19937_64 random(99);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::ostringstream content;
+  content.precision(17);
+  content << "Lon Lat Zn Pb\n";
+  for (int i = 0; i < 300; ++i) {
+    content << 11.0 + 0.05 * uniform(random) << " " << 47.0 + 0.04 * uniform(random) << " "
+            << 100 * uniform(random) << " " << 3 * uniform(random) << "\n";
+  }
+  auto table = LoadPlanarTable(dir, "geo.txt", content.str(), {2, 3});
+  table->SetCoordType(1);
+  const std::string expected = ReferenceText(*table, 300, 300, 3000);
+  const std::string actual = FastText(*table, 300, 300, 3000);
+  EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
+}
+
+}  // namespace

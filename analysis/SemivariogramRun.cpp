@@ -1,0 +1,103 @@
+#include "analysis/SemivariogramRun.h"
+
+#include <cstdio>
+
+#include "analysis/ResultFile.h"
+#include "analysis/Semivariogram.h"
+
+namespace {
+
+const char kNoProperty[] = "No property chosen currently!";
+const char kCannotWrite[] = "Can Not Generate Output File";
+const char kZeroInterval[] =
+    "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
+    "greater than 0.";
+const char kInvalidParameters[] =
+    "The lag parameters must be finite numbers that are not negative.";
+const char kTooManyClasses[] =
+    "Too many lag classes: the maximum distance divided by the interval gives more than "
+    "2147483646 classes. Enter a larger interval or a smaller maximum distance.";
+const char kOutOfMemory[] =
+    "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
+    "maximum distance.";
+
+RunResult Refusal(SemivariogramStatus status) {
+  switch (status) {
+    case SemivariogramStatus::NoProperty:
+      return {RunOutcome::NoProperty, kNoProperty};
+    case SemivariogramStatus::ZeroInterval:
+      return {RunOutcome::Refused, kZeroInterval};
+    case SemivariogramStatus::InvalidParameters:
+      return {RunOutcome::Refused, kInvalidParameters};
+    case SemivariogramStatus::TooManyClasses:
+      return {RunOutcome::Refused, kTooManyClasses};
+    case SemivariogramStatus::OutOfMemory:
+    case SemivariogramStatus::Ok:
+      break;
+  }
+  return {RunOutcome::Refused, kOutOfMemory};
+}
+
+// The temporary result file: removed when it goes out of scope unless it has
+// been renamed into place.
+class TempFile {
+ public:
+  TempFile(ResultFileSystem& files, const CString& resultPath) : files_(files) {
+    file_ = files_.CreateTemp(resultPath, path_);
+  }
+  ~TempFile() {
+    if (file_ != nullptr) files_.Close(file_);
+    if (!kept_ && !path_.IsEmpty()) files_.Remove(path_);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  std::FILE* file() const { return file_; }
+  // Closes the file; false when a buffered write or the close failed.
+  bool Close() {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    return files_.Close(file);
+  }
+  // Renames the closed file over `resultPath`.
+  bool MoveTo(const CString& resultPath) {
+    kept_ = files_.Rename(path_, resultPath);
+    return kept_;
+  }
+
+ private:
+  ResultFileSystem& files_;
+  std::FILE* file_ = nullptr;
+  CString path_;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
+                           float maxDistance, const CString& resultPath) {
+  return RunSemivariogram(data, interval, bandWidth, maxDistance, resultPath,
+                          DefaultResultFileSystem());
+}
+
+RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
+                           float maxDistance, const CString& resultPath, ResultFileSystem& files) {
+  // Every refusal comes before the result file is touched.
+  LagRule rule;
+  SemivariogramStatus status = CheckSemivariogram(data, interval, bandWidth, maxDistance, &rule);
+  if (status != SemivariogramStatus::Ok) return Refusal(status);
+  if (!files.CanReplace(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
+  // Created before the long computation, so that an unwritable folder is
+  // reported at once.
+  TempFile temp(files, resultPath);
+  if (temp.file() == nullptr) return {RunOutcome::CannotWrite, kCannotWrite};
+
+  Semivariogram result;
+  status = ComputeSemivariogram(data, interval, bandWidth, maxDistance, result);
+  if (status != SemivariogramStatus::Ok) return Refusal(status);
+
+  bool ok = WriteResultFile(temp.file(), result);
+  ok = temp.Close() && ok;
+  if (!ok || !temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
+  return {RunOutcome::Written, "Output:" + resultPath};
+}

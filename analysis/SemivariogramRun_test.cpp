@@ -1,0 +1,140 @@
+#include "analysis/SemivariogramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "analysis/ReferenceSemivariogram.h"
+#include "analysis/TestTables.h"
+
+namespace {
+
+const char kExample[] = "X Y V\n0 0 1\n10 0 3\n30 0 7\n";
+const char kPrevious[] = "the previous result\n";
+
+class SemivariogramRunTest : public testing::Test {
+ protected:
+  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kExample, {2}); }
+
+  std::string ExpectedResult() const {
+    return Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*table_, 10, 10, 40, out); });
+  }
+
+  ScratchDir dir_;
+  std::unique_ptr<CDataFile> table_;
+};
+
+TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
+  const std::string path = dir_.Path("example.svg");
+  WriteTextFile(path, kPrevious);
+  const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str());
+  EXPECT_EQ(RunOutcome::Written, result.outcome);
+  EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
+  EXPECT_EQ(ExpectedResult(), ReadTextFile(path));
+  EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+}
+
+TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
+  auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kExample, {});
+  struct Case {
+    const CDataFile* table;
+    float interval;
+    float maxDistance;
+    RunOutcome outcome;
+    const char* message;
+  } cases[] = {
+      {unchosen.get(), 10, 40, RunOutcome::NoProperty, "No property chosen currently!"},
+      {table_.get(), 0, 40, RunOutcome::Refused,
+       "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
+       "greater than 0."},
+      {table_.get(), 1e-30f, 1e14f, RunOutcome::Refused,
+       "Too many lag classes: the maximum distance divided by the interval gives more than "
+       "2147483646 classes. Enter a larger interval or a smaller maximum distance."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string existing = dir_.Path("existing.svg");
+    WriteTextFile(existing, kPrevious);
+    RunResult result =
+        RunSemivariogram(*c.table, c.interval, c.interval, c.maxDistance, existing.c_str());
+    EXPECT_EQ(c.outcome, result.outcome);
+    EXPECT_EQ(CString(c.message), result.message);
+    EXPECT_EQ(kPrevious, ReadTextFile(existing));
+
+    // No result file is created either.
+    std::filesystem::remove(existing);
+    result = RunSemivariogram(*c.table, c.interval, c.interval, c.maxDistance, existing.c_str());
+    EXPECT_EQ(c.outcome, result.outcome);
+    EXPECT_EQ("example.txt unchosen.txt ", dir_.Listing());
+  }
+}
+
+TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
+  std::filesystem::create_directory(dir_.Path("taken.svg"));
+  WriteTextFile(dir_.Path("taken.svg/inside"), kPrevious);
+  const std::string paths[] = {dir_.Path("missing/example.svg"), dir_.Path("taken.svg")};
+  for (const std::string& path : paths) {
+    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str());
+    EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
+    EXPECT_EQ(CString("Can Not Generate Output File"), result.message) << path;
+  }
+  EXPECT_EQ("example.txt taken.svg ", dir_.Listing());
+  EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("taken.svg/inside")));
+}
+
+// Real files, except for the one step that is told to fail.
+class FailingFiles : public ResultFileSystem {
+ public:
+  enum class Step { kBufferedWrite, kWrite, kClose, kRename };
+  explicit FailingFiles(Step step) : step_(step) {}
+
+  std::FILE* CreateTemp(const CString& resultPath, CString& tempPath) override {
+    std::FILE* file = ResultFileSystem::CreateTemp(resultPath, tempPath);
+    if (file == nullptr || (step_ != Step::kWrite && step_ != Step::kBufferedWrite)) {
+      return file;
+    }
+    // The temporary file stays on disk; what is written goes to a stream
+    // whose every write fails as on a full disk.
+    std::fclose(file);
+    cookie_io_functions_t io = {};
+    io.write = [](void*, const char*, size_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    };
+    std::FILE* full = fopencookie(nullptr, "w", io);
+    if (step_ == Step::kWrite) std::setvbuf(full, nullptr, _IONBF, 0);
+    return full;
+  }
+  bool Close(std::FILE* file) override {
+    const bool closed = ResultFileSystem::Close(file);
+    return step_ == Step::kClose ? false : closed;
+  }
+  bool Rename(const CString& from, const CString& to) override {
+    return step_ == Step::kRename ? false : ResultFileSystem::Rename(from, to);
+  }
+
+ private:
+  Step step_;
+};
+
+TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
+  const FailingFiles::Step steps[] = {FailingFiles::Step::kBufferedWrite,
+                                      FailingFiles::Step::kWrite, FailingFiles::Step::kClose,
+                                      FailingFiles::Step::kRename};
+  const std::string path = dir_.Path("example.svg");
+  for (FailingFiles::Step step : steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    WriteTextFile(path, kPrevious);
+    FailingFiles files(step);
+    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str(), files);
+    EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
+    EXPECT_EQ(CString("Can Not Generate Output File"), result.message);
+    EXPECT_EQ(kPrevious, ReadTextFile(path));
+    EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+  }
+}
+
+}  // namespace
