@@ -1,0 +1,122 @@
+#include "plot/PlotData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "plot/ResultFixture.h"
+
+namespace {
+
+std::vector<std::string> Names(const PlotData& data) {
+  std::vector<std::string> names;
+  for (const CString& s : data.series) names.push_back(s.str());
+  return names;
+}
+
+}  // namespace
+
+TEST(PlotDataTest, OnePropertyResult) {
+  ResultFixture file;
+  // Dis, Density, Cu, REL_Dis, REL_Cu: the range spans columns 3 and 4.
+  file.Write(ResultText(
+      {"Cu"}, {{0, 0, 0.0, 0.0, 0.0}, {250, 4, 1.1, 0.2, 1.23}, {500, 6, 0.8, 0.3, 0.9}}));
+  CDataFile table;
+  ASSERT_EQ(table.Load(file.Path()), 3);
+  const PlotData data = DerivePlotData(table);
+  EXPECT_EQ(SeriesCount(table), 2);
+  EXPECT_EQ(Names(data), (std::vector<std::string>{"Density", "Cu"}));
+  EXPECT_EQ(SeriesColumn(table, 0), 3);
+  EXPECT_EQ(SeriesColumn(table, 1), 4);
+  EXPECT_EQ(data.strInterval, "250m");
+  EXPECT_EQ(data.strMax, "500m");
+  EXPECT_EQ(data.dYMin, 0.0);
+  EXPECT_EQ(data.dYMax, 1.5);
+}
+
+TEST(PlotDataTest, LabelsShowWholeMetres) {
+  std::vector<std::vector<double>> rows;
+  for (int k = 0; k <= 10; ++k) rows.push_back({250.0 * k, 1, 0.5, 0.1, 0.5});
+  ResultFixture file;
+  file.Write(ResultText({"V"}, rows));
+  CDataFile table;
+  ASSERT_EQ(table.Load(file.Path()), 11);
+  const PlotData data = DerivePlotData(table);
+  EXPECT_EQ(data.strInterval, "250m");
+  EXPECT_EQ(data.strMax, "2500m");
+}
+
+TEST(PlotDataTest, RangeIsWidenedOutwardToHalves) {
+  struct Case {
+    double min, max;
+    double widenedMin, widenedMax;
+  } cases[] = {
+      {0.0, 1.23, 0.0, 1.5},  {0.2, 1.5, 0.0, 1.5}, {0.0, 1.51, 0.0, 2.0},
+      {-0.3, 0.4, -0.5, 0.5}, {0.0, 0.0, 0.0, 0.0}, {-0.5, -0.2, -0.5, 0.0},
+  };
+  for (const Case& c : cases) {
+    double lo = c.min, hi = c.max;
+    WidenToHalves(&lo, &hi);
+    EXPECT_EQ(lo, c.widenedMin) << c.min << " .. " << c.max;
+    EXPECT_EQ(hi, c.widenedMax) << c.min << " .. " << c.max;
+  }
+}
+
+TEST(PlotDataTest, RangeSpansEveryRelativeColumnTheDensityIncluded) {
+  ResultFixture file;
+  // Two properties: REL_Dis (column 4) holds the largest value, REL_B
+  // (column 6) the smallest.
+  file.Write(
+      ResultText({"A", "B"}, {{0, 0, 0.0, 0.0, 2.7, 0.0, 0.0}, {10, 1, 1.0, 1.0, 0.1, 0.6, -0.2}}));
+  CDataFile table;
+  ASSERT_EQ(table.Load(file.Path()), 2);
+  const PlotData data = DerivePlotData(table);
+  EXPECT_EQ(Names(data), (std::vector<std::string>{"Density", "A", "B"}));
+  EXPECT_EQ(data.dYMax, 3.0);
+  EXPECT_EQ(data.dYMin, -0.5);
+}
+
+TEST(PlotDataTest, DegenerateTables) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int rows;
+    const char* interval;
+    const char* max;
+  } cases[] = {
+      // No pair fell into any lag: all relative values 0.
+      {"all zero", ResultText({"V"}, {{0, 0, 0, 0, 0}, {10, 0, 0, 0, 0}}), 2, "10m", "10m"},
+      // Row 1 lies outside the table and reads -1.0.
+      {"one row", ResultText({"V"}, {{0, 0, 0, 0, 0}}), 1, "-1m", "0m"},
+      // No rows: both reads of the interval give -1.0, the last row is row -1.
+      {"header only", ResultText({"V"}, {}), 0, "0m", "-1m"},
+  };
+  for (const Case& c : cases) {
+    ResultFixture file;
+    file.Write(c.text);
+    CDataFile table;
+    ASSERT_EQ(table.Load(file.Path()), c.rows) << c.name;
+    const PlotData data = DerivePlotData(table);
+    EXPECT_EQ(data.strInterval, c.interval) << c.name;
+    EXPECT_EQ(data.strMax, c.max) << c.name;
+    EXPECT_EQ(Names(data), (std::vector<std::string>{"Density", "V"})) << c.name;
+    EXPECT_EQ(data.dYMin, 0.0) << c.name;
+    EXPECT_EQ(data.dYMax, 0.0) << c.name;
+  }
+}
+
+TEST(PlotDataTest, EvenColumnCountListsOnlyTheFirstHalf) {
+  ResultFixture file;
+  file.Write("Dis Density REL_Dis extra\n0 0 0 3.2\n10 2 1 0.4\n");
+  CDataFile table;
+  ASSERT_EQ(table.Load(file.Path()), 2);
+  const PlotData data = DerivePlotData(table);
+  EXPECT_EQ(SeriesCount(table), 1);
+  EXPECT_EQ(Names(data), (std::vector<std::string>{"Density"}));
+  // The range still covers every column after the pair counts' relative one.
+  EXPECT_EQ(data.dYMax, 3.5);
+}
