@@ -17,11 +17,15 @@ class CDataFile {
   CDataFile(const CDataFile&) = delete;
   CDataFile& operator=(const CDataFile&) = delete;
 
-  // Reads the point file at `path` into this empty table. Returns the number
-  // of data rows (0 for a header-only file) or -1 when the file cannot be
-  // read or lies outside the format.
+  // Reads the point file at `path` into this table, replacing what it held.
+  // Returns the number of data rows (0 for a header-only file) or -1 when the
+  // file cannot be read, lies outside the format (fewer than 3 or more than
+  // 29 fields on its first line, no line at all), holds a number too large
+  // for a double, or does not fit in memory. A failed load leaves the table
+  // empty. The coordinate settings are kept either way; the path is stored.
   int Load(const CString& path);
-  // First pass of Load: counts rows and columns, takes the header, allocates.
+  // First pass of Load: counts rows and columns, takes the header, allocates
+  // the arrays filled with zeros. Returns the row count or -1, as Load does.
   int Scan(const CString& path);
   // Releases the arrays and returns to the empty state; keeps the path.
   void Reset();

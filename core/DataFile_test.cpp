@@ -59,6 +59,21 @@ std::string Line(int fields, const std::string& prefix) {
 const std::string kLong999 = "0." + std::string(993, '7') + " 1 2";
 double LongValue() { return std::strtod(kLong999.c_str(), nullptr); }
 
+// The state of a new or reset table; a failed Load leaves the same counts.
+void ExpectEmpty(const CDataFile& table) {
+  EXPECT_EQ(table.GetRows(), 0);
+  EXPECT_EQ(table.GetCols(), 0);
+  EXPECT_EQ(table.GetHeadLines(), 0);
+  EXPECT_EQ(table.GetData(), nullptr);
+  EXPECT_EQ(table.GetValue(0, 0), -1.0);
+}
+
+void ExpectDefaultSettings(const CDataFile& table) {
+  EXPECT_EQ(table.GetCoordType(), 1);
+  EXPECT_EQ(table.GetXCol(), 0);
+  EXPECT_EQ(table.GetYCol(), 1);
+}
+
 struct LoadCase {
   const char* what;
   std::string content;
@@ -71,154 +86,53 @@ struct LoadCase {
 };
 
 TEST(DataFileTest, LoadsPointFiles) {
+  const Names xyz = {"X", "Y", "Z"};
+  const double v = LongValue();
+  // clang-format off
   const LoadCase cases[] = {
-      {"a header names the columns",
-       "X Y Zn\n1 2 3\n4 5 6\n",
-       2,
-       1,
-       {"X", "Y", "Zn"},
-       {1, 2, 3, 4, 5, 6},
-       {4, 5, 6},
-       {1, 2, 3}},
-      {"a first point at x = 0 is kept",
-       "0 1 2\n3 4 5\n",
-       2,
-       0,
-       FieldNames(3),
-       {0, 1, 2, 3, 4, 5},
-       {3, 4, 5},
-       {0, 1, 2}},
-      {"-0 and 0.0 begin with a number",
-       "-0,7,8\n0.0\t9\t1\n",
-       2,
-       0,
-       FieldNames(3),
-       {-0.0, 7, 8, 0, 9, 1},
-       {0, 9, 8},
-       {0, 7, 1}},
-      {"a data line needs no header",
-       "12.5 7.1 3",
-       1,
-       0,
-       FieldNames(3),
-       {12.5, 7.1, 3},
-       {12.5, 7.1, 3},
-       {12.5, 7.1, 3}},
-      {"inf, nan and a lone point are names",
-       "inf nan .\n1 2 3\n",
-       1,
-       1,
-       {"inf", "nan", "."},
-       {1, 2, 3},
-       {1, 2, 3},
-       {1, 2, 3}},
-      {"2.5abc, 0x10 and .5 begin with numbers",
-       "2.5abc 0x10 .5\n",
-       1,
-       0,
-       FieldNames(3),
-       {2.5, 0, 0.5},
-       {2.5, 0, 0.5},
-       {2.5, 0, 0.5}},
-      {"runs of separators are one, leading ones skipped",
-       "Dis,Zn,X\n  ,1,,2\t \t3\n",
-       1,
-       1,
-       {"Dis", "Zn", "X"},
-       {1, 2, 3},
-       {1, 2, 3},
-       {1, 2, 3}},
+      // what, content, rows, head lines, names, values (row-major), max, min
+      {"a header names the columns", "X Y Zn\n1 2 3\n4 5 6\n",
+       2, 1, {"X", "Y", "Zn"}, {1, 2, 3, 4, 5, 6}, {4, 5, 6}, {1, 2, 3}},
+      {"a first point at x = 0 is kept", "0 1 2\n3 4 5\n",
+       2, 0, FieldNames(3), {0, 1, 2, 3, 4, 5}, {3, 4, 5}, {0, 1, 2}},
+      {"-0 and 0.0 begin with a number", "-0,7,8\n0.0\t9\t1\n",
+       2, 0, FieldNames(3), {-0.0, 7, 8, 0, 9, 1}, {0, 9, 8}, {0, 7, 1}},
+      {"a data line needs no header", "12.5 7.1 3",
+       1, 0, FieldNames(3), {12.5, 7.1, 3}, {12.5, 7.1, 3}, {12.5, 7.1, 3}},
+      {"inf, nan and a lone point are names", "inf nan .\n1 2 3\n",
+       1, 1, {"inf", "nan", "."}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
+      {"2.5abc, 0x10 and .5 begin with numbers", "2.5abc 0x10 .5\n",
+       1, 0, FieldNames(3), {2.5, 0, 0.5}, {2.5, 0, 0.5}, {2.5, 0, 0.5}},
+      {"runs of separators are one, leading ones skipped", "Dis,Zn,X\n  ,1,,2\t \t3\n",
+       1, 1, {"Dis", "Zn", "X"}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
       {"extra fields ignored, missing ones keep 0 and the extremes",
        "X Y Z\n1,2,3,4\n1 2\n5 6 7\n",
-       3,
-       1,
-       {"X", "Y", "Z"},
-       {1, 2, 3, 1, 2, 0, 5, 6, 7},
-       {5, 6, 7},
-       {1, 2, 3}},
-      {"a separator before the line end makes a 0 field",
-       "X Y Z\n1 2 3\n5,6,\n",
-       2,
-       1,
-       {"X", "Y", "Z"},
-       {1, 2, 3, 5, 6, 0},
-       {5, 6, 3},
-       {1, 2, 0}},
-      {"a blank line is a row whose column 0 reads 0",
-       "X Y Z\n1 2 3\n\n4 5 6\n",
-       3,
-       1,
-       {"X", "Y", "Z"},
-       {1, 2, 3, 0, 0, 0, 4, 5, 6},
-       {4, 5, 6},
-       {0, 2, 3}},
-      {"CR LF is one line end",
-       "X,Y,Z\r\n1,2,3\r\n5,6,\r\n\r\n",
-       3,
-       1,
-       {"X", "Y", "Z"},
-       {1, 2, 3, 5, 6, 0, 0, 0, 0},
-       {5, 6, 3},
-       {0, 2, 0}},
-      {"the number rule",
-       "a b c\n1.5e3 1.5D3 2.5abc\n0x10 inf nan\n",
-       2,
-       1,
-       {"a", "b", "c"},
-       {1500, 1500, 2.5, 0, 0, 0},
-       {1500, 1500, 2.5},
-       {0, 0, 0}},
-      {"underflow reads as strtod does",
-       "1e-999 -1e-999 4.9e-324\n",
-       1,
-       0,
-       FieldNames(3),
-       {0, -0.0, 4.9e-324},
-       {0, -0.0, 4.9e-324},
-       {0, -0.0, 4.9e-324}},
-      {"a last line without line end has no line-end field",
-       "X Y Z\n1 2 3\n4 5",
-       2,
-       1,
-       {"X", "Y", "Z"},
-       {1, 2, 3, 4, 5, 0},
-       {4, 5, 3},
-       {1, 2, 3}},
-      {"a last line of separators is a row without fields",
-       "X Y Z\n1 2 3\n \t",
-       2,
-       1,
-       {"X", "Y", "Z"},
-       {1, 2, 3, 0, 0, 0},
-       {1, 2, 3},
-       {1, 2, 3}},
-      {"a header alone is 0 rows", "X Y Z\n", 0, 1, {"X", "Y", "Z"}, {}, {0, 0, 0}, {0, 0, 0}},
-      {"a header alone without line end",
-       "lon,lat,zinc",
-       0,
-       1,
-       {"lon", "lat", "zinc"},
-       {},
-       {0, 0, 0},
-       {0, 0, 0}},
-      {"a byte order mark is not part of the first field",
-       "\xEF\xBB\xBF"
-       "1 2 3\n",
-       1,
-       0,
-       FieldNames(3),
-       {1, 2, 3},
-       {1, 2, 3},
-       {1, 2, 3}},
+       3, 1, xyz, {1, 2, 3, 1, 2, 0, 5, 6, 7}, {5, 6, 7}, {1, 2, 3}},
+      {"a separator before the line end makes a 0 field", "X Y Z\n1 2 3\n5,6,\n",
+       2, 1, xyz, {1, 2, 3, 5, 6, 0}, {5, 6, 3}, {1, 2, 0}},
+      {"a blank line is a row whose column 0 reads 0", "X Y Z\n1 2 3\n\n4 5 6\n",
+       3, 1, xyz, {1, 2, 3, 0, 0, 0, 4, 5, 6}, {4, 5, 6}, {0, 2, 3}},
+      {"CR LF is one line end", "X,Y,Z\r\n1,2,3\r\n5,6,\r\n\r\n",
+       3, 1, xyz, {1, 2, 3, 5, 6, 0, 0, 0, 0}, {5, 6, 3}, {0, 2, 0}},
+      {"the number rule", "a b c\n1.5e3 1.5D3 2.5abc\n0x10 inf nan\n",
+       2, 1, {"a", "b", "c"}, {1500, 1500, 2.5, 0, 0, 0}, {1500, 1500, 2.5}, {0, 0, 0}},
+      {"underflow reads as strtod does", "1e-999 -1e-999 4.9e-324\n",
+       1, 0, FieldNames(3), {0, -0.0, 4.9e-324}, {0, -0.0, 4.9e-324}, {0, -0.0, 4.9e-324}},
+      {"a last line without line end has no line-end field", "X Y Z\n1 2 3\n4 5",
+       2, 1, xyz, {1, 2, 3, 4, 5, 0}, {4, 5, 3}, {1, 2, 3}},
+      {"a last line of separators is a row without fields", "X Y Z\n1 2 3\n \t",
+       2, 1, xyz, {1, 2, 3, 0, 0, 0}, {1, 2, 3}, {1, 2, 3}},
+      {"a header alone is 0 rows", "X Y Z\n",
+       0, 1, xyz, {}, {0, 0, 0}, {0, 0, 0}},
+      {"a header alone without line end", "lon,lat,zinc",
+       0, 1, {"lon", "lat", "zinc"}, {}, {0, 0, 0}, {0, 0, 0}},
+      {"a byte order mark is not part of the first field", "\xEF\xBB\xBF" "1 2 3\n",
+       1, 0, FieldNames(3), {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
       {"a line of any length is one row",
        "X Y Z\n1 2 3" + std::string(5000, ' ') + "4\n" + kLong999 + "\n",
-       2,
-       1,
-       {"X", "Y", "Z"},
-       {1, 2, 3, LongValue(), 1, 2},
-       {1, 2, 3},
-       {LongValue(), 1, 2}},
+       2, 1, xyz, {1, 2, 3, v, 1, 2}, {1, 2, 3}, {v, 1, 2}},
   };
+  // clang-format on
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     CDataFile table;
@@ -275,11 +189,7 @@ TEST(DataFileTest, RefusesWhatIsNotAPointFile) {
     SCOPED_TRACE(c.what);
     CDataFile table;
     EXPECT_EQ(LoadText(table, c.content), -1);
-    // Nothing half-read stays in a failed table.
-    EXPECT_EQ(table.GetRows(), 0);
-    EXPECT_EQ(table.GetCols(), 0);
-    EXPECT_EQ(table.GetData(), nullptr);
-    EXPECT_EQ(table.GetValue(0, 0), -1.0);
+    ExpectEmpty(table);  // nothing half-read stays in a failed table
   }
   CDataFile missing;
   EXPECT_EQ(missing.Load((testing::TempDir() + "no such file.txt").c_str()), -1);
@@ -392,14 +302,9 @@ TEST(DataFileTest, FileTitleLiesBetweenLastSeparatorAndLastDot) {
 
 TEST(DataFileTest, SettingsDefaultsResetAndSelection) {
   CDataFile table;
-  EXPECT_EQ(table.GetCoordType(), 1);
-  EXPECT_EQ(table.GetXCol(), 0);
-  EXPECT_EQ(table.GetYCol(), 1);
-  EXPECT_EQ(table.GetRows(), 0);
-  EXPECT_EQ(table.GetCols(), 0);
-  EXPECT_EQ(table.GetHeadLines(), 0);
+  ExpectEmpty(table);
+  ExpectDefaultSettings(table);
   EXPECT_TRUE(table.GetFileName().IsEmpty());
-  EXPECT_EQ(table.GetData(), nullptr);
 
   table.SetCoordType(0);
   table.SetCoordCols(2, 3);
@@ -416,13 +321,8 @@ TEST(DataFileTest, SettingsDefaultsResetAndSelection) {
   EXPECT_EQ(table.GetSelect(0), -1);
 
   table.Reset();
-  EXPECT_EQ(table.GetCoordType(), 1);
-  EXPECT_EQ(table.GetXCol(), 0);
-  EXPECT_EQ(table.GetYCol(), 1);
-  EXPECT_EQ(table.GetRows(), 0);
-  EXPECT_EQ(table.GetCols(), 0);
-  EXPECT_EQ(table.GetHeadLines(), 0);
-  EXPECT_EQ(table.GetData(), nullptr);
+  ExpectEmpty(table);
+  ExpectDefaultSettings(table);
   EXPECT_EQ(table.GetFileName(), file.path().c_str());
 }
 

@@ -57,16 +57,9 @@ const char* NumberScanner::Feed(const char* begin, const char* end) {
         if (ch == '+' || ch == '-') {
           m_bNegative = ch == '-';
           m_state = State::kSign;
-        } else if (ch == '.') {
-          m_state = State::kLonePoint;
-        } else if (IsDigit(ch)) {
-          AddDigit(ch, true);
-          m_state = State::kInteger;
-        } else {
-          m_state = State::kDone;
-          return p;
+          break;
         }
-        break;
+        [[fallthrough]];
       case State::kSign:
         if (ch == '.') {
           m_state = State::kLonePoint;
@@ -87,9 +80,11 @@ const char* NumberScanner::Feed(const char* begin, const char* end) {
         m_state = State::kFraction;
         break;
       case State::kInteger:
+      case State::kFraction: {
+        const bool integer = m_state == State::kInteger;
         if (IsDigit(ch)) {
-          AddDigit(ch, true);
-        } else if (ch == '.') {
+          AddDigit(ch, integer);
+        } else if (integer && ch == '.') {
           m_state = State::kFraction;
         } else if (IsExponentLetter(ch)) {
           m_state = State::kExpLetter;
@@ -98,16 +93,7 @@ const char* NumberScanner::Feed(const char* begin, const char* end) {
           return p;
         }
         break;
-      case State::kFraction:
-        if (IsDigit(ch)) {
-          AddDigit(ch, false);
-        } else if (IsExponentLetter(ch)) {
-          m_state = State::kExpLetter;
-        } else {
-          m_state = State::kDone;
-          return p;
-        }
-        break;
+      }
       case State::kExpLetter:
         // An exponent letter without digits after it is not part of the
         // number; the rest of the field is ignored either way.
