@@ -99,6 +99,20 @@ TEST(RowParserTest, AnySplitIntoPiecesGivesTheSameTable) {
   }
 }
 
+TEST(RowParserTest, RoundsTiesAndLongDigitStringsExactly) {
+  // 1 + 2^-53, exactly halfway between 1 and the next double.
+  const std::string tie = "1.00000000000000011102230246251565404236316680908203125";
+  const std::string zeros(1000, '0');
+  const std::string text = tie + " " + tie + zeros + "1 " + tie.substr(0, 40) + "\n" +  //
+                           tie + "e0 +" + tie + zeros + "1D0 -" + tie + zeros + "\n";
+  const double up = 1 + 0x1p-52;
+  const Table whole = Parse(text, 2, 3, 0, {});
+  EXPECT_EQ(whole.data, (std::vector<double>{1, up, 1, 1, up, -1}));
+  for (std::size_t cut = 1; cut < text.size(); cut += 7) {
+    EXPECT_TRUE(Parse(text, 2, 3, 0, {cut}) == whole) << "cut at " << cut;
+  }
+}
+
 TEST(RowParserTest, OverflowFailsWhereverTheFieldIsCut) {
   const std::string text = "1 2 3\n4 1e999 6\n";
   for (std::size_t cut = 1; cut < text.size(); ++cut) {
