@@ -1,0 +1,206 @@
+#include "tools/BatchOptions.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+const char kBatchUsage[] =
+    "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
+    "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
+    "                  [--output PATH] POINTFILE\n"
+    "\n"
+    "Computes the experimental semivariogram of every chosen property of the point\n"
+    "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
+    "\n"
+    "  --planar           coordinates are x,y in metres\n"
+    "  --lonlat           coordinates are longitude/latitude in degrees (default)\n"
+    "  --x COL, --y COL   coordinate columns, counted from 0 (default 0 and 1)\n"
+    "  --props COL,...    property columns (default: every other column)\n"
+    "  --interval M       lag interval in metres; also sets the band width and\n"
+    "                     the maximum distance to steps x interval\n"
+    "  --bandwidth M      tolerance band around each lag, metres\n"
+    "  --max M            maximum pair distance, raised to whole intervals\n"
+    "  --steps N          maximum distance := N x interval\n"
+    "  --output PATH      result file (default: POINTFILE with .txt replaced by .svg)\n"
+    "  --help             this text\n"
+    "\n"
+    "Without lag options the defaults of the application apply: 10 steps of\n"
+    "ceil(half the diagonal of the points / 10) metres. Given values are applied\n"
+    "in the order interval, band width, maximum distance, steps.\n"
+    "Exit status: 0 result written, 1 the analysis failed, 2 bad arguments.\n";
+
+namespace {
+
+// The ranges of the application's fields; float bounds are the single
+// precision values nearest to 1e19, 1e13 and 1e14.
+constexpr float kMaxInterval = 9999999980506447872.0f;
+constexpr float kMaxBandWidth = 9999999827968.0f;
+constexpr float kMaxDistance = 100000000376832.0f;
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// True when `text` holds only what strtod consumed, blanks around it allowed.
+bool ConsumedAll(const char* end) {
+  while (IsBlank(*end)) ++end;
+  return *end == '\0';
+}
+
+// A decimal number; hexadecimal, infinity and NaN forms are refused.
+bool ParseDecimal(const char* text, double& value) {
+  for (const char* p = text; *p; ++p) {
+    if (!std::strchr("0123456789+-.eE \t", *p)) return false;
+  }
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && ConsumedAll(end);
+}
+
+bool ParseFloatOption(const std::string& name, const char* text, float upper,
+                      std::optional<float>& target, std::string& error) {
+  double value = 0;
+  if (!ParseDecimal(text, value)) {
+    error = name + " needs a number, not '" + text + "'";
+    return false;
+  }
+  const float stored = static_cast<float>(value);
+  if (!(stored >= 0 && stored <= upper)) {
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%.*g", 6, upper);
+    error = name + " must lie between 0 and " + bound + ", not " + text;
+    return false;
+  }
+  target = stored;
+  return true;
+}
+
+bool ParseInteger(const char* text, long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, 10);
+  return end != text && ConsumedAll(end) && errno == 0;
+}
+
+bool ParseColumn(const std::string& name, const char* text, int& column, std::string& error) {
+  long value = 0;
+  if (!ParseInteger(text, value) || value < 0 || value > INT16_MAX) {
+    error = name + " needs a column number counted from 0, not '" + text + "'";
+    return false;
+  }
+  column = static_cast<int>(value);
+  return true;
+}
+
+bool ParseColumnList(const char* text, std::vector<int>& columns, std::string& error) {
+  columns.clear();
+  std::string list = text;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = list.find(',', start);
+    const std::string item = list.substr(start, comma - start);
+    int column = 0;
+    if (item.empty() || !ParseColumn("--props", item.c_str(), column, error)) {
+      error =
+          "--props needs column numbers counted from 0, separated by commas, not '" + list + "'";
+      return false;
+    }
+    columns.push_back(column);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool ParseSteps(const char* text, std::optional<int32_t>& steps, std::string& error) {
+  long value = 0;
+  if (!ParseInteger(text, value)) {
+    error = std::string("--steps needs a whole number, not '") + text + "'";
+    return false;
+  }
+  if (value < 0 || value > INT32_MAX) {
+    error = std::string("--steps must lie between 0 and 2147483647, not ") + text;
+    return false;
+  }
+  steps = static_cast<int32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
+                       std::string& error) {
+  bool onlyFiles = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
+      if (!options.pointFile.empty()) {
+        error = "only one point file can be given, not also '" + arg + "'";
+        return false;
+      }
+      options.pointFile = arg;
+      continue;
+    }
+    if (arg == "--") {
+      onlyFiles = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return true;
+    }
+    if (arg == "--planar" || arg == "--lonlat") {
+      options.coordType = arg == "--planar" ? 0 : 1;
+      continue;
+    }
+    // Options with a value: "--x 3" or "--x=3".
+    std::string value;
+    const size_t equals = arg.find('=');
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
+    static const char* const kWithValue[] = {"--x",         "--y",   "--props", "--interval",
+                                             "--bandwidth", "--max", "--steps", "--output"};
+    bool known = false;
+    for (const char* name : kWithValue) known = known || arg == name;
+    if (!known) {
+      error = "unknown option '" + arg + "'; see dalk-batch --help";
+      return false;
+    }
+    if (equals == std::string::npos) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    }
+    const char* text = value.c_str();
+    bool ok = true;
+    if (arg == "--x") {
+      ok = ParseColumn(arg, text, options.xCol, error);
+    } else if (arg == "--y") {
+      ok = ParseColumn(arg, text, options.yCol, error);
+    } else if (arg == "--props") {
+      ok = ParseColumnList(text, options.properties, error);
+    } else if (arg == "--interval") {
+      ok = ParseFloatOption(arg, text, kMaxInterval, options.interval, error);
+    } else if (arg == "--bandwidth") {
+      ok = ParseFloatOption(arg, text, kMaxBandWidth, options.bandWidth, error);
+    } else if (arg == "--max") {
+      ok = ParseFloatOption(arg, text, kMaxDistance, options.maxDistance, error);
+    } else if (arg == "--steps") {
+      ok = ParseSteps(text, options.steps, error);
+    } else if (value.empty()) {
+      error = "--output needs a path";
+      ok = false;
+    } else {
+      options.output = value;
+    }
+    if (!ok) return false;
+  }
+  if (options.pointFile.empty()) {
+    error = "no point file given; see dalk-batch --help";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,35 @@
+// The command line of dalk-batch:
+//   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
+//              [--interval M] [--bandwidth M] [--max M] [--steps N]
+//              [--output PATH] POINTFILE
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct BatchOptions {
+  bool help = false;
+  int16_t coordType = 1;  // 0 planar metres, 1 longitude/latitude (the table's default)
+  int xCol = 0;
+  int yCol = 1;
+  std::vector<int> properties;  // empty: every column but the two coordinate columns
+  // Lag parameters as the window's fields store them: rounded to float and
+  // within the fields' ranges. Unset ones keep their defaults.
+  std::optional<float> interval;
+  std::optional<float> bandWidth;
+  std::optional<float> maxDistance;
+  std::optional<int32_t> steps;
+  std::string output;  // empty: the result path of the point file
+  std::string pointFile;
+};
+
+// The text --help prints.
+extern const char kBatchUsage[];
+
+// Parses argv[1] .. argv[argc - 1]. Returns false with a one-line `error`
+// (no trailing newline) for an unknown option, a missing or malformed value,
+// a value outside its range, or a missing or second point file.
+bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
+                       std::string& error);

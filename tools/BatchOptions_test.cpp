@@ -1,0 +1,100 @@
+#include "tools/BatchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Parses the words of `line` (split at spaces) after a program name; returns
+// the error, or "" when they parse.
+std::string Parse(const std::string& line, BatchOptions& options) {
+  std::vector<std::string> words = {"dalk-batch"};
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t space = line.find(' ', start);
+    if (space == std::string::npos) space = line.size();
+    words.push_back(line.substr(start, space - start));
+    start = space + 1;
+  }
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  std::string error;
+  const bool ok = ParseBatchOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+  EXPECT_EQ(ok, error.empty()) << line;
+  return error;
+}
+
+TEST(BatchOptionsTest, Defaults) {
+  BatchOptions options;
+  EXPECT_EQ("", Parse("soil.txt", options));
+  EXPECT_EQ("soil.txt", options.pointFile);
+  EXPECT_EQ(1, options.coordType);
+  EXPECT_EQ(0, options.xCol);
+  EXPECT_EQ(1, options.yCol);
+  EXPECT_TRUE(options.properties.empty());
+  EXPECT_FALSE(options.interval || options.bandWidth || options.maxDistance || options.steps);
+  EXPECT_EQ("", options.output);
+}
+
+TEST(BatchOptionsTest, EveryOption) {
+  BatchOptions options;
+  EXPECT_EQ("", Parse("--planar --x 3 --y=1 --props 5,0,2 --interval 0.1 --bandwidth 25 "
+                      "--max 1e3 --steps 7 --output out.svg -- --odd-name.txt",
+                      options));
+  EXPECT_EQ(0, options.coordType);
+  EXPECT_EQ(3, options.xCol);
+  EXPECT_EQ(1, options.yCol);
+  EXPECT_EQ((std::vector<int>{5, 0, 2}), options.properties);
+  // Rounded to single precision, as the window's fields store them.
+  EXPECT_EQ(0.1f, *options.interval);
+  EXPECT_EQ(25.0f, *options.bandWidth);
+  EXPECT_EQ(1000.0f, *options.maxDistance);
+  EXPECT_EQ(7, *options.steps);
+  EXPECT_EQ("out.svg", options.output);
+  EXPECT_EQ("--odd-name.txt", options.pointFile);
+
+  EXPECT_EQ("", Parse("--planar --lonlat a.txt", options = BatchOptions()));
+  EXPECT_EQ(1, options.coordType);
+  EXPECT_EQ("", Parse("--bandwidth 10000000000000 a.txt", options = BatchOptions()));
+  EXPECT_EQ(9999999827968.0f, *options.bandWidth);
+  EXPECT_EQ("", Parse("--help", options = BatchOptions()));
+  EXPECT_TRUE(options.help);
+}
+
+TEST(BatchOptionsTest, Errors) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"--bogus a.txt", "unknown option '--bogus'; see dalk-batch --help"},
+      {"", "no point file given; see dalk-batch --help"},
+      {"a.txt b.txt", "only one point file can be given, not also 'b.txt'"},
+      {"a.txt --max", "--max needs a value"},
+      {"--interval abc a.txt", "--interval needs a number, not 'abc'"},
+      {"--interval 0x10 a.txt", "--interval needs a number, not '0x10'"},
+      {"--interval inf a.txt", "--interval needs a number, not 'inf'"},
+      {"--max 12m a.txt", "--max needs a number, not '12m'"},
+      {"--interval -5 a.txt", "--interval must lie between 0 and 1e+19, not -5"},
+      {"--bandwidth 20000000000000 a.txt",
+       "--bandwidth must lie between 0 and 1e+13, not 20000000000000"},
+      {"--max 1e15 a.txt", "--max must lie between 0 and 1e+14, not 1e15"},
+      {"--steps 2.5 a.txt", "--steps needs a whole number, not '2.5'"},
+      {"--steps 2147483648 a.txt", "--steps must lie between 0 and 2147483647, not 2147483648"},
+      {"--steps -1 a.txt", "--steps must lie between 0 and 2147483647, not -1"},
+      {"--x -1 a.txt", "--x needs a column number counted from 0, not '-1'"},
+      {"--y two a.txt", "--y needs a column number counted from 0, not 'two'"},
+      {"--props 2,,3 a.txt",
+       "--props needs column numbers counted from 0, separated by commas, not '2,,3'"},
+      {"--props= a.txt",
+       "--props needs column numbers counted from 0, separated by commas, not ''"},
+      {"--output= a.txt", "--output needs a path"},
+  };
+  for (const Case& c : cases) {
+    BatchOptions options;
+    EXPECT_EQ(c.error, Parse(c.line, options)) << c.line;
+  }
+}
+
+}  // namespace

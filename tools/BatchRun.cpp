@@ -1,0 +1,98 @@
+#include "tools/BatchRun.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "analysis/ResultPath.h"
+#include "analysis/SemivariogramRun.h"
+#include "core/DataFile.h"
+
+namespace {
+
+constexpr int kExitWritten = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int UsageError(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "dalk-batch: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+// Empty when `column` is one of the table's; otherwise the complaint.
+std::string CheckColumn(const char* option, int column, const CDataFile& table) {
+  if (column < table.GetCols()) return "";
+  return std::string(option) + ": column " + std::to_string(column) +
+         " is outside the table, whose columns are 0 to " + std::to_string(table.GetCols() - 1);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) || a == b;
+}
+
+}  // namespace
+
+LagParameters BatchLagParameters(const BatchOptions& options, double halfDiagonal) {
+  LagParameters p = DefaultLagParameters(halfDiagonal);
+  if (options.interval) {
+    p.interval = *options.interval;
+    ApplyIntervalRule(p);
+  }
+  if (options.bandWidth) p.bandWidth = *options.bandWidth;
+  if (options.maxDistance) {
+    p.maxDistance = *options.maxDistance;
+    ApplyMaxDistanceRule(p);
+  }
+  if (options.steps) {
+    p.steps = *options.steps;
+    ApplyStepsRule(p);
+  }
+  return p;
+}
+
+int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  BatchOptions options;
+  std::string error;
+  if (!ParseBatchOptions(argc, argv, options, error)) return UsageError(err, error);
+  if (options.help) {
+    std::fputs(kBatchUsage, out);
+    return kExitWritten;
+  }
+
+  CDataFile table;
+  if (table.Load(options.pointFile.c_str()) < 0) {
+    std::fputs("File Not Exist or Format Error!\n", err);
+    return kExitFailed;
+  }
+  error = CheckColumn("--x", options.xCol, table);
+  if (error.empty()) error = CheckColumn("--y", options.yCol, table);
+  for (int column : options.properties) {
+    if (error.empty()) error = CheckColumn("--props", column, table);
+  }
+  if (!error.empty()) return UsageError(err, error);
+
+  table.SetCoordType(options.coordType);
+  table.SetCoordCols(static_cast<int16_t>(options.xCol), static_cast<int16_t>(options.yCol));
+  for (int column = 0; column < table.GetCols(); ++column) {
+    const bool coordinate = column == options.xCol || column == options.yCol;
+    table.SetSelect(column, options.properties.empty() && !coordinate ? 1 : 0);
+  }
+  for (int column : options.properties) table.SetSelect(column, 1);
+
+  const CString resultPath = options.output.empty() ? MakeResultPath(options.pointFile.c_str())
+                                                    : CString(options.output.c_str());
+  if (SameFile(resultPath.str(), options.pointFile)) {
+    return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
+  }
+
+  const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
+  const RunResult result =
+      RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath);
+  if (result.outcome == RunOutcome::Written) {
+    std::fprintf(out, "%s\n", result.message.GetString());
+    return kExitWritten;
+  }
+  std::fprintf(err, "%s\n", result.message.GetString());
+  return kExitFailed;
+}

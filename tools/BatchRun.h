@@ -1,0 +1,18 @@
+// dalk-batch: the Go! run of the application without windows, for scripts.
+#pragma once
+
+#include <cstdio>
+
+#include "analysis/LagParameters.h"
+#include "tools/BatchOptions.h"
+
+// The lag parameters of a batch run: the application's defaults from the
+// half-diagonal (metres), then each given value as if typed into its field
+// and the field left, in the order interval, band width, maximum distance,
+// steps.
+LagParameters BatchLagParameters(const BatchOptions& options, double halfDiagonal);
+
+// Runs the whole command: "Output:" and the result path on `out`; the
+// application's messages or a one-line usage error on `err`. Returns the exit
+// status: 0 result written, 1 the analysis failed, 2 bad arguments.
+int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

@@ -1,0 +1,174 @@
+#include "tools/BatchRun.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "analysis/ReferenceSemivariogram.h"
+#include "analysis/TestTables.h"
+
+namespace {
+
+LagParameters Params(float interval, float bandWidth, float maxDistance, int32_t steps) {
+  LagParameters p;
+  p.interval = interval;
+  p.bandWidth = bandWidth;
+  p.maxDistance = maxDistance;
+  p.steps = steps;
+  return p;
+}
+
+TEST(BatchLagParametersTest, GivenValuesGoThroughTheLeaveRulesInFieldOrder) {
+  struct Case {
+    double halfDiagonal;
+    std::optional<float> interval, bandWidth, maxDistance;
+    std::optional<int32_t> steps;
+    LagParameters expected;
+  } cases[] = {
+      {1234.5, {}, {}, {}, {}, Params(124, 124, 1240, 10)},
+      {1234.5, 50, {}, {}, {}, Params(50, 50, 500, 10)},
+      {1234.5, {}, 30, {}, {}, Params(124, 30, 1240, 10)},
+      {1234.5, {}, {}, 1234, {}, Params(124, 124, 1240, 10)},
+      {1234.5, {}, {}, 1000, {}, Params(124, 124, 1116, 9)},
+      {1234.5, {}, {}, {}, 5, Params(124, 124, 620, 5)},
+      // Steps 0 leave the maximum as it was.
+      {1234.5, {}, {}, 1000, 0, Params(124, 124, 1116, 0)},
+      // The interval rule comes first, so a given band width survives it...
+      {1234.5, 50, 20, {}, {}, Params(50, 20, 500, 10)},
+      // ...and the maximum is snapped to the given interval, then the steps win.
+      {1234.5, 50, {}, 1234, 3, Params(50, 50, 150, 3)},
+      // Interval 0 (all points in one place): the maximum rule changes nothing.
+      {0, {}, {}, 500, {}, Params(0, 0, 500, 10)},
+  };
+  for (const Case& c : cases) {
+    BatchOptions options;
+    options.interval = c.interval;
+    options.bandWidth = c.bandWidth;
+    options.maxDistance = c.maxDistance;
+    options.steps = c.steps;
+    const LagParameters p = BatchLagParameters(options, c.halfDiagonal);
+    SCOPED_TRACE(testing::Message()
+                 << p.interval << " " << p.bandWidth << " " << p.maxDistance << " " << p.steps);
+    EXPECT_EQ(c.expected.interval, p.interval);
+    EXPECT_EQ(c.expected.bandWidth, p.bandWidth);
+    EXPECT_EQ(c.expected.maxDistance, p.maxDistance);
+    EXPECT_EQ(c.expected.steps, p.steps);
+  }
+}
+
+struct Exit {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built dalk-batch with `arguments` (a shell word list) in `dir`.
+class DalkBatchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(DALK_TESTDATA_DIR) + "/field.txt",
+                               dir_.Path("field.txt"));
+  }
+
+  Exit Run(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.path().string() + "' && '" DALK_BATCH_PATH "' " +
+                                arguments + " >stdout.log 2>stderr.log";
+    const int status = std::system(command.c_str());
+    Exit exit;
+    exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    exit.out = ReadTextFile(dir_.Path("stdout.log"));
+    exit.err = ReadTextFile(dir_.Path("stderr.log"));
+    std::filesystem::remove(dir_.Path("stdout.log"));
+    std::filesystem::remove(dir_.Path("stderr.log"));
+    return exit;
+  }
+
+  // The result the plain loop writes for field.txt, planar, with the
+  // given columns chosen.
+  std::string Expected(float interval, float bandWidth, float maxDistance,
+                       std::initializer_list<int> chosen, int xCol = 0, int yCol = 1) {
+    auto table = LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), chosen,
+                                 xCol, yCol);
+    std::filesystem::remove(dir_.Path("expected.txt"));
+    return Capture([&](std::FILE* out) {
+      WriteReferenceSemivariogram(*table, interval, bandWidth, maxDistance, out);
+    });
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(DalkBatchTest, WritesResultBesidePointFile) {
+  // field.txt spans 99 m x 67 m: half-diagonal 59.77 m, interval 6, maximum 60.
+  const Exit exit = Run("--planar field.txt");
+  EXPECT_EQ(0, exit.status);
+  EXPECT_EQ("Output:field.svg\n", exit.out);
+  EXPECT_EQ("", exit.err);
+  EXPECT_EQ(Expected(6, 6, 60, {2, 3, 4}), ReadTextFile(dir_.Path("field.svg")));
+}
+
+TEST_F(DalkBatchTest, OptionsChooseColumnsParametersAndOutput) {
+  Exit exit = Run("--planar --interval 5 --bandwidth 4 --max 33 --output out.svg field.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:out.svg\n", exit.out);
+  EXPECT_EQ(Expected(5, 4, 35, {2, 3, 4}), ReadTextFile(dir_.Path("out.svg")));
+
+  // Coordinates in columns 1 and 0, properties 4 and 2 in the file's order.
+  exit = Run("--planar --x 1 --y 0 --props 4,2 --steps 4 field.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(Expected(6, 6, 24, {2, 4}, 1, 0), ReadTextFile(dir_.Path("field.svg")));
+}
+
+TEST_F(DalkBatchTest, HelpPrintsUsage) {
+  const Exit exit = Run("--help");
+  EXPECT_EQ(0, exit.status);
+  EXPECT_EQ(0u, exit.out.find("Usage: dalk-batch [--planar | --lonlat]")) << exit.out;
+}
+
+TEST_F(DalkBatchTest, AnalysisFailuresExitWithOne) {
+  struct Case {
+    const char* arguments;
+    const char* err;
+  } cases[] = {
+      {"--planar missing.txt", "File Not Exist or Format Error!\n"},
+      {"--planar --output no/such/folder.svg field.txt", "Can Not Generate Output File\n"},
+      {"--planar --interval 0 field.txt",
+       "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
+       "greater than 0.\n"},
+  };
+  for (const Case& c : cases) {
+    const Exit exit = Run(c.arguments);
+    EXPECT_EQ(1, exit.status) << c.arguments;
+    EXPECT_EQ("", exit.out) << c.arguments;
+    EXPECT_EQ(c.err, exit.err) << c.arguments;
+  }
+  EXPECT_EQ("field.txt ", dir_.Listing());
+}
+
+TEST_F(DalkBatchTest, BadArgumentsExitWithTwo) {
+  struct Case {
+    const char* arguments;
+    const char* err;
+  } cases[] = {
+      {"--bogus field.txt", "dalk-batch: unknown option '--bogus'; see dalk-batch --help\n"},
+      {"--interval ten field.txt", "dalk-batch: --interval needs a number, not 'ten'\n"},
+      {"--x 5 field.txt",
+       "dalk-batch: --x: column 5 is outside the table, whose columns are 0 to 4\n"},
+      {"--props 2,9 field.txt",
+       "dalk-batch: --props: column 9 is outside the table, whose columns are 0 to 4\n"},
+      {"--output field.txt field.txt",
+       "dalk-batch: the result file would overwrite the point file field.txt\n"},
+  };
+  for (const Case& c : cases) {
+    const Exit exit = Run(c.arguments);
+    EXPECT_EQ(2, exit.status) << c.arguments;
+    EXPECT_EQ("", exit.out) << c.arguments;
+    EXPECT_EQ(c.err, exit.err) << c.arguments;
+  }
+  EXPECT_EQ("field.txt ", dir_.Listing());
+}
+
+}  // namespace
