@@ -70,22 +70,22 @@ int CDataFile::Scan(const CString& path) {
   try {
     TextChunkReader reader(file.get());
     FirstLineSplitter first;
+    const auto outsideFormat = [&first] {
+      return first.fields() < kMinCols || first.fields() > FirstLineSplitter::kMaxFields;
+    };
     int64_t lineEnds = 0;
     char last = '\n';
     for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
       if (!first.done()) {
         first.Feed(piece);
-        if (first.done() &&
-            (first.fields() < kMinCols || first.fields() > FirstLineSplitter::kMaxFields)) {
-          return Fail();
-        }
+        if (first.done() && outsideFormat()) return Fail();
       }
       lineEnds += CountLineEnds(piece);
       last = piece.back();
     }
     if (reader.failed()) return Fail();
     first.Finish();
-    if (first.fields() < kMinCols || first.fields() > FirstLineSplitter::kMaxFields) return Fail();
+    if (outsideFormat()) return Fail();
     // A last line without a line end is a line too.
     const int64_t lines = lineEnds + (last != '\n' ? 1 : 0);
     if (lines < 1 || lines > std::numeric_limits<int32_t>::max()) return Fail();
