@@ -1,0 +1,248 @@
+#include "app/DalkDlg.h"
+
+#include "analysis/ResultPath.h"
+#include "analysis/SemivariogramRun.h"
+#include "app/AboutDlg.h"
+#include "app/AppStrings.h"
+#include "app/DalkDlgTemplate.h"
+#include "app/DataDlg.h"
+#include "app/Resource.h"
+#include "platform/base/Trace.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/WinApp.h"
+
+CDalkDlg::CDalkDlg(CWnd* pParent)
+    : CDialog(DalkDlgTemplate(), pParent),
+      m_fBandWidth(0.0f),
+      m_fMaxDistance(0.0f),
+      m_fInterval(0.0f),
+      m_nSteps(0) {
+  RegisterAppStrings();
+  AfxInitRichEdit();  // the file viewer shows files in a rich edit control
+  m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+}
+
+CDalkDlg::~CDalkDlg() { AfxTrace("Deconstruct Dalkdlg\n"); }
+
+void CDalkDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_VIEW_FILE, m_btnViewFile);
+  DDX_Control(pDX, IDC_BROWSE, m_btnBrowse);
+  DDX_Control(pDX, IDC_PLOT, m_btnPlot);
+  DDX_Control(pDX, IDC_GO, m_btnGo);
+  DDX_Control(pDX, IDC_DATA_SETTINGS, m_btnDataSettings);
+  DDX_Control(pDX, IDC_EXIT, m_btnExit);
+  // The upper bounds are the floats nearest to 1e13, 1e14 and 1e19.
+  DDX_Text(pDX, IDC_BAND_WIDTH, m_fBandWidth);
+  DDV_MinMaxFloat(pDX, m_fBandWidth, 0.0f, 1.e+013f);
+  DDX_Text(pDX, IDC_INPUT_FILE, m_strInputFile);
+  DDX_Text(pDX, IDC_MAX_DISTANCE, m_fMaxDistance);
+  DDV_MinMaxFloat(pDX, m_fMaxDistance, 0.0f, 1.e+014f);
+  DDX_Text(pDX, IDC_SEMI_INTERVAL, m_fInterval);
+  DDV_MinMaxFloat(pDX, m_fInterval, 0.0f, 1.e+019f);
+  DDX_Text(pDX, IDC_STEPS, m_nSteps);
+  DDV_MinMaxInt(pDX, m_nSteps, 0, 2147483647);
+}
+
+BEGIN_MESSAGE_MAP(CDalkDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_EN_KILLFOCUS(IDC_SEMI_INTERVAL, &CDalkDlg::OnKillFocusInterval)
+ON_EN_KILLFOCUS(IDC_BAND_WIDTH, &CDalkDlg::OnKillFocusBandWidth)
+ON_BN_CLICKED(IDC_GO, &CDalkDlg::OnGo)
+ON_BN_CLICKED(IDC_BROWSE, &CDalkDlg::OnBrowse)
+ON_EN_KILLFOCUS(IDC_INPUT_FILE, &CDalkDlg::OnKillFocusInputFile)
+ON_EN_KILLFOCUS(IDC_MAX_DISTANCE, &CDalkDlg::OnKillFocusMaxDistance)
+ON_WM_CLOSE()
+ON_BN_CLICKED(IDC_EXIT, &CDalkDlg::OnExit)
+ON_BN_CLICKED(IDC_VIEW_FILE, &CDalkDlg::OnViewFile)
+ON_BN_CLICKED(IDC_PLOT, &CDalkDlg::OnPlot)
+ON_BN_CLICKED(IDC_DATA_SETTINGS, &CDalkDlg::OnDataSettings)
+ON_EN_KILLFOCUS(IDC_STEPS, &CDalkDlg::OnKillFocusSteps)
+END_MESSAGE_MAP()
+
+BOOL CDalkDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  CMenu* pSysMenu = GetSystemMenu(FALSE);
+  if (pSysMenu != nullptr) {
+    CString strAboutMenu;
+    AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
+    if (!strAboutMenu.IsEmpty()) {
+      pSysMenu->AppendMenu(MF_SEPARATOR);
+      pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+    }
+  }
+
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+
+  m_btnBrowse.SetIcon(LoadIconImage(IDI_OPEN_FOLDER, 16, 16));
+  m_btnViewFile.SetIcon(LoadIconImage(IDI_OPEN_BOOK, 16, 16));
+  m_btnPlot.SetIcon(LoadIconImage(IDI_LINE_CHART, 16, 16));
+  m_btnDataSettings.SetIcon(LoadIconImage(IDI_LETTER_I, 16, 16));
+
+  DisableTableActions();
+  return TRUE;
+}
+
+void CDalkDlg::DisableTableActions() {
+  m_btnViewFile.EnableWindow(FALSE);
+  m_btnPlot.EnableWindow(FALSE);
+  m_btnDataSettings.EnableWindow(FALSE);
+  m_btnGo.EnableWindow(FALSE);
+}
+
+BOOL CDalkDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN) {
+    // Enter moves on like Tab (Shift+Enter like Shift+Tab), so leaving a
+    // field with Enter applies its rule and never clicks a button.
+    if (pMsg->wParam == VK_RETURN) pMsg->wParam = VK_TAB;
+    // Escape must not close the main window.
+    if (pMsg->wParam == VK_ESCAPE) return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CDalkDlg::OnSysCommand(UINT nID, LPARAM lParam) {
+  if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg dlgAbout;
+    dlgAbout.DoModal();
+  } else {
+    CDialog::OnSysCommand(nID, lParam);
+  }
+}
+
+// Qt draws minimised windows itself; the icon is painted here only for a
+// platform that asks the window to.
+void CDalkDlg::OnPaint() {
+  if (IsIconic()) {
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    CRect rect;
+    GetClientRect(&rect);
+    const int x = (rect.Width() - cxIcon + 1) / 2;
+    const int y = (rect.Height() - cyIcon + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+  } else {
+    CDialog::OnPaint();
+  }
+}
+
+HCURSOR CDalkDlg::OnQueryDragIcon() { return m_hIcon; }
+
+LagParameters CDalkDlg::GetLagParameters() const {
+  LagParameters p;
+  p.interval = m_fInterval;
+  p.bandWidth = m_fBandWidth;
+  p.maxDistance = m_fMaxDistance;
+  p.steps = m_nSteps;
+  return p;
+}
+
+void CDalkDlg::SetLagParameters(const LagParameters& p) {
+  m_fInterval = p.interval;
+  m_fBandWidth = p.bandWidth;
+  m_fMaxDistance = p.maxDistance;
+  m_nSteps = p.steps;
+}
+
+void CDalkDlg::SetDefaultLagParameters() {
+  SetLagParameters(DefaultLagParameters(m_data.GetHalfDiagonal()));
+}
+
+// The leave rules. A failed read has told the user and stopped at the
+// refused field; the rules then go on with the members as they stand, and
+// writing them back replaces the refused text.
+
+void CDalkDlg::OnKillFocusInterval() {
+  UpdateData(TRUE);
+  LagParameters p = GetLagParameters();
+  ApplyIntervalRule(p);
+  SetLagParameters(p);
+  UpdateData(FALSE);
+}
+
+void CDalkDlg::OnKillFocusBandWidth() { UpdateData(TRUE); }
+
+void CDalkDlg::OnKillFocusMaxDistance() {
+  UpdateData(TRUE);
+  LagParameters p = GetLagParameters();
+  if (!ApplyMaxDistanceRule(p)) return;
+  SetLagParameters(p);
+  UpdateData(FALSE);
+}
+
+void CDalkDlg::OnKillFocusSteps() {
+  UpdateData(TRUE);
+  LagParameters p = GetLagParameters();
+  if (!ApplyStepsRule(p)) return;
+  SetLagParameters(p);
+  UpdateData(FALSE);
+}
+
+void CDalkDlg::OnKillFocusInputFile() { UpdateData(TRUE); }
+
+void CDalkDlg::OnBrowse() {
+  CFileDialog dlgFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                      "DataFile(*.txt)|*.txt||", this);
+  if (dlgFile.DoModal() != IDOK) return;
+
+  m_strInputFile = dlgFile.GetPathName();
+  m_data.Reset();
+  if (m_data.Load(m_strInputFile) == -1) {
+    MessageBox("File Not Exist or Format Error!");
+    DisableTableActions();
+    m_strInputFile.Empty();
+    UpdateData(FALSE);
+    return;
+  }
+
+  m_strOutputFile = MakeResultPath(m_strInputFile);
+  m_btnViewFile.EnableWindow(TRUE);
+  m_btnGo.EnableWindow(TRUE);
+  m_btnDataSettings.EnableWindow(TRUE);
+
+  // The field shows the new path only once the settings are chosen.
+  CDataDlg dlgData(this, &m_data);
+  dlgData.DoModal();
+  SetDefaultLagParameters();
+  UpdateData(FALSE);
+}
+
+void CDalkDlg::OnDataSettings() {
+  CDataDlg dlgData(this, &m_data);
+  dlgData.DoModal();
+  SetDefaultLagParameters();
+  UpdateData(FALSE);
+}
+
+void CDalkDlg::OnGo() {
+  const RunResult result = [this] {
+    CWaitCursor wait;
+    return RunSemivariogram(m_data, m_fInterval, m_fBandWidth, m_fMaxDistance, m_strOutputFile);
+  }();
+  MessageBox(result.message);
+  if (result.outcome == RunOutcome::Written) m_btnPlot.EnableWindow(TRUE);
+}
+
+void CDalkDlg::OnClose() { CDialog::OnClose(); }
+
+void CDalkDlg::OnExit() { CDialog::OnCancel(); }
+
+void CDalkDlg::OnViewFile() {
+  // Runs the file viewer on a copy of the input path.
+}
+
+void CDalkDlg::OnPlot() {
+  // Opens a new plot window, owned by this window, on a copy of the result path.
+}

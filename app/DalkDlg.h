@@ -1,0 +1,73 @@
+// CDalkDlg: the main window (template 102). It owns the loaded point table,
+// the four lag parameters and the input and result paths, and wires the
+// user's actions to loading, the data settings dialog, the parameter rules,
+// the analysis run, the file viewer and the plot windows. In this window
+// Enter moves the focus like Tab and Escape does nothing.
+#pragma once
+
+#include "analysis/LagParameters.h"
+#include "core/DataFile.h"
+#include "platform/base/CString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+
+class CDalkDlg : public CDialog {
+ public:
+  explicit CDalkDlg(CWnd* pParent = nullptr);
+  // Writes the trace line "Deconstruct Dalkdlg\n" before the members go.
+  ~CDalkDlg() override;
+
+  // The lag parameter defaults from the half-diagonal of the table's point
+  // extent. Sets the members only; the caller writes them into the fields.
+  void SetDefaultLagParameters();
+
+  // The loaded point table.
+  const CDataFile& GetData() const { return m_data; }
+
+  CButton m_btnViewFile;      // 1007
+  CButton m_btnBrowse;        // 1001
+  CButton m_btnPlot;          // 1008
+  CButton m_btnGo;            // 1005
+  CButton m_btnDataSettings;  // 1009
+  CButton m_btnExit;          // 1006
+  float m_fBandWidth;         // 1003, metres
+  CString m_strInputFile;     // 1000, full path of the point file
+  CString m_strOutputFile;    // full path of the result file
+  float m_fMaxDistance;       // 1004, metres
+  float m_fInterval;          // 1002, metres
+  int m_nSteps;               // 1010
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnInitDialog() override;
+
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnPaint();
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg void OnKillFocusInterval();
+  afx_msg void OnKillFocusBandWidth();
+  afx_msg void OnGo();
+  afx_msg void OnBrowse();
+  afx_msg void OnKillFocusInputFile();
+  afx_msg void OnKillFocusMaxDistance();
+  afx_msg void OnClose();
+  afx_msg void OnExit();
+  afx_msg void OnViewFile();
+  afx_msg void OnPlot();
+  afx_msg void OnDataSettings();
+  afx_msg void OnKillFocusSteps();
+
+  DECLARE_MESSAGE_MAP()
+
+  HICON m_hIcon;
+  CDataFile m_data;
+
+ private:
+  // The four parameter members as one value for the rules, and back.
+  LagParameters GetLagParameters() const;
+  void SetLagParameters(const LagParameters& p);
+  // Disables Go!, the file viewer, the plot and the data settings buttons:
+  // the state before the first successful load.
+  void DisableTableActions();
+};

@@ -1,0 +1,118 @@
+#include "app/DataDlg.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/DataDlgTemplate.h"
+#include "app/Resource.h"
+#include "platform/ui/DataExchange.h"
+
+CDataDlg::CDataDlg(CWnd* pParent, CDataFile* pDataFile)
+    : CDialog(DataDlgTemplate(), pParent), m_pDataFile(pDataFile), m_nCoordRadio(-1) {}
+
+CDataDlg::~CDataDlg() = default;
+
+void CDataDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_PROPERTIES, m_lstProperties);
+  DDX_Control(pDX, IDC_X_COL, m_cmbXCol);
+  DDX_Control(pDX, IDC_Y_COL, m_cmbYCol);
+  DDX_Radio(pDX, IDC_RADIO_XY, m_nCoordRadio);
+  DDX_Text(pDX, IDC_Y_MIN, m_strYMin);
+  DDX_Text(pDX, IDC_FILE_TITLE, m_strFileTitle);
+  DDX_Text(pDX, IDC_X_MIN, m_strXMin);
+  DDX_Text(pDX, IDC_POINTS, m_strPoints);
+  DDX_Text(pDX, IDC_COLUMNS, m_strColumns);
+  DDX_Text(pDX, IDC_X_MAX, m_strXMax);
+  DDX_Text(pDX, IDC_Y_MAX, m_strYMax);
+}
+
+BEGIN_MESSAGE_MAP(CDataDlg, CDialog)
+ON_BN_CLICKED(IDC_RADIO_XY, &CDataDlg::OnCoordType)
+ON_BN_CLICKED(IDC_OK_BUTTON, &CDataDlg::OnOkButton)
+ON_CBN_SELCHANGE(IDC_Y_COL, &CDataDlg::OnSelChangeYCol)
+ON_CBN_SELCHANGE(IDC_X_COL, &CDataDlg::OnSelChangeXCol)
+ON_BN_CLICKED(IDC_RADIO_LONLAT, &CDataDlg::OnCoordType)
+END_MESSAGE_MAP()
+
+BOOL CDataDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  m_nCoordRadio = m_pDataFile->GetCoordType();
+  SetCoordLabels(m_nCoordRadio);
+  m_strFileTitle = m_pDataFile->GetFileTitle();
+  const int x = m_pDataFile->GetXCol();
+  const int y = m_pDataFile->GetYCol();
+  m_strYMin.Format("%f", m_pDataFile->GetMin(y));
+  m_strXMin.Format("%f", m_pDataFile->GetMin(x));
+  m_strYMax.Format("%f", m_pDataFile->GetMax(y));
+  m_strXMax.Format("%f", m_pDataFile->GetMax(x));
+  m_strColumns.Format("%d", m_pDataFile->GetCols());
+  m_strPoints.Format("%d", m_pDataFile->GetRows());
+  UpdateData(FALSE);
+
+  // No list is sorted, so item c of each list is column c.
+  for (int c = 0; c < m_pDataFile->GetCols(); c++) {
+    const CString strName = m_pDataFile->GetName(c);
+    CString strItem;
+    strItem.Format("%s(%6.6f)", strName.GetString(), m_pDataFile->GetValue(0, c));
+    m_cmbXCol.InsertString(c, strName);
+    m_cmbYCol.InsertString(c, strName);
+    m_lstProperties.InsertString(c, strItem);
+  }
+  m_cmbXCol.SetCurSel(x);
+  m_cmbYCol.SetCurSel(y);
+  for (int c = 0; c < m_pDataFile->GetCols(); c++) {
+    if (m_pDataFile->GetSelect(c) == 1) m_lstProperties.SetSel(c, TRUE);
+  }
+  return TRUE;
+}
+
+void CDataDlg::SetCoordLabels(int type) {
+  if (type == 0) {
+    GetDlgItem(IDC_X_COL_LABEL)->SetWindowText("X:");
+    GetDlgItem(IDC_Y_COL_LABEL)->SetWindowText("Y:");
+  } else if (type == 1) {
+    GetDlgItem(IDC_X_COL_LABEL)->SetWindowText("Longitude:");
+    GetDlgItem(IDC_Y_COL_LABEL)->SetWindowText("Latitude:");
+  }
+}
+
+void CDataDlg::OnCoordType() {
+  UpdateData(TRUE);
+  SetCoordLabels(m_nCoordRadio);
+}
+
+void CDataDlg::OnSelChangeXCol() {
+  const int s = m_cmbXCol.GetCurSel();
+  m_strXMin.Format("%f", m_pDataFile->GetMin(s));
+  m_strXMax.Format("%f", m_pDataFile->GetMax(s));
+  UpdateData(FALSE);
+}
+
+void CDataDlg::OnSelChangeYCol() {
+  const int s = m_cmbYCol.GetCurSel();
+  m_strYMin.Format("%f", m_pDataFile->GetMin(s));
+  m_strYMax.Format("%f", m_pDataFile->GetMax(s));
+  UpdateData(FALSE);
+}
+
+void CDataDlg::OnOkButton() {
+  // The coordinate settings are stored even when the selection is refused
+  // below and the user then leaves with Escape.
+  m_pDataFile->SetCoordType(static_cast<int16_t>(m_nCoordRadio));
+  m_pDataFile->SetCoordCols(static_cast<int16_t>(m_cmbXCol.GetCurSel()),
+                            static_cast<int16_t>(m_cmbYCol.GetCurSel()));
+
+  const int n = m_lstProperties.GetSelCount();
+  if (n == 0) {
+    MessageBox("Please at least choose one property.");
+    return;
+  }
+  for (int c = 0; c < m_pDataFile->GetCols(); c++) m_pDataFile->SetSelect(c, 0);
+  std::vector<int> selected(static_cast<size_t>(n));
+  const int count = m_lstProperties.GetSelItems(n, selected.data());
+  for (int i = 0; i < count; i++) m_pDataFile->SetSelect(selected[static_cast<size_t>(i)], 1);
+
+  CDialog::OnOK();
+}
