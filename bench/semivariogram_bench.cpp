@@ -1,0 +1,118 @@
+// Speed and memory of the semivariogram run: generated planar points (3
+// properties, uniform over 10 km x 8 km), the application's default lag
+// parameters, n = 5,000, 20,000 and 50,000. Reports pairs per second and the
+// peak resident memory after each size. The plain reference loop runs beside
+// it at the two smaller sizes.
+// Targets at n = 20,000: the run at least 6 times faster than the reference
+// loop; memory O(n + P x K), no pair arrays.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "BenchSupport.h"
+#include "analysis/LagParameters.h"
+#include "analysis/ReferenceSemivariogram.h"
+#include "analysis/ResultFile.h"
+#include "analysis/Semivariogram.h"
+#include "core/DataFile.h"
+
+namespace {
+
+constexpr int kProperties = 3;
+
+// The planar table of n generated points, loaded once per size and kept.
+const CDataFile* PointTable(int n) {
+  static std::map<int, std::unique_ptr<CDataFile>> tables;
+  std::unique_ptr<CDataFile>& table = tables[n];
+  if (table) return table.get();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("dalk_semivariogram_bench_" + std::to_string(n) + ".txt"))
+                               .string();
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return nullptr;
+  std::mt19937_64 random(n);
+  std::uniform_real_distribution<double> x(0, 10000), y(0, 8000), value(0, 100);
+  std::fprintf(file, "X Y A B C\n");
+  for (int i = 0; i < n; ++i) {
+    std::fprintf(file, "%.3f %.3f %.4f %.4f %.4f\n", x(random), y(random), value(random),
+                 value(random), value(random));
+  }
+  std::fclose(file);
+  table = std::make_unique<CDataFile>();
+  const int rows = table->Load(path.c_str());
+  std::filesystem::remove(path);
+  if (rows != n) return nullptr;
+  table->SetCoordType(0);
+  table->SetSelect(0, 0);
+  table->SetSelect(1, 0);
+  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, 1);
+  return table.get();
+}
+
+void ReportSize(benchmark::State& state, int n) {
+  const double pairs = 0.5 * n * (n - 1.0);
+  state.counters["pairs/s"] = benchmark::Counter(pairs * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["peak_MiB"] = static_cast<double>(PeakRssBytes()) / (1024.0 * 1024.0);
+}
+
+// The run as the application makes it: the pair loop and the result file
+// (written to an anonymous temporary file).
+void BM_Semivariogram(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const CDataFile* table = PointTable(n);
+  if (table == nullptr) {
+    state.SkipWithError("cannot generate the point table");
+    return;
+  }
+  const LagParameters p = DefaultLagParameters(table->GetHalfDiagonal());
+  for (auto _ : state) {
+    Semivariogram result;
+    if (ComputeSemivariogram(*table, p.interval, p.bandWidth, p.maxDistance, result) !=
+        SemivariogramStatus::Ok) {
+      state.SkipWithError("run refused");
+      return;
+    }
+    std::FILE* out = std::tmpfile();
+    WriteResultFile(out, result);
+    std::fclose(out);
+  }
+  ReportSize(state, n);
+}
+BENCHMARK(BM_Semivariogram)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ReferenceLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const CDataFile* table = PointTable(n);
+  if (table == nullptr) {
+    state.SkipWithError("cannot generate the point table");
+    return;
+  }
+  const LagParameters p = DefaultLagParameters(table->GetHalfDiagonal());
+  for (auto _ : state) {
+    std::FILE* out = std::tmpfile();
+    WriteReferenceSemivariogram(*table, p.interval, p.bandWidth, p.maxDistance, out);
+    std::fclose(out);
+  }
+  ReportSize(state, n);
+}
+BENCHMARK(BM_ReferenceLoop)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
