@@ -32,6 +32,10 @@ class CDialog : public CWnd {
   BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   BOOL Create(const DialogTemplate& tmpl, CWnd* pParentWnd = nullptr);
 
+  // Also ends a running modal loop (DoModal then returns the last EndDialog
+  // value, or -1).
+  BOOL DestroyWindow() override;
+
   // Ends a modal dialog's loop with nResult; hides a modeless dialog.
   void EndDialog(int nResult);
 
@@ -69,6 +73,9 @@ class CDialog : public CWnd {
 
  private:
   BOOL CreateWindowFromTemplate(CWnd* pOwner);
+  // Focus to the next (previous) tab stop after (before) the control that
+  // holds `from`.
+  void MoveFocus(const QWidget* from, bool forward);
 
   std::unique_ptr<DialogTemplate> m_template;  // a copied template
   UINT m_nIDTemplate = 0;                      // or a registered one

@@ -3,6 +3,8 @@
 // and its patterns (separated by ';'), each part ended by '|'.
 #pragma once
 
+#include <vector>
+
 #include "platform/base/CString.h"
 #include "platform/ui/WinTypes.h"
 
@@ -32,3 +34,7 @@ class CFileDialog {
   CWnd* m_pParentWnd;
   CString m_strPathName;
 };
+
+// The filter's entries as toolkit name filters, "Name (*.a *.b)": each
+// shown name followed by its patterns. Empty for an empty filter.
+std::vector<CString> FileFilterToNameFilters(const char* lpszFilter);

@@ -50,6 +50,8 @@ class CWnd : public CCmdTarget {
   CWnd* GetDlgItem(int nID) const;
   // A control's dialog, or a dialog's owner (null for none).
   CWnd* GetParent() const { return m_pParentWnd; }
+  // The template style flags of a control or dialog (WS_/BS_/ES_/...).
+  DWORD GetStyle() const { return m_dwStyle; }
 
   // Geometry in pixels. GetWindowRect gives screen coordinates (a dialog's
   // frame included); GetClientRect the client area at (0, 0).
@@ -117,7 +119,8 @@ class CWnd : public CCmdTarget {
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
   // Dispatches a message synchronously through the message map, with the
-  // default processing when no entry handles it. Understands WM_COMMAND,
+  // default processing when no entry handles it; a command the window does
+  // not handle goes on to the application object's map. Understands WM_COMMAND,
   // WM_SYSCOMMAND, WM_CLOSE, WM_PAINT, WM_QUERYDRAGICON, WM_CTLCOLOR (lParam:
   // CtlColorArgs*), WM_CONTEXTMENU (wParam: CWnd*, lParam: PointToLParam)
   // and WM_ICONERASEBKGND (no effect).
@@ -161,6 +164,11 @@ class CWnd : public CCmdTarget {
   QWidget* m_pWidget = nullptr;
   CWnd* m_pParentWnd = nullptr;
   int m_nID = 0;
+  DWORD m_dwStyle = 0;
   int m_nExchangeDepth = 0;
+  // Set once a dialog has ended (until it is shown again) and while it is
+  // destroyed: control notifications are then dropped, so that focus leaving
+  // a closing window starts no handler.
+  bool m_bEnded = false;
   std::unique_ptr<WindowParts> m_parts;  // a top-level window's controls and menus
 };

@@ -12,5 +12,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   AfxConfigureToolkit();
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  // Destroyed windows leave their widgets to the event loop; delete them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return result;
 }

@@ -1,0 +1,108 @@
+#include "platform/ui/ComboBox.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "platform/ui/WindowParts.h"
+
+namespace {
+
+QComboBox* ComboOf(const CWnd& wnd) { return qobject_cast<QComboBox*>(wnd.GetWidget()); }
+
+// Inserts without selecting: Qt makes the first entry of an empty box
+// current, a Windows combo box keeps no selection.
+int InsertAt(QComboBox* combo, int index, const QString& text) {
+  QSignalBlocker blocker(combo);
+  int current = combo->currentIndex();
+  QString editText = combo->isEditable() ? combo->currentText() : QString();
+  combo->insertItem(index, text);
+  if (current < 0) {
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(editText);
+  }
+  return index;
+}
+
+}  // namespace
+
+int CComboBox::AddString(const char* lpszString) {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr) return CB_ERR;
+  QString text = ToQString(lpszString);
+  int index = combo->count();
+  if (GetStyle() & CBS_SORT) {
+    index = 0;
+    while (index < combo->count() &&
+           QString::compare(combo->itemText(index), text, Qt::CaseInsensitive) <= 0) {
+      ++index;
+    }
+  }
+  return InsertAt(combo, index, text);
+}
+
+int CComboBox::InsertString(int nIndex, const char* lpszString) {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr || nIndex > combo->count()) return CB_ERR;
+  return InsertAt(combo, nIndex < 0 ? combo->count() : nIndex, ToQString(lpszString));
+}
+
+int CComboBox::DeleteString(int nIndex) {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr || nIndex < 0 || nIndex >= combo->count()) return CB_ERR;
+  QSignalBlocker blocker(combo);
+  combo->removeItem(nIndex);
+  return combo->count();
+}
+
+void CComboBox::ResetContent() {
+  if (QComboBox* combo = ComboOf(*this)) {
+    QSignalBlocker blocker(combo);
+    combo->clear();
+  }
+}
+
+int CComboBox::GetCount() const {
+  QComboBox* combo = ComboOf(*this);
+  return combo ? combo->count() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int nSelect) {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr) return CB_ERR;
+  QSignalBlocker blocker(combo);
+  bool valid = nSelect >= 0 && nSelect < combo->count();
+  combo->setCurrentIndex(valid ? nSelect : -1);
+  return valid ? nSelect : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const {
+  QComboBox* combo = ComboOf(*this);
+  return combo ? combo->currentIndex() : CB_ERR;
+}
+
+int CComboBox::GetLBText(int nIndex, CString& rString) const {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr || nIndex < 0 || nIndex >= combo->count()) {
+    rString.Empty();
+    return CB_ERR;
+  }
+  rString = FromQString(combo->itemText(nIndex));
+  return rString.GetLength();
+}
+
+int CComboBox::GetLBTextLen(int nIndex) const {
+  CString text;
+  return GetLBText(nIndex, text);
+}
+
+int CComboBox::FindString(int nStartAfter, const char* lpszString) const {
+  QComboBox* combo = ComboOf(*this);
+  if (combo == nullptr) return CB_ERR;
+  QString prefix = ToQString(lpszString);
+  int count = combo->count();
+  for (int step = 1; step <= count; ++step) {
+    int index = ((nStartAfter < 0 ? -1 : nStartAfter) + step) % count;
+    if (combo->itemText(index).startsWith(prefix, Qt::CaseInsensitive)) return index;
+  }
+  return CB_ERR;
+}

@@ -1,0 +1,209 @@
+// Turns a dialog template into Qt widgets.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <cstdlib>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Icon.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/WindowParts.h"
+
+namespace {
+
+QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
+  auto* label = new QLabel(ToQString(c.text.c_str()), parent);
+  label->setTextFormat(Qt::PlainText);
+  Qt::Alignment horizontal = Qt::AlignLeft;
+  if ((c.style & 0x1F) == SS_CENTER) horizontal = Qt::AlignHCenter;
+  if ((c.style & 0x1F) == SS_RIGHT) horizontal = Qt::AlignRight;
+  label->setAlignment(horizontal | ((c.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+  if (c.style & WS_BORDER) {
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+  } else if ((c.style & SS_SUNKEN) || (c.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE))) {
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  }
+  return label;
+}
+
+QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
+  QString text = ToQString(c.text.c_str());
+  bool framed = (c.style & WS_BORDER) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  switch (c.kind) {
+    case ControlKind::kPushButton: {
+      auto* button = new QPushButton((c.style & BS_ICON) ? QString() : text, parent);
+      button->setFlat(c.style & BS_FLAT);
+      button->setAutoDefault(false);
+      button->setDefault((c.style & 0x0F) == BS_DEFPUSHBUTTON);
+      return button;
+    }
+    case ControlKind::kRadioButton: {
+      auto* radio = new QRadioButton(text, parent);
+      radio->setAutoExclusive(false);  // the template's groups decide
+      return radio;
+    }
+    case ControlKind::kCheckBox:
+      return new QCheckBox(text, parent);
+    case ControlKind::kGroupBox: {
+      auto* group = new QGroupBox(text, parent);
+      group->setAttribute(Qt::WA_TransparentForMouseEvents);
+      return group;
+    }
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setFrame(framed);
+      edit->setReadOnly(c.style & ES_READONLY);
+      return edit;
+    }
+    case ControlKind::kStatic:
+      return CreateStatic(c, parent);
+    case ControlKind::kIcon: {
+      auto* label = new QLabel(parent);
+      if (HICON icon = LoadIconImage(static_cast<UINT>(std::atoi(c.text.c_str())), 32, 32)) {
+        label->setPixmap(icon->icon.pixmap(32, 32));
+      }
+      return label;
+    }
+    case ControlKind::kComboBox: {
+      auto* combo = new QComboBox(parent);
+      if ((c.style & 0x03) == CBS_DROPDOWN) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+      }
+      return combo;
+    }
+    case ControlKind::kListBox: {
+      auto* list = new QListWidget(parent);
+      if (c.style & LBS_MULTIPLESEL) {
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+      } else if (c.style & LBS_EXTENDEDSEL) {
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      }
+      if (!framed) list->setFrameShape(QFrame::NoFrame);
+      return list;
+    }
+    case ControlKind::kRichEdit: {
+      auto* text_view = new QPlainTextEdit(parent);
+      text_view->setReadOnly(true);
+      text_view->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+      text_view->setLineWrapMode(QPlainTextEdit::NoWrap);
+      text_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      text_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      if (!framed) text_view->setFrameShape(QFrame::NoFrame);
+      return text_view;
+    }
+  }
+  return new QWidget(parent);
+}
+
+std::unique_ptr<CWnd> CreateControlObject(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kPushButton:
+    case ControlKind::kRadioButton:
+    case ControlKind::kCheckBox:
+    case ControlKind::kGroupBox:
+      return std::make_unique<CButton>();
+    case ControlKind::kEdit:
+      return std::make_unique<CEdit>();
+    case ControlKind::kComboBox:
+      return std::make_unique<CComboBox>();
+    case ControlKind::kListBox:
+      return std::make_unique<CListBox>();
+    case ControlKind::kRichEdit:
+      return std::make_unique<CRichEditCtrl>();
+    default:
+      return std::make_unique<CWnd>();
+  }
+}
+
+bool TakesFocus(ControlKind kind) {
+  return kind != ControlKind::kGroupBox && kind != ControlKind::kStatic &&
+         kind != ControlKind::kIcon;
+}
+
+// Radio buttons form exclusive groups: a run of consecutive radio buttons,
+// a new one starting at each WS_GROUP.
+void GroupRadioButtons(WindowParts& parts, QWidget* owner) {
+  QButtonGroup* group = nullptr;
+  for (ControlSlot& slot : parts.controls) {
+    if (slot.tmpl->kind != ControlKind::kRadioButton) {
+      group = nullptr;
+      continue;
+    }
+    if (group == nullptr || (slot.tmpl->style & WS_GROUP)) group = new QButtonGroup(owner);
+    group->addButton(static_cast<QAbstractButton*>(slot.widget));
+    slot.radioGroup = group;
+  }
+}
+
+QPoint CentredPosition(QWidget* window, QWidget* ownerWidget, bool onScreen) {
+  QScreen* screen = ownerWidget ? ownerWidget->screen() : QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  if (!onScreen && ownerWidget != nullptr) area = ownerWidget->window()->frameGeometry();
+  return area.center() - QPoint(window->width() / 2, window->height() / 2);
+}
+
+}  // namespace
+
+void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
+  QWidget* ownerWidget = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+  Qt::WindowFlags flags =
+      (ownerWidget ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (tmpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  auto* window = new DialogWidget(&dialog, ownerWidget, flags);
+  window->setWindowTitle(ToQString(tmpl.caption.c_str()));
+  QFont font = DialogFont(tmpl);
+  window->setFont(font);
+  CSize base = DialogBaseUnits(font);
+  CRect client = MapDialogRect(0, 0, tmpl.cx, tmpl.cy, base);
+  window->setFixedSize(client.Width(), client.Height());
+
+  auto parts = std::make_unique<WindowParts>();
+  parts->controls.reserve(tmpl.controls.size());
+  for (const DialogControl& c : tmpl.controls) {
+    ControlSlot slot;
+    slot.tmpl = &c;
+    slot.widget = CreateControlWidget(c, window);
+    CRect r = MapDialogRect(c.x, c.y, c.cx, c.cy, base);
+    int height = r.Height();
+    // A combo box's height in the template includes its dropped-down list.
+    if (c.kind == ControlKind::kComboBox) height = slot.widget->sizeHint().height();
+    slot.widget->setGeometry(r.left, r.top, r.Width(), height);
+    slot.widget->setFocusPolicy(TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
+    slot.widget->setEnabled(!(c.style & WS_DISABLED));
+    slot.widget->setHidden(!(c.style & WS_VISIBLE));
+    if (c.id != IDC_STATIC) {
+      slot.own = CreateControlObject(c.kind);
+      WindowParts::BindControl(*slot.own, slot.widget, &dialog, c.id, c.style);
+      slot.bound = slot.own.get();
+    }
+    parts->controls.push_back(std::move(slot));
+  }
+  // Frames lie behind the controls they surround.
+  for (ControlSlot& slot : parts->controls) {
+    if (slot.tmpl->kind == ControlKind::kGroupBox) slot.widget->lower();
+  }
+  GroupRadioButtons(*parts, window);
+  for (const ControlSlot& slot : parts->controls) window->WatchControl(slot);
+
+  window->move(CentredPosition(window, ownerWidget, tmpl.style & DS_CENTER));
+  if (owner != nullptr && WindowParts::Of(*owner) != nullptr) {
+    WindowParts::Of(*owner)->owned.push_back(&dialog);
+  }
+  WindowParts::Attach(dialog, std::move(parts), window, owner, tmpl.style);
+}

@@ -1,0 +1,65 @@
+#include "platform/ui/FileDialog.h"
+
+#include "platform/ui/UiResponder.h"
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName,
+                         DWORD dwFlags, const char* lpszFilter, CWnd* pParentWnd)
+    : m_bOpenFileDialog(bOpenFileDialog),
+      m_strDefExt(lpszDefExt),
+      m_strFileName(lpszFileName),
+      m_dwFlags(dwFlags),
+      m_strFilter(lpszFilter),
+      m_pParentWnd(pParentWnd) {}
+
+int CFileDialog::DoModal() {
+  FileDialogRequest request;
+  request.open = m_bOpenFileDialog != FALSE;
+  request.defaultExt = m_strDefExt;
+  request.fileName = m_strFileName;
+  request.flags = m_dwFlags;
+  request.filter = m_strFilter;
+  request.owner = m_pParentWnd;
+  std::optional<CString> path = GetUiResponder().ShowFileDialog(request);
+  if (!path || path->IsEmpty()) return IDCANCEL;
+  m_strPathName = *path;
+  return IDOK;
+}
+
+CString CFileDialog::GetFileName() const {
+  int slash = std::max(m_strPathName.ReverseFind('/'), m_strPathName.ReverseFind('\\'));
+  return m_strPathName.Mid(slash + 1);
+}
+
+CString CFileDialog::GetFileExt() const {
+  CString name = GetFileName();
+  int dot = name.ReverseFind('.');
+  return dot < 0 ? CString() : name.Mid(dot + 1);
+}
+
+CString CFileDialog::GetFileTitle() const {
+  CString name = GetFileName();
+  int dot = name.ReverseFind('.');
+  return dot < 0 ? name : name.Left(dot);
+}
+
+std::vector<CString> FileFilterToNameFilters(const char* lpszFilter) {
+  std::vector<CString> filters;
+  std::vector<CString> parts;
+  CString part;
+  for (const char* p = lpszFilter ? lpszFilter : ""; *p != '\0'; ++p) {
+    if (*p == '|') {
+      parts.push_back(part);
+      part.Empty();
+    } else {
+      part += *p;
+    }
+  }
+  if (!part.IsEmpty()) parts.push_back(part);
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].IsEmpty() && parts[i + 1].IsEmpty()) break;  // the closing "||"
+    CString patterns = parts[i + 1];
+    patterns.Replace(';', ' ');
+    filters.push_back(parts[i] + " (" + patterns + ")");
+  }
+  return filters;
+}

@@ -1,0 +1,119 @@
+#include "platform/ui/ListBox.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "platform/ui/WindowParts.h"
+
+static QListWidget* ListOf(const CWnd& wnd) { return qobject_cast<QListWidget*>(wnd.GetWidget()); }
+
+int CListBox::AddString(const char* lpszItem) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr) return LB_ERR;
+  QString text = ToQString(lpszItem);
+  int index = list->count();
+  if (GetStyle() & LBS_SORT) {
+    index = 0;
+    while (index < list->count() &&
+           QString::compare(list->item(index)->text(), text, Qt::CaseInsensitive) <= 0) {
+      ++index;
+    }
+  }
+  QSignalBlocker blocker(list);
+  list->insertItem(index, text);
+  return index;
+}
+
+int CListBox::InsertString(int nIndex, const char* lpszItem) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || nIndex > list->count()) return LB_ERR;
+  int index = nIndex < 0 ? list->count() : nIndex;
+  QSignalBlocker blocker(list);
+  list->insertItem(index, ToQString(lpszItem));
+  return index;
+}
+
+int CListBox::DeleteString(int nIndex) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
+  QSignalBlocker blocker(list);
+  delete list->takeItem(nIndex);
+  return list->count();
+}
+
+void CListBox::ResetContent() {
+  if (QListWidget* list = ListOf(*this)) {
+    QSignalBlocker blocker(list);
+    list->clear();
+  }
+}
+
+int CListBox::GetCount() const {
+  QListWidget* list = ListOf(*this);
+  return list ? list->count() : LB_ERR;
+}
+
+int CListBox::GetText(int nIndex, CString& rString) const {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
+  rString = FromQString(list->item(nIndex)->text());
+  return rString.GetLength();
+}
+
+int CListBox::GetTextLen(int nIndex) const {
+  CString text;
+  return GetText(nIndex, text);
+}
+
+int CListBox::SetSel(int nIndex, BOOL bSelect) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || nIndex >= list->count() || nIndex < -1) return LB_ERR;
+  QSignalBlocker blocker(list);
+  for (int i = 0; i < list->count(); ++i) {
+    if (nIndex == -1 || i == nIndex) list->item(i)->setSelected(bSelect != FALSE);
+  }
+  return 0;
+}
+
+int CListBox::GetSel(int nIndex) const {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
+  return list->item(nIndex)->isSelected() ? 1 : 0;
+}
+
+int CListBox::GetSelCount() const {
+  QListWidget* list = ListOf(*this);
+  return list ? static_cast<int>(list->selectedItems().size()) : LB_ERR;
+}
+
+int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || rgIndex == nullptr) return LB_ERR;
+  int found = 0;
+  for (int i = 0; i < list->count() && found < nMaxItems; ++i) {
+    if (list->item(i)->isSelected()) rgIndex[found++] = i;
+  }
+  return found;
+}
+
+int CListBox::SetCurSel(int nSelect) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr) return LB_ERR;
+  QSignalBlocker blocker(list);
+  bool valid = nSelect >= 0 && nSelect < list->count();
+  list->clearSelection();
+  if (valid) {
+    list->setCurrentRow(nSelect);
+    list->item(nSelect)->setSelected(true);
+  }
+  return valid ? nSelect : LB_ERR;
+}
+
+int CListBox::GetCurSel() const {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr) return LB_ERR;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->isSelected()) return i;
+  }
+  return LB_ERR;
+}

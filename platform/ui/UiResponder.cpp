@@ -1,0 +1,138 @@
+#include "platform/ui/UiResponder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WindowParts.h"
+
+namespace {
+
+QWidget* OwnerWidget(const CWnd* owner) {
+  return owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+}
+
+// The real dialogs.
+class QtResponder : public UiResponder {
+ public:
+  int ShowMessageBox(const MessageBoxRequest& request) override {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (request.type & MB_ICONMASK) {
+      case MB_ICONHAND:
+        icon = QMessageBox::Critical;
+        break;
+      case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+      case MB_ICONEXCLAMATION:
+        icon = QMessageBox::Warning;
+        break;
+      case MB_ICONASTERISK:
+        icon = QMessageBox::Information;
+        break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    switch (request.type & MB_TYPEMASK) {
+      case MB_OKCANCEL:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+      case MB_YESNO:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+      case MB_YESNOCANCEL:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(icon, ToQString(request.caption), ToQString(request.text), buttons,
+                    OwnerWidget(request.owner));
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+      case QMessageBox::Cancel:
+        return IDCANCEL;
+      case QMessageBox::Yes:
+        return IDYES;
+      case QMessageBox::No:
+        return IDNO;
+      default:
+        return IDOK;
+    }
+  }
+
+  std::optional<CString> ShowFileDialog(const FileDialogRequest& request) override {
+    QFileDialog dialog(OwnerWidget(request.owner));
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList filters;
+    for (const CString& filter : FileFilterToNameFilters(request.filter)) {
+      filters << ToQString(filter);
+    }
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.defaultExt.IsEmpty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+    if (!request.fileName.IsEmpty()) dialog.selectFile(ToQString(request.fileName));
+    if (!request.open && !(request.flags & OFN_OVERWRITEPROMPT)) {
+      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return FromQString(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+  }
+
+  UINT ShowPopupMenu(const PopupMenuRequest& request) override {
+    QMenu menu(OwnerWidget(request.owner));
+    for (const MenuItem& item : request.items) {
+      if (item.separator) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = menu.addAction(ToQString(item.text));
+      action->setData(item.id);
+      action->setEnabled(item.enabled);
+    }
+    QAction* chosen = menu.exec(QPoint(request.screenPoint.x, request.screenPoint.y));
+    return chosen ? chosen->data().toUInt() : 0;
+  }
+};
+
+UiResponder* g_responder = nullptr;
+
+// The window a message box without an explicit owner belongs to.
+CWnd* ActiveWindow() {
+  if (CWnd* modal = CWnd::FromWidget(QApplication::activeModalWidget())) return modal;
+  if (CWnd* active = CWnd::FromWidget(QApplication::activeWindow())) return active;
+  return AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
+}
+
+}  // namespace
+
+UiResponder* SetUiResponder(UiResponder* responder) {
+  UiResponder* previous = g_responder;
+  g_responder = responder;
+  return previous;
+}
+
+UiResponder& GetUiResponder() {
+  static QtResponder qtResponder;
+  return g_responder ? *g_responder : qtResponder;
+}
+
+int AfxMessageBox(const char* lpszText, UINT nType, UINT /*nIDHelp*/) {
+  MessageBoxRequest request;
+  request.text = lpszText;
+  request.caption = AfxGetAppName();
+  request.type = nType;
+  request.owner = ActiveWindow();
+  return GetUiResponder().ShowMessageBox(request);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
+  CString text;
+  AfxLoadString(nIDPrompt, text);
+  return AfxMessageBox(text, nType, nIDHelp);
+}

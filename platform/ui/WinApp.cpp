@@ -1,0 +1,73 @@
+#include "platform/ui/WinApp.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <clocale>
+#include <filesystem>
+
+#include "platform/ui/Resources.h"
+#include "platform/ui/UiResponder.h"
+#include "platform/ui/Wnd.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* lpszAppName) : m_strAppName(lpszAppName) { g_app = this; }
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() {
+  // The loop runs as long as the main window exists.
+  QWidget* main = m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr;
+  if (main != nullptr) {
+    QObject::connect(main, &QObject::destroyed, qApp, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+  }
+  return ExitInstance();
+}
+
+int CWinApp::ExitInstance() { return 0; }
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return LoadIconImage(nIDResource, 32, 32); }
+
+CString CWinApp::GetAppName() const {
+  if (!m_strAppName.IsEmpty()) return m_strAppName;
+  return qApp ? CString(QCoreApplication::applicationName().toUtf8().toStdString()) : CString();
+}
+
+void CWinApp::OnHelp() { AfxMessageBox(CString("No help is available for ") + GetAppName() + "."); }
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CString AfxGetAppName() {
+  if (g_app != nullptr) return g_app->GetAppName();
+  return qApp ? CString(QCoreApplication::applicationName().toUtf8().toStdString()) : CString();
+}
+
+void AfxConfigureToolkit() {
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int AfxWinMain(int argc, char** argv) {
+  QApplication application(argc, argv);
+  if (argc > 0 && argv[0] != nullptr) {
+    std::string name = std::filesystem::path(argv[0]).stem().string();
+    QCoreApplication::setApplicationName(QString::fromStdString(name));
+  }
+  AfxConfigureToolkit();
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return 1;
+  int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+  // Windows destroyed last leave their widgets for the event loop to delete.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return code;
+}

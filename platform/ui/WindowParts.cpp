@@ -1,0 +1,159 @@
+#include "platform/ui/WindowParts.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+ControlSlot* WindowParts::FindById(int id) {
+  if (id == IDC_STATIC) return nullptr;
+  for (ControlSlot& slot : controls) {
+    if (slot.tmpl->id == id) return &slot;
+  }
+  return nullptr;
+}
+
+ControlSlot* WindowParts::FindByWidget(const QWidget* widget) {
+  for (; widget != nullptr && !widget->isWindow(); widget = widget->parentWidget()) {
+    for (ControlSlot& slot : controls) {
+      if (slot.widget == widget) return &slot;
+    }
+  }
+  return nullptr;
+}
+
+void WindowParts::Attach(CWnd& wnd, std::unique_ptr<WindowParts> parts, QWidget* widget,
+                         CWnd* parent, DWORD style) {
+  wnd.m_parts = std::move(parts);
+  wnd.m_pWidget = widget;
+  wnd.m_pParentWnd = parent;
+  wnd.m_dwStyle = style;
+  wnd.m_bEnded = false;
+}
+
+void WindowParts::BindControl(CWnd& control, QWidget* widget, CWnd* dialog, int id, DWORD style) {
+  control.m_pWidget = widget;
+  control.m_pParentWnd = dialog;
+  control.m_nID = id;
+  control.m_dwStyle = style;
+}
+
+void WindowParts::Unbind(CWnd& control) {
+  CWnd* dialog = control.m_pParentWnd;
+  if (dialog != nullptr && dialog->m_parts) {
+    for (ControlSlot& slot : dialog->m_parts->controls) {
+      if (slot.bound == &control) slot.bound = slot.own.get();
+    }
+  }
+  control.m_pWidget = nullptr;
+  control.m_pParentWnd = nullptr;
+}
+
+std::unique_ptr<WindowParts> WindowParts::Detach(CWnd& wnd) {
+  wnd.m_pWidget = nullptr;
+  return std::move(wnd.m_parts);
+}
+
+DialogWidget* DialogWidgetOf(const QWidget* widget) {
+  return widget ? dynamic_cast<DialogWidget*>(widget->window()) : nullptr;
+}
+
+DialogWidget::DialogWidget(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_pWnd(wnd) {
+  InstallKeyRouter();
+}
+
+void DialogWidget::Detach() {
+  if (m_pWnd == nullptr) return;
+  if (WindowParts* parts = WindowParts::Of(*m_pWnd)) {
+    for (const ControlSlot& slot : parts->controls) {
+      QObject::disconnect(slot.widget, nullptr, this, nullptr);
+      slot.widget->removeEventFilter(this);
+    }
+  }
+  m_pWnd = nullptr;
+}
+
+void DialogWidget::WatchControl(const ControlSlot& slot) {
+  int id = slot.tmpl->id;
+  if (id == IDC_STATIC) return;
+  auto notify = [this, id](UINT code) { return [this, id, code] { Notify(id, code); }; };
+  switch (slot.tmpl->kind) {
+    case ControlKind::kPushButton:
+    case ControlKind::kRadioButton:
+    case ControlKind::kCheckBox:
+      connect(static_cast<QAbstractButton*>(slot.widget), &QAbstractButton::clicked, this,
+              notify(BN_CLICKED));
+      break;
+    case ControlKind::kComboBox:
+      connect(static_cast<QComboBox*>(slot.widget), &QComboBox::activated, this,
+              notify(CBN_SELCHANGE));
+      break;
+    case ControlKind::kListBox:
+      if (slot.tmpl->style & LBS_NOTIFY) {
+        connect(static_cast<QListWidget*>(slot.widget), &QListWidget::itemSelectionChanged, this,
+                notify(LBN_SELCHANGE));
+      }
+      break;
+    case ControlKind::kEdit:
+      slot.widget->installEventFilter(this);
+      break;
+    default:
+      break;
+  }
+}
+
+void DialogWidget::Notify(int id, UINT code) {
+  if (m_pWnd == nullptr) return;
+  CWnd* control = m_pWnd->GetDlgItem(id);
+  m_pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
+                      reinterpret_cast<LPARAM>(control));
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit == nullptr || m_pWnd == nullptr) return false;
+  const ControlSlot* slot = WindowParts::Of(*m_pWnd)->FindByWidget(edit);
+  if (slot == nullptr) return false;
+  if (event->type() == QEvent::FocusOut) {
+    // A popup (the edit's own context menu) leaves the focus where it is.
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+      Notify(slot->tmpl->id, EN_KILLFOCUS);
+    }
+  } else if (event->type() == QEvent::KeyPress && (slot->tmpl->style & ES_NUMBER)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    QString text = key->text();
+    bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed && !text.at(0).isDigit()) return true;  // not a digit: not taken
+  }
+  return false;
+}
+
+void DialogWidget::paintEvent(QPaintEvent* /*event*/) {
+  if (m_pWnd != nullptr) m_pWnd->SendMessage(WM_PAINT);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  // Closing is the window's decision (WM_CLOSE); the toolkit never closes it.
+  event->ignore();
+  if (m_pWnd != nullptr) m_pWnd->SendMessage(WM_CLOSE);
+}
+
+void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_pWnd == nullptr) return;
+  CWnd* target = CWnd::FromWidget(childAt(event->pos()));
+  if (target == nullptr) target = m_pWnd;
+  QPoint global = event->globalPos();
+  m_pWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target),
+                      PointToLParam(CPoint{global.x(), global.y()}));
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  // The dialog keys are the key router's; nothing else happens here.
+  event->ignore();
+}
