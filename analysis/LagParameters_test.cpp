@@ -6,15 +6,6 @@
 
 namespace {
 
-LagParameters Params(float interval, float bandWidth, float maxDistance, int32_t steps) {
-  LagParameters p;
-  p.interval = interval;
-  p.bandWidth = bandWidth;
-  p.maxDistance = maxDistance;
-  p.steps = steps;
-  return p;
-}
-
 void ExpectParams(const LagParameters& expected, const LagParameters& actual) {
   EXPECT_EQ(expected.interval, actual.interval);
   EXPECT_EQ(expected.bandWidth, actual.bandWidth);
@@ -27,12 +18,12 @@ TEST(LagParametersTest, DefaultsFromHalfDiagonal) {
     double halfDiagonal;
     LagParameters expected;
   } cases[] = {
-      {1234.5, Params(124, 124, 1240, 10)},
-      {1000, Params(100, 100, 1000, 10)},
-      {0, Params(0, 0, 0, 10)},
-      {0.001, Params(1, 1, 10, 10)},
+      {1234.5, LagParameters{124, 124, 1240, 10}},
+      {1000, LagParameters{100, 100, 1000, 10}},
+      {0, LagParameters{0, 0, 0, 10}},
+      {0.001, LagParameters{1, 1, 10, 10}},
       // ceil(h / 10) is taken in double, then rounded to float.
-      {123456789.0, Params(12345679, 12345679, 123456790, 10)},
+      {123456789.0, LagParameters{12345679.0f, 12345679.0f, 123456790.0f, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.halfDiagonal);
@@ -41,14 +32,14 @@ TEST(LagParametersTest, DefaultsFromHalfDiagonal) {
 }
 
 TEST(LagParametersTest, IntervalRuleSetsBandWidthAndMaximum) {
-  LagParameters p = Params(50, 7, 1234, 10);
+  LagParameters p = LagParameters{50, 7, 1234, 10};
   ApplyIntervalRule(p);
-  ExpectParams(Params(50, 50, 500, 10), p);
+  ExpectParams(LagParameters{50, 50, 500, 10}, p);
 
   // With 0 steps the maximum distance becomes 0.
-  p = Params(50, 7, 1234, 0);
+  p = LagParameters{50, 7, 1234, 0};
   ApplyIntervalRule(p);
-  ExpectParams(Params(50, 50, 0, 0), p);
+  ExpectParams(LagParameters{50, 50, 0, 0}, p);
 }
 
 TEST(LagParametersTest, MaxDistanceRuleSnapsToWholeIntervals) {
@@ -57,22 +48,23 @@ TEST(LagParametersTest, MaxDistanceRuleSnapsToWholeIntervals) {
     bool changed;
     LagParameters after;
   } cases[] = {
-      {Params(124, 124, 1234, 10), true, Params(124, 124, 1240, 10)},
-      {Params(124, 124, 1000, 10), true, Params(124, 124, 1116, 9)},
-      {Params(124, 124, 1240, 10), true, Params(124, 124, 1240, 10)},
-      {Params(124, 124, 0, 10), true, Params(124, 124, 0, 0)},
+      {LagParameters{124, 124, 1234, 10}, true, LagParameters{124, 124, 1240, 10}},
+      {LagParameters{124, 124, 1000, 10}, true, LagParameters{124, 124, 1116, 9}},
+      {LagParameters{124, 124, 1240, 10}, true, LagParameters{124, 124, 1240, 10}},
+      {LagParameters{124, 124, 0, 10}, true, LagParameters{124, 124, 0, 0}},
       // Steps 0: nothing changes.
-      {Params(124, 124, 1234, 0), false, Params(124, 124, 1234, 0)},
+      {LagParameters{124, 124, 1234, 0}, false, LagParameters{124, 124, 1234, 0}},
       // An interval of 0 would divide by zero; 0 / 0 as well.
-      {Params(0, 0, 1234, 10), false, Params(0, 0, 1234, 10)},
-      {Params(0, 0, 0, 10), false, Params(0, 0, 0, 10)},
+      {LagParameters{0, 0, 1234, 10}, false, LagParameters{0, 0, 1234, 10}},
+      {LagParameters{0, 0, 0, 10}, false, LagParameters{0, 0, 0, 10}},
       // Quotients beyond 2147483647 do not fit the steps.
-      {Params(0.001f, 0.001f, 100000000376832.0f, 10), false,
-       Params(0.001f, 0.001f, 100000000376832.0f, 10)},
-      {Params(1, 1, 2147483648.0f, 10), false, Params(1, 1, 2147483648.0f, 10)},
-      {Params(1e-45f, 1, 1e38f, 10), false, Params(1e-45f, 1, 1e38f, 10)},
+      {LagParameters{0.001f, 0.001f, 100000000376832.0f, 10}, false,
+       LagParameters{0.001f, 0.001f, 100000000376832.0f, 10}},
+      {LagParameters{1, 1, 2147483648.0f, 10}, false, LagParameters{1, 1, 2147483648.0f, 10}},
+      {LagParameters{1e-45f, 1, 1e38f, 10}, false, LagParameters{1e-45f, 1, 1e38f, 10}},
       // The largest float below 2^31 still fits.
-      {Params(1, 1, 2147483520.0f, 10), true, Params(1, 1, 2147483520.0f, 2147483520)},
+      {LagParameters{1, 1, 2147483520.0f, 10}, true,
+       LagParameters{1, 1, 2147483520.0f, 2147483520}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -84,16 +76,16 @@ TEST(LagParametersTest, MaxDistanceRuleSnapsToWholeIntervals) {
 }
 
 TEST(LagParametersTest, StepsRuleSetsMaximum) {
-  LagParameters p = Params(124, 124, 1240, 5);
+  LagParameters p = LagParameters{124, 124, 1240, 5};
   EXPECT_TRUE(ApplyStepsRule(p));
-  ExpectParams(Params(124, 124, 620, 5), p);
+  ExpectParams(LagParameters{124, 124, 620, 5}, p);
 
-  p = Params(124, 124, 1234, 0);
+  p = LagParameters{124, 124, 1234, 0};
   EXPECT_FALSE(ApplyStepsRule(p));
-  ExpectParams(Params(124, 124, 1234, 0), p);
+  ExpectParams(LagParameters{124, 124, 1234, 0}, p);
 
   // 13 steps of 123457: the product rounded to float.
-  p = Params(123457, 123457, 0, 13);
+  p = LagParameters{123457, 123457, 0, 13};
   EXPECT_TRUE(ApplyStepsRule(p));
   EXPECT_EQ(1604941.0f, p.maxDistance);
 }

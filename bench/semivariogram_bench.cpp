@@ -54,16 +54,11 @@ const CDataFile* PointTable(int n) {
   return table.get();
 }
 
-void ReportSize(benchmark::State& state, int n) {
-  const double pairs = 0.5 * n * (n - 1.0);
-  state.counters["pairs/s"] = benchmark::Counter(pairs * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
-  state.counters["peak_MiB"] = static_cast<double>(PeakRssBytes()) / (1024.0 * 1024.0);
-}
-
-// The run as the application makes it: the pair loop and the result file
-// (written to an anonymous temporary file).
-void BM_Semivariogram(benchmark::State& state) {
+// Calls write(table, parameters, stream) once per iteration on the table of
+// state.range(0) points with the default lag parameters, writing to an
+// anonymous temporary file; then reports pairs per second and peak memory.
+template <typename Write>
+void RunOnTable(benchmark::State& state, Write write) {
   const int n = static_cast<int>(state.range(0));
   const CDataFile* table = PointTable(n);
   if (table == nullptr) {
@@ -72,17 +67,28 @@ void BM_Semivariogram(benchmark::State& state) {
   }
   const LagParameters p = DefaultLagParameters(table->GetHalfDiagonal());
   for (auto _ : state) {
-    Semivariogram result;
-    if (ComputeSemivariogram(*table, p.interval, p.bandWidth, p.maxDistance, result) !=
-        SemivariogramStatus::Ok) {
-      state.SkipWithError("run refused");
+    std::FILE* out = std::tmpfile();
+    const bool ok = out != nullptr && write(*table, p, out);
+    if (out != nullptr) std::fclose(out);
+    if (!ok) {
+      state.SkipWithError("the run failed");
       return;
     }
-    std::FILE* out = std::tmpfile();
-    WriteResultFile(out, result);
-    std::fclose(out);
   }
-  ReportSize(state, n);
+  const double pairs = 0.5 * n * (n - 1.0);
+  state.counters["pairs/s"] = benchmark::Counter(pairs * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["peak_MiB"] = static_cast<double>(PeakRssBytes()) / (1024.0 * 1024.0);
+}
+
+// The run as the application makes it: the pair loop and the result file.
+void BM_Semivariogram(benchmark::State& state) {
+  RunOnTable(state, [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
+    Semivariogram result;
+    return ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result) ==
+               SemivariogramStatus::Ok &&
+           WriteResultFile(out, result);
+  });
 }
 BENCHMARK(BM_Semivariogram)
     ->Arg(5000)
@@ -92,19 +98,10 @@ BENCHMARK(BM_Semivariogram)
     ->UseRealTime();
 
 void BM_ReferenceLoop(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const CDataFile* table = PointTable(n);
-  if (table == nullptr) {
-    state.SkipWithError("cannot generate the point table");
-    return;
-  }
-  const LagParameters p = DefaultLagParameters(table->GetHalfDiagonal());
-  for (auto _ : state) {
-    std::FILE* out = std::tmpfile();
-    WriteReferenceSemivariogram(*table, p.interval, p.bandWidth, p.maxDistance, out);
-    std::fclose(out);
-  }
-  ReportSize(state, n);
+  RunOnTable(state, [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
+    WriteReferenceSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, out);
+    return true;
+  });
 }
 BENCHMARK(BM_ReferenceLoop)
     ->Arg(5000)

@@ -12,15 +12,6 @@
 
 namespace {
 
-LagParameters Params(float interval, float bandWidth, float maxDistance, int32_t steps) {
-  LagParameters p;
-  p.interval = interval;
-  p.bandWidth = bandWidth;
-  p.maxDistance = maxDistance;
-  p.steps = steps;
-  return p;
-}
-
 TEST(BatchLagParametersTest, GivenValuesGoThroughTheLeaveRulesInFieldOrder) {
   struct Case {
     double halfDiagonal;
@@ -28,20 +19,20 @@ TEST(BatchLagParametersTest, GivenValuesGoThroughTheLeaveRulesInFieldOrder) {
     std::optional<int32_t> steps;
     LagParameters expected;
   } cases[] = {
-      {1234.5, {}, {}, {}, {}, Params(124, 124, 1240, 10)},
-      {1234.5, 50, {}, {}, {}, Params(50, 50, 500, 10)},
-      {1234.5, {}, 30, {}, {}, Params(124, 30, 1240, 10)},
-      {1234.5, {}, {}, 1234, {}, Params(124, 124, 1240, 10)},
-      {1234.5, {}, {}, 1000, {}, Params(124, 124, 1116, 9)},
-      {1234.5, {}, {}, {}, 5, Params(124, 124, 620, 5)},
+      {1234.5, {}, {}, {}, {}, LagParameters{124, 124, 1240, 10}},
+      {1234.5, 50, {}, {}, {}, LagParameters{50, 50, 500, 10}},
+      {1234.5, {}, 30, {}, {}, LagParameters{124, 30, 1240, 10}},
+      {1234.5, {}, {}, 1234, {}, LagParameters{124, 124, 1240, 10}},
+      {1234.5, {}, {}, 1000, {}, LagParameters{124, 124, 1116, 9}},
+      {1234.5, {}, {}, {}, 5, LagParameters{124, 124, 620, 5}},
       // Steps 0 leave the maximum as it was.
-      {1234.5, {}, {}, 1000, 0, Params(124, 124, 1116, 0)},
+      {1234.5, {}, {}, 1000, 0, LagParameters{124, 124, 1116, 0}},
       // The interval rule comes first, so a given band width survives it...
-      {1234.5, 50, 20, {}, {}, Params(50, 20, 500, 10)},
+      {1234.5, 50, 20, {}, {}, LagParameters{50, 20, 500, 10}},
       // ...and the maximum is snapped to the given interval, then the steps win.
-      {1234.5, 50, {}, 1234, 3, Params(50, 50, 150, 3)},
+      {1234.5, 50, {}, 1234, 3, LagParameters{50, 50, 150, 3}},
       // Interval 0 (all points in one place): the maximum rule changes nothing.
-      {0, {}, {}, 500, {}, Params(0, 0, 500, 10)},
+      {0, {}, {}, 500, {}, LagParameters{0, 0, 500, 10}},
   };
   for (const Case& c : cases) {
     BatchOptions options;
