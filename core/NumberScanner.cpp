@@ -16,6 +16,10 @@ bool IsExponentLetter(char ch) { return ch == 'e' || ch == 'E' || ch == 'd' || c
 // Any exponent beyond this over- or underflows every double, whatever the
 // digits; clamping keeps the arithmetic on exponents in range.
 constexpr int64_t kExponentLimit = 1000000;
+// Exponent digits are taken up to this value, far beyond the number of digits
+// any file can hold, so that the exponent still balances a run of millions of
+// zeros before or after the point exactly.
+constexpr int64_t kExponentSaturation = int64_t{1} << 52;
 
 }  // namespace
 
@@ -109,7 +113,7 @@ const char* NumberScanner::Feed(const char* begin, const char* end) {
           m_state = State::kDone;
           return p;
         }
-        if (m_nExponent < kExponentLimit) m_nExponent = m_nExponent * 10 + (ch - '0');
+        if (m_nExponent < kExponentSaturation) m_nExponent = m_nExponent * 10 + (ch - '0');
         m_bHasExponent = true;
         m_state = State::kExpDigits;
         break;

@@ -1,0 +1,361 @@
+// The point table against files that are not what a point file should be:
+// each must give what the format defines or the loader's -1, never a crash,
+// a hang or memory beyond the table itself.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/DataFile.h"
+#include "core/ScratchFile.h"
+
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Peak resident memory of this process (VmHWM), bytes; 0 when unknown.
+std::size_t PeakRssBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      std::size_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+// Lowers the peak to the current resident memory where the kernel allows it,
+// so that PeakRssBytes() afterwards measures only what follows.
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A file written piece by piece, so that the test itself never holds it.
+class GeneratedFile {
+ public:
+  GeneratedFile() : m_path(testing::TempDir() + "dalk_badinput_" + std::to_string(getpid())) {
+    m_file = std::fopen(m_path.c_str(), "wb");
+    EXPECT_NE(m_file, nullptr) << m_path;
+  }
+  ~GeneratedFile() {
+    if (m_file != nullptr) std::fclose(m_file);
+    std::remove(m_path.c_str());
+  }
+  GeneratedFile(const GeneratedFile&) = delete;
+  GeneratedFile& operator=(const GeneratedFile&) = delete;
+
+  void Append(const std::string& text, std::size_t times = 1) {
+    for (std::size_t i = 0; i < times && m_file != nullptr; ++i) {
+      ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), m_file), text.size());
+    }
+  }
+  const std::string& Close() {
+    if (m_file != nullptr) {
+      EXPECT_EQ(std::fclose(m_file), 0);
+    }
+    m_file = nullptr;
+    return m_path;
+  }
+
+ private:
+  std::string m_path;
+  std::FILE* m_file;
+};
+
+// What every table that loaded must satisfy, whatever its file held.
+void ExpectWellFormed(const CDataFile& table) {
+  ASSERT_GE(table.GetCols(), 3);
+  ASSERT_LE(table.GetCols(), 29);
+  for (int c = 0; c < table.GetCols(); ++c) {
+    EXPECT_TRUE(std::isfinite(table.GetMax(c))) << c;
+    EXPECT_TRUE(std::isfinite(table.GetMin(c))) << c;
+    EXPECT_LE(table.GetMin(c), table.GetMax(c)) << c;
+    for (int r = 0; r < table.GetRows(); ++r) {
+      ASSERT_TRUE(std::isfinite(table.GetValue(r, c))) << r << ", " << c;
+    }
+  }
+}
+
+int LoadText(CDataFile& table, const std::string& content) {
+  ScratchFile file(content);
+  return table.Load(file.path().c_str());
+}
+
+TEST(DataFileBadInputTest, UnreadableFiles) {
+  // A file that opens but cannot be read: reading /proc/self/mem at offset
+  // 0 fails with EIO, as a bad disk sector does.
+  if (std::filesystem::exists("/proc/self/mem")) {
+    CDataFile mem;
+    EXPECT_EQ(mem.Load("/proc/self/mem"), -1);
+    EXPECT_EQ(mem.GetData(), nullptr);
+  }
+  CDataFile underFile;
+  ScratchFile plain("X Y Z\n1 2 3\n");
+  EXPECT_EQ(underFile.Load((plain.path() + "/inside.txt").c_str()), -1);
+
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from reading";
+  ScratchFile locked("X Y Z\n1 2 3\n");
+  ASSERT_EQ(chmod(locked.path().c_str(), 0), 0);
+  CDataFile table;
+  EXPECT_EQ(table.Load(locked.path().c_str()), -1);
+}
+
+TEST(DataFileBadInputTest, NulBytesAreOrdinaryCharacters) {
+  using namespace std::string_literals;
+  CDataFile named;
+  ASSERT_EQ(LoadText(named, "X\0Y Z W\n1 2 3\n"s), 1);
+  EXPECT_EQ(named.GetName(0).str(), "X\0Y"s);
+  CDataFile numbers;
+  // A NUL ends a number like any other character that cannot continue it;
+  // a line of NULs is a row whose first field reads 0.
+  ASSERT_EQ(LoadText(numbers, "1\0009 2 3\n\0\0\0\n4\0 5 6\n"s), 3);
+  const double expected[] = {1, 2, 3, 0, 0, 0, 4, 5, 6};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(numbers.GetData()[i], expected[i]) << i;
+  CDataFile leading;
+  EXPECT_EQ(LoadText(leading, "\0\0\0\n"s), -1);  // one field: not a point file
+}
+
+TEST(DataFileBadInputTest, BinaryFilesLoadOrAreRefused) {
+  std::mt19937 random(11);
+  std::string noise(256 * 1024, '\0');
+  for (char& ch : noise) ch = static_cast<char>(random());
+  // Noise whose first line happens to hold three fields.
+  const std::string framed = "a b c\n" + noise;
+  const std::string inputs[] = {noise, framed};
+  for (const std::string& content : inputs) {
+    CDataFile table;
+    const int rows = LoadText(table, content);
+    if (rows >= 0) ExpectWellFormed(table);
+  }
+  CDataFile exe;  // this test program
+  if (exe.Load("/proc/self/exe") >= 0) ExpectWellFormed(exe);
+  CDataFile withHeader;
+  ASSERT_EQ(LoadText(withHeader, framed),
+            static_cast<int>(std::count(noise.begin(), noise.end(), '\n')) + 1);
+  ExpectWellFormed(withHeader);
+}
+
+TEST(DataFileBadInputTest, NumbersAtTheEdgeOfOverflow) {
+  const std::string zeros(20000000, '0');
+  const struct {
+    const char* what;
+    std::string field;
+    int rows;  // 1, or -1 for overflow
+    double value;
+  } cases[] = {
+      {"largest double", "1.7976931348623157e308", 1, 1.7976931348623157e308},
+      {"just below the midpoint to the next power", "1.7976931348623158e308", 1,
+       1.7976931348623157e308},
+      {"above the midpoint", "1.7976931348623159e308", -1, 0},
+      {"an exponent of 25 digits", "1e9999999999999999999999999", -1, 0},
+      {"a negative exponent of 25 digits", "7e-9999999999999999999999999", 1, 0},
+      {"zero with a huge exponent", "0e9999999999999999999", 1, 0},
+      {"twenty million leading zeros balanced by the exponent", "0." + zeros + "1e20000001", 1, 1},
+      {"twenty million trailing zeros balanced by the exponent", "1" + zeros + "e-20000005", 1,
+       1e-5},
+      {"twenty million zeros and an exponent that overflows", "1" + zeros + "e-19999690", -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDataFile table;
+    ASSERT_EQ(LoadText(table, "1 2 " + c.field + "\n"), c.rows);
+    if (c.rows > 0) {
+      EXPECT_EQ(table.GetValue(0, 2), c.value);
+    }
+  }
+}
+
+// A line of 100 MB is read whole as one row, through a fixed buffer: memory
+// stays far below the line's size.
+TEST(DataFileBadInputTest, HundredMegabyteLine) {
+  GeneratedFile big;
+  big.Append("X Y Z\n1 2 3");
+  big.Append(std::string(kMiB / 2, ' ') + std::string(kMiB / 2, '7'), 100);
+  big.Append("\n4 5 6\n");
+  const std::string& path = big.Close();
+
+  ResetPeakRss();
+  const std::size_t before = PeakRssBytes();
+  CDataFile table;
+  ASSERT_EQ(table.Load(path.c_str()), 2);
+  EXPECT_LT(PeakRssBytes() - before, 32 * kMiB);
+  const double values[] = {1, 2, 3, 4, 5, 6};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(table.GetData()[i], values[i]) << i;
+
+  // The same line as the first line: refused at its thirtieth field.
+  GeneratedFile wide;
+  wide.Append("1 2 3");
+  wide.Append(std::string(kMiB / 2, ' ') + std::string(kMiB / 2, '7'), 100);
+  wide.Append("\n");
+  CDataFile refused;
+  EXPECT_EQ(refused.Load(wide.Close().c_str()), -1);
+}
+
+// Ten million blank lines are ten million rows whose first column reads 0;
+// the memory is that of the table.
+TEST(DataFileBadInputTest, TenMillionBlankLines) {
+  constexpr int kLines = 10000000;
+  GeneratedFile blank;
+  blank.Append("X Y Z\n1 2 3\n");
+  blank.Append(std::string(kLines / 100, '\n'), 100);
+  const std::string& path = blank.Close();
+
+  ResetPeakRss();
+  const std::size_t before = PeakRssBytes();
+  CDataFile table;
+  ASSERT_EQ(table.Load(path.c_str()), kLines + 1);
+  const std::size_t tableBytes = std::size_t{kLines + 1} * 3 * sizeof(double);
+  EXPECT_LT(PeakRssBytes() - before, tableBytes + 32 * kMiB);
+  EXPECT_EQ(table.GetMin(0), 0.0);
+  EXPECT_EQ(table.GetMin(1), 2.0);  // blank rows leave the other columns' extremes alone
+  EXPECT_EQ(table.GetValue(kLines, 0), 0.0);
+  EXPECT_EQ(table.GetValue(kLines, 2), 0.0);
+}
+
+TEST(DataFileBadInputTest, FirstLinesOfTooFewOrTooManyFields) {
+  std::string thirty, thousand;
+  for (int i = 0; i < 30; ++i) thirty += 'n' + std::to_string(i) + ',';
+  for (int i = 0; i < 1000; ++i) thousand += std::to_string(i) + "\t";
+  const struct {
+    const char* what;
+    std::string content;
+    int rows;
+    int cols;
+  } cases[] = {
+      {"two fields, then full rows", "1 2\n1 2 3\n4 5 6\n", -1, 0},
+      {"two names", "X,Y\n", -1, 0},
+      {"thirty names", thirty + "\n1 2 3\n", -1, 0},
+      {"a thousand numbers", thousand + "\n", -1, 0},
+      {"29 fields and trailing separators",
+       "a b c d e f g h i j k l m n o p q r s t u v w x y z "
+       "A B C , \t\r\n1 2 3\n",
+       1, 29},
+      {"fields past 29 on data lines only", "X Y Z\n" + thousand + "\n", 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDataFile table;
+    EXPECT_EQ(LoadText(table, c.content), c.rows);
+    EXPECT_EQ(table.GetCols(), c.cols);
+  }
+}
+
+// Serves a FIFO so that the loader's two passes read different files: the
+// first open gets `first`; once that reader has closed (seen through
+// inotify), the next open gets `second`. The loader cannot tell the FIFO from
+// a file that another program rewrote between its passes.
+class ChangingFile {
+ public:
+  ChangingFile(std::string first, std::string second)
+      : m_path(testing::TempDir() + "dalk_changing_" + std::to_string(getpid())) {
+    std::remove(m_path.c_str());
+    EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0) << m_path;
+    m_notify = inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(inotify_add_watch(m_notify, m_path.c_str(), IN_CLOSE_NOWRITE), 0);
+    m_writer = std::thread([this, first = std::move(first), second = std::move(second)] {
+      // A reader that leaves early makes a write fail, not end the process.
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+      if (!Serve(first)) return;
+      inotify_event event;
+      if (read(m_notify, &event, sizeof event) < 0) return;  // the first reader closed
+      Serve(second);
+    });
+  }
+  ~ChangingFile() {
+    m_writer.join();
+    close(m_notify);
+    std::remove(m_path.c_str());
+  }
+  ChangingFile(const ChangingFile&) = delete;
+  ChangingFile& operator=(const ChangingFile&) = delete;
+
+  const std::string& path() const { return m_path; }
+
+ private:
+  // Waits up to 10 s for a reader, then writes `text` and closes.
+  bool Serve(const std::string& text) {
+    int fd = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    fcntl(fd, F_SETFL, 0);  // blocking writes from here on
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+      if (wrote <= 0) break;
+      done += static_cast<std::size_t>(wrote);
+    }
+    close(fd);
+    return true;
+  }
+
+  std::string m_path;
+  int m_notify;
+  std::thread m_writer;
+};
+
+TEST(DataFileBadInputTest, FileChangedBetweenThePasses) {
+  const std::string counted = "X Y Z\n1 2 3\n4 5 6\n7 8 9\n";
+  const struct {
+    const char* what;
+    std::string second;
+    int rows;
+    std::vector<double> values;
+    std::vector<double> max;
+  } cases[] = {
+      {"truncated: the rows lost keep zeros",
+       "X Y Z\n1 2 3\n",
+       3,
+       {1, 2, 3, 0, 0, 0, 0, 0, 0},
+       {1, 2, 3}},
+      {"emptied", "", 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0}},
+      {"cut inside a number", "X Y Z\n1 2 3\n4 5", 3, {1, 2, 3, 4, 5, 0, 0, 0, 0}, {4, 5, 3}},
+      {"grown: the rows counted are read",
+       counted + "10 11 12\n",
+       3,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {7, 8, 9}},
+      {"rows widened: extra fields are ignored",
+       "X Y Z\n1 2 3 4 5\n6 7 8 9\n",
+       3,
+       {1, 2, 3, 6, 7, 8, 0, 0, 0},
+       {6, 7, 8}},
+      {"an overflow appeared", "X Y Z\n1 2 3\n1e999 5 6\n", -1, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangingFile file(counted, c.second);
+    CDataFile table;
+    ASSERT_EQ(table.Load(file.path().c_str()), c.rows);
+    if (c.rows < 0) {
+      EXPECT_EQ(table.GetData(), nullptr);
+      continue;
+    }
+    std::vector<double> values(table.GetData(), table.GetData() + 9);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ((std::vector<double>{table.GetMax(0), table.GetMax(1), table.GetMax(2)}), c.max);
+  }
+}
+
+}  // namespace
