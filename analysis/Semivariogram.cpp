@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // Class K collects the pairs without class, so K itself must be an int32_t.
@@ -20,6 +22,13 @@ std::vector<int> ChosenColumns(const CDataFile& data) {
   return columns;
 }
 
+// Bytes of memory in this machine; 0 when unknown.
+double PhysicalMemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageBytes = sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageBytes > 0 ? static_cast<double>(pages) * pageBytes : 0.0;
+}
+
 template <typename T>
 std::unique_ptr<T[], FreeDeleter> ZeroedArray(int64_t count) {
   return std::unique_ptr<T[], FreeDeleter>(
@@ -30,7 +39,8 @@ std::unique_ptr<T[], FreeDeleter> ZeroedArray(int64_t count) {
 
 SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, float bandWidth,
                                        float maxDistance, LagRule* rule) {
-  if (ChosenColumns(data).empty()) return SemivariogramStatus::NoProperty;
+  const double properties = static_cast<double>(ChosenColumns(data).size());
+  if (properties == 0) return SemivariogramStatus::NoProperty;
   if (interval == 0) return SemivariogramStatus::ZeroInterval;
   if (!std::isfinite(interval) || !std::isfinite(bandWidth) || !std::isfinite(maxDistance) ||
       interval < 0 || bandWidth < 0 || maxDistance < 0) {
@@ -38,6 +48,13 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
   }
   const double steps = std::ceil(static_cast<double>(maxDistance) / interval);
   if (!(steps + 1 <= kMaxClasses)) return SemivariogramStatus::TooManyClasses;
+  // Class arrays larger than the machine's memory are refused before they are
+  // allocated: an allocation that size may seem to succeed and fail only when
+  // touched, or end the process under a memory checker.
+  const double lanes = std::ceil(properties / kLaneGroup) * kLaneGroup;
+  const double classBytes = (steps + 2) * (sizeof(int64_t) + lanes * sizeof(double));
+  const double memory = PhysicalMemoryBytes();
+  if (memory > 0 && classBytes > memory) return SemivariogramStatus::OutOfMemory;
   rule->interval = interval;
   rule->halfBand = static_cast<double>(bandWidth) / 2;
   rule->maxDistance = maxDistance;

@@ -45,7 +45,8 @@ struct Semivariogram {
 };
 
 // The lag rule of the three parameters (metres, widened from float) and the
-// number of chosen properties, or the reason no run can be made. Cheap:
+// number of chosen properties, or the reason no run can be made (OutOfMemory
+// when the class arrays would need more memory than the machine has). Cheap:
 // allocates nothing.
 SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, float bandWidth,
                                        float maxDistance, LagRule* rule);

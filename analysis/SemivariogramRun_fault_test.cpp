@@ -1,0 +1,205 @@
+// The Go! run when the machine gets in the way: folders that cannot be
+// written, a disk that fills during the write, a result file that vanishes
+// before it is read back, and lag classes too many for the memory. In every
+// case the run's message, the previous result intact and no temporary file
+// left behind.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "analysis/SemivariogramRun.h"
+#include "analysis/TestTables.h"
+
+namespace {
+
+const char kExample[] = "X Y V\n0 0 1\n10 0 3\n30 0 7\n";
+const char kPrevious[] = "the previous result\n";
+const char kCannotWrite[] = "Can Not Generate Output File";
+
+class SemivariogramRunFaultTest : public testing::Test {
+ protected:
+  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kExample, {2}); }
+
+  // Runs on the example and expects "Can Not Generate Output File".
+  void ExpectCannotWrite(const std::string& path, ResultFileSystem& files) {
+    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str(), files);
+    EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
+    EXPECT_EQ(CString(kCannotWrite), result.message) << path;
+  }
+
+  ScratchDir dir_;
+  std::unique_ptr<CDataFile> table_;
+};
+
+TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
+  std::filesystem::create_directory(dir_.Path("empty.svg"));
+  const std::string paths[] = {
+      dir_.Path("example.txt/example.svg"),       // the folder is a regular file
+      dir_.Path("empty.svg"),                     // an empty folder stands at the path
+      dir_.Path(std::string(300, 'n') + ".svg"),  // a name longer than the system allows
+  };
+  for (const std::string& path : paths) ExpectCannotWrite(path, DefaultResultFileSystem());
+  EXPECT_EQ("empty.svg example.txt ", dir_.Listing());
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.Path("empty.svg")));
+}
+
+// A folder whose files cannot be created, as a read-only folder refuses them.
+class ReadOnlyFolder : public ResultFileSystem {
+ public:
+  std::FILE* CreateTemp(const CString&, CString&) override {
+    errno = EACCES;
+    return nullptr;
+  }
+};
+
+TEST_F(SemivariogramRunFaultTest, ReadOnlyFolderKeepsThePreviousResult) {
+  const std::string path = dir_.Path("example.svg");
+  WriteTextFile(path, kPrevious);
+  ReadOnlyFolder injected;
+  ExpectCannotWrite(path, injected);
+  EXPECT_EQ(kPrevious, ReadTextFile(path));
+
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
+  std::filesystem::permissions(
+      dir_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  ExpectCannotWrite(path, DefaultResultFileSystem());
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(kPrevious, ReadTextFile(path));
+  EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+}
+
+// Mounts a tmpfs of `bytes` at `folder` in a mount namespace of this
+// process alone. Returns false where the system does not allow it.
+bool MountPrivateTmpfs(const std::string& folder, int bytes) {
+  if (unshare(CLONE_NEWNS) != 0) {
+    // Without privileges: a user namespace of our own, mapping us to its root.
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  }
+  // Keep the new mount from propagating back to the rest of the system.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  const std::string size = "size=" + std::to_string(bytes);
+  return mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
+// A real full disk: a 64 KiB tmpfs holds the previous result, and the new
+// one (10,001 lag classes, about 500 KB) does not fit. The run happens in a
+// child process, whose mount namespace ends with it; the child reports what
+// it saw through a file outside the tmpfs.
+TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
+  const std::string disk = dir_.Path("disk");
+  const std::string report = dir_.Path("report");
+  std::filesystem::create_directory(disk);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!MountPrivateTmpfs(disk, 64 * 1024)) _exit(77);
+    const std::string path = disk + "/example.svg";
+    std::ofstream(path) << kPrevious;
+    const RunResult result = RunSemivariogram(*table_, 1, 1, 10000, path.c_str());
+    std::ifstream previous(path);
+    std::string kept;
+    std::getline(previous, kept);
+    std::string listing;
+    for (const auto& entry : std::filesystem::directory_iterator(disk)) {
+      listing += entry.path().filename().string() + " ";
+    }
+    std::ofstream(report) << result.message.GetString() << "\n" << kept << "\n" << listing;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) {
+    GTEST_SKIP() << "no tmpfs can be mounted here; the injected write failures of "
+                    "SemivariogramRunTest cover the full disk";
+  }
+  EXPECT_EQ(std::string(kCannotWrite) + "\n" + kPrevious + "example.svg ", ReadTextFile(report));
+}
+
+// The plot window reads the result file back through the point table; a
+// result file that another program deleted, emptied or cut short in the
+// meantime gives the loader's -1 or the rows that remain, never a crash.
+TEST_F(SemivariogramRunFaultTest, ResultChangedBeforeItIsReadBack) {
+  const std::string path = dir_.Path("example.svg");
+  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, path.c_str()).outcome);
+  const std::string written = ReadTextFile(path);
+  CDataFile whole;
+  ASSERT_EQ(5, whole.Load(path.c_str()));
+
+  const struct {
+    const char* what;
+    std::size_t keep;  // bytes of the result left in place
+    int rows;
+  } cases[] = {
+      {"cut inside the header", 10, -1},
+      {"header only", written.find('\n') + 1, 0},
+      {"cut inside row 3", written.find("30\t") + 3, 4},
+      {"emptied", 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTextFile(path, written.substr(0, c.keep));
+    CDataFile table;
+    EXPECT_EQ(c.rows, table.Load(path.c_str()));
+  }
+  std::filesystem::remove(path);
+  CDataFile deleted;
+  EXPECT_EQ(-1, deleted.Load(path.c_str()));
+}
+
+// Counts what a run does to the file system, doing nothing itself.
+class WatchedFiles : public ResultFileSystem {
+ public:
+  bool CanReplace(const CString&) override {
+    ++touched;
+    return false;
+  }
+  std::FILE* CreateTemp(const CString&, CString&) override {
+    ++touched;
+    return nullptr;
+  }
+  int touched = 0;
+};
+
+// Physical memory in bytes, as the run sees it.
+double MemoryBytes() {
+  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// A tiny interval over a huge maximum distance: about 2e9 lag classes, whose
+// arrays (80 GB for one property) no ordinary machine holds. The run refuses
+// at once with a clear message, before it allocates or touches any file.
+TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
+  const float interval = 1e-3f;
+  const float maxDistance = 2e6f;
+  const double classBytes = (static_cast<double>(maxDistance) / interval + 2) * 5 * 8;
+  if (classBytes <= MemoryBytes()) GTEST_SKIP() << "this machine could hold the lag classes";
+
+  const std::string path = dir_.Path("example.svg");
+  WriteTextFile(path, kPrevious);
+  WatchedFiles files;
+  const RunResult result =
+      RunSemivariogram(*table_, interval, interval, maxDistance, path.c_str(), files);
+  EXPECT_EQ(RunOutcome::Refused, result.outcome);
+  EXPECT_EQ(CString("Not enough memory for the lag classes of this run. Enter a larger interval "
+                    "or a smaller maximum distance."),
+            result.message);
+  EXPECT_EQ(0, files.touched);
+  EXPECT_EQ(kPrevious, ReadTextFile(path));
+}
+
+}  // namespace
