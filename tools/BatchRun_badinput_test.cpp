@@ -1,0 +1,114 @@
+// dalk-batch on point files that are not point files, and on runs the
+// machine cannot carry out: exit status 1 with the application's message,
+// nothing on standard output and no file written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/TestTables.h"
+#include "tools/BatchRun.h"
+
+namespace {
+
+struct Exit {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Exit RunBatchWith(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "dalk-batch");
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  Exit exit;
+  exit.out = Capture([&](std::FILE* out) {
+    exit.err = Capture([&](std::FILE* err) {
+      exit.status = RunBatch(static_cast<int>(argv.size()), argv.data(), out, err);
+    });
+  });
+  return exit;
+}
+
+std::string Thirty() {
+  std::string line;
+  for (int i = 0; i < 30; ++i) line += std::to_string(i) + " ";
+  return line + "\n";
+}
+
+TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
+  ScratchDir dir;
+  using namespace std::string_literals;
+  // An image picked by mistake: a PNG signature, then arbitrary bytes.
+  std::mt19937 random(5);
+  std::string image = "\x89PNG\r\n\x1a\n";
+  for (int i = 0; i < 64 * 1024; ++i) image += static_cast<char>(random() % 256);
+  const struct {
+    const char* name;
+    std::string content;
+  } files[] = {
+      {"empty.txt", ""},
+      {"nul.txt", "\0\0\0\0\n\0\0\0\n"s},
+      {"image.txt", image},
+      {"two.txt", "X Y\n1 2\n"},
+      {"thirty.txt", Thirty() + Thirty()},
+      {"overflow.txt", "X Y V\n1 2 3\n4 5 1e999\n"},
+  };
+  std::vector<std::string> paths = {dir.Path("folder.txt"), dir.Path("missing.txt"),
+                                    dir.Path("empty.txt/inside.txt")};
+  std::filesystem::create_directory(dir.Path("folder.txt"));
+  for (const auto& file : files) {
+    WriteTextFile(dir.Path(file.name), file.content);
+    paths.push_back(dir.Path(file.name));
+  }
+  const std::string before = dir.Listing();
+  for (const std::string& path : paths) {
+    const Exit exit = RunBatchWith({"--planar", path});
+    EXPECT_EQ(1, exit.status) << path;
+    EXPECT_EQ("", exit.out) << path;
+    EXPECT_EQ("File Not Exist or Format Error!\n", exit.err) << path;
+  }
+  EXPECT_EQ(before, dir.Listing());
+
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from reading";
+  const std::string locked = dir.Path("locked.txt");
+  WriteTextFile(locked, "X Y V\n1 2 3\n4 5 6\n");
+  ASSERT_EQ(0, chmod(locked.c_str(), 0));
+  EXPECT_EQ(1, RunBatchWith({"--planar", locked}).status);
+}
+
+TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
+  ScratchDir dir;
+  const std::string points = dir.Path("points.txt");
+  WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
+  std::filesystem::create_directory(dir.Path("taken.svg"));
+  const struct {
+    std::vector<std::string> arguments;
+    const char* err;
+  } cases[] = {
+      {{"--planar", "--output", dir.Path("taken.svg"), points}, "Can Not Generate Output File\n"},
+      {{"--planar", "--output", dir.Path("points.txt/r.svg"), points},
+       "Can Not Generate Output File\n"},
+      // About 2e9 lag classes: tens of gigabytes of class arrays.
+      {{"--planar", "--interval", "0.001", "--max", "2000000", points},
+       "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
+       "maximum distance.\n"},
+  };
+  // A machine that could hold the classes would start the run.
+  const double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+  const std::size_t count = memory < 8e10 ? std::size(cases) : std::size(cases) - 1;
+  for (const auto& c : std::vector(cases, cases + count)) {
+    const Exit exit = RunBatchWith(c.arguments);
+    EXPECT_EQ(1, exit.status) << c.err;
+    EXPECT_EQ("", exit.out) << c.err;
+    EXPECT_EQ(c.err, exit.err);
+  }
+  EXPECT_EQ("points.txt taken.svg ", dir.Listing());
+}
+
+}  // namespace
