@@ -1,12 +1,12 @@
 #include "analysis/Semivariogram.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -51,14 +51,16 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
   // Class arrays larger than the machine's memory are refused before they are
   // allocated: an allocation that size may seem to succeed and fail only when
   // touched, or end the process under a memory checker.
+  const int32_t classes = static_cast<int32_t>(steps) + 1;
+  const double slots = static_cast<double>(classes) + NoClassSlots(classes);
   const double lanes = std::ceil(properties / kLaneGroup) * kLaneGroup;
-  const double classBytes = (steps + 2) * (sizeof(int64_t) + lanes * sizeof(double));
+  const double classBytes = slots * (sizeof(int64_t) + lanes * sizeof(double));
   const double memory = PhysicalMemoryBytes();
   if (memory > 0 && classBytes > memory) return SemivariogramStatus::OutOfMemory;
   rule->interval = interval;
   rule->halfBand = static_cast<double>(bandWidth) / 2;
   rule->maxDistance = maxDistance;
-  rule->classes = static_cast<int32_t>(steps) + 1;
+  rule->classes = classes;
   return SemivariogramStatus::Ok;
 }
 
@@ -77,7 +79,7 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
   result.points = n;
   result.lanes = (properties + kLaneGroup - 1) / kLaneGroup * kLaneGroup;
   try {
-    const int64_t slots = int64_t{rule.classes} + 1;
+    const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
     result.counts = ZeroedArray<int64_t>(slots);
     result.sums = ZeroedArray<double>(slots * result.lanes);
     if (!result.counts || !result.sums) throw std::bad_alloc();

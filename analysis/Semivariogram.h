@@ -33,10 +33,11 @@ struct Semivariogram {
   int32_t lanes = 0;              // accumulators per class: P rounded up to a multiple of 4
   std::vector<CString> names;     // the chosen properties, ascending column order
   std::vector<double> variances;  // their sample variances
-  // K + 1 entries; entry K holds the pairs without class. Zeroed by calloc,
-  // so classes no pair reaches cost no memory.
+  // K + NoClassSlots(K) entries; those from K on hold the pairs without
+  // class. Zeroed by calloc, so classes no pair reaches cost no memory.
   std::unique_ptr<int64_t[], FreeDeleter> counts;
-  // (K + 1) x lanes, class-major: the sum of property p over class k at k * lanes + p.
+  // (K + NoClassSlots(K)) x lanes, class-major: the sum of property p over
+  // class k at k * lanes + p.
   std::unique_ptr<double[], FreeDeleter> sums;
 
   int32_t Classes() const { return rule.classes; }

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+int32_t NoClassSlots(int32_t classes) { return classes <= INT32_MAX - 16 ? 16 : 1; }
+
 namespace {
 
 // Pairs per block handed from the classifying thread to the accumulating one:
@@ -23,18 +25,21 @@ constexpr int64_t kThreadedMinPairs = int64_t{1} << 20;
 typedef double Lanes4 __attribute__((vector_size(32)));
 
 // The class of the pairs (i, j), j = i + 1 .. n - 1, into classes[j - i - 1];
-// K for a pair without class. Branch-free so that it vectorises: every value is
-// formed with the same correctly rounded operations as the plain loop, and a
-// pair's class is converted to an integer only once it is known to lie in 0 .. K.
+// for a pair without class one of the entries K .. K + noClassMask. Branch-free
+// so that it vectorises: every value is formed with the same correctly rounded
+// operations as the plain loop, and a pair's class is converted to an integer
+// only once it is known to lie in 0 .. K + noClassMask.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void ClassifyRow(
-    const double* x, const double* y, int32_t n, int32_t i, const LagRule& rule, int32_t* classes) {
+    const double* x, const double* y, int32_t n, int32_t i, const LagRule& rule,
+    int32_t noClassMask, int32_t* classes) {
   const double xi = x[i];
   const double yi = y[i];
   const double interval = rule.interval;
   const double halfBand = rule.halfBand;
   const double maxDistance = rule.maxDistance;
-  const double none = rule.classes;
+  const int32_t firstNone = rule.classes;
   for (int32_t j = i + 1; j < n; ++j) {
+    const double none = firstNone + (j & noClassMask);
     const double dy = yi - y[j];
     const double dx = xi - x[j];
     const double d = std::sqrt(dy * dy + dx * dx);
@@ -97,7 +102,7 @@ int32_t BlockEnd(int32_t n, int32_t begin) {
 void ClassifyRows(const PairPoints& points, const LagRule& rule, int32_t begin, int32_t end,
                   int32_t* classes) {
   for (int32_t i = begin; i < end; ++i) {
-    ClassifyRow(points.x, points.y, points.count, i, rule, classes);
+    ClassifyRow(points.x, points.y, points.count, i, rule, NoClassSlots(rule.classes) - 1, classes);
     classes += RowPairs(points.count, i);
   }
 }
@@ -192,7 +197,7 @@ void AccumulatePairs(const PairPoints& points, const LagRule& rule, int64_t* cou
   }
   std::unique_ptr<int32_t[]> classes(new int32_t[n]);
   for (int32_t i = 0; i + 1 < n; ++i) {
-    ClassifyRow(points.x, points.y, n, i, rule, classes.get());
+    ClassifyRow(points.x, points.y, n, i, rule, NoClassSlots(rule.classes) - 1, classes.get());
     AccumulateRow(points.values, points.lanes, n, i, classes.get(), counts, sums);
   }
 }

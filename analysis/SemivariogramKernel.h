@@ -25,8 +25,14 @@ struct PairPoints {
                                    // the lanes beyond the last property hold 0
 };
 
+// The number of entries after the K classes that collect the pairs without
+// class: 16 (spread over several entries, so that their additions do not
+// wait for each other), or 1 when K is within 16 of INT32_MAX.
+int32_t NoClassSlots(int32_t classes);
+
 // Adds every pair's contribution to counts[k] and sums[k * lanes + p] for
-// k = 0 .. K - 1. Both arrays have K + 1 entries per lane: entry K collects
-// the pairs without class and means nothing. The caller zeroes them first.
+// k = 0 .. K - 1. Both arrays have K + NoClassSlots(K) entries per lane; the
+// entries from K on collect the pairs without class and mean nothing. The
+// caller zeroes them first.
 // May use one helper thread; returns when every pair is accumulated.
 void AccumulatePairs(const PairPoints& points, const LagRule& rule, int64_t* counts, double* sums);
