@@ -1,0 +1,475 @@
+#include "app/DalkDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AboutDlg.h"
+#include "app/DataDlg.h"
+#include "app/Resource.h"
+#include "app/WindowTestSupport.h"
+#include "platform/ui/Icon.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/testing/TestResponder.h"
+
+namespace {
+
+// The worked example of the analysis: property V at x = 0, 10 and 30.
+constexpr char kThreePoints[] =
+    "X Y V\n"
+    "0 0 1\n"
+    "10 0 3\n"
+    "30 0 7\n";
+
+// Its result with interval 10, band width 10 and maximum distance 40.
+constexpr char kThreePointsResult[] =
+    "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
+    "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
+    "    10\t1\t2.00000000\t0.16666667\t0.21428571\t\n"
+    "    20\t1\t8.00000000\t0.16666667\t0.85714286\t\n"
+    "    30\t1\t18.00000000\t0.16666667\t1.92857143\t\n"
+    "    40\t0\t0.00000000\t0.00000000\t0.00000000\t\n";
+
+// A planar extent of 1481.4 x 1975.2 m: half-diagonal 1234.5 m.
+constexpr char kHalfDiagonal1234_5[] =
+    "X Y P\n"
+    "0 0 1\n"
+    "1481.4 1975.2 2\n";
+
+constexpr int kActionButtons[] = {IDC_GO, IDC_VIEW_FILE, IDC_PLOT, IDC_DATA_SETTINGS};
+constexpr int kParameterFields[] = {IDC_SEMI_INTERVAL, IDC_BAND_WIDTH, IDC_MAX_DISTANCE, IDC_STEPS};
+
+// What the four parameter fields show: interval, band width, maximum
+// distance, steps.
+std::vector<std::string> ParameterTexts(const CDalkDlg& dlg) {
+  std::vector<std::string> texts;
+  for (int id : kParameterFields) texts.push_back(ControlText(dlg, id));
+  return texts;
+}
+
+std::vector<bool> ActionsEnabled(const CDalkDlg& dlg) {
+  std::vector<bool> enabled;
+  for (int id : kActionButtons) enabled.push_back(IsEnabled(dlg, id));
+  return enabled;
+}
+
+// Answers a data settings dialog: planar coordinates, property column
+// `property` chosen, OK.
+void ChoosePlanarWithProperty(CDataDlg& dlg, int property) {
+  Click(dlg, IDC_RADIO_XY);
+  ClickListItem(dlg, IDC_PROPERTIES, property);
+  Click(dlg, IDC_OK_BUTTON);
+}
+
+class DalkDlgTest : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int result;     // of DoModal
+    bool leftOpen;  // the script did not end the window
+  };
+
+  // Runs the main window modally; `script` works it while it shows. A
+  // window the script left open is then closed with Exit. Data settings
+  // dialogs and about boxes that open meanwhile go to onDataSettings and
+  // onAbout.
+  Outcome Run(const std::function<void(CDalkDlg&)>& script) {
+    bool shown = false;
+    bool leftOpen = false;
+    ScopedModalObserver observer([&](CDialog& dialog) {
+      if (auto* data = dynamic_cast<CDataDlg*>(&dialog)) {
+        m_dataDialogs++;
+        onDataSettings(*data);
+        IfStillOpen(dialog, [&dialog] { dialog.EndDialog(IDCANCEL); });
+      } else if (dynamic_cast<CAboutDlg*>(&dialog) != nullptr) {
+        onAbout(dialog);
+        IfStillOpen(dialog, [&dialog] {
+          ADD_FAILURE() << "the about box stayed open";
+          dialog.EndDialog(IDCANCEL);
+        });
+      } else if (auto* main = dynamic_cast<CDalkDlg*>(&dialog)) {
+        shown = true;
+        script(*main);
+        IfStillOpen(dialog, [&leftOpen, main] {
+          leftOpen = true;
+          Click(*main, IDC_EXIT);
+        });
+      } else {
+        ADD_FAILURE() << "unexpected modal dialog";
+        dialog.EndDialog(IDCANCEL);
+      }
+    });
+    CDalkDlg dlg;
+    const int result = dlg.DoModal();
+    EXPECT_TRUE(shown);
+    return {result, leftOpen};
+  }
+
+  // Clicks browse and answers the file dialog with `path`; a data settings
+  // dialog that opens is answered by onDataSettings.
+  void Browse(CDalkDlg& dlg, const CString& path) {
+    m_responder.AnswerFile(path);
+    ClickAndReturn(dlg, IDC_BROWSE);
+  }
+
+  // Types `text` into a field and leaves it with Enter.
+  static void Enter(CDalkDlg& dlg, int id, const std::string& text) {
+    TypeInto(dlg, id, text);
+    PressKey(dlg, id, Qt::Key_Return);
+  }
+
+  // Loads the three points, V chosen, and sets interval 10 and maximum
+  // distance 40 through the fields.
+  void LoadWorkedExample(CDalkDlg& dlg, const CString& path) {
+    onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+    Browse(dlg, path);
+    Enter(dlg, IDC_SEMI_INTERVAL, "10");
+    Enter(dlg, IDC_MAX_DISTANCE, "40");
+    ASSERT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"10", "10", "40", "4"}));
+  }
+
+  std::function<void(CDataDlg&)> onDataSettings = [](CDataDlg& dlg) { dlg.EndDialog(IDCANCEL); };
+  std::function<void(CDialog&)> onAbout = [](CDialog& dlg) { dlg.EndDialog(IDOK); };
+  int m_dataDialogs = 0;
+  TempFolder m_folder;
+  TestResponder m_responder;
+};
+
+TEST_F(DalkDlgTest, StartsWithOnlyBrowseAndExitAndZeroParameters) {
+  Run([&](CDalkDlg& dlg) {
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_EQ(caption, "DM_Dalk");
+    EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), "");
+    EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"0", "0", "0", "0"}));
+    EXPECT_EQ(ActionsEnabled(dlg), (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(IsEnabled(dlg, IDC_BROWSE));
+    EXPECT_TRUE(IsEnabled(dlg, IDC_EXIT));
+    EXPECT_EQ(FocusId(), IDC_BROWSE);
+
+    // The window and its tool buttons carry their pictures.
+    EXPECT_NE(dlg.GetIcon(TRUE), nullptr);
+    EXPECT_EQ(dlg.GetIcon(FALSE), dlg.GetIcon(TRUE));
+    EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.GetIcon(TRUE));
+    for (CButton* button :
+         {&dlg.m_btnBrowse, &dlg.m_btnViewFile, &dlg.m_btnPlot, &dlg.m_btnDataSettings}) {
+      ASSERT_NE(button->GetIcon(), nullptr) << "button " << button->GetDlgCtrlID();
+      EXPECT_EQ(button->GetIcon()->size, QSize(16, 16));
+    }
+
+    // The system menu ends with a separator and the about entry.
+    const std::vector<MenuItem>& items = dlg.GetSystemMenu(FALSE)->GetItems();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_TRUE(items[items.size() - 2].separator);
+    EXPECT_EQ(items.back().text, "&About Dalk...");
+    EXPECT_EQ(items.back().id, IDM_ABOUTBOX);
+  });
+}
+
+TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
+  const CString first = m_folder.Write("first.txt", kHalfDiagonal1234_5);
+  const CString second = m_folder.Write("second.txt", kThreePoints);
+  Run([&](CDalkDlg& dlg) {
+    std::string fieldDuringSettings;
+    onDataSettings = [&](CDataDlg& data) {
+      EXPECT_EQ(data.GetParent(), &dlg);
+      EXPECT_EQ(data.m_pDataFile, &dlg.GetData());
+      fieldDuringSettings = ControlText(dlg, IDC_INPUT_FILE);
+      ChoosePlanarWithProperty(data, 2);
+    };
+    Browse(dlg, first);
+    ASSERT_EQ(m_dataDialogs, 1);
+    EXPECT_EQ(fieldDuringSettings, "");
+    EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), first.str());
+    EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("first.svg"));
+    EXPECT_EQ(ActionsEnabled(dlg), (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(dlg.GetData().GetSelect(2), 1);
+
+    // The file dialog: open mode, no default extension or name, flags 6.
+    ASSERT_EQ(m_responder.fileDialogs.size(), 1u);
+    const FileDialogRequest& request = m_responder.fileDialogs[0];
+    EXPECT_TRUE(request.open);
+    EXPECT_EQ(request.defaultExt, "");
+    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(request.flags, 6u);
+    EXPECT_EQ(request.filter, "DataFile(*.txt)|*.txt||");
+
+    Browse(dlg, second);
+    EXPECT_EQ(fieldDuringSettings, first.str());
+    EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), second.str());
+
+    // A cancelled file dialog changes nothing.
+    const std::vector<std::string> before = ParameterTexts(dlg);
+    m_responder.CancelFile();
+    Click(dlg, IDC_BROWSE);
+    EXPECT_EQ(m_dataDialogs, 2);
+    EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), second.str());
+    EXPECT_EQ(ParameterTexts(dlg), before);
+    EXPECT_TRUE(m_responder.boxes.empty());
+  });
+}
+
+TEST_F(DalkDlgTest, DefaultParametersFollowTheHalfDiagonal) {
+  struct Case {
+    const char* name;
+    const char* points;
+    std::vector<std::string> fields;  // interval, band width, maximum distance, steps
+  };
+  const Case cases[] = {
+      {"h1234_5.txt", kHalfDiagonal1234_5, {"124", "124", "1240", "10"}},
+      {"h1000.txt", "X Y P\n0 0 1\n1200 1600 2\n", {"100", "100", "1000", "10"}},
+      {"single.txt", "X Y P\n5 5 1\n", {"0", "0", "0", "10"}},
+  };
+  onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+  Run([&](CDalkDlg& dlg) {
+    for (const Case& c : cases) {
+      Browse(dlg, m_folder.Write(c.name, c.points));
+      EXPECT_EQ(ParameterTexts(dlg), c.fields) << c.name;
+    }
+  });
+}
+
+TEST_F(DalkDlgTest, LeavingAFieldWithEnterMovesOnAndAppliesItsRule) {
+  struct Case {
+    int field;
+    const char* typed;
+    std::vector<std::string> fields;  // interval, band width, maximum distance, steps
+    int focusAfter;
+  };
+  // Each case starts from the defaults 124, 124, 1240, 10.
+  const Case cases[] = {
+      {IDC_SEMI_INTERVAL, "50", {"50", "50", "500", "10"}, IDC_BAND_WIDTH},
+      {IDC_BAND_WIDTH, "77", {"124", "77", "1240", "10"}, IDC_MAX_DISTANCE},
+      {IDC_MAX_DISTANCE, "1000", {"124", "124", "1116", "9"}, IDC_GO},
+      {IDC_MAX_DISTANCE, "1234", {"124", "124", "1240", "10"}, IDC_GO},
+      {IDC_STEPS, "5", {"124", "124", "620", "5"}, IDC_BROWSE},
+      {IDC_STEPS, "0", {"124", "124", "1240", "0"}, IDC_BROWSE},
+  };
+  onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+  Run([&](CDalkDlg& dlg) {
+    Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
+    onDataSettings = [](CDataDlg& data) { Click(data, IDC_OK_BUTTON); };
+    for (const Case& c : cases) {
+      ClickAndReturn(dlg, IDC_DATA_SETTINGS);  // back to the defaults
+      ASSERT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"124", "124", "1240", "10"}));
+      Enter(dlg, c.field, c.typed);
+      EXPECT_EQ(ParameterTexts(dlg), c.fields) << "field " << c.field << " typed " << c.typed;
+      EXPECT_EQ(FocusId(), c.focusAfter) << "field " << c.field;
+    }
+    // The members hold what the fields show.
+    EXPECT_EQ(dlg.m_nSteps, 0);
+    EXPECT_EQ(dlg.m_fMaxDistance, 1240.0f);
+
+    // With steps at 0 a typed maximum distance is kept as typed; leaving
+    // the interval then sets it to 0.
+    Enter(dlg, IDC_MAX_DISTANCE, "1000");
+    EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"124", "124", "1000", "0"}));
+    Enter(dlg, IDC_SEMI_INTERVAL, "30");
+    EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"30", "30", "0", "0"}));
+    EXPECT_TRUE(m_responder.boxes.empty());
+  });
+}
+
+TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
+  onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+  const Outcome outcome = Run([&](CDalkDlg& dlg) {
+    Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_BAND_WIDTH));
+    PressKey(dlg, IDC_BAND_WIDTH, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(FocusId(), IDC_SEMI_INTERVAL);
+
+    dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_GO));
+    PressKey(dlg, IDC_GO, Qt::Key_Return);
+    EXPECT_EQ(FocusId(), IDC_EXIT);
+    PressKey(dlg, IDC_EXIT, Qt::Key_Return);
+    EXPECT_EQ(FocusId(), IDC_VIEW_FILE);
+    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str())));
+  });
+  EXPECT_TRUE(outcome.leftOpen);
+}
+
+TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
+  struct Case {
+    int field;
+    const char* typed;
+    const char* message;
+    const char* textAfter;  // the steps rule writes the members back
+  };
+  const Case cases[] = {
+      {IDC_BAND_WIDTH, "", "Please enter a number.", ""},
+      {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
+       "20000000000000"},
+      {IDC_STEPS, "", "Please enter an integer.", "10"},
+  };
+  onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+  Run([&](CDalkDlg& dlg) {
+    Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
+    for (const Case& c : cases) {
+      m_responder.boxes.clear();
+      Enter(dlg, c.field, c.typed);
+      ASSERT_EQ(m_responder.boxes.size(), 1u) << c.message;
+      EXPECT_EQ(m_responder.boxes[0].text, c.message);
+      EXPECT_EQ(m_responder.boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+      EXPECT_EQ(m_responder.boxes[0].caption, AfxGetAppName());
+      EXPECT_EQ(FocusId(), c.field) << c.message;
+      EXPECT_EQ(ControlText(dlg, c.field), c.textAfter) << c.message;
+      // Correct the field before the next case.
+      Enter(dlg, c.field, c.field == IDC_STEPS ? "10" : "124");
+    }
+    // A value that rounds to the upper bound is accepted.
+    m_responder.boxes.clear();
+    Enter(dlg, IDC_BAND_WIDTH, "10000000000000");
+    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_EQ(dlg.m_fBandWidth, 9999999827968.0f);
+  });
+}
+
+TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
+  const CString input = m_folder.Write("wells.txt", kThreePoints);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    bool plotEnabledDuringBox = true;
+    m_responder.onMessageBox = [&](const MessageBoxRequest&) {
+      plotEnabledDuringBox = IsEnabled(dlg, IDC_PLOT);
+      return IDOK;
+    };
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    const MessageBoxRequest& box = m_responder.boxes[0];
+    EXPECT_EQ(box.text, "Output:" + m_folder.PathOf("wells.svg"));
+    EXPECT_EQ(box.type, MB_OK);
+    EXPECT_EQ(box.caption, AfxGetAppName());
+    EXPECT_EQ(box.owner, &dlg);
+    EXPECT_FALSE(plotEnabledDuringBox);
+    EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
+    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  });
+}
+
+TEST_F(DalkDlgTest, GoUsesAFieldEditedJustBeforeTheClick) {
+  const CString input = m_folder.Write("wells.txt", kThreePoints);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    Enter(dlg, IDC_MAX_DISTANCE, "100");
+    // Typed but not left: the click takes the focus and the rule runs first.
+    TypeInto(dlg, IDC_MAX_DISTANCE, "40");
+    Click(dlg, IDC_GO);
+    EXPECT_EQ(ControlText(dlg, IDC_STEPS), "4");
+    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+  });
+}
+
+TEST_F(DalkDlgTest, GoWithoutChosenPropertyLeavesTheEarlierResult) {
+  const CString input = m_folder.Write("wells.txt", kThreePoints);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+
+    // Loading again and cancelling the data settings leaves nothing chosen.
+    onDataSettings = [](CDataDlg& data) { data.EndDialog(IDCANCEL); };
+    Browse(dlg, input);
+    m_responder.boxes.clear();
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "No property chosen currently!");
+    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+    EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
+  });
+}
+
+TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
+  // The result path of a/b.txt/points.txt lies in a folder a/b.svg that
+  // does not exist.
+  QDir().mkpath(QString::fromStdString(m_folder.PathOf("b.txt").str()));
+  const CString input = m_folder.Write("b.txt/points.txt", kThreePoints);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("b.svg/points.svg"));
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "Can Not Generate Output File");
+    EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
+  });
+}
+
+TEST_F(DalkDlgTest, FailedLoadClearsThePathAndDisablesTheActions) {
+  const CString good = m_folder.Write("wells.txt", kThreePoints);
+  const CString bad[] = {m_folder.Write("two_columns.txt", "1 2\n3 4\n"),
+                         m_folder.PathOf("missing.txt")};
+  Run([&](CDalkDlg& dlg) {
+    for (const CString& path : bad) {
+      LoadWorkedExample(dlg, good);
+      Click(dlg, IDC_GO);
+      ASSERT_TRUE(IsEnabled(dlg, IDC_PLOT));
+      m_responder.boxes.clear();
+
+      Browse(dlg, path);
+      ASSERT_EQ(m_responder.boxes.size(), 1u) << path.str();
+      const MessageBoxRequest& box = m_responder.boxes[0];
+      EXPECT_EQ(box.text, "File Not Exist or Format Error!");
+      EXPECT_EQ(box.type, MB_OK);
+      EXPECT_EQ(box.caption, AfxGetAppName());
+      EXPECT_EQ(box.owner, &dlg);
+      EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), "");
+      EXPECT_EQ(dlg.m_strInputFile, "");
+      EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("wells.svg"));
+      EXPECT_EQ(ActionsEnabled(dlg), (std::vector<bool>{false, false, false, false}));
+      EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"10", "10", "40", "4"}));
+    }
+    EXPECT_EQ(m_dataDialogs, 2);
+  });
+}
+
+TEST_F(DalkDlgTest, EscapeIsIgnoredAndExitOrTheCloseBoxEndTheWindow) {
+  Outcome outcome = Run([&](CDalkDlg& dlg) {
+    PressKey(dlg, IDC_BROWSE, Qt::Key_Escape);
+    TypeInto(dlg, IDC_SEMI_INTERVAL, "5");
+    PressKey(dlg, IDC_SEMI_INTERVAL, Qt::Key_Escape);
+    EXPECT_EQ(ControlText(dlg, IDC_SEMI_INTERVAL), "5");
+  });
+  EXPECT_TRUE(outcome.leftOpen);  // Escape did not end it
+
+  outcome = Run([&](CDalkDlg& dlg) { Click(dlg, IDC_EXIT); });
+  EXPECT_FALSE(outcome.leftOpen);
+  EXPECT_EQ(outcome.result, IDCANCEL);
+
+  outcome = Run([&](CDalkDlg& dlg) { dlg.GetWidget()->close(); });
+  EXPECT_FALSE(outcome.leftOpen);
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_TRUE(m_responder.boxes.empty());
+}
+
+TEST_F(DalkDlgTest, SystemMenuShowsTheAboutBox) {
+  int aboutShown = 0;
+  onAbout = [&](CDialog& about) {
+    aboutShown++;
+    CString caption;
+    about.GetWindowText(caption);
+    EXPECT_EQ(caption, "About Dalk");
+    bool versionShown = false;
+    for (const QLabel* label : about.GetWidget()->findChildren<QLabel*>()) {
+      versionShown |= label->text() == "Dalk Version 1.0";
+    }
+    EXPECT_TRUE(versionShown);
+    // Enter presses its default button, OK.
+    QTest::keyClick(about.GetWidget(), Qt::Key_Return);
+  };
+  Run([&](CDalkDlg& dlg) {
+    m_responder.ChooseMenu(IDM_ABOUTBOX);
+    QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
+    ASSERT_EQ(m_responder.menus.size(), 1u);
+    EXPECT_EQ(m_responder.menus[0].items.back().text, "&About Dalk...");
+    EXPECT_EQ(aboutShown, 1);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "app/DataDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Resource.h"
+#include "app/WindowTestSupport.h"
+#include "core/DataFile.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/testing/TestResponder.h"
+
+namespace {
+
+// Five columns; row 0 gives the list items their values.
+constexpr char kMetals[] =
+    "E N Zn Cu Pb\n"
+    "10 50 1.5 7 3\n"
+    "30 20 2.5 9 1\n"
+    "20 80 0.5 8 2\n";
+
+class DataDlgTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& name, const std::string& text) {
+    ASSERT_GE(m_table.Load(m_folder.Write(name, text)), 0);
+  }
+
+  struct Outcome {
+    int result;     // of DoModal
+    bool leftOpen;  // the script did not end the dialog
+  };
+
+  // Runs the dialog modally on the table; `script` works it while it shows.
+  // A dialog the script left open is then closed with Escape.
+  Outcome Run(const std::function<void(CDataDlg&)>& script) {
+    bool shown = false;
+    bool leftOpen = false;
+    ScopedModalObserver observer([&](CDialog& dialog) {
+      shown = true;
+      script(static_cast<CDataDlg&>(dialog));
+      IfStillOpen(dialog, [&] {
+        leftOpen = true;
+        QTest::keyClick(dialog.GetWidget(), Qt::Key_Escape);
+      });
+    });
+    CDataDlg dlg(nullptr, &m_table);
+    const int result = dlg.DoModal();
+    EXPECT_TRUE(shown);
+    return {result, leftOpen};
+  }
+
+  std::vector<int> Flags() const {
+    std::vector<int> flags;
+    for (int c = 0; c < m_table.GetCols(); c++) flags.push_back(m_table.GetSelect(c));
+    return flags;
+  }
+
+  static std::vector<std::string> ListItems(CDataDlg& dlg) {
+    std::vector<std::string> items;
+    for (int i = 0; i < dlg.m_lstProperties.GetCount(); i++) {
+      CString text;
+      dlg.m_lstProperties.GetText(i, text);
+      items.push_back(text.str());
+    }
+    return items;
+  }
+
+  static std::vector<int> SelectedItems(CDataDlg& dlg) {
+    std::vector<int> selected;
+    for (int i = 0; i < dlg.m_lstProperties.GetCount(); i++) {
+      if (dlg.m_lstProperties.GetSel(i) > 0) selected.push_back(i);
+    }
+    return selected;
+  }
+
+  TempFolder m_folder;
+  CDataFile m_table;
+  TestResponder m_responder;
+};
+
+TEST_F(DataDlgTest, AfterAFreshLoadShowsTheTableAndItsDefaultSettings) {
+  Load("metals.txt", kMetals);
+  Run([&](CDataDlg& dlg) {
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_EQ(caption, "i");
+    EXPECT_EQ(ControlText(dlg, IDC_FILE_TITLE), "metals");
+    EXPECT_EQ(ControlText(dlg, IDC_POINTS), "3");
+    EXPECT_EQ(ControlText(dlg, IDC_COLUMNS), "5");
+    EXPECT_EQ(ControlText(dlg, IDC_X_MIN), "10.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_X_MAX), "30.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MIN), "20.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MAX), "80.000000");
+    // The table's reset coordinate type is longitude/latitude.
+    EXPECT_FALSE(IsChecked(dlg, IDC_RADIO_XY));
+    EXPECT_TRUE(IsChecked(dlg, IDC_RADIO_LONLAT));
+    EXPECT_EQ(ControlText(dlg, IDC_X_COL_LABEL), "Longitude:");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_COL_LABEL), "Latitude:");
+    EXPECT_EQ(dlg.m_cmbXCol.GetCount(), 5);
+    EXPECT_EQ(dlg.m_cmbXCol.GetCurSel(), 0);
+    EXPECT_EQ(dlg.m_cmbYCol.GetCurSel(), 1);
+    CString name;
+    dlg.m_cmbYCol.GetLBText(3, name);
+    EXPECT_EQ(name, "Cu");
+    EXPECT_EQ(ListItems(dlg),
+              (std::vector<std::string>{"E(10.000000)", "N(50.000000)", "Zn(1.500000)",
+                                        "Cu(7.000000)", "Pb(3.000000)"}));
+    EXPECT_TRUE(SelectedItems(dlg).empty());
+  });
+}
+
+TEST_F(DataDlgTest, CoordinateTypeRelabelsAtOnceButReachesTheTableOnlyOnOk) {
+  Load("metals.txt", kMetals);
+  const Outcome outcome = Run([&](CDataDlg& dlg) {
+    Click(dlg, IDC_RADIO_XY);
+    EXPECT_EQ(ControlText(dlg, IDC_X_COL_LABEL), "X:");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_COL_LABEL), "Y:");
+    EXPECT_EQ(dlg.m_nCoordRadio, 0);
+    EXPECT_EQ(m_table.GetCoordType(), 1);
+    Click(dlg, IDC_RADIO_LONLAT);
+    EXPECT_EQ(ControlText(dlg, IDC_X_COL_LABEL), "Longitude:");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_COL_LABEL), "Latitude:");
+    Click(dlg, IDC_RADIO_XY);
+    PressKey(dlg, IDC_PROPERTIES, Qt::Key_Escape);
+  });
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_FALSE(outcome.leftOpen);
+  EXPECT_EQ(m_table.GetCoordType(), 1);
+  EXPECT_EQ(Flags(), (std::vector<int>{-1, -1, -1, -1, -1}));
+}
+
+TEST_F(DataDlgTest, EachColumnChoiceUpdatesOnlyItsOwnExtremes) {
+  Load("metals.txt", kMetals);
+  Run([&](CDataDlg& dlg) {
+    ChooseComboEntry(dlg, IDC_X_COL, 3);  // Cu: 7 .. 9
+    EXPECT_EQ(ControlText(dlg, IDC_X_MIN), "7.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_X_MAX), "9.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MIN), "20.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MAX), "80.000000");
+
+    ChooseComboEntry(dlg, IDC_Y_COL, 2);  // Zn: 0.5 .. 2.5
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MIN), "0.500000");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MAX), "2.500000");
+    EXPECT_EQ(ControlText(dlg, IDC_X_MIN), "7.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_X_MAX), "9.000000");
+  });
+  // Only OK stores the columns.
+  EXPECT_EQ(m_table.GetXCol(), 0);
+  EXPECT_EQ(m_table.GetYCol(), 1);
+}
+
+TEST_F(DataDlgTest, OkWithoutPropertyKeepsTheDialogOpenButStoresTheCoordinates) {
+  Load("metals.txt", kMetals);
+  const Outcome outcome = Run([&](CDataDlg& dlg) {
+    Click(dlg, IDC_RADIO_XY);
+    ChooseComboEntry(dlg, IDC_X_COL, 3);
+    ChooseComboEntry(dlg, IDC_Y_COL, 2);
+    // Enter clicks the default button, OK (control 3).
+    PressKey(dlg, IDC_Y_COL, Qt::Key_Return);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "Please at least choose one property.");
+    EXPECT_EQ(m_responder.boxes[0].type, MB_OK);
+    EXPECT_EQ(m_responder.boxes[0].caption, AfxGetAppName());
+    EXPECT_EQ(m_responder.boxes[0].owner, &dlg);
+  });
+  // Still open after the message; Escape then cancelled it.
+  EXPECT_TRUE(outcome.leftOpen);
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_EQ(m_table.GetCoordType(), 0);
+  EXPECT_EQ(m_table.GetXCol(), 3);
+  EXPECT_EQ(m_table.GetYCol(), 2);
+  EXPECT_EQ(Flags(), (std::vector<int>{-1, -1, -1, -1, -1}));
+}
+
+TEST_F(DataDlgTest, OkStoresTheChosenPropertiesAndTheDialogReopensWithThem) {
+  Load("metals.txt", kMetals);
+  Outcome outcome = Run([&](CDataDlg& dlg) {
+    Click(dlg, IDC_RADIO_XY);
+    ClickListItem(dlg, IDC_PROPERTIES, 4);
+    ClickListItem(dlg, IDC_PROPERTIES, 1);
+    ClickListItem(dlg, IDC_PROPERTIES, 2);
+    ClickListItem(dlg, IDC_PROPERTIES, 1);  // toggled off again
+    ChooseComboEntry(dlg, IDC_Y_COL, 4);
+    Click(dlg, IDC_OK_BUTTON);
+  });
+  EXPECT_EQ(outcome.result, IDOK);
+  EXPECT_FALSE(outcome.leftOpen);
+  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_EQ(Flags(), (std::vector<int>{0, 0, 1, 0, 1}));
+  EXPECT_EQ(m_table.GetCoordType(), 0);
+  EXPECT_EQ(m_table.GetYCol(), 4);
+
+  outcome = Run([&](CDataDlg& dlg) {
+    EXPECT_EQ(SelectedItems(dlg), (std::vector<int>{2, 4}));
+    EXPECT_TRUE(IsChecked(dlg, IDC_RADIO_XY));
+    EXPECT_EQ(ControlText(dlg, IDC_X_COL_LABEL), "X:");
+    EXPECT_EQ(dlg.m_cmbYCol.GetCurSel(), 4);
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MIN), "1.000000");
+    // Deselecting one of them and confirming clears its flag.
+    ClickListItem(dlg, IDC_PROPERTIES, 4);
+    Click(dlg, IDC_OK_BUTTON);
+  });
+  EXPECT_EQ(outcome.result, IDOK);
+  EXPECT_EQ(Flags(), (std::vector<int>{0, 0, 1, 0, 0}));
+}
+
+TEST_F(DataDlgTest, HeaderOnlyTableShowsNoPointsAndMinusOneAsFirstValues) {
+  Load("names.txt", "Lon Lat Depth\n");
+  Run([&](CDataDlg& dlg) {
+    EXPECT_EQ(ControlText(dlg, IDC_POINTS), "0");
+    EXPECT_EQ(ControlText(dlg, IDC_COLUMNS), "3");
+    for (int id : {IDC_X_MIN, IDC_X_MAX, IDC_Y_MIN, IDC_Y_MAX}) {
+      EXPECT_EQ(ControlText(dlg, id), "0.000000") << "control " << id;
+    }
+    EXPECT_EQ(ListItems(dlg),
+              (std::vector<std::string>{"Lon(-1.000000)", "Lat(-1.000000)", "Depth(-1.000000)"}));
+  });
+}
+
+}  // namespace
