@@ -65,13 +65,19 @@ case "$cmd" in
   fuzz)
     install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     secs=${1:-60}
-    build build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DDALK_WITH_FUZZ=ON -DDALK_WITH_UI=OFF -DDALK_WITH_BENCH=OFF
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++-14 -DDALK_WITH_FUZZ=ON -DDALK_SANITIZE=ON \
+      -DDALK_WITH_UI=OFF -DDALK_WITH_BENCH=OFF
+    cmake --build build-fuzz --target fuzzers -j "$(jobs)"
+    # Each target grows its own corpus in build-fuzz/corpus-<name>, seeded from
+    # fuzz/corpus/<name>; a finding stops the script with the input saved in
+    # build-fuzz/.
     for f in build-fuzz/fuzz/*_fuzzer; do
       name=$(basename "$f" _fuzzer)
       work=build-fuzz/corpus-$name
       mkdir -p "$work"
-      "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 "$work" "fuzz/corpus/$name"
+      "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ \
+        "$work" "fuzz/corpus/$name"
     done ;;
   *)
     sed -n '2,10p' "$0"; exit 2 ;;

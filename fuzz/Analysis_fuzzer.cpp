@@ -1,0 +1,238 @@
+// Fuzz target: the road of one analysis. The input holds the data settings
+// and lag parameters (kSettingsBytes) followed by a point file. The file is
+// loaded, the run writes its result file, and the result is read back as a
+// plot window reads it. Checks: the result file equals the plain reference
+// loop's byte for byte; refusals leave the previous result untouched and
+// allocate nothing (libFuzzer's malloc limit would report it); no temporary
+// file is left behind; the result reads back with the layout of its header
+// and draws with defined numbers.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "analysis/LagParameters.h"
+#include "analysis/ReferenceSemivariogram.h"
+#include "analysis/SemivariogramRun.h"
+#include "core/DataFile.h"
+#include "plot/PlotData.h"
+#include "plot/PlotScale.h"
+
+namespace {
+
+constexpr size_t kSettingsBytes = 20;
+// Runs with more lag classes than this are only started when they must be
+// refused: writing millions of lines would make each input slow.
+constexpr double kMaxRunClasses = 4096;
+const char kPrevious[] = "the previous result\n";
+
+// The input's bytes, consumed from the front.
+class Settings {
+ public:
+  explicit Settings(const uint8_t* data) : m_data(data) {}
+  uint8_t Byte() { return m_data[m_used++]; }
+  uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
+  uint32_t Long() { return static_cast<uint32_t>(Word() | Word() << 16); }
+  float RawFloat() {
+    const uint32_t bits = Long();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  // 1 to 2 times a power of ten from 1e-3 to 1e12, in float.
+  float Scaled() {
+    const uint16_t word = Word();
+    return static_cast<float>((1 + (word & 0xff) / 256.0) * std::pow(10.0, (word >> 8) % 16 - 3));
+  }
+
+ private:
+  const uint8_t* m_data;
+  size_t m_used = 0;
+};
+
+struct Lag {
+  float interval, bandWidth, maxDistance;
+};
+
+// The lag parameters in one of four ways: the application's defaults;
+// defaults then an edited field through its leave rule; values scaled from
+// the input; any float bits at all (NaN, infinities, negatives, subnormals).
+Lag ChooseLag(Settings& in, uint8_t mode, const CDataFile& table) {
+  LagParameters p = DefaultLagParameters(table.GetHalfDiagonal());
+  switch (mode % 4) {
+    case 0:
+      break;
+    case 1:
+      switch (in.Byte() % 4) {
+        case 0:
+          p.interval = in.Scaled();
+          ApplyIntervalRule(p);
+          break;
+        case 1:
+          p.maxDistance = in.Scaled();
+          ApplyMaxDistanceRule(p);
+          break;
+        case 2:
+          p.steps = static_cast<int32_t>(in.Long());
+          ApplyStepsRule(p);
+          break;
+        default:
+          p.bandWidth = in.Scaled();
+          break;
+      }
+      break;
+    case 2:
+      p.interval = in.Scaled();
+      p.bandWidth = p.interval * static_cast<float>(in.Byte()) / 64;
+      p.maxDistance = p.interval * static_cast<float>(in.Word() % 5000) / 3;
+      break;
+    default:
+      p.interval = in.RawFloat();
+      p.bandWidth = in.RawFloat();
+      p.maxDistance = in.RawFloat();
+      break;
+  }
+  return {p.interval, p.bandWidth, p.maxDistance};
+}
+
+enum class Expect { kRun, kNoProperty, kRefusal, kTooSlow };
+
+double PhysicalMemoryBytes() {
+  return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// What the run must do, worked out independently of the analysis code.
+Expect Expected(int properties, const Lag& lag) {
+  if (properties == 0) return Expect::kNoProperty;
+  const float values[] = {lag.interval, lag.bandWidth, lag.maxDistance};
+  for (float v : values) {
+    if (!std::isfinite(v) || v < 0) return Expect::kRefusal;
+  }
+  if (lag.interval == 0) return Expect::kRefusal;
+  const double classes = std::ceil(static_cast<double>(lag.maxDistance) / lag.interval) + 1;
+  if (classes <= kMaxRunClasses) return Expect::kRun;
+  if (classes > INT32_MAX) return Expect::kRefusal;
+  const double lanes = std::ceil(properties / 4.0) * 4;
+  if ((classes + 1) * (1 + lanes) * sizeof(double) > PhysicalMemoryBytes()) return Expect::kRefusal;
+  return Expect::kTooSlow;
+}
+
+std::string ReferenceResult(const CDataFile& table, const Lag& lag) {
+  const std::string path = ScratchPath("reference.out");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  FUZZ_CHECK(out != nullptr);
+  WriteReferenceSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, out);
+  FUZZ_CHECK(std::fclose(out) == 0);
+  std::string text = ReadBytes(path);
+  std::remove(path.c_str());
+  return text;
+}
+
+// Reads the result back as the plot window does and computes every number
+// its drawing uses.
+void ReadBack(const std::string& path, const std::vector<std::string>& names, int classes) {
+  CDataFile result;
+  const int rows = result.Load(path.c_str());
+  const int columns = 2 * static_cast<int>(names.size()) + 3;
+  if (columns > 29) {  // outside the point-file format: the plot window refuses it
+    FUZZ_CHECK(rows == -1);
+    return;
+  }
+  FUZZ_CHECK(rows == classes && result.GetCols() == columns);
+  std::vector<std::string> header = {"Dis", "Density"};
+  for (const std::string& name : names) header.push_back(name);
+  header.push_back("REL_Dis");
+  for (const std::string& name : names) header.push_back("REL_" + name);
+  for (int c = 0; c < columns; ++c) {
+    FUZZ_CHECK(result.GetName(c).str() == header[static_cast<size_t>(c)]);
+    FUZZ_CHECK(!(result.GetMin(c) < 0));  // no value in a result file is negative
+  }
+
+  const PlotData plot = DerivePlotData(result);
+  FUZZ_CHECK(static_cast<int>(plot.series.size()) == SeriesCount(result));
+  const CPlotScale scale(result, plot.dYMin, plot.dYMax, 100, 50);
+  int sink = 0;
+  for (int r = 0; r < rows; ++r) {
+    sink += ToLogical(scale.RowX(r));
+    const CPlotScale::Bar bar = scale.DensityBar(r, SeriesCount(result) + 1);
+    sink += ToLogical(bar.left) + ToLogical(bar.right) + ToLogical(bar.top);
+    for (int s = 1; s < SeriesCount(result); ++s) {
+      sink += ToLogical(scale.ValueY(result.GetValue(r, SeriesColumn(result, s))));
+      sink += static_cast<int>(MarkColour(SeriesColumn(result, s)) & 1);
+    }
+  }
+  sink += ToLogical(scale.ReferenceY());
+  for (int r = 1; r <= 10; ++r) {
+    sink += DistanceLabel(scale.DistanceTick(r, 10), result.GetMax(0)).GetLength();
+    sink += ValueLabel(scale.ValueTick(r, 10)).GetLength();
+  }
+  FUZZ_CHECK(sink != INT32_MIN);  // keeps the computations
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kSettingsBytes) return 0;
+  Settings in(data);
+  const std::string pointPath = ScratchPath("points.txt");
+  WriteBytes(pointPath, std::string_view(reinterpret_cast<const char*>(data) + kSettingsBytes,
+                                         size - kSettingsBytes));
+  CDataFile table;
+  if (table.Load(pointPath.c_str()) < 0) return 0;
+
+  const int cols = table.GetCols();
+  const uint8_t mode = in.Byte();
+  table.SetCoordType(mode & 0x80 ? 1 : 0);
+  table.SetCoordCols(static_cast<int16_t>(in.Byte() % cols),
+                     static_cast<int16_t>(in.Byte() % cols));
+  const uint32_t chosen = in.Long();
+  std::vector<std::string> names;
+  if (mode & 0x40) {  // the data settings dialog was confirmed
+    for (int c = 0; c < cols; ++c) {
+      table.SetSelect(c, static_cast<int16_t>(chosen >> c & 1));
+      if (chosen >> c & 1) names.push_back(table.GetName(c).str());
+    }
+  }
+  const Lag lag = ChooseLag(in, mode, table);
+  const Expect expect = Expected(static_cast<int>(names.size()), lag);
+  if (expect == Expect::kTooSlow) return 0;
+
+  const std::string resultPath = ScratchPath("points.svg");
+  WriteBytes(resultPath, kPrevious);
+  const RunResult run =
+      RunSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, resultPath.c_str());
+  FUZZ_CHECK(ScratchListing() == "points.svg points.txt ");
+  switch (expect) {
+    case Expect::kNoProperty:
+      FUZZ_CHECK(run.outcome == RunOutcome::NoProperty);
+      FUZZ_CHECK(run.message == "No property chosen currently!");
+      FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
+      break;
+    case Expect::kRefusal:
+      FUZZ_CHECK(run.outcome == RunOutcome::Refused && !run.message.IsEmpty());
+      FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
+      break;
+    case Expect::kRun: {
+      FUZZ_CHECK(run.outcome == RunOutcome::Written);
+      FUZZ_CHECK(run.message == ("Output:" + resultPath).c_str());
+      FUZZ_CHECK(ReadBytes(resultPath) == ReferenceResult(table, lag));
+      const int classes =
+          static_cast<int>(std::ceil(static_cast<double>(lag.maxDistance) / lag.interval)) + 1;
+      // A name holding a NUL byte is written up to it ("%s"), so its header
+      // no longer lines up with the columns; only binary files have such names.
+      bool textNames = true;
+      for (const std::string& name : names) textNames = textNames && name.find('\0') == name.npos;
+      if (textNames) ReadBack(resultPath, names, classes);
+      break;
+    }
+    case Expect::kTooSlow:
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,149 @@
+#include "PlainPointReader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// Data fields end at these; the first line also splits at CR.
+bool IsSeparator(char ch) { return ch == ' ' || ch == '\t' || ch == ','; }
+bool IsFirstLineSeparator(char ch) { return IsSeparator(ch) || ch == '\r'; }
+// The white space atof skips that a field can hold.
+bool IsSpace(char ch) { return ch == '\v' || ch == '\f' || ch == '\r'; }
+bool IsExponentLetter(char ch) { return ch == 'e' || ch == 'E' || ch == 'd' || ch == 'D'; }
+
+// The leading number of `field` in the form strtod reads: [-]digits[.digits][e[sign]digits].
+// Empty when the field does not begin with a number.
+std::string LeadingNumber(std::string_view field) {
+  std::size_t i = 0;
+  const std::size_t size = field.size();
+  while (i < size && IsSpace(field[i])) ++i;
+  std::string text;
+  if (i < size && (field[i] == '+' || field[i] == '-')) {
+    if (field[i] == '-') text += '-';
+    ++i;
+  }
+  bool anyDigit = false;
+  while (i < size && IsDigit(field[i])) {
+    text += field[i++];
+    anyDigit = true;
+  }
+  if (i < size && field[i] == '.') {
+    text += field[i++];
+    while (i < size && IsDigit(field[i])) {
+      text += field[i++];
+      anyDigit = true;
+    }
+  }
+  if (!anyDigit) return "";
+  if (i < size && IsExponentLetter(field[i])) {
+    std::string exponent = "e";
+    std::size_t j = i + 1;
+    if (j < size && (field[j] == '+' || field[j] == '-')) exponent += field[j++];
+    const std::size_t digits = j;
+    while (j < size && IsDigit(field[j])) exponent += field[j++];
+    if (j > digits) text += exponent;
+  }
+  return text;
+}
+
+// The number rule; false when the number overflows a double.
+bool FieldValue(std::string_view field, double* value) {
+  const std::string number = LeadingNumber(field);
+  if (number.empty()) {
+    *value = 0.0;
+    return true;
+  }
+  *value = std::strtod(number.c_str(), nullptr);
+  return !std::isinf(*value);
+}
+
+}  // namespace
+
+PlainTable ReadPointsPlainly(std::string_view bytes) {
+  PlainTable table;
+  // Text mode: no byte order mark, CR LF read as LF.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  std::vector<std::string_view> lines;
+  std::size_t lineEnds = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(std::string_view(text).substr(start, end - start));
+    if (end < text.size()) ++lineEnds;
+    start = end + 1;
+  }
+
+  // The first line fixes the columns, and names them when it is a header.
+  std::vector<std::string> fields;
+  const std::string_view first = lines.empty() ? std::string_view() : lines[0];
+  for (std::size_t i = 0; i < first.size();) {
+    if (IsFirstLineSeparator(first[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < first.size() && !IsFirstLineSeparator(first[end])) ++end;
+    fields.emplace_back(first.substr(i, end - i));
+    i = end;
+  }
+  const int cols = static_cast<int>(fields.size());
+  if (cols < 3 || cols > 29) return table;
+  const bool header = LeadingNumber(fields[0]).empty();
+  table.cols = cols;
+  table.headLines = header ? 1 : 0;
+  for (int c = 0; c < cols; ++c) {
+    table.names.push_back(header ? fields[static_cast<std::size_t>(c)]
+                                 : "FIELD" + std::to_string(c));
+  }
+  const int rows = static_cast<int>(lines.size()) - table.headLines;
+  table.values.assign(static_cast<std::size_t>(rows) * cols, 0.0);
+  table.max.assign(static_cast<std::size_t>(cols), 0.0);
+  table.min.assign(static_cast<std::size_t>(cols), 0.0);
+
+  for (int r = 0; r < rows; ++r) {
+    const std::size_t index = static_cast<std::size_t>(r + table.headLines);
+    const std::string_view line = lines[index];
+    int col = 0;
+    const auto store = [&](double value) {
+      if (col >= cols) return;
+      table.values[static_cast<std::size_t>(r) * cols + col] = value;
+      double& max = table.max[static_cast<std::size_t>(col)];
+      double& min = table.min[static_cast<std::size_t>(col)];
+      if (r == 0) {
+        max = value;
+        min = value;
+      } else {
+        if (!(max > value)) max = value;
+        if (!(min < value)) min = value;
+      }
+      ++col;
+    };
+    for (std::size_t i = 0; i < line.size();) {
+      if (IsSeparator(line[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i;
+      while (end < line.size() && !IsSeparator(line[end])) ++end;
+      if (col < cols) {
+        double value = 0.0;
+        if (!FieldValue(line.substr(i, end - i), &value)) return PlainTable();
+        store(value);
+      }
+      i = end;
+    }
+    // A line end after separators (or alone) is a field of its own.
+    const bool hasLineEnd = index < lineEnds;
+    if (hasLineEnd && (line.empty() || IsSeparator(line.back()))) store(0.0);
+  }
+  table.rows = rows;
+  return table;
+}
