@@ -1,0 +1,126 @@
+// A large analysis runs to completion with memory O(n + P x K): the whole
+// Go! run (pair loop and result file) on generated planar points with 3
+// properties,
+//   - n = 200,000 with the default lag parameters (2e10 pairs, K = 11): the
+//     memory of the run is that of its per-point arrays;
+//   - n = 20,000 with a million lag classes: the memory grows by the class
+//     arrays, (K + 1) x (1 + lanes) x 8 bytes, and by nothing per pair.
+// Prints the time, pairs per second, the run's peak memory beyond what was
+// resident before it (VmHWM, reset before the run) and the O(n + P x K)
+// model beside it.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "analysis/LagParameters.h"
+#include "analysis/SemivariogramRun.h"
+#include "core/DataFile.h"
+
+namespace {
+
+constexpr int kProperties = 3;
+constexpr int kLanes = 4;  // accumulators per point and class: P rounded up to 4
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A /proc/self/status field in bytes (VmRSS, VmHWM); 0 when unknown.
+double StatusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == field + ":") {
+      double kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+// Lowers the peak (VmHWM) to the current resident memory.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+std::filesystem::path TempPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / name;
+}
+
+// Loads n generated points (planar metres over 10 km x 8 km, three
+// properties chosen) as the application does: written to a file, then read.
+bool LoadPoints(int n, CDataFile& table) {
+  const std::string path = TempPath("dalk_largerun_" + std::to_string(n) + ".txt").string();
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  std::mt19937_64 random(n);
+  std::uniform_real_distribution<double> x(0, 10000), y(0, 8000), value(0, 100);
+  std::fprintf(file, "X Y Zn Pb pH\n");
+  for (int i = 0; i < n; ++i) {
+    std::fprintf(file, "%.3f %.3f %.3f %.3f %.3f\n", x(random), y(random), value(random),
+                 value(random), value(random));
+  }
+  const bool written = std::fclose(file) == 0;
+  const bool loaded = written && table.Load(path.c_str()) == n;
+  std::filesystem::remove(path);
+  if (!loaded) return false;
+  table.SetCoordType(0);
+  table.SetSelect(0, 0);
+  table.SetSelect(1, 0);
+  for (int col = 2; col < 2 + kProperties; ++col) table.SetSelect(col, 1);
+  return true;
+}
+
+// Args: n, and the number of lag classes wanted (0: the defaults).
+void BM_LargeRun(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  CDataFile table;
+  if (!LoadPoints(n, table)) {
+    state.SkipWithError("cannot generate the point table");
+    return;
+  }
+  LagParameters p = DefaultLagParameters(table.GetHalfDiagonal());
+  if (state.range(1) > 0) {
+    p.interval = static_cast<float>(p.maxDistance / static_cast<double>(state.range(1) - 1));
+    p.bandWidth = p.interval;
+  }
+  const int64_t classes =
+      static_cast<int64_t>(std::ceil(static_cast<double>(p.maxDistance) / p.interval)) + 1;
+  const std::string result = TempPath("dalk_largerun_" + std::to_string(n) + ".svg").string();
+
+  ResetPeak();
+  const double before = StatusBytes("VmRSS");
+  for (auto _ : state) {
+    const RunResult run =
+        RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result.c_str());
+    if (run.outcome != RunOutcome::Written) {
+      state.SkipWithError(run.message.GetString());
+      return;
+    }
+  }
+  const double peak = StatusBytes("VmHWM");
+  std::filesystem::remove(result);
+
+  const double pairs = 0.5 * n * (n - 1.0);
+  const double perPoint = static_cast<double>(n) * (2 + kLanes) * sizeof(double);
+  const double perClass = static_cast<double>(classes + 1) * (1 + kLanes) * sizeof(double);
+  state.counters["K"] = static_cast<double>(classes);
+  state.counters["pairs/s"] = benchmark::Counter(pairs * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["table_MiB"] = static_cast<double>(n) * table.GetCols() * sizeof(double) / kMiB;
+  state.counters["run_peak_MiB"] = (peak - before) / kMiB;
+  state.counters["model_MiB"] = (perPoint + perClass) / kMiB;
+  state.counters["pair_arrays_MiB"] = pairs * sizeof(double) / kMiB;  // what is NOT allocated
+}
+BENCHMARK(BM_LargeRun)
+    ->Args({200000, 0})
+    ->Args({20000, 1000000})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
