@@ -61,14 +61,19 @@ class ReadOnlyFolder : public ResultFileSystem {
   }
 };
 
-TEST_F(SemivariogramRunFaultTest, ReadOnlyFolderKeepsThePreviousResult) {
+TEST_F(SemivariogramRunFaultTest, UncreatableTemporaryFileKeepsThePreviousResult) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
   ReadOnlyFolder injected;
   ExpectCannotWrite(path, injected);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
+  EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+}
 
+TEST_F(SemivariogramRunFaultTest, FolderWithoutWritePermission) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
+  const std::string path = dir_.Path("example.svg");
+  WriteTextFile(path, kPrevious);
   std::filesystem::permissions(
       dir_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   ExpectCannotWrite(path, DefaultResultFileSystem());

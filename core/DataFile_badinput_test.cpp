@@ -108,7 +108,9 @@ TEST(DataFileBadInputTest, UnreadableFiles) {
   CDataFile underFile;
   ScratchFile plain("X Y Z\n1 2 3\n");
   EXPECT_EQ(underFile.Load((plain.path() + "/inside.txt").c_str()), -1);
+}
 
+TEST(DataFileBadInputTest, FileWithoutReadPermission) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from reading";
   ScratchFile locked("X Y Z\n1 2 3\n");
   ASSERT_EQ(chmod(locked.path().c_str(), 0), 0);

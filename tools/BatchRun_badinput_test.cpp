@@ -74,12 +74,17 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
     EXPECT_EQ("File Not Exist or Format Error!\n", exit.err) << path;
   }
   EXPECT_EQ(before, dir.Listing());
+}
 
+TEST(BatchBadInputTest, PointFileWithoutReadPermission) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from reading";
+  ScratchDir dir;
   const std::string locked = dir.Path("locked.txt");
   WriteTextFile(locked, "X Y V\n1 2 3\n4 5 6\n");
   ASSERT_EQ(0, chmod(locked.c_str(), 0));
-  EXPECT_EQ(1, RunBatchWith({"--planar", locked}).status);
+  const Exit exit = RunBatchWith({"--planar", locked});
+  EXPECT_EQ(1, exit.status);
+  EXPECT_EQ("File Not Exist or Format Error!\n", exit.err);
 }
 
 TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
