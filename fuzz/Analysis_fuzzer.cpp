@@ -30,6 +30,9 @@ constexpr size_t kSettingsBytes = 20;
 // Runs with more lag classes than this are only started when they must be
 // refused: writing millions of lines would make each input slow.
 constexpr double kMaxRunClasses = 4096;
+// Larger tables (a file of blank lines) would make the reference loop slow
+// the fuzzing down; the unit tests cover the kernel on large tables.
+constexpr int kMaxPoints = 1000;
 const char kPrevious[] = "the previous result\n";
 
 // The input's bytes, consumed from the front.
@@ -184,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteBytes(pointPath, std::string_view(reinterpret_cast<const char*>(data) + kSettingsBytes,
                                          size - kSettingsBytes));
   CDataFile table;
-  if (table.Load(pointPath.c_str()) < 0) return 0;
+  if (table.Load(pointPath.c_str()) < 0 || table.GetRows() > kMaxPoints) return 0;
 
   const int cols = table.GetCols();
   const uint8_t mode = in.Byte();

@@ -60,6 +60,22 @@ bool FieldValue(std::string_view field, double* value) {
   return !std::isinf(*value);
 }
 
+// The fields of `line`: the runs between separators.
+std::vector<std::string_view> Fields(std::string_view line, bool (*isSeparator)(char)) {
+  std::vector<std::string_view> fields;
+  for (std::size_t i = 0; i < line.size();) {
+    if (isSeparator(line[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && !isSeparator(line[end])) ++end;
+    fields.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return fields;
+}
+
 }  // namespace
 
 PlainTable ReadPointsPlainly(std::string_view bytes) {
@@ -82,25 +98,15 @@ PlainTable ReadPointsPlainly(std::string_view bytes) {
   }
 
   // The first line fixes the columns, and names them when it is a header.
-  std::vector<std::string> fields;
-  const std::string_view first = lines.empty() ? std::string_view() : lines[0];
-  for (std::size_t i = 0; i < first.size();) {
-    if (IsFirstLineSeparator(first[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < first.size() && !IsFirstLineSeparator(first[end])) ++end;
-    fields.emplace_back(first.substr(i, end - i));
-    i = end;
-  }
+  const std::vector<std::string_view> fields =
+      Fields(lines.empty() ? std::string_view() : lines[0], IsFirstLineSeparator);
   const int cols = static_cast<int>(fields.size());
   if (cols < 3 || cols > 29) return table;
   const bool header = LeadingNumber(fields[0]).empty();
   table.cols = cols;
   table.headLines = header ? 1 : 0;
   for (int c = 0; c < cols; ++c) {
-    table.names.push_back(header ? fields[static_cast<std::size_t>(c)]
+    table.names.push_back(header ? std::string(fields[static_cast<std::size_t>(c)])
                                  : "FIELD" + std::to_string(c));
   }
   const int rows = static_cast<int>(lines.size()) - table.headLines;
@@ -126,19 +132,11 @@ PlainTable ReadPointsPlainly(std::string_view bytes) {
       }
       ++col;
     };
-    for (std::size_t i = 0; i < line.size();) {
-      if (IsSeparator(line[i])) {
-        ++i;
-        continue;
-      }
-      std::size_t end = i;
-      while (end < line.size() && !IsSeparator(line[end])) ++end;
-      if (col < cols) {
-        double value = 0.0;
-        if (!FieldValue(line.substr(i, end - i), &value)) return PlainTable();
-        store(value);
-      }
-      i = end;
+    for (std::string_view field : Fields(line, IsSeparator)) {
+      if (col >= cols) break;  // fields beyond the last column are not read
+      double value = 0.0;
+      if (!FieldValue(field, &value)) return PlainTable();
+      store(value);
     }
     // A line end after separators (or alone) is a field of its own.
     const bool hasLineEnd = index < lineEnds;
