@@ -10,6 +10,15 @@
 
 int32_t NoClassSlots(int32_t classes) { return classes <= INT32_MAX - 16 ? 16 : 1; }
 
+// On x86-64 the two loops are compiled for several vector units and the
+// widest one present is chosen at load time. SSE4.1 is the least that rounds
+// up in a vector instruction; without it ceil becomes a call per pair.
+#if defined(__x86_64__)
+#define DALK_VECTOR_CLONES(...) __attribute__((target_clones(__VA_ARGS__)))
+#else
+#define DALK_VECTOR_CLONES(...)
+#endif
+
 namespace {
 
 // Pairs per block handed from the classifying thread to the accumulating one:
@@ -29,9 +38,9 @@ typedef double Lanes4 __attribute__((vector_size(32)));
 // so that it vectorises: every value is formed with the same correctly rounded
 // operations as the plain loop, and a pair's class is converted to an integer
 // only once it is known to lie in 0 .. K + noClassMask.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void ClassifyRow(
-    const double* x, const double* y, int32_t n, int32_t i, const LagRule& rule,
-    int32_t noClassMask, int32_t* classes) {
+DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
+void ClassifyRow(const double* x, const double* y, int32_t n, int32_t i, const LagRule& rule,
+                 int32_t noClassMask, int32_t* classes) {
   const double xi = x[i];
   const double yi = y[i];
   const double interval = rule.interval;
@@ -54,9 +63,9 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void ClassifyRow(
 }
 
 // Adds the pairs (i, j), j = i + 1 .. n - 1, to their classes in j order.
-__attribute__((target_clones("avx2", "default"))) void AccumulateRow(
-    const double* values, int32_t lanes, int32_t n, int32_t i, const int32_t* classes,
-    int64_t* counts, double* sums) {
+DALK_VECTOR_CLONES("avx2", "default")
+void AccumulateRow(const double* values, int32_t lanes, int32_t n, int32_t i,
+                   const int32_t* classes, int64_t* counts, double* sums) {
   const double* vi = values + static_cast<int64_t>(i) * lanes;
   const double* vj = vi + lanes;
   const int32_t pairs = n - i - 1;
