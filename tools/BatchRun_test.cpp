@@ -119,43 +119,31 @@ TEST_F(DalkBatchTest, HelpPrintsUsage) {
   EXPECT_EQ(0u, exit.out.find("Usage: dalk-batch [--planar | --lonlat]")) << exit.out;
 }
 
-TEST_F(DalkBatchTest, AnalysisFailuresExitWithOne) {
+// Status 1 with the application's message when the analysis fails, 2 with a
+// usage line for bad arguments; no file is written either way.
+TEST_F(DalkBatchTest, ErrorExits) {
   struct Case {
     const char* arguments;
+    int status;
     const char* err;
   } cases[] = {
-      {"--planar missing.txt", "File Not Exist or Format Error!\n"},
-      {"--planar --output no/such/folder.svg field.txt", "Can Not Generate Output File\n"},
-      {"--planar --interval 0 field.txt",
+      {"--planar missing.txt", 1, "File Not Exist or Format Error!\n"},
+      {"--planar --output no/such/folder.svg field.txt", 1, "Can Not Generate Output File\n"},
+      {"--planar --interval 0 field.txt", 1,
        "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
        "greater than 0.\n"},
-  };
-  for (const Case& c : cases) {
-    const Exit exit = Run(c.arguments);
-    EXPECT_EQ(1, exit.status) << c.arguments;
-    EXPECT_EQ("", exit.out) << c.arguments;
-    EXPECT_EQ(c.err, exit.err) << c.arguments;
-  }
-  EXPECT_EQ("field.txt ", dir_.Listing());
-}
-
-TEST_F(DalkBatchTest, BadArgumentsExitWithTwo) {
-  struct Case {
-    const char* arguments;
-    const char* err;
-  } cases[] = {
-      {"--bogus field.txt", "dalk-batch: unknown option '--bogus'; see dalk-batch --help\n"},
-      {"--interval ten field.txt", "dalk-batch: --interval needs a number, not 'ten'\n"},
-      {"--x 5 field.txt",
+      {"--bogus field.txt", 2, "dalk-batch: unknown option '--bogus'; see dalk-batch --help\n"},
+      {"--interval ten field.txt", 2, "dalk-batch: --interval needs a number, not 'ten'\n"},
+      {"--x 5 field.txt", 2,
        "dalk-batch: --x: column 5 is outside the table, whose columns are 0 to 4\n"},
-      {"--props 2,9 field.txt",
+      {"--props 2,9 field.txt", 2,
        "dalk-batch: --props: column 9 is outside the table, whose columns are 0 to 4\n"},
-      {"--output field.txt field.txt",
+      {"--output field.txt field.txt", 2,
        "dalk-batch: the result file would overwrite the point file field.txt\n"},
   };
   for (const Case& c : cases) {
     const Exit exit = Run(c.arguments);
-    EXPECT_EQ(2, exit.status) << c.arguments;
+    EXPECT_EQ(c.status, exit.status) << c.arguments;
     EXPECT_EQ("", exit.out) << c.arguments;
     EXPECT_EQ(c.err, exit.err) << c.arguments;
   }
