@@ -15,7 +15,7 @@ int ClampToDevice(double v) {
 }  // namespace
 
 CDC::CDC() : m_pPen(&m_stockPen), m_pBrush(&m_stockBrush), m_pFont(&m_stockFont) {
-  m_stockPen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  m_stockPen.CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
   m_stockBrush.CreateSolidBrush(RGB(255, 255, 255));
   m_stockFont.CreateFont(0, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

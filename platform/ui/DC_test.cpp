@@ -78,7 +78,7 @@ TEST(DCTest, ZeroExtentIsRefusedAndHugeValuesAreClamped) {
 
 TEST(DCTest, NewSurfaceDefaults) {
   CDC dc;
-  EXPECT_EQ(dc.GetCurrentPen(), (PenParams{PS_SOLID, 1, RGB(0, 0, 0)}));
+  EXPECT_EQ(dc.GetCurrentPen(), (PenParams{PS_SOLID, 0, RGB(0, 0, 0)}));
   EXPECT_EQ(dc.GetCurrentBrush(), (BrushParams{BS_SOLID, 0, RGB(255, 255, 255)}));
   EXPECT_EQ(dc.GetBkMode(), OPAQUE);
   EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
@@ -94,11 +94,11 @@ TEST(DCTest, SelectObjectReturnsThePreviousObject) {
   EXPECT_EQ(dc.SelectObject(&grey), &red);
   EXPECT_EQ(dc.GetCurrentPen(), grey.GetParams());
   EXPECT_EQ(dc.SelectObject(stock), &grey);
-  EXPECT_EQ(dc.GetCurrentPen(), (PenParams{PS_SOLID, 1, RGB(0, 0, 0)}));
+  EXPECT_EQ(dc.GetCurrentPen(), (PenParams{PS_SOLID, 0, RGB(0, 0, 0)}));
 
   CPen never;
   EXPECT_EQ(dc.SelectObject(&never), nullptr);
-  EXPECT_EQ(dc.GetCurrentPen(), (PenParams{PS_SOLID, 1, RGB(0, 0, 0)}));
+  EXPECT_EQ(dc.GetCurrentPen(), (PenParams{PS_SOLID, 0, RGB(0, 0, 0)}));
 
   CFont font;
   ASSERT_TRUE(font.CreateFont(3, 0, 2700, 0, FW_THIN, FALSE, FALSE, FALSE, ANSI_CHARSET,

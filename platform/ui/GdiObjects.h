@@ -13,7 +13,7 @@ constexpr int BS_HATCHED = 2;
 
 struct PenParams {
   int style = PS_SOLID;  // PS_SOLID, PS_DASH or PS_DOT
-  int width = 1;         // logical units; 0 and 1 both give the thinnest line
+  int width = 0;         // logical units; 0: one pixel whatever the mapping
   COLORREF color = RGB(0, 0, 0);
   friend bool operator==(const PenParams&, const PenParams&) = default;
 };

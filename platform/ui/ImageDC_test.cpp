@@ -60,6 +60,7 @@ TEST(ImageDCTest, FrameAndFillsFollowTheMapping) {
   EXPECT_EQ(image.pixel(209, 104), kBlack);
   EXPECT_EQ(image.pixel(210, 104), kWhite);  // right edge excluded
   EXPECT_EQ(image.pixel(100, 50), kWhite);   // white interior
+  EXPECT_EQ(image.pixel(11, 50), kWhite);    // the default pen is one pixel wide
   // The bar stands on the lower edge, its right and top device edges excluded.
   EXPECT_EQ(image.pixel(30, 55), qRgb(0, 0, 255));
   EXPECT_EQ(image.pixel(49, 103), qRgb(0, 0, 255));

@@ -62,8 +62,9 @@ void FillWithBrush(QPainter& painter, const CDC& dc, const QRect& rect, const Br
   }
 }
 
-// The current pen in device pixels. Width 0 and 1 give a one-pixel line;
-// dotted and dashed styles apply only to it, as on the classic surface.
+// The current pen in device pixels: width 0 is one pixel, any other width
+// is scaled by the mapping. Dotted and dashed styles apply only to lines of
+// one pixel, as on the classic surface.
 // The flat cap leaves out a line's last pixel.
 QPen DevicePen(const CDC& dc, const PenParams& params) {
   const int width =

@@ -40,7 +40,7 @@ TEST(RecordingDCTest, StoresEveryCallWithItsLogicalArguments) {
       {"MoveTo", {0, 10}, ""},
       {"LineTo", {100, 10}, ""},
       {"FillRect", {7, 0, 12, 25, BS_HATCHED, HS_BDIAGONAL, 0x000A00}, ""},
-      {"SelectPen", {PS_SOLID, 1, 0}, ""},
+      {"SelectPen", {PS_SOLID, 0, 0}, ""},
       {"SetBkMode", {TRANSPARENT}, ""},
       {"SelectFont", {2, 0, 350, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0x20}, "Arial"},
       {"TextOut", {11, 0}, "100"},
