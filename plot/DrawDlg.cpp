@@ -1,0 +1,237 @@
+#include "plot/DrawDlg.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/ui/DC.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/ImageDC.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/PaintDC.h"
+#include "plot/DrawDlgTemplate.h"
+#include "plot/PlotData.h"
+#include "plot/PlotScale.h"
+
+namespace {
+
+// Registers template 106 the first time a plot window is constructed.
+UINT RegisteredTemplateId() {
+  static const bool registered = (RegisterDialogTemplate(DrawDlgTemplate()), true);
+  (void)registered;
+  return CDrawDlg::IDD;
+}
+
+// The fonts of the labels share every parameter but height and escapement.
+void CreateLabelFont(CFont& font, int height, int escapement) {
+  font.CreateFont(height, 0, escapement, 0, FW_THIN, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, "Arial");
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
+ON_WM_PAINT()
+ON_WM_CLOSE()
+ON_LBN_SELCHANGE(IDC_LIST_ITEMS, &CDrawDlg::OnSelChangeItems)
+ON_WM_CTLCOLOR()
+ON_WM_CONTEXTMENU()
+ON_COMMAND(ID_SAVE_PICTURE, &CDrawDlg::OnSavePicture)
+END_MESSAGE_MAP()
+
+CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(RegisteredTemplateId(), pParent) {}
+
+CDrawDlg::~CDrawDlg() = default;
+
+void CDrawDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_LIST_ITEMS, m_listItems);
+  DDX_Text(pDX, IDC_INTERVAL, m_strInterval);
+  DDX_Text(pDX, IDC_MAX, m_strMax);
+  DDX_Text(pDX, IDC_EDIT1, m_nEdit1);
+  DDX_Text(pDX, IDC_EDIT2, m_nEdit2);
+  DDX_Text(pDX, IDC_EDIT3, m_nEdit3);
+}
+
+BOOL CDrawDlg::OnInitDialog() { return CDialog::OnInitDialog(); }
+
+void CDrawDlg::PostNcDestroy() {
+  CDialog::PostNcDestroy();
+  delete this;
+}
+
+int CDrawDlg::LoadResult(CString strPath) {
+  if (m_data.Load(strPath) == -1) {
+    MessageBox("File Format Incorrect.");
+    return -1;
+  }
+  const PlotData data = DerivePlotData(m_data);
+  m_strInterval = data.strInterval;
+  m_strMax = data.strMax;
+  for (size_t i = 0; i < data.series.size(); ++i) {
+    m_listItems.InsertString(static_cast<int>(i), data.series[i]);
+  }
+  m_listItems.SetSel(0, TRUE);
+  m_dYMin = data.dYMin;
+  m_dYMax = data.dYMax;
+  UpdateData(FALSE);
+  return 1;
+}
+
+void CDrawDlg::SetMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
+  CWnd* control = GetDlgItem(nID);
+  if (control == nullptr) return;
+  CRect r;
+  control->GetWindowRect(&r);
+  ScreenToClient(&r);
+  pDC->SetMapMode(MM_ANISOTROPIC);
+  pDC->SetViewportExt(r.right - r.left, r.bottom - r.top);
+  pDC->SetViewportOrg(r.left, r.bottom);
+  pDC->SetWindowExt(nWidth, -nHeight);
+  pDC->SetWindowOrg(0, 0);
+}
+
+void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
+  SetMapping(IDC_PLOT_AREA, pDC, 100, 50);
+  const int W = pDC->GetWindowExt().cx;
+  const int H = -pDC->GetWindowExt().cy;
+
+  pDC->Rectangle(0, 0, W, H);
+
+  CPen gridPen(PS_DOT, 0, RGB(255, 0, 0));
+  CPen* pOldPen = pDC->SelectObject(&gridPen);
+  for (int r = 1; r < nYDiv; ++r) {
+    const int y = ToLogical(H * (static_cast<double>(r) / nYDiv));
+    pDC->MoveTo(0, y);
+    pDC->LineTo(W, y);
+  }
+  for (int r = 1; r < nXDiv; ++r) {
+    const int x = ToLogical(W * (static_cast<double>(r) / nXDiv));
+    pDC->MoveTo(x, 0);
+    pDC->LineTo(x, H);
+  }
+
+  const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
+  CPen referencePen(PS_DASH, 0, RGB(200, 200, 200));
+  pDC->SelectObject(&referencePen);
+  const int y1 = ToLogical(scale.ReferenceY());
+  pDC->MoveTo(0, y1);
+  pDC->LineTo(W, y1);
+
+  CBrush barBrush(HS_BDIAGONAL, RGB(0, 10, 0));
+  const int h = SeriesCount(m_data);
+  const int entries = m_listItems.GetCount();
+  for (int s = h + 1; s < m_data.GetCols(); ++s) {
+    // A column without a list entry (the last of an even column count) is
+    // never drawn.
+    const int entry = s - h - 1;
+    if (entry >= entries || m_listItems.GetSel(entry) <= 0) continue;
+    for (int i = 0; i < m_data.GetRows(); ++i) {
+      const double x = scale.RowX(i);
+      if (s == h + 1) {
+        const CPlotScale::Bar bar = scale.DensityBar(i, s);
+        const CRect rect(ToLogical(bar.left), 0, ToLogical(bar.right), ToLogical(bar.top));
+        pDC->FillRect(&rect, &barBrush);
+      } else {
+        const double y = scale.ValueY(m_data.GetValue(i, s));
+        const CRect rect(ToLogical(x - 1.0), ToLogical(y - 0.5), ToLogical(x + 1.0),
+                         ToLogical(y + 0.5));
+        CBrush markBrush(MarkColour(s));
+        pDC->FillRect(&rect, &markBrush);
+      }
+    }
+  }
+  pDC->SelectObject(pOldPen);
+}
+
+void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
+  pDC->SetBkMode(TRANSPARENT);
+  CFont valueFont, titleFont, sideTitleFont, distanceFont;
+  CreateLabelFont(valueFont, 2, 0);
+  CreateLabelFont(titleFont, 30, 0);
+  CreateLabelFont(sideTitleFont, 3, 2700);
+  CreateLabelFont(distanceFont, 2, 350);
+  CFont* pOldFont = pDC->SelectObject(&valueFont);
+
+  pDC->SelectObject(&distanceFont);
+  SetMapping(IDC_PLOT_AREA, pDC, 100, 50);
+  const int W = pDC->GetWindowExt().cx;
+  const int H = -pDC->GetWindowExt().cy;
+  const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
+  const double largest = m_data.GetMax(0);
+  for (int r = 1; r <= nXDiv; ++r) {
+    pDC->TextOut(ToLogical(static_cast<double>(W) * r / nXDiv), 0,
+                 DistanceLabel(scale.DistanceTick(r, nXDiv), largest));
+  }
+
+  pDC->SelectObject(&valueFont);
+  SetMapping(IDC_VALUE_SCALE, pDC, 100, 50);
+  for (int r = 1; r <= nYDiv; ++r) {
+    pDC->TextOut(0, ToLogical(static_cast<double>(H) * r / nYDiv),
+                 ValueLabel(scale.ValueTick(r, nYDiv)));
+  }
+
+  pDC->SelectObject(&titleFont);
+  SetMapping(IDC_BOTTOM_TITLE, pDC, 100, 50);
+  pDC->TextOut(ToLogical(W * 0.45), ToLogical(H * 0.7), "DISTANCE (m)");
+  SetMapping(IDC_TOP_TITLE, pDC, 100, 50);
+  pDC->TextOut(ToLogical(W * 0.45), H, "DALK PLOT");
+
+  pDC->SelectObject(&sideTitleFont);
+  SetMapping(IDC_LEFT_TITLE, pDC, 100, 50);
+  pDC->TextOut(ToLogical(W * 0.4), ToLogical(H * 0.45), "Properties");
+
+  pDC->SelectObject(pOldFont);
+}
+
+void CDrawDlg::OnPaint() {
+  CPaintDC dc(this);
+  DrawGraph(&dc, 9, 5);
+  DrawLabels(&dc, 9, 5);
+}
+
+void CDrawDlg::OnSelChangeItems() {
+  CRect r;
+  GetDlgItem(IDC_REDRAW_AREA)->GetWindowRect(&r);
+  ScreenToClient(&r);
+  InvalidateRect(&r, TRUE);
+}
+
+void CDrawDlg::OnClose() {
+  OnCancel();
+  CDialog::OnClose();
+}
+
+HBRUSH CDrawDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CDrawDlg::OnContextMenu(CWnd*, CPoint point) {
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, ID_SAVE_PICTURE, "Save Picture...");
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CDrawDlg::OnSavePicture() {
+  CFileDialog dialog(FALSE, "png", "plot.png", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "PNG Picture(*.png)|*.png||", this);
+  if (dialog.DoModal() != IDOK) return;
+  if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");
+}
+
+bool CDrawDlg::SavePicture(const CString& strPath) {
+  CRect redraw, bottom;
+  GetDlgItem(IDC_REDRAW_AREA)->GetWindowRect(&redraw);
+  GetDlgItem(IDC_BOTTOM_TITLE)->GetWindowRect(&bottom);
+  ScreenToClient(&redraw);
+  ScreenToClient(&bottom);
+  const CRect area(std::min(redraw.left, bottom.left), std::min(redraw.top, bottom.top),
+                   std::max(redraw.right, bottom.right), std::max(redraw.bottom, bottom.bottom));
+  CImageDC dc(area, RGB(255, 255, 255));
+  DrawGraph(&dc, 9, 5);
+  DrawLabels(&dc, 9, 5);
+  return dc.SaveAsPng(strPath);
+}

@@ -1,0 +1,454 @@
+#include "plot/DrawDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/base/Trace.h"
+#include "platform/ui/RecordingDC.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/testing/TestResponder.h"
+#include "plot/DrawDlgTemplate.h"
+#include "plot/PlotScale.h"
+#include "plot/ResultFixture.h"
+
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kRed = 0x0000FF;
+constexpr int kGrey = 0xC8C8C8;
+constexpr int kHatchGreen = 0x000A00;
+
+// Eleven lag classes 250 m apart. The relative density (column 3) is chosen
+// so that its bar heights are exact: 0 at row 0, 50 at rows 4 and 5. The
+// relative semivariogram (column 4) spans 0.01 .. 2, so the range is 0 .. 2.
+const std::vector<double> kDensity = {0,     0.125, 0.25,  0.375,  0.5,    0.5,
+                                      0.375, 0.25,  0.125, 0.0625, 0.03125};
+const std::vector<double> kRelative = {0.01, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 1.0, 0.5};
+
+std::string ElevenRows() {
+  std::vector<std::vector<double>> rows;
+  for (int k = 0; k <= 10; ++k)
+    rows.push_back({250.0 * k, 10.0 + k, 3.0, kDensity[k], kRelative[k]});
+  return ResultText({"V"}, rows);
+}
+
+// Ten lag classes 100 m apart with relative values up to 1.23: range 0 .. 1.5.
+std::string TenRows() {
+  std::vector<std::vector<double>> rows;
+  for (int k = 0; k <= 9; ++k) rows.push_back({100.0 * k, 1, 0.5, 0.1, 0.123 * k + 0.1});
+  return ResultText({"V"}, rows);
+}
+
+// A plot window on the heap, created hidden and loaded from its own result
+// file; destroyed (and so deleted) at the end unless the test did it.
+class PlotWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (m_pDlg != nullptr) m_pDlg->DestroyWindow();
+  }
+
+  // Creates the window and loads `text`; returns LoadResult's value.
+  int Open(const std::string& text) {
+    m_file.Write(text);
+    m_pDlg = new CDrawDlg;
+    EXPECT_TRUE(m_pDlg->Create(CDrawDlg::IDD, nullptr));
+    return m_pDlg->LoadResult(m_file.Path());
+  }
+
+  CRect ClientRect(int id) {
+    CRect r;
+    m_pDlg->GetDlgItem(id)->GetWindowRect(&r);
+    m_pDlg->ScreenToClient(&r);
+    return r;
+  }
+
+  std::vector<DrawCall> Mapping(int id) {
+    const CRect r = ClientRect(id);
+    return {{"SetMapMode", {MM_ANISOTROPIC}, ""},
+            {"SetViewportExt", {r.Width(), r.Height()}, ""},
+            {"SetViewportOrg", {r.left, r.bottom}, ""},
+            {"SetWindowExt", {100, -50}, ""},
+            {"SetWindowOrg", {0, 0}, ""}};
+  }
+
+  std::vector<DrawCall> RecordGraph() {
+    CRecordingDC dc;
+    m_pDlg->DrawGraph(&dc, 9, 5);
+    return dc.GetCalls();
+  }
+
+  std::vector<DrawCall> RecordLabels() {
+    CRecordingDC dc;
+    m_pDlg->DrawLabels(&dc, 9, 5);
+    return dc.GetCalls();
+  }
+
+  TestResponder m_responder;
+  ResultFixture m_file;
+  CDrawDlg* m_pDlg = nullptr;
+};
+
+std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
+  std::vector<DrawCall> out;
+  std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+               [&](const DrawCall& c) { return c.op == op; });
+  return out;
+}
+
+std::vector<DrawCall> Without(const std::vector<DrawCall>& calls, const std::string& op) {
+  std::vector<DrawCall> out;
+  std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+               [&](const DrawCall& c) { return c.op != op; });
+  return out;
+}
+
+void Append(std::vector<DrawCall>& to, const std::vector<DrawCall>& calls) {
+  to.insert(to.end(), calls.begin(), calls.end());
+}
+
+DrawCall Font(int height, int escapement) {
+  return {"SelectFont", {height, 0, escapement, 0, FW_THIN, 0, 0, 0, 0, 0, 0, 0, 0x20}, "Arial"};
+}
+
+}  // namespace
+
+TEST_F(PlotWindowTest, TemplateHasEveryControlHiddenOrShownAsLaidOut) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  CString caption;
+  m_pDlg->GetWindowText(caption);
+  EXPECT_EQ(caption, "Dalk Plot");
+  EXPECT_FALSE(m_pDlg->IsWindowVisible());
+
+  for (int id : {IDC_LIST_ITEMS, IDC_INTERVAL, IDC_MAX}) {
+    ASSERT_NE(m_pDlg->GetDlgItem(id), nullptr) << id;
+  }
+  for (int id : {IDC_PLOT_AREA, IDC_LEFT_TITLE, IDC_BOTTOM_TITLE, IDC_VALUE_SCALE, IDC_TOP_TITLE}) {
+    CWnd* region = m_pDlg->GetDlgItem(id);
+    ASSERT_NE(region, nullptr) << id;
+    EXPECT_FALSE(region->IsWindowEnabled()) << id;
+  }
+  for (int id : {IDC_EDIT1, IDC_EDIT2, IDC_EDIT3, IDC_REDRAW_AREA}) {
+    ASSERT_NE(m_pDlg->GetDlgItem(id), nullptr) << id;
+  }
+  EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_REDRAW_AREA)->IsWindowEnabled());
+
+  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  for (int id : {IDC_LIST_ITEMS, IDC_INTERVAL, IDC_MAX}) {
+    EXPECT_TRUE(m_pDlg->GetDlgItem(id)->IsWindowVisible()) << id;
+  }
+  for (int id : {IDC_PLOT_AREA, IDC_LEFT_TITLE, IDC_BOTTOM_TITLE, IDC_VALUE_SCALE, IDC_TOP_TITLE,
+                 IDC_EDIT1, IDC_EDIT2, IDC_EDIT3, IDC_REDRAW_AREA}) {
+    EXPECT_FALSE(m_pDlg->GetDlgItem(id)->IsWindowVisible()) << id;
+  }
+  // The regions sit side by side as in the template: value scale strip just
+  // left of the plot area, title strips above and below it, all inside the
+  // redraw area but for the lower part of the bottom strip.
+  const CRect plot = ClientRect(IDC_PLOT_AREA);
+  const CRect scale = ClientRect(IDC_VALUE_SCALE);
+  const CRect redraw = ClientRect(IDC_REDRAW_AREA);
+  EXPECT_EQ(scale.top, plot.top);
+  EXPECT_LT(scale.left, plot.left);
+  EXPECT_LT(ClientRect(IDC_TOP_TITLE).top, plot.top);
+  EXPECT_GT(ClientRect(IDC_BOTTOM_TITLE).top, plot.bottom);
+  EXPECT_LT(redraw.left, ClientRect(IDC_LEFT_TITLE).left);
+  EXPECT_GT(redraw.right, plot.right);
+  EXPECT_LT(redraw.bottom, ClientRect(IDC_BOTTOM_TITLE).bottom);
+}
+
+TEST_F(PlotWindowTest, LoadResultFillsListLabelsAndRange) {
+  ASSERT_EQ(Open(ResultText({"Cu", "Zn"}, {{0, 0, 0, 0, 0, 0, 0}, {250, 3, 1, 2, 0.2, 1.23, 0.4}})),
+            1);
+  CListBox& list = m_pDlg->m_listItems;
+  ASSERT_EQ(list.GetCount(), 3);
+  const char* names[] = {"Density", "Cu", "Zn"};
+  for (int i = 0; i < 3; ++i) {
+    CString text;
+    list.GetText(i, text);
+    EXPECT_EQ(text, names[i]);
+  }
+  EXPECT_EQ(list.GetSelCount(), 1);
+  EXPECT_GT(list.GetSel(0), 0);
+  CString interval, max;
+  m_pDlg->GetDlgItem(IDC_INTERVAL)->GetWindowText(interval);
+  m_pDlg->GetDlgItem(IDC_MAX)->GetWindowText(max);
+  EXPECT_EQ(interval, "250m");
+  EXPECT_EQ(max, "250m");
+  EXPECT_EQ(m_pDlg->m_dYMin, 0.0);
+  EXPECT_EQ(m_pDlg->m_dYMax, 1.5);
+  EXPECT_TRUE(m_responder.boxes.empty());
+}
+
+TEST_F(PlotWindowTest, UnreadableResultIsRefusedWithNothingChanged) {
+  for (const char* text : {"", "Dis Density\n0 0\n"}) {
+    m_file.Write(text);
+    auto* dlg = new CDrawDlg;
+    ASSERT_TRUE(dlg->Create(CDrawDlg::IDD, nullptr));
+    EXPECT_EQ(dlg->LoadResult(m_file.Path()), -1) << text;
+    EXPECT_EQ(dlg->m_listItems.GetCount(), 0);
+    CString interval;
+    dlg->GetDlgItem(IDC_INTERVAL)->GetWindowText(interval);
+    EXPECT_EQ(interval, "");
+    dlg->DestroyWindow();
+  }
+  m_file.Remove();
+  auto* dlg = new CDrawDlg;
+  ASSERT_TRUE(dlg->Create(CDrawDlg::IDD, nullptr));
+  EXPECT_EQ(dlg->LoadResult(m_file.Path()), -1);
+  ASSERT_EQ(m_responder.boxes.size(), 3u);
+  for (const MessageBoxRequest& box : m_responder.boxes) {
+    EXPECT_EQ(box.text, "File Format Incorrect.");
+    EXPECT_EQ(box.type, MB_OK);
+    EXPECT_EQ(box.caption, AfxGetAppName());
+  }
+  EXPECT_EQ(m_responder.boxes.back().owner, dlg);
+  dlg->DestroyWindow();
+}
+
+TEST_F(PlotWindowTest, DrawGraphOfElevenRows) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  m_pDlg->m_listItems.SetSel(1, TRUE);
+
+  std::vector<DrawCall> expected = Mapping(IDC_PLOT_AREA);
+  expected.push_back({"Rectangle", {0, 0, 100, 50}, ""});
+  expected.push_back({"SelectPen", {PS_DOT, 0, kRed}, ""});
+  for (int y : {10, 20, 30, 40}) {
+    Append(expected, {{"MoveTo", {0, y}, ""}, {"LineTo", {100, y}, ""}});
+  }
+  for (int x : {11, 22, 33, 44, 55, 66, 77, 88}) {
+    Append(expected, {{"MoveTo", {x, 0}, ""}, {"LineTo", {x, 50}, ""}});
+  }
+  expected.push_back({"SelectPen", {PS_DASH, 0, kGrey}, ""});
+  Append(expected, {{"MoveTo", {0, 25}, ""}, {"LineTo", {100, 25}, ""}});
+  // Bars 5 wide, clipped at both edges; heights from the density's own
+  // extremes 0 .. 0.5.
+  const int bars[11][3] = {{0, 2, 0},    {7, 12, 12},  {17, 22, 25}, {27, 32, 37},
+                           {37, 42, 50}, {47, 52, 50}, {57, 62, 37}, {67, 72, 25},
+                           {77, 82, 12}, {87, 92, 6},  {97, 100, 3}};
+  for (const auto& b : bars) {
+    expected.push_back(
+        {"FillRect", {b[0], 0, b[1], b[2], BS_HATCHED, HS_BDIAGONAL, kHatchGreen}, ""});
+  }
+  // Marks 2 wide and 1 high around (x, 25 v); the first one, 0.01 above the
+  // lower end, has height 0.
+  const int marks[11][4] = {{-1, 0, 1, 0},    {9, 5, 11, 6},    {19, 12, 21, 13}, {29, 18, 31, 19},
+                            {39, 24, 41, 25}, {49, 30, 51, 31}, {59, 37, 61, 38}, {69, 43, 71, 44},
+                            {79, 49, 81, 50}, {89, 24, 91, 25}, {99, 12, 101, 13}};
+  for (const auto& m : marks) {
+    expected.push_back(
+        {"FillRect", {m[0], m[1], m[2], m[3], BS_SOLID, 0, static_cast<int>(RGB(192, 75, 3))}, ""});
+  }
+  expected.push_back({"SelectPen", {PS_SOLID, 0, kBlack}, ""});
+
+  EXPECT_EQ(RecordGraph(), expected);
+}
+
+TEST_F(PlotWindowTest, WithNoEntrySelectedOnlyFrameGridAndReferenceLineAreDrawn) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  m_pDlg->m_listItems.SetSel(1, TRUE);
+  const std::vector<DrawCall> all = RecordGraph();
+  m_pDlg->m_listItems.SetSel(-1, FALSE);
+  const std::vector<DrawCall> none = RecordGraph();
+  EXPECT_TRUE(Only(none, "FillRect").empty());
+  EXPECT_EQ(none, Without(all, "FillRect"));
+  // Tick labels and titles do not depend on the selection.
+  const std::vector<DrawCall> labels = RecordLabels();
+  m_pDlg->m_listItems.SetSel(0, TRUE);
+  EXPECT_EQ(RecordLabels(), labels);
+}
+
+TEST_F(PlotWindowTest, MarkColoursFollowTheColumn) {
+  // Three properties: relative columns 6, 7 and 8 for list entries 1 to 3.
+  ASSERT_EQ(Open(ResultText({"A", "B", "C"}, {{0, 0, 0, 0, 0, 0, 0.5, 0.5, 0.5},
+                                              {10, 1, 1, 1, 1, 1, 0.7, 0.8, 0.9}})),
+            1);
+  m_pDlg->m_listItems.SetSel(0, FALSE);
+  m_pDlg->m_listItems.SetSel(1, TRUE);
+  m_pDlg->m_listItems.SetSel(3, TRUE);
+  std::vector<int> colours;
+  for (const DrawCall& c : Only(RecordGraph(), "FillRect")) colours.push_back(c.args[6]);
+  const int a = static_cast<int>(RGB(168, 31, 11));
+  const int c = static_cast<int>(RGB(0, 94, 26));
+  EXPECT_EQ(colours, (std::vector<int>{a, a, c, c}));
+}
+
+TEST_F(PlotWindowTest, ReferenceLineIsDrawnOutsideTheRangeToo) {
+  ASSERT_EQ(Open(ResultText({"V"}, {{0, 0, 0, 0, 0.1}, {10, 2, 1, 0.5, 0.4}})), 1);
+  ASSERT_EQ(m_pDlg->m_dYMax, 0.5);
+  const std::vector<DrawCall> lines = Only(RecordGraph(), "LineTo");
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines.back(), (DrawCall{"LineTo", {100, 100}, ""}));
+}
+
+TEST_F(PlotWindowTest, DrawLabelsTicksAndTitles) {
+  ASSERT_EQ(Open(TenRows()), 1);
+  ASSERT_EQ(m_pDlg->m_dYMax, 1.5);
+  std::vector<DrawCall> expected = {{"SetBkMode", {TRANSPARENT}, ""}, Font(2, 0), Font(2, 350)};
+  Append(expected, Mapping(IDC_PLOT_AREA));
+  const int xs[] = {11, 22, 33, 44, 55, 66, 77, 88, 100};
+  for (int r = 0; r < 9; ++r) {
+    expected.push_back({"TextOut", {xs[r], 0}, std::to_string(100 * (r + 1))});
+  }
+  expected.push_back(Font(2, 0));
+  Append(expected, Mapping(IDC_VALUE_SCALE));
+  const char* values[] = {"0.3", "0.6", "0.9", "1.2", "1.5"};
+  for (int r = 0; r < 5; ++r) expected.push_back({"TextOut", {0, 10 * (r + 1)}, values[r]});
+  expected.push_back(Font(30, 0));
+  Append(expected, Mapping(IDC_BOTTOM_TITLE));
+  expected.push_back({"TextOut", {45, 35}, "DISTANCE (m)"});
+  Append(expected, Mapping(IDC_TOP_TITLE));
+  expected.push_back({"TextOut", {45, 50}, "DALK PLOT"});
+  expected.push_back(Font(3, 2700));
+  Append(expected, Mapping(IDC_LEFT_TITLE));
+  expected.push_back({"TextOut", {40, 22}, "Properties"});
+  expected.push_back({"SelectFont", {0, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0x20}, ""});
+
+  EXPECT_EQ(RecordLabels(), expected);
+}
+
+TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int marks;  // mark fills with every entry selected
+  } cases[] = {
+      {"header only", ResultText({"V"}, {}), 0},
+      {"one row", ResultText({"V"}, {{0, 4, 1, 0.5, 1.2}}), 1},
+      {"all zero", ResultText({"V"}, {{0, 0, 0, 0, 0}, {10, 0, 0, 0, 0}}), 2},
+      {"equal density", ResultText({"V"}, {{0, 2, 1, 0.2, 1}, {10, 2, 1, 0.2, 1.4}}), 2},
+      // The last column has no list entry and is not drawn.
+      {"even columns", "Dis Density REL_Dis X\n0 0 0 1\n10 2 1 2\n", 0},
+      // Ranges beyond a double: differences of +-1e308 overflow to infinity.
+      {"huge values", "Dis Density V REL_Dis REL_V\n-1e308 1 1 1e308 -1e308\n1e308 2 1 0 1e308\n",
+       2},
+      {"equal distances", ResultText({"V"}, {{5, 1, 1, 0.1, 0.3}, {5, 2, 1, 0.2, 0.6}}), 2},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GE(Open(c.text), 1) << c.name;
+    m_pDlg->m_listItems.SetSel(-1, TRUE);
+    const std::vector<DrawCall> graph = RecordGraph();
+    int marks = 0;
+    for (const DrawCall& f : Only(graph, "FillRect")) marks += f.args[4] == BS_SOLID;
+    EXPECT_EQ(marks, c.marks) << c.name;
+    EXPECT_EQ(Only(RecordLabels(), "TextOut").size(), 17u) << c.name;
+    // The same calls render on an image without trouble.
+    QTemporaryDir dir;
+    EXPECT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("p.png").toStdString()))) << c.name;
+    m_pDlg->DestroyWindow();
+    m_pDlg = nullptr;
+  }
+}
+
+// The pixels of `rect` (client coordinates) of the window as last painted.
+QImage Painted(CDrawDlg& dlg, const CRect& rect) {
+  QWidget* widget = dlg.GetWidget();
+  QApplication::processEvents();
+  const QImage all = widget->screen()->grabWindow(widget->winId()).toImage();
+  return all.copy(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+TEST_F(PlotWindowTest, RepaintAfterASelectionChangeEqualsAFirstPaint) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
+  const CRect redraw = ClientRect(IDC_REDRAW_AREA);
+  const QImage before = Painted(*m_pDlg, redraw);
+
+  // The user clicks entry 1: only the redraw area is repainted.
+  auto* view = qobject_cast<QAbstractItemView*>(m_pDlg->m_listItems.GetWidget());
+  ASSERT_NE(view, nullptr);
+  const QRect item = view->visualRect(view->model()->index(1, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+  ASSERT_GT(m_pDlg->m_listItems.GetSel(1), 0);
+  const QImage after = Painted(*m_pDlg, redraw);
+  EXPECT_NE(after, before);
+
+  ResultFixture file;
+  file.Write(ElevenRows());
+  auto* fresh = new CDrawDlg;
+  ASSERT_TRUE(fresh->Create(CDrawDlg::IDD, nullptr));
+  ASSERT_EQ(fresh->LoadResult(file.Path()), 1);
+  fresh->m_listItems.SetSel(1, TRUE);
+  fresh->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh->GetWidget()));
+  EXPECT_EQ(Painted(*fresh, redraw), after);
+  fresh->DestroyWindow();
+}
+
+TEST_F(PlotWindowTest, ClosingHidesAndDestroyingDeletes) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  m_pDlg->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(m_pDlg->IsWindowVisible());
+  ASSERT_NE(m_pDlg->GetWidget(), nullptr);
+
+  std::vector<std::string> trace;
+  const TraceSink previous = SetTraceSink([&](const std::string& line) { trace.push_back(line); });
+  m_pDlg->DestroyWindow();
+  m_pDlg = nullptr;
+  SetTraceSink(previous);
+  EXPECT_EQ(trace, (std::vector<std::string>{"CDATAFILE DECONSTRUCT\n"}));
+}
+
+TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plot.png");
+  m_responder.ChooseMenu(ID_SAVE_PICTURE);
+  m_responder.AnswerFile(CString(path.toStdString()));
+  const CRect plot = ClientRect(IDC_PLOT_AREA);
+  // Through the window, as the platform delivers it, so that Qt turns the
+  // click into a context menu request.
+  QTest::mouseClick(m_pDlg->GetWidget()->windowHandle(), Qt::RightButton, {},
+                    QPoint(plot.left + plot.Width() / 2, plot.top + plot.Height() / 2));
+
+  ASSERT_EQ(m_responder.menus.size(), 1u);
+  ASSERT_EQ(m_responder.menus[0].items.size(), 1u);
+  EXPECT_EQ(m_responder.menus[0].items[0].text, "Save Picture...");
+  ASSERT_EQ(m_responder.fileDialogs.size(), 1u);
+  EXPECT_FALSE(m_responder.fileDialogs[0].open);
+  EXPECT_EQ(m_responder.fileDialogs[0].filter, "PNG Picture(*.png)|*.png||");
+
+  const QImage picture(path, "PNG");
+  ASSERT_FALSE(picture.isNull());
+  const CRect redraw = ClientRect(IDC_REDRAW_AREA);
+  EXPECT_EQ(picture.width(), redraw.Width());
+  // The frame's lower left corner, relative to the picture's origin.
+  EXPECT_EQ(picture.pixel(plot.left - redraw.left, plot.bottom - 1 - redraw.top), qRgb(0, 0, 0));
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+  }
+  EXPECT_TRUE(colours.count(qRgb(255, 0, 0)));  // grid
+  EXPECT_TRUE(colours.count(qRgb(0, 10, 0)));   // hatch
+  EXPECT_TRUE(colours.count(qRgb(255, 255, 255)));
+  EXPECT_TRUE(m_responder.boxes.empty());
+}
+
+TEST_F(PlotWindowTest, SavingPictureCanBeCancelledAndReportsFailure) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  QTemporaryDir dir;
+  m_responder.CancelFile();
+  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+  EXPECT_TRUE(m_responder.boxes.empty());
+
+  m_responder.AnswerFile(CString(dir.filePath("missing/plot.png").toStdString()));
+  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
+  ASSERT_EQ(m_responder.boxes.size(), 1u);
+  EXPECT_EQ(m_responder.boxes[0].text, "The picture could not be saved.");
+  EXPECT_EQ(m_responder.boxes[0].owner, m_pDlg);
+}
