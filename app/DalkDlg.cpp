@@ -161,34 +161,28 @@ void CDalkDlg::SetDefaultLagParameters() {
 }
 
 // The leave rules. A failed read has told the user and stopped at the
-// refused field; the rules then go on with the members as they stand, and
+// refused field; the rule then goes on with the members as they stand, and
 // writing them back replaces the refused text.
-
-void CDalkDlg::OnKillFocusInterval() {
+void CDalkDlg::ApplyLeaveRule(bool (*rule)(LagParameters&)) {
   UpdateData(TRUE);
   LagParameters p = GetLagParameters();
-  ApplyIntervalRule(p);
+  if (!rule(p)) return;  // nothing changed: the fields stay as typed
   SetLagParameters(p);
   UpdateData(FALSE);
+}
+
+void CDalkDlg::OnKillFocusInterval() {
+  ApplyLeaveRule([](LagParameters& p) {
+    ApplyIntervalRule(p);
+    return true;
+  });
 }
 
 void CDalkDlg::OnKillFocusBandWidth() { UpdateData(TRUE); }
 
-void CDalkDlg::OnKillFocusMaxDistance() {
-  UpdateData(TRUE);
-  LagParameters p = GetLagParameters();
-  if (!ApplyMaxDistanceRule(p)) return;
-  SetLagParameters(p);
-  UpdateData(FALSE);
-}
+void CDalkDlg::OnKillFocusMaxDistance() { ApplyLeaveRule(&ApplyMaxDistanceRule); }
 
-void CDalkDlg::OnKillFocusSteps() {
-  UpdateData(TRUE);
-  LagParameters p = GetLagParameters();
-  if (!ApplyStepsRule(p)) return;
-  SetLagParameters(p);
-  UpdateData(FALSE);
-}
+void CDalkDlg::OnKillFocusSteps() { ApplyLeaveRule(&ApplyStepsRule); }
 
 void CDalkDlg::OnKillFocusInputFile() { UpdateData(TRUE); }
 
@@ -212,13 +206,12 @@ void CDalkDlg::OnBrowse() {
   m_btnGo.EnableWindow(TRUE);
   m_btnDataSettings.EnableWindow(TRUE);
 
-  // The field shows the new path only once the settings are chosen.
-  CDataDlg dlgData(this, &m_data);
-  dlgData.DoModal();
-  SetDefaultLagParameters();
-  UpdateData(FALSE);
+  // The data settings run before the field shows the new path.
+  OnDataSettings();
 }
 
+// However the dialog ended, the parameters take their defaults for the
+// table's extent and every field is written.
 void CDalkDlg::OnDataSettings() {
   CDataDlg dlgData(this, &m_data);
   dlgData.DoModal();

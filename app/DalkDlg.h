@@ -67,6 +67,9 @@ class CDalkDlg : public CDialog {
   // The four parameter members as one value for the rules, and back.
   LagParameters GetLagParameters() const;
   void SetLagParameters(const LagParameters& p);
+  // Reads all fields, applies `rule` to the parameters and writes them all
+  // back, unless the rule returns false (it then changed nothing).
+  void ApplyLeaveRule(bool (*rule)(LagParameters&));
   // Disables Go!, the file viewer, the plot and the data settings buttons:
   // the state before the first successful load.
   void DisableTableActions();
