@@ -92,7 +92,7 @@ class ExchangeTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dlg.Create(SampleTemplate()));
     dlg.ShowWindow(SW_SHOW);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.GetWidget()));
+    ASSERT_TRUE(WaitUntilActive(dlg));
   }
 
   void SetText(int id, const char* text) { dlg.GetDlgItem(id)->SetWindowText(text); }

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -75,6 +76,8 @@ int CDialog::DoModal() {
   }
   if (owner != nullptr && owner->GetWidget() == nullptr) owner = nullptr;
   m_nModalResult = -1;
+  // Activation goes back to where it was once the dialog has gone.
+  QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   if (!CreateWindowFromTemplate(owner)) return -1;
   QWidget* window = GetWidget();
   if (!m_bEnded) {
@@ -103,6 +106,7 @@ int CDialog::DoModal() {
     m_pLoop = nullptr;
   }
   DestroyWindow();
+  if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();
   return m_nModalResult;
 }
 

@@ -81,7 +81,6 @@ class CDialog : public CWnd {
   UINT m_nIDTemplate = 0;                      // or a registered one
   CWnd* m_pOwner = nullptr;
   bool m_bModalLoop = false;
-  bool m_bEnded = false;
   int m_nModalResult = -1;
   void* m_pLoop = nullptr;  // the running QEventLoop of DoModal
 };

@@ -58,17 +58,19 @@ class KeyRouter : public QObject {
     if (event->type() != QEvent::KeyPress || m_bDelivering) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
     // An unhandled key press travels on to the parents; only its first stop
     // counts.
-    if (event == m_lastEvent && m_lastReceiver && widget->isAncestorOf(m_lastReceiver)) {
+    if (event == m_lastEvent && key->key() == m_lastKey && m_lastReceiver &&
+        widget != m_lastReceiver && widget->isAncestorOf(m_lastReceiver)) {
       return false;
     }
     m_lastEvent = event;
+    m_lastKey = key->key();
     m_lastReceiver = widget;
 
     DialogWidget* dialog = DialogWidgetOf(widget);
     if (dialog == nullptr || dialog->Wnd() == nullptr) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
     UINT vk = VirtualKeyOf(key->key());
     if (vk == 0) return false;
     Qt::KeyboardModifiers modifiers = key->modifiers();
@@ -111,6 +113,7 @@ class KeyRouter : public QObject {
 
  private:
   const QEvent* m_lastEvent = nullptr;
+  int m_lastKey = 0;
   QPointer<QWidget> m_lastReceiver;
   bool m_bDelivering = false;
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 TestResponder::TestResponder() : m_pPrevious(SetUiResponder(this)) {}
 
 TestResponder::~TestResponder() { SetUiResponder(m_pPrevious); }
@@ -39,4 +43,21 @@ UINT TestResponder::ShowPopupMenu(const PopupMenuRequest& request) {
   UINT id = menuAnswers.front();
   menuAnswers.pop_front();
   return id;
+}
+
+bool WaitUntilActive(const CWnd& wnd, int timeoutMs) {
+  QWidget* widget = wnd.GetWidget();
+  if (widget == nullptr) return false;
+  return QTest::qWaitFor(
+      [widget] {
+        // The offscreen platform keeps a hidden window as its focus window,
+        // so showing it again activates nothing: do what a window manager
+        // would.
+        if (!widget->isActiveWindow() && widget->isVisible() &&
+            QGuiApplication::focusWindow() == widget->windowHandle()) {
+          QApplication::setActiveWindow(widget);
+        }
+        return widget->isActiveWindow();
+      },
+      timeoutMs);
 }

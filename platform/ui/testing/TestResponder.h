@@ -59,3 +59,8 @@ class ScopedModalObserver {
  private:
   ModalObserver m_previous;
 };
+
+// Processes events until `wnd` is the active window (focus changes, and so
+// kill-focus notifications, happen only in the active window); false after
+// `timeoutMs` without.
+bool WaitUntilActive(const CWnd& wnd, int timeoutMs = 2000);

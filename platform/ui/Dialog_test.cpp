@@ -1,0 +1,273 @@
+#include "platform/ui/Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/testing/SampleDialog.h"
+#include "platform/ui/testing/TestResponder.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+TEST(MapDialogRect, ScalesEachValueAndRounds) {
+  CSize base{6, 13};
+  EXPECT_EQ(MapDialogRect(0, 0, 4, 8, base), CRect(0, 0, 6, 13));
+  // 10 * 6 / 4 = 15; 10 * 13 / 8 = 16.25; 45 * 6 / 4 = 67.5 rounds up.
+  EXPECT_EQ(MapDialogRect(10, 10, 45, 12, base), CRect(15, 16, 15 + 68, 16 + 20));
+  EXPECT_EQ(MapDialogRect(-10, -3, 1, 1, base), CRect(-15, -5, -15 + 2, -5 + 2));
+}
+
+// A shown, active sample dialog with a scripted responder.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dlg.Create(SampleTemplate()));
+    EXPECT_FALSE(dlg.IsWindowVisible());  // the template is not WS_VISIBLE
+    dlg.ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(WaitUntilActive(dlg));
+  }
+
+  QWidget* Widget(int id) { return dlg.GetDlgItem(id)->GetWidget(); }
+  QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Widget(id)); }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+
+  TestResponder responder;
+  CSampleDlg dlg;
+};
+
+TEST_F(DialogTest, ControlRectanglesFollowTheDialogUnits) {
+  const DialogTemplate& tmpl = SampleTemplate();
+  CSize base = DialogBaseUnits(DialogFont(tmpl));
+  CRect client;
+  dlg.GetClientRect(&client);
+  EXPECT_EQ(client, MapDialogRect(0, 0, tmpl.cx, tmpl.cy, base));
+  for (const DialogControl& c : tmpl.controls) {
+    if (c.id == IDC_STATIC) continue;
+    SCOPED_TRACE(c.id);
+    CRect r;
+    dlg.GetDlgItem(c.id)->GetWindowRect(&r);  // hidden controls too
+    dlg.ScreenToClient(&r);
+    CRect expected = MapDialogRect(c.x, c.y, c.cx, c.cy, base);
+    if (c.kind == ControlKind::kComboBox) expected.bottom = r.bottom;  // the closed height
+    EXPECT_EQ(r, expected);
+  }
+}
+
+TEST_F(DialogTest, ClicksReachTheMessageMap) {
+  QTest::mouseClick(Widget(kGoButton), Qt::LeftButton);
+  QTest::mouseClick(Widget(kSecondRadio), Qt::LeftButton, {}, QPoint(5, 5));
+  Log clicks;
+  for (const std::string& entry : dlg.log) {
+    if (entry.rfind("click", 0) == 0) clicks.push_back(entry);
+  }
+  EXPECT_EQ(clicks, (Log{"click 1005", "click radio"}));
+  EXPECT_EQ(static_cast<CButton*>(dlg.GetDlgItem(kSecondRadio))->GetCheck(), BST_CHECKED);
+}
+
+TEST_F(DialogTest, TabMovesAlongTheTabStopsAndFiresKillFocus) {
+  EXPECT_EQ(QApplication::focusWidget(), Widget(kBandEdit));  // OnInitDialog's first tab stop
+  dlg.GetDlgItem(kPathEdit)->SetWindowText("C:\\a.txt");
+  dlg.log.clear();
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(dlg.log, (Log{"key 9", "killfocus 1003"}));
+  EXPECT_EQ(QApplication::focusWidget(), Widget(kPathEdit));
+  EXPECT_EQ(Edit(kPathEdit)->selectedText(), "C:\\a.txt");
+
+  // Radio buttons without WS_TABSTOP, the hidden button and statics are
+  // skipped; the order wraps around.
+  std::vector<QWidget*> order;
+  for (int i = 0; i < 9; ++i) {
+    Key(Qt::Key_Tab);
+    order.push_back(QApplication::focusWidget());
+  }
+  std::vector<QWidget*> expected = {Widget(kMaxEdit),  Widget(kIntervalEdit), Widget(kStepsEdit),
+                                    Widget(kGoButton), Widget(kColumnCombo),  Widget(kItemList),
+                                    Widget(IDOK),      Widget(IDCANCEL),      Widget(kBandEdit)};
+  EXPECT_EQ(order, expected);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Widget(IDCANCEL));
+}
+
+TEST_F(DialogTest, PreTranslateMessageSeesKeysFirstAndMayRewriteThem) {
+  dlg.enterActsAsTab = true;
+  Edit(kBandEdit)->setFocus();
+  dlg.log.clear();
+  Key(Qt::Key_Return);  // Enter acts as Tab: no OK
+  EXPECT_EQ(dlg.log, (Log{"key 13", "killfocus 1003"}));
+  EXPECT_EQ(QApplication::focusWidget(), Widget(kPathEdit));
+  Key(Qt::Key_Return, Qt::ShiftModifier);  // with Shift, backwards
+  EXPECT_EQ(QApplication::focusWidget(), Widget(kBandEdit));
+  Key(Qt::Key_Escape);  // swallowed
+  EXPECT_TRUE(dlg.IsWindowVisible());
+
+  dlg.log.clear();
+  Key(Qt::Key_4);  // other keys reach the control after PreTranslateMessage
+  Key(Qt::Key_X);  // a digits-only field takes no letter
+  EXPECT_EQ(dlg.log, (Log{"key 52", "key 88"}));
+  EXPECT_EQ(Edit(kBandEdit)->text(), "4");  // replaces the selected "0" written at start
+}
+
+TEST_F(DialogTest, EnterClicksFocusedOrDefaultButtonAndEscapeCancels) {
+  Widget(kGoButton)->setFocus();
+  dlg.log.clear();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(dlg.log, (Log{"key 13", "click 1005"}));
+  EXPECT_TRUE(dlg.IsWindowVisible());
+
+  Edit(kStepsEdit)->setFocus();
+  Edit(kStepsEdit)->setText("");
+  Key(Qt::Key_Return);  // OK (the default button) validates first
+  EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Please enter an integer."});
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  Edit(kStepsEdit)->setText("3");
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(dlg.IsWindowVisible());  // a modeless dialog hides on EndDialog
+  EXPECT_EQ(dlg.m_nSteps, 3);
+
+  dlg.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(WaitUntilActive(dlg));
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+}
+
+TEST_F(DialogTest, SystemMenuEntriesSendSysCommand) {
+  CMenu* menu = dlg.GetSystemMenu(FALSE);
+  ASSERT_NE(menu, nullptr);
+  menu->AppendMenu(MF_SEPARATOR);
+  menu->AppendMenu(MF_STRING, 16, "&About Sample...");
+
+  responder.ChooseMenu(16);
+  Key(Qt::Key_Space, Qt::AltModifier);
+  ASSERT_EQ(responder.menus.size(), 1u);
+  const std::vector<MenuItem>& items = responder.menus[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].id, SC_MINIMIZE);
+  EXPECT_EQ(items[1].id, SC_CLOSE);
+  EXPECT_TRUE(items[2].separator);
+  EXPECT_EQ(items[3].text, "&About Sample...");
+  EXPECT_EQ(responder.menus[0].owner, &dlg);
+  EXPECT_EQ(dlg.log.back(), "syscommand 16");
+
+  // A right click on the free area opens it too; Close ends the dialog.
+  responder.ChooseMenu(SC_CLOSE);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                          dlg.GetWidget()->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(dlg.GetWidget(), &event);
+  EXPECT_EQ(responder.menus.size(), 2u);
+  EXPECT_EQ(dlg.log.back(), "close");
+  EXPECT_FALSE(dlg.IsWindowVisible());
+}
+
+TEST_F(DialogTest, PaintGoesToTheHandler) {
+  dlg.log.clear();
+  CRect r(0, 0, 10, 10);
+  dlg.InvalidateRect(&r);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return std::find(dlg.log.begin(), dlg.log.end(), "paint") != dlg.log.end(); }));
+}
+
+TEST_F(DialogTest, MessageBoxesCarryTheApplicationName) {
+  EXPECT_EQ(dlg.MessageBox("File Not Exist or Format Error!"), IDOK);
+  dlg.MessageBox("Two", "Own caption", MB_OKCANCEL);
+  ASSERT_EQ(responder.boxes.size(), 2u);
+  EXPECT_EQ(responder.boxes[0].caption, AfxGetAppName());
+  EXPECT_EQ(responder.boxes[0].type, MB_OK);
+  EXPECT_EQ(responder.boxes[0].owner, &dlg);
+  EXPECT_EQ(responder.boxes[1].caption, "Own caption");
+  EXPECT_EQ(AfxGetAppName(), "ui_test");  // the executable's name
+}
+
+TEST(Dialog, RunsModallyThroughTheObserverIncludingNestedDialogs) {
+  TestResponder responder;
+  CSampleDlg outer;
+  outer.m_fBandWidth = 124;
+  Log events;
+  ScopedModalObserver observer([&](CDialog& d) {
+    if (&d == &outer) {
+      events.push_back("outer shown");
+      EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(kBandEdit)->GetWidget());
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d.GetDlgItem(kBandEdit)->GetWidget())->text(), "124");
+      CSampleDlg inner(&outer);
+      EXPECT_EQ(inner.DoModal(), IDCANCEL);
+      events.push_back("inner returned");
+      ASSERT_TRUE(WaitUntilActive(d));
+      QTest::keyClicks(d.GetDlgItem(kStepsEdit)->GetWidget(), "7");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the default OK
+    } else {
+      events.push_back("inner shown");
+      EXPECT_EQ(d.GetParent(), &outer);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+  });
+  EXPECT_EQ(outer.DoModal(), IDOK);
+  EXPECT_EQ(events, (Log{"outer shown", "inner shown", "inner returned"}));
+  EXPECT_EQ(outer.m_nSteps, 7);  // typed after the "0" written at start: "07"
+  EXPECT_EQ(outer.GetWidget(), nullptr);
+  EXPECT_EQ(outer.log.back(), "postncdestroy");
+}
+
+TEST(Dialog, ModelessDialogsDieWithTheirOwner) {
+  TestResponder responder;
+  CSampleDlg owner;
+  ASSERT_TRUE(owner.Create(SampleTemplate()));
+  bool shownDeleted = false;
+  bool hiddenDeleted = false;
+  bool failedDeleted = false;
+  auto* shown = new CSampleDlg;
+  auto* hidden = new CSampleDlg;
+  auto* failed = new CSampleDlg;
+  for (auto [dlg, flag] : {std::pair{shown, &shownDeleted}, std::pair{hidden, &hiddenDeleted},
+                           std::pair{failed, &failedDeleted}}) {
+    dlg->selfDelete = true;
+    dlg->deletedFlag = flag;
+    ASSERT_TRUE(dlg->Create(SampleTemplate(), &owner));
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_EQ(dlg->GetParent(), &owner);
+  }
+  shown->ShowWindow(SW_SHOWNORMAL);
+  EXPECT_TRUE(shown->IsWindowVisible());
+  hidden->ShowWindow(SW_SHOWNORMAL);
+  hidden->SendMessage(WM_CLOSE);  // closing only hides
+  EXPECT_FALSE(hidden->IsWindowVisible());
+  EXPECT_EQ(hidden->log.back(), "close");
+  failed->DestroyWindow();  // destroyed at once, unseen
+  EXPECT_TRUE(failedDeleted);
+
+  EXPECT_FALSE(shownDeleted || hiddenDeleted);
+  owner.DestroyWindow();
+  EXPECT_TRUE(shownDeleted);
+  EXPECT_TRUE(hiddenDeleted);
+  EXPECT_EQ(owner.log.back(), "postncdestroy");
+}
+
+class CHelpApp : public CWinApp {
+ public:
+  CHelpApp() : CWinApp("Dalk") {}
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHelpApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+TEST(Dialog, UnhandledCommandsReachTheApplication) {
+  TestResponder responder;
+  CHelpApp app;
+  CSampleDlg dlg;
+  ASSERT_TRUE(dlg.Create(SampleTemplate()));
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP, 0), 0);
+  ASSERT_EQ(responder.boxes.size(), 1u);
+  EXPECT_EQ(responder.boxes[0].caption, "Dalk");
+}
+
+}  // namespace
