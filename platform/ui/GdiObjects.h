@@ -99,7 +99,8 @@ class CFont : public CGdiObject {
   // Height and width in logical units of the surface the text is drawn on;
   // escapement in tenths of a degree counter-clockwise. A face the system
   // lacks falls back to one of the family in `pitchAndFamily` (FF_SWISS: a
-  // sans-serif face). FALSE when the font already exists.
+  // sans-serif face), drawn in normal or bold weight only. FALSE when the
+  // font already exists.
   BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, int italic,
                   int underline, int strikeOut, int charSet, int outPrecision, int clipPrecision,
                   int quality, int pitchAndFamily, const char* face);

@@ -168,6 +168,21 @@ TEST(ImageDCTest, EscapementTurnsTheBaselineCounterClockwise) {
   }
 }
 
+TEST(ImageDCTest, MissingFaceFallsBackInNormalOrBoldWeight) {
+  // No system has this face: a thin request draws as a normal one does.
+  auto draw = [](int weight, const char* face) {
+    CImageDC dc(CRect(0, 0, 200, 40));
+    CFont font;
+    font.CreateFont(20, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+    dc.SelectObject(&font);
+    dc.TextOut(2, 2, "DISTANCE (m)");
+    return dc.GetImage();
+  };
+  EXPECT_EQ(draw(FW_THIN, "No Such Face Dalk"), draw(FW_NORMAL, "No Such Face Dalk"));
+  EXPECT_NE(draw(FW_NORMAL, "No Such Face Dalk"), draw(700, "No Such Face Dalk"));
+}
+
 TEST(ImageDCTest, OpaqueTextHasABackgroundBox) {
   CImageDC dc(CRect(0, 0, 100, 40));
   CBrush blue(RGB(0, 0, 255));

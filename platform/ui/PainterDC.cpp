@@ -1,6 +1,7 @@
 #include "platform/ui/PainterDC.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
@@ -97,7 +98,18 @@ QFont DeviceFont(const CDC& dc, const FontParams& params) {
       font.setStyleHint(QFont::SansSerif);
       break;
   }
-  if (params.weight > 0) font.setWeight(QFont::Weight(std::clamp(params.weight, 1, 1000)));
+  if (params.weight > 0) {
+    int weight = std::clamp(params.weight, 1, 1000);
+    // A missing face falls back to another, which may come in weights the
+    // requested one lacks; like the classic faces (Arial, MS Sans Serif) the
+    // fallback is drawn in normal or bold weight only, so a thin request
+    // stays as legible as it was meant to look.
+    if (!params.face.empty() &&
+        QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) != 0) {
+      weight = weight >= 550 ? QFont::Bold : QFont::Normal;
+    }
+    font.setWeight(QFont::Weight(weight));
+  }
   font.setItalic(params.italic != 0);
   font.setUnderline(params.underline != 0);
   font.setStrikeOut(params.strikeOut != 0);
