@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders the README's plot picture (docs/plot.png): dalk-batch analyses the
+# sample point file, then a plot window on Qt's offscreen platform saves its
+# drawing through its "Save Picture..." context menu entry.
+#   plot/make_picture.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target dalk-batch plot_test
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/tools/dalk-batch" --planar --output "$work/soil_samples.svg" samples/soil_samples.txt
+mkdir -p docs
+DALK_PICTURE_RESULT="$work/soil_samples.svg" DALK_PICTURE_PNG="$PWD/docs/plot.png" \
+  QT_QPA_PLATFORM=offscreen "$build/plot/plot_test" \
+  --gtest_also_run_disabled_tests --gtest_filter='PlotPicture.*'
+ls -l docs/plot.png
