@@ -6,6 +6,7 @@
 #include "app/AppStrings.h"
 #include "app/DalkDlgTemplate.h"
 #include "app/DataDlg.h"
+#include "app/FileView.h"
 #include "app/Resource.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DataExchange.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
+#include "plot/DrawDlg.h"
 
 CDalkDlg::CDalkDlg(CWnd* pParent)
     : CDialog(DalkDlgTemplate(), pParent),
@@ -233,9 +235,21 @@ void CDalkDlg::OnClose() { CDialog::OnClose(); }
 void CDalkDlg::OnExit() { CDialog::OnCancel(); }
 
 void CDalkDlg::OnViewFile() {
-  // Runs the file viewer on a copy of the input path.
+  CFileView dlg(nullptr, m_strInputFile);
+  dlg.DoModal();
 }
 
 void CDalkDlg::OnPlot() {
-  // Opens a new plot window, owned by this window, on a copy of the result path.
+  // The window owns itself from here on: it deletes itself once destroyed,
+  // at the latest together with this window.
+  auto* pDlg = new CDrawDlg;
+  if (!pDlg->Create(CDrawDlg::IDD, this)) {
+    delete pDlg;
+    return;
+  }
+  if (pDlg->LoadResult(m_strOutputFile) == -1) {
+    pDlg->DestroyWindow();
+    return;
+  }
+  pDlg->ShowWindow(SW_SHOWNORMAL);
 }

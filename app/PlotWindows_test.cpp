@@ -1,0 +1,240 @@
+// The plot and viewer buttons of the main window, end to end: a point file
+// is loaded and analysed through the real dialogs, then plot windows and
+// the file viewer are opened from the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/DalkDlg.h"
+#include "app/DataDlg.h"
+#include "app/FileView.h"
+#include "app/Resource.h"
+#include "app/WindowTestSupport.h"
+#include "platform/base/Trace.h"
+#include "platform/ui/RecordingDC.h"
+#include "platform/ui/testing/TestResponder.h"
+#include "plot/DrawDlg.h"
+#include "plot/DrawDlgTemplate.h"
+
+namespace {
+
+// Property V at x = 0, 10 and 30.
+constexpr char kThreePoints[] =
+    "X Y V\n"
+    "0 0 1\n"
+    "10 0 3\n"
+    "30 0 7\n";
+
+// Every plot window that exists, shown or hidden.
+std::vector<CDrawDlg*> PlotWindows() {
+  std::vector<CDrawDlg*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* plot = dynamic_cast<CDrawDlg*>(CWnd::FromWidget(widget))) windows.push_back(plot);
+  }
+  return windows;
+}
+
+std::vector<CDrawDlg*> ShownPlotWindows() {
+  std::vector<CDrawDlg*> shown;
+  for (CDrawDlg* plot : PlotWindows()) {
+    if (plot->IsWindowVisible()) shown.push_back(plot);
+  }
+  return shown;
+}
+
+std::vector<int> SelectedEntries(CDrawDlg& plot) {
+  std::vector<int> selected;
+  for (int i = 0; i < plot.m_listItems.GetCount(); ++i) {
+    if (plot.m_listItems.GetSel(i) > 0) selected.push_back(i);
+  }
+  return selected;
+}
+
+std::vector<DrawCall> RecordPaint(CDrawDlg& plot) {
+  CRecordingDC dc;
+  plot.DrawGraph(&dc, 9, 5);
+  plot.DrawLabels(&dc, 9, 5);
+  return dc.GetCalls();
+}
+
+class PlotWindowsTest : public ::testing::Test {
+ protected:
+  // Runs the main window modally with `script`; closes it with Exit after.
+  // `afterModal` runs once DoModal has returned, before the window object
+  // is destroyed.
+  void Run(
+      const std::function<void(CDalkDlg&)>& script,
+      const std::function<void()>& afterModal = [] {}) {
+    bool shown = false;
+    ScopedModalObserver observer([&](CDialog& dialog) {
+      if (auto* data = dynamic_cast<CDataDlg*>(&dialog)) {
+        // Planar coordinates, property V.
+        Click(*data, IDC_RADIO_XY);
+        ClickListItem(*data, IDC_PROPERTIES, 2);
+        Click(*data, IDC_OK_BUTTON);
+      } else if (auto* viewer = dynamic_cast<CFileView*>(&dialog)) {
+        onViewer(*viewer);
+        viewer->EndDialog(IDCANCEL);
+      } else if (auto* main = dynamic_cast<CDalkDlg*>(&dialog)) {
+        shown = true;
+        script(*main);
+        IfStillOpen(dialog, [main] { Click(*main, IDC_EXIT); });
+      } else {
+        ADD_FAILURE() << "unexpected modal dialog";
+        dialog.EndDialog(IDCANCEL);
+      }
+    });
+    CDalkDlg dlg;
+    dlg.DoModal();
+    afterModal();
+    EXPECT_TRUE(shown);
+  }
+
+  // Loads the three points and analyses them with interval 10 up to
+  // `maxDistance`.
+  void LoadAndGo(CDalkDlg& dlg, const std::string& maxDistance) {
+    m_responder.AnswerFile(m_input);
+    ClickAndReturn(dlg, IDC_BROWSE);
+    Analyse(dlg, maxDistance);
+  }
+
+  void Analyse(CDalkDlg& dlg, const std::string& maxDistance) {
+    TypeInto(dlg, IDC_SEMI_INTERVAL, "10");
+    PressKey(dlg, IDC_SEMI_INTERVAL, Qt::Key_Return);
+    TypeInto(dlg, IDC_MAX_DISTANCE, maxDistance);
+    PressKey(dlg, IDC_MAX_DISTANCE, Qt::Key_Return);
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.MessageTexts().back(), "Output:" + m_folder.PathOf("wells.svg"));
+    m_responder.boxes.clear();
+  }
+
+  // Presses the plot button; returns the plot windows shown afterwards.
+  std::vector<CDrawDlg*> Plot(CDalkDlg& dlg) {
+    Click(dlg, IDC_PLOT);
+    return ShownPlotWindows();
+  }
+
+  TempFolder m_folder;
+  TestResponder m_responder;
+  CString m_input = m_folder.Write("wells.txt", kThreePoints);
+  std::function<void(CFileView&)> onViewer = [](CFileView&) {};
+};
+
+}  // namespace
+
+TEST_F(PlotWindowsTest, TwoPlotWindowsAreUnchangedByALaterRun) {
+  Run([&](CDalkDlg& dlg) {
+    LoadAndGo(dlg, "40");
+    const std::vector<CDrawDlg*> first = Plot(dlg);
+    ASSERT_EQ(first.size(), 1u);
+    CDrawDlg& a = *first[0];
+    EXPECT_EQ(ControlText(a, IDC_INTERVAL), "10m");
+    EXPECT_EQ(ControlText(a, IDC_MAX), "40m");
+    EXPECT_EQ(SelectedEntries(a), std::vector<int>{0});
+    const std::vector<DrawCall> paintA = RecordPaint(a);
+
+    // A second window on the same result, then a run that rewrites it.
+    ASSERT_EQ(Plot(dlg).size(), 2u);
+    Analyse(dlg, "20");
+    std::vector<CDrawDlg*> all = Plot(dlg);
+    ASSERT_EQ(all.size(), 3u);
+    int longer = 0, shorter = 0;
+    for (CDrawDlg* plot : all) {
+      const std::string max = ControlText(*plot, IDC_MAX);
+      longer += max == "40m" && plot->m_data.GetRows() == 5;
+      shorter += max == "20m" && plot->m_data.GetRows() == 3;
+    }
+    EXPECT_EQ(longer, 2);
+    EXPECT_EQ(shorter, 1);
+    EXPECT_EQ(RecordPaint(a), paintA);
+    EXPECT_TRUE(m_responder.boxes.empty());
+  });
+}
+
+TEST_F(PlotWindowsTest, ClosingAndPlottingAgainGivesANewWindowWithTheFirstEntry) {
+  Run([&](CDalkDlg& dlg) {
+    LoadAndGo(dlg, "40");
+    const std::vector<CDrawDlg*> first = Plot(dlg);
+    ASSERT_EQ(first.size(), 1u);
+    CDrawDlg* closed = first[0];
+    ClickListItem(*closed, IDC_LIST_ITEMS, 1);
+    ClickListItem(*closed, IDC_LIST_ITEMS, 0);
+    ASSERT_EQ(SelectedEntries(*closed), std::vector<int>{1});
+    closed->GetWidget()->close();  // the close box
+    EXPECT_TRUE(ShownPlotWindows().empty());
+    EXPECT_EQ(PlotWindows().size(), 1u);  // hidden, not destroyed
+
+    const std::vector<CDrawDlg*> again = Plot(dlg);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0], closed);
+    EXPECT_EQ(SelectedEntries(*again[0]), std::vector<int>{0});
+  });
+}
+
+TEST_F(PlotWindowsTest, VanishedResultFileGivesAMessageAndNoWindow) {
+  Run([&](CDalkDlg& dlg) {
+    LoadAndGo(dlg, "40");
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(m_folder.PathOf("wells.svg").str())));
+    std::vector<std::string> trace;
+    const TraceSink previous =
+        SetTraceSink([&](const std::string& line) { trace.push_back(line); });
+    EXPECT_TRUE(Plot(dlg).empty());
+    SetTraceSink(previous);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "File Format Incorrect.");
+    EXPECT_EQ(m_responder.boxes[0].type, MB_OK);
+    EXPECT_NE(m_responder.boxes[0].owner, &dlg);  // the plot window's own box
+    // The window was destroyed unseen and deleted itself with its table.
+    EXPECT_TRUE(PlotWindows().empty());
+    EXPECT_EQ(trace, std::vector<std::string>{"CDATAFILE DECONSTRUCT\n"});
+    // The main window carries on: the plot button works again.
+    Analyse(dlg, "40");
+    EXPECT_EQ(Plot(dlg).size(), 1u);
+  });
+}
+
+TEST_F(PlotWindowsTest, PlotWindowsAreDestroyedWithTheMainWindow) {
+  std::vector<std::string> trace;
+  const TraceSink previous = SetTraceSink([&](const std::string& line) { trace.push_back(line); });
+  Run(
+      [&](CDalkDlg& dlg) {
+        LoadAndGo(dlg, "40");
+        ASSERT_EQ(Plot(dlg).size(), 1u);
+        ASSERT_EQ(Plot(dlg).size(), 2u);
+        ShownPlotWindows()[0]->GetWidget()->close();  // one hidden, one shown
+        trace.clear();
+      },
+      [&] {
+        // The main window is gone, its object not yet: each plot window
+        // deleted itself and its table.
+        EXPECT_TRUE(PlotWindows().empty());
+        EXPECT_EQ(trace,
+                  (std::vector<std::string>{"CDATAFILE DECONSTRUCT\n", "CDATAFILE DECONSTRUCT\n"}));
+      });
+  SetTraceSink(previous);
+}
+
+TEST_F(PlotWindowsTest, ViewerShowsTheInputAndListsTheResult) {
+  bool viewed = false;
+  onViewer = [&](CFileView& viewer) {
+    viewed = true;
+    CString first, second;
+    viewer.m_cmbFiles.GetLBText(0, first);
+    viewer.m_cmbFiles.GetLBText(1, second);
+    EXPECT_EQ(first, m_folder.PathOf("wells.svg"));
+    EXPECT_EQ(second, m_input);
+    EXPECT_EQ(viewer.m_edtText.GetText(), kThreePoints);
+  };
+  Run([&](CDalkDlg& dlg) {
+    LoadAndGo(dlg, "40");
+    ClickAndReturn(dlg, IDC_VIEW_FILE);
+  });
+  EXPECT_TRUE(viewed);
+  EXPECT_TRUE(m_responder.boxes.empty());
+}
