@@ -23,10 +23,10 @@ std::vector<std::string> Names(const PlotData& data) {
 TEST(PlotDataTest, OnePropertyResult) {
   ResultFixture file;
   // Dis, Density, Cu, REL_Dis, REL_Cu: the range spans columns 3 and 4.
-  file.Write(ResultText(
-      {"Cu"}, {{0, 0, 0.0, 0.0, 0.0}, {250, 4, 1.1, 0.2, 1.23}, {500, 6, 0.8, 0.3, 0.9}}));
+  const std::string text = ResultText(
+      {"Cu"}, {{0, 0, 0.0, 0.0, 0.0}, {250, 4, 1.1, 0.2, 1.23}, {500, 6, 0.8, 0.3, 0.9}});
   CDataFile table;
-  ASSERT_EQ(table.Load(file.Path()), 3);
+  ASSERT_EQ(file.Load(text, table), 3);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(SeriesCount(table), 2);
   EXPECT_EQ(Names(data), (std::vector<std::string>{"Density", "Cu"}));
@@ -42,9 +42,8 @@ TEST(PlotDataTest, LabelsShowWholeMetres) {
   std::vector<std::vector<double>> rows;
   for (int k = 0; k <= 10; ++k) rows.push_back({250.0 * k, 1, 0.5, 0.1, 0.5});
   ResultFixture file;
-  file.Write(ResultText({"V"}, rows));
   CDataFile table;
-  ASSERT_EQ(table.Load(file.Path()), 11);
+  ASSERT_EQ(file.Load(ResultText({"V"}, rows), table), 11);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(data.strInterval, "250m");
   EXPECT_EQ(data.strMax, "2500m");
@@ -70,10 +69,10 @@ TEST(PlotDataTest, RangeSpansEveryRelativeColumnTheDensityIncluded) {
   ResultFixture file;
   // Two properties: REL_Dis (column 4) holds the largest value, REL_B
   // (column 6) the smallest.
-  file.Write(
-      ResultText({"A", "B"}, {{0, 0, 0.0, 0.0, 2.7, 0.0, 0.0}, {10, 1, 1.0, 1.0, 0.1, 0.6, -0.2}}));
+  const std::string text =
+      ResultText({"A", "B"}, {{0, 0, 0.0, 0.0, 2.7, 0.0, 0.0}, {10, 1, 1.0, 1.0, 0.1, 0.6, -0.2}});
   CDataFile table;
-  ASSERT_EQ(table.Load(file.Path()), 2);
+  ASSERT_EQ(file.Load(text, table), 2);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(Names(data), (std::vector<std::string>{"Density", "A", "B"}));
   EXPECT_EQ(data.dYMax, 3.0);
@@ -97,9 +96,8 @@ TEST(PlotDataTest, DegenerateTables) {
   };
   for (const Case& c : cases) {
     ResultFixture file;
-    file.Write(c.text);
     CDataFile table;
-    ASSERT_EQ(table.Load(file.Path()), c.rows) << c.name;
+    ASSERT_EQ(file.Load(c.text, table), c.rows) << c.name;
     const PlotData data = DerivePlotData(table);
     EXPECT_EQ(data.strInterval, c.interval) << c.name;
     EXPECT_EQ(data.strMax, c.max) << c.name;
@@ -111,9 +109,8 @@ TEST(PlotDataTest, DegenerateTables) {
 
 TEST(PlotDataTest, EvenColumnCountListsOnlyTheFirstHalf) {
   ResultFixture file;
-  file.Write("Dis Density REL_Dis extra\n0 0 0 3.2\n10 2 1 0.4\n");
   CDataFile table;
-  ASSERT_EQ(table.Load(file.Path()), 2);
+  ASSERT_EQ(file.Load("Dis Density REL_Dis extra\n0 0 0 3.2\n10 2 1 0.4\n", table), 2);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(SeriesCount(table), 1);
   EXPECT_EQ(Names(data), (std::vector<std::string>{"Density"}));

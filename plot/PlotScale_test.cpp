@@ -39,9 +39,8 @@ TEST(PlotScaleTest, ToLogicalTruncatesTowardZeroAndStaysDefined) {
 
 TEST(PlotScaleTest, BarsOfElevenRows) {
   ResultFixture file;
-  file.Write(ElevenRows());
   CDataFile table;
-  ASSERT_EQ(table.Load(file.Path()), 11);
+  ASSERT_EQ(file.Load(ElevenRows(), table), 11);
   const CPlotScale scale(table, 0.0, 1.0, W, H);
   EXPECT_EQ(scale.XRange(), 2500.0);
   struct Case {
@@ -62,9 +61,8 @@ TEST(PlotScaleTest, BarsOfElevenRows) {
 
 TEST(PlotScaleTest, ValuesAndReferenceLineUseTheVerticalRange) {
   ResultFixture file;
-  file.Write(ElevenRows());
   CDataFile table;
-  ASSERT_EQ(table.Load(file.Path()), 11);
+  ASSERT_EQ(file.Load(ElevenRows(), table), 11);
   // A value less than a hundredth of the range above its lower end truncates
   // to a mark of height 0.
   const CPlotScale wide(table, 0.0, 1.5, W, H);
@@ -81,9 +79,8 @@ TEST(PlotScaleTest, TicksAndTheirTexts) {
   ResultFixture file;
   std::vector<std::vector<double>> rows;
   for (int k = 0; k <= 9; ++k) rows.push_back({100.0 * k, 1, 0.5, 0.1, 0.5});
-  file.Write(ResultText({"V"}, rows));
   CDataFile table;
-  ASSERT_EQ(table.Load(file.Path()), 10);
+  ASSERT_EQ(file.Load(ResultText({"V"}, rows), table), 10);
   const CPlotScale scale(table, 0.0, 1.5, W, H);
   std::vector<std::string> distances, values;
   for (int r = 1; r <= 9; ++r) {
@@ -136,9 +133,8 @@ TEST(PlotScaleTest, ZeroRangesAreDrawnWithoutDividingByZero) {
   };
   for (const Case& c : cases) {
     ResultFixture file;
-    file.Write(c.text);
     CDataFile table;
-    ASSERT_GE(table.Load(file.Path()), 1) << c.name;
+    ASSERT_GE(file.Load(c.text, table), 1) << c.name;
     const CPlotScale scale(table, c.yMin, c.yMax, W, H);
     EXPECT_EQ(scale.YRange(), c.yRange) << c.name;
     EXPECT_EQ(scale.RowX(table.GetRows() - 1), c.x1) << c.name;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataFile.h"
 #include "platform/base/CString.h"
 
 // A result file's text for properties `names`; each row holds the 2P + 3
@@ -53,6 +54,11 @@ class ResultFixture {
   void Write(const std::string& text) {
     std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
     out << text;
+  }
+  // Writes `text` and loads it into the empty `table`; returns Load's result.
+  int Load(const std::string& text, CDataFile& table) {
+    Write(text);
+    return table.Load(Path());
   }
   void Remove() { std::filesystem::remove(m_path); }
   CString Path() const { return CString(m_path.string()); }
