@@ -29,14 +29,10 @@ int CComboBox::AddString(const char* lpszString) {
   QComboBox* combo = ComboOf(*this);
   if (combo == nullptr) return CB_ERR;
   QString text = ToQString(lpszString);
-  int index = combo->count();
-  if (GetStyle() & CBS_SORT) {
-    index = 0;
-    while (index < combo->count() &&
-           QString::compare(combo->itemText(index), text, Qt::CaseInsensitive) <= 0) {
-      ++index;
-    }
-  }
+  int index = (GetStyle() & CBS_SORT)
+                  ? SortedPosition(
+                        combo->count(), [combo](int i) { return combo->itemText(i); }, text)
+                  : combo->count();
   return InsertAt(combo, index, text);
 }
 

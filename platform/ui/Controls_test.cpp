@@ -25,18 +25,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class ControlsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dlg.Create(SampleTemplate()));
-    dlg.ShowWindow(SW_SHOWNORMAL);
-    ASSERT_TRUE(WaitUntilActive(dlg));
-    dlg.log.clear();
-  }
-
-  TestResponder responder;
-  CSampleDlg dlg;
-};
+using ControlsTest = SampleDialogTest;
 
 TEST_F(ControlsTest, DropDownListSelectsOnlyWhenAsked) {
   CComboBox& combo = dlg.m_cmbColumn;

@@ -54,11 +54,32 @@ CString NumberText(CWnd* control) {
   return text.Left(kNumberTextLimit);
 }
 
-// Reads a floating-point field; false after refusing it.
-bool ReadDouble(CDataExchange* pDX, CWnd* control, double& value) {
-  if (ParseDialogFloat(NumberText(control), value)) return true;
-  Refuse(pDX, "Please enter a number.");
-  return false;
+// A float or double field: read (and refused when not a number), then
+// stored through `store`; or written with `precision` significant digits.
+template <class T, class Store>
+void ExchangeFloating(CDataExchange* pDX, int nIDC, T& value, int precision, Store store) {
+  if (pDX->HasFailed()) return;
+  CWnd* control = pDX->PrepareEditCtrl(nIDC);
+  if (control == nullptr) return;
+  if (!pDX->m_bSaveAndValidate) {
+    control->SetWindowText(FormatDialogFloat(value, precision));
+    return;
+  }
+  double number = 0;
+  if (ParseDialogFloat(NumberText(control), number)) {
+    value = store(number);
+  } else {
+    Refuse(pDX, "Please enter a number.");
+  }
+}
+
+// A NaN is outside every range.
+void CheckFloatingRange(CDataExchange* pDX, double value, double minVal, double maxVal,
+                        int precision) {
+  if (!pDX->m_bSaveAndValidate || pDX->HasFailed()) return;
+  if (value >= minVal && value <= maxVal) return;
+  Refuse(pDX, RangeMessage("a number", FormatDialogFloat(minVal, precision),
+                           FormatDialogFloat(maxVal, precision)));
 }
 
 // The radio buttons of the group that starts at nIDC.
@@ -171,27 +192,11 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, float& value) {
-  if (pDX->HasFailed()) return;
-  CWnd* control = pDX->PrepareEditCtrl(nIDC);
-  if (control == nullptr) return;
-  if (pDX->m_bSaveAndValidate) {
-    double number = 0;
-    if (ReadDouble(pDX, control, number)) value = RoundToFloat(number);
-  } else {
-    control->SetWindowText(FormatDialogFloat(value, FLT_DIG));
-  }
+  ExchangeFloating(pDX, nIDC, value, FLT_DIG, RoundToFloat);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
-  if (pDX->HasFailed()) return;
-  CWnd* control = pDX->PrepareEditCtrl(nIDC);
-  if (control == nullptr) return;
-  if (pDX->m_bSaveAndValidate) {
-    double number = 0;
-    if (ReadDouble(pDX, control, number)) value = number;
-  } else {
-    control->SetWindowText(FormatDialogFloat(value, DBL_DIG));
-  }
+  ExchangeFloating(pDX, nIDC, value, DBL_DIG, [](double number) { return number; });
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
@@ -226,17 +231,11 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
 }
 
 void DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float maxVal) {
-  if (!pDX->m_bSaveAndValidate || pDX->HasFailed()) return;
-  if (value >= minVal && value <= maxVal) return;
-  Refuse(pDX, RangeMessage("a number", FormatDialogFloat(minVal, FLT_DIG),
-                           FormatDialogFloat(maxVal, FLT_DIG)));
+  CheckFloatingRange(pDX, value, minVal, maxVal, FLT_DIG);
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal) {
-  if (!pDX->m_bSaveAndValidate || pDX->HasFailed()) return;
-  if (value >= minVal && value <= maxVal) return;
-  Refuse(pDX, RangeMessage("a number", FormatDialogFloat(minVal, DBL_DIG),
-                           FormatDialogFloat(maxVal, DBL_DIG)));
+  CheckFloatingRange(pDX, value, minVal, maxVal, DBL_DIG);
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {

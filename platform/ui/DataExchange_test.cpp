@@ -86,15 +86,8 @@ TEST(FormatDialogFloat, WritesPercentGWithSixDigits) {
   for (const Case& c : cases) EXPECT_EQ(FormatDialogFloat(c.value), c.text) << c.value;
 }
 
-// A shown, active sample dialog with a scripted responder.
-class ExchangeTest : public ::testing::Test {
+class ExchangeTest : public SampleDialogTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dlg.Create(SampleTemplate()));
-    dlg.ShowWindow(SW_SHOW);
-    ASSERT_TRUE(WaitUntilActive(dlg));
-  }
-
   void SetText(int id, const char* text) { dlg.GetDlgItem(id)->SetWindowText(text); }
   CString Text(int id) {
     CString text;
@@ -107,9 +100,6 @@ class ExchangeTest : public ::testing::Test {
     dlg.UpdateData(FALSE);
     SetText(id, text);
   }
-
-  TestResponder responder;
-  CSampleDlg dlg;
 };
 
 TEST_F(ExchangeTest, FieldTextsAcceptedAndRefused) {

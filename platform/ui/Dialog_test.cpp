@@ -25,24 +25,12 @@ TEST(MapDialogRect, ScalesEachValueAndRounds) {
   EXPECT_EQ(MapDialogRect(-10, -3, 1, 1, base), CRect(-15, -5, -15 + 2, -5 + 2));
 }
 
-// A shown, active sample dialog with a scripted responder.
-class DialogTest : public ::testing::Test {
+class DialogTest : public SampleDialogTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dlg.Create(SampleTemplate()));
-    EXPECT_FALSE(dlg.IsWindowVisible());  // the template is not WS_VISIBLE
-    dlg.ShowWindow(SW_SHOWNORMAL);
-    ASSERT_TRUE(WaitUntilActive(dlg));
-  }
-
-  QWidget* Widget(int id) { return dlg.GetDlgItem(id)->GetWidget(); }
   QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(Widget(id)); }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
   }
-
-  TestResponder responder;
-  CSampleDlg dlg;
 };
 
 TEST_F(DialogTest, ControlRectanglesFollowTheDialogUnits) {

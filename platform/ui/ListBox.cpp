@@ -11,14 +11,10 @@ int CListBox::AddString(const char* lpszItem) {
   QListWidget* list = ListOf(*this);
   if (list == nullptr) return LB_ERR;
   QString text = ToQString(lpszItem);
-  int index = list->count();
-  if (GetStyle() & LBS_SORT) {
-    index = 0;
-    while (index < list->count() &&
-           QString::compare(list->item(index)->text(), text, Qt::CaseInsensitive) <= 0) {
-      ++index;
-    }
-  }
+  int index = (GetStyle() & LBS_SORT)
+                  ? SortedPosition(
+                        list->count(), [list](int i) { return list->item(i)->text(); }, text)
+                  : list->count();
   QSignalBlocker blocker(list);
   list->insertItem(index, text);
   return index;

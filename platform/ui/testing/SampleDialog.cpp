@@ -93,3 +93,13 @@ void CSampleDlg::PostNcDestroy() {
   CDialog::PostNcDestroy();
   if (selfDelete) delete this;
 }
+
+void SampleDialogTest::SetUp() {
+  ASSERT_TRUE(dlg.Create(SampleTemplate()));
+  EXPECT_FALSE(dlg.IsWindowVisible());  // the template is not WS_VISIBLE
+  dlg.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(WaitUntilActive(dlg));
+  dlg.log.clear();
+}
+
+QWidget* SampleDialogTest::Widget(int id) const { return dlg.GetDlgItem(id)->GetWidget(); }

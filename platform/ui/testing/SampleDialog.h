@@ -3,6 +3,8 @@
 // and handlers that log what they receive.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/testing/TestResponder.h"
 
 // Control ids of the sample template.
 enum SampleId : int {
@@ -81,4 +84,16 @@ class CSampleDlg : public CDialog {
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
+};
+
+// A fixture: the sample dialog created modeless, shown and active, its log
+// empty, with a scripted responder.
+class SampleDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  QWidget* Widget(int id) const;
+
+  TestResponder responder;
+  CSampleDlg dlg;
 };
