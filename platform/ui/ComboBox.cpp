@@ -42,14 +42,6 @@ int CComboBox::InsertString(int nIndex, const char* lpszString) {
   return InsertAt(combo, nIndex < 0 ? combo->count() : nIndex, ToQString(lpszString));
 }
 
-int CComboBox::DeleteString(int nIndex) {
-  QComboBox* combo = ComboOf(*this);
-  if (combo == nullptr || nIndex < 0 || nIndex >= combo->count()) return CB_ERR;
-  QSignalBlocker blocker(combo);
-  combo->removeItem(nIndex);
-  return combo->count();
-}
-
 void CComboBox::ResetContent() {
   if (QComboBox* combo = ComboOf(*this)) {
     QSignalBlocker blocker(combo);
@@ -84,21 +76,4 @@ int CComboBox::GetLBText(int nIndex, CString& rString) const {
   }
   rString = FromQString(combo->itemText(nIndex));
   return rString.GetLength();
-}
-
-int CComboBox::GetLBTextLen(int nIndex) const {
-  CString text;
-  return GetLBText(nIndex, text);
-}
-
-int CComboBox::FindString(int nStartAfter, const char* lpszString) const {
-  QComboBox* combo = ComboOf(*this);
-  if (combo == nullptr) return CB_ERR;
-  QString prefix = ToQString(lpszString);
-  int count = combo->count();
-  for (int step = 1; step <= count; ++step) {
-    int index = ((nStartAfter < 0 ? -1 : nStartAfter) + step) % count;
-    if (combo->itemText(index).startsWith(prefix, Qt::CaseInsensitive)) return index;
-  }
-  return CB_ERR;
 }

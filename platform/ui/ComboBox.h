@@ -13,7 +13,6 @@ class CComboBox : public CWnd {
   int AddString(const char* lpszString);
   // Inserts at nIndex (-1: at the end) without sorting; returns the index.
   int InsertString(int nIndex, const char* lpszString);
-  int DeleteString(int nIndex);  // the remaining count, or CB_ERR
   void ResetContent();
   int GetCount() const;
   // Selects entry nSelect (-1: none; an edit field shows its text); returns
@@ -23,8 +22,4 @@ class CComboBox : public CWnd {
   // The text of entry nIndex (empty and CB_ERR when out of range); returns
   // its length.
   int GetLBText(int nIndex, CString& rString) const;
-  int GetLBTextLen(int nIndex) const;
-  // The first entry that starts with lpszString (case-insensitive) at or
-  // after nStartAfter + 1, or CB_ERR.
-  int FindString(int nStartAfter, const char* lpszString) const;
 };

@@ -66,7 +66,6 @@ TEST_F(ControlsTest, SortedEditableComboKeepsAlphabeticalOrder) {
   combo->GetLBText(2, second);
   EXPECT_EQ(second, "C:\\data\\wells.txt");
   EXPECT_EQ(combo->InsertString(-1, "A"), 3);  // InsertString never sorts
-  EXPECT_EQ(combo->FindString(-1, "c:\\DATA\\W"), 1);
   EXPECT_EQ(combo->GetCurSel(), CB_ERR);
   combo->SetCurSel(1);
   CString shown;

@@ -54,34 +54,6 @@ CString NumberText(CWnd* control) {
   return text.Left(kNumberTextLimit);
 }
 
-// A float or double field: read (and refused when not a number), then
-// stored through `store`; or written with `precision` significant digits.
-template <class T, class Store>
-void ExchangeFloating(CDataExchange* pDX, int nIDC, T& value, int precision, Store store) {
-  if (pDX->HasFailed()) return;
-  CWnd* control = pDX->PrepareEditCtrl(nIDC);
-  if (control == nullptr) return;
-  if (!pDX->m_bSaveAndValidate) {
-    control->SetWindowText(FormatDialogFloat(value, precision));
-    return;
-  }
-  double number = 0;
-  if (ParseDialogFloat(NumberText(control), number)) {
-    value = store(number);
-  } else {
-    Refuse(pDX, "Please enter a number.");
-  }
-}
-
-// A NaN is outside every range.
-void CheckFloatingRange(CDataExchange* pDX, double value, double minVal, double maxVal,
-                        int precision) {
-  if (!pDX->m_bSaveAndValidate || pDX->HasFailed()) return;
-  if (value >= minVal && value <= maxVal) return;
-  Refuse(pDX, RangeMessage("a number", FormatDialogFloat(minVal, precision),
-                           FormatDialogFloat(maxVal, precision)));
-}
-
 // The radio buttons of the group that starts at nIDC.
 std::vector<QAbstractButton*> RadioGroup(CWnd* dialog, int nIDC) {
   std::vector<QAbstractButton*> buttons;
@@ -192,11 +164,19 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, float& value) {
-  ExchangeFloating(pDX, nIDC, value, FLT_DIG, RoundToFloat);
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value) {
-  ExchangeFloating(pDX, nIDC, value, DBL_DIG, [](double number) { return number; });
+  if (pDX->HasFailed()) return;
+  CWnd* control = pDX->PrepareEditCtrl(nIDC);
+  if (control == nullptr) return;
+  if (!pDX->m_bSaveAndValidate) {
+    control->SetWindowText(FormatDialogFloat(value, FLT_DIG));
+    return;
+  }
+  double number = 0;
+  if (ParseDialogFloat(NumberText(control), number)) {
+    value = RoundToFloat(number);
+  } else {
+    Refuse(pDX, "Please enter a number.");
+  }
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
@@ -218,24 +198,11 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
   }
 }
 
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
-  if (pDX->HasFailed()) return;
-  CWnd* control = pDX->PrepareCtrl(nIDC);
-  auto* button = control ? qobject_cast<QAbstractButton*>(control->GetWidget()) : nullptr;
-  if (button == nullptr) return;
-  if (pDX->m_bSaveAndValidate) {
-    value = button->isChecked() ? 1 : 0;
-  } else {
-    button->setChecked(value != 0);
-  }
-}
-
 void DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float maxVal) {
-  CheckFloatingRange(pDX, value, minVal, maxVal, FLT_DIG);
-}
-
-void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal) {
-  CheckFloatingRange(pDX, value, minVal, maxVal, DBL_DIG);
+  if (!pDX->m_bSaveAndValidate || pDX->HasFailed()) return;
+  if (value >= minVal && value <= maxVal) return;  // a NaN is outside
+  Refuse(pDX, RangeMessage("a number", FormatDialogFloat(minVal, FLT_DIG),
+                           FormatDialogFloat(maxVal, FLT_DIG)));
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {

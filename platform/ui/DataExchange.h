@@ -50,19 +50,15 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
 
 // The radio group that starts at nIDC (the run of radio buttons from nIDC up
 // to the next control with WS_GROUP or of another kind): the index of the
 // checked button, -1 when none; writing -1 clears the group.
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
-// A check box: BST_UNCHECKED (0) or BST_CHECKED (1).
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 
 // Range checks after a read of the prepared field; both ends included. The
 // bounds in the message are written with "%.*g" (precision 6) and "%d".
 void DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float maxVal);
-void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal);
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 
 // The parsers and formatter behind DDX_Text, for tests and reuse. Each

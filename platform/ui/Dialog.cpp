@@ -51,10 +51,6 @@ CDialog::~CDialog() {
   if (GetWidget() != nullptr) DestroyWindow();
 }
 
-const DialogTemplate* CDialog::GetTemplate() const {
-  return m_template ? m_template.get() : FindDialogTemplate(m_nIDTemplate);
-}
-
 BOOL CDialog::CreateWindowFromTemplate(CWnd* pOwner) {
   if (GetWidget() != nullptr) return FALSE;
   if (!m_template) {

@@ -59,12 +59,6 @@ class CDialog : public CWnd {
   // Gives the focus to a control, selecting all the text of an edit.
   void GotoDlgCtrl(CWnd* pWndCtrl);
 
-  // The template the window was built from (or will be); null for an
-  // unregistered id.
-  const DialogTemplate* GetTemplate() const;
-  // True between the start of DoModal's loop and its end.
-  bool IsModal() const { return m_bModalLoop; }
-
  protected:
   // The default close: WM_CLOSE becomes the command IDCANCEL (OnCancel).
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

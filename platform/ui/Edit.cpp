@@ -28,7 +28,3 @@ void CEdit::GetSel(int& nStartChar, int& nEndChar) const {
   nStartChar = edit->selectionStart();
   nEndChar = edit->selectionEnd();
 }
-
-void CEdit::SetReadOnly(BOOL bReadOnly) {
-  if (QLineEdit* edit = EditOf(*this)) edit->setReadOnly(bReadOnly != FALSE);
-}

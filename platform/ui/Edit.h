@@ -10,5 +10,4 @@ class CEdit : public CWnd {
   void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
   // The selection as start and end character positions.
   void GetSel(int& nStartChar, int& nEndChar) const;
-  void SetReadOnly(BOOL bReadOnly = TRUE);
 };

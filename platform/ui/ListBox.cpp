@@ -29,14 +29,6 @@ int CListBox::InsertString(int nIndex, const char* lpszItem) {
   return index;
 }
 
-int CListBox::DeleteString(int nIndex) {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
-  QSignalBlocker blocker(list);
-  delete list->takeItem(nIndex);
-  return list->count();
-}
-
 void CListBox::ResetContent() {
   if (QListWidget* list = ListOf(*this)) {
     QSignalBlocker blocker(list);
@@ -54,11 +46,6 @@ int CListBox::GetText(int nIndex, CString& rString) const {
   if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
   rString = FromQString(list->item(nIndex)->text());
   return rString.GetLength();
-}
-
-int CListBox::GetTextLen(int nIndex) const {
-  CString text;
-  return GetText(nIndex, text);
 }
 
 int CListBox::SetSel(int nIndex, BOOL bSelect) {

@@ -10,12 +10,10 @@ class CListBox : public CWnd {
  public:
   int AddString(const char* lpszItem);                 // sorted place with LBS_SORT
   int InsertString(int nIndex, const char* lpszItem);  // -1: at the end
-  int DeleteString(int nIndex);                        // the remaining count
   void ResetContent();
   int GetCount() const;
   // The text of entry nIndex; returns its length, or LB_ERR.
   int GetText(int nIndex, CString& rString) const;
-  int GetTextLen(int nIndex) const;
 
   // Multiple selection. SetSel selects (bSelect) or deselects entry nIndex,
   // or every entry for nIndex -1; GetSel is positive for a selected entry,

@@ -25,34 +25,9 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem
   return TRUE;
 }
 
-int CMenu::FindIndex(UINT nIDItem, UINT nFlags) const {
-  if (nFlags & MF_BYPOSITION) {
-    return nIDItem < m_items.size() ? static_cast<int>(nIDItem) : -1;
-  }
-  for (size_t i = 0; i < m_items.size(); ++i) {
-    if (!m_items[i].separator && m_items[i].id == nIDItem) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
-  int index = FindIndex(nIDItem, nEnable);
-  if (index < 0) return static_cast<UINT>(-1);
-  MenuItem& item = m_items[static_cast<size_t>(index)];
-  UINT previous = item.enabled ? MF_ENABLED : MF_GRAYED;
-  item.enabled = !(nEnable & (MF_GRAYED | MF_DISABLED));
-  return previous;
-}
-
 UINT CMenu::GetMenuItemID(int nPos) const {
   if (nPos < 0 || static_cast<size_t>(nPos) >= m_items.size()) return static_cast<UINT>(-1);
   return m_items[static_cast<size_t>(nPos)].id;
-}
-
-int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
-  int index = FindIndex(nIDItem, nFlags);
-  rString = index < 0 ? CString() : m_items[static_cast<size_t>(index)].text;
-  return rString.GetLength();
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const CRect* /*lpRect*/) {

@@ -24,15 +24,10 @@ class CMenu {
   // MF_STRING (with nIDNewItem and text), MF_SEPARATOR, optionally
   // MF_GRAYED / MF_DISABLED.
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
-  // MF_BYCOMMAND (nIDItem is a command id) or MF_BYPOSITION; returns the
-  // previous state (MF_ENABLED / MF_GRAYED) or -1 when there is no such entry.
-  UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
 
   int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
   // The command id at nPos; 0 for a separator, -1 (as UINT) out of range.
   UINT GetMenuItemID(int nPos) const;
-  // The text of an entry (MF_BYCOMMAND or MF_BYPOSITION); returns its length.
-  int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
   const std::vector<MenuItem>& GetItems() const { return m_items; }
 
   // Shows the menu at the screen point (x, y) for pWnd and waits for a
@@ -41,7 +36,5 @@ class CMenu {
   BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const CRect* lpRect = nullptr);
 
  private:
-  int FindIndex(UINT nIDItem, UINT nFlags) const;
-
   std::vector<MenuItem> m_items;
 };

@@ -49,9 +49,4 @@ CString CRichEditCtrl::GetText() const {
   return view ? FromQString(view->toPlainText()) : CString();
 }
 
-int CRichEditCtrl::GetLineCount() const {
-  QPlainTextEdit* view = ViewOf(*this);
-  return view ? view->document()->blockCount() : 0;
-}
-
 BOOL AfxInitRichEdit() { return TRUE; }

@@ -23,7 +23,6 @@ class CRichEditCtrl : public CWnd {
   long StreamIn(int nFormat, EDITSTREAM& es);
   // The text as shown, lines separated by '\n'.
   CString GetText() const;
-  int GetLineCount() const;
 };
 
 // Loads the rich edit library: nothing to do here; always TRUE.

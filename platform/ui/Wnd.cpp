@@ -78,31 +78,6 @@ void CWnd::ScreenToClient(CRect* lpRect) const {
                   lpRect->bottom - origin.y());
 }
 
-void CWnd::ClientToScreen(CPoint* lpPoint) const {
-  if (lpPoint == nullptr || m_pWidget == nullptr) return;
-  QPoint origin = m_pWidget->mapToGlobal(QPoint(0, 0));
-  lpPoint->x += origin.x();
-  lpPoint->y += origin.y();
-}
-
-void CWnd::ClientToScreen(CRect* lpRect) const {
-  if (lpRect == nullptr || m_pWidget == nullptr) return;
-  QPoint origin = m_pWidget->mapToGlobal(QPoint(0, 0));
-  *lpRect = CRect(lpRect->left + origin.x(), lpRect->top + origin.y(), lpRect->right + origin.x(),
-                  lpRect->bottom + origin.y());
-}
-
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
-  if (m_pWidget == nullptr) return;
-  if (m_pWidget->isWindow()) {
-    m_pWidget->move(x, y);
-    m_pWidget->resize(nWidth, nHeight);
-  } else {
-    m_pWidget->setGeometry(x, y, nWidth, nHeight);
-  }
-  if (bRepaint) m_pWidget->update();
-}
-
 BOOL CWnd::EnableWindow(BOOL bEnable) {
   if (m_pWidget == nullptr) return FALSE;
   BOOL wasDisabled = !m_pWidget->isEnabled();
@@ -181,10 +156,6 @@ void CWnd::InvalidateRect(const CRect* lpRect, BOOL /*bErase*/) {
   }
 }
 
-void CWnd::UpdateWindow() {
-  if (m_pWidget != nullptr) m_pWidget->repaint();
-}
-
 void CWnd::SetWindowText(const char* lpszString) {
   if (m_pWidget == nullptr) return;
   QString text = ToQString(lpszString);
@@ -219,12 +190,6 @@ static QString WidgetText(const QWidget* w) {
 
 void CWnd::GetWindowText(CString& rString) const {
   rString = m_pWidget ? FromQString(WidgetText(m_pWidget)) : CString();
-}
-
-int CWnd::GetWindowTextLength() const {
-  CString text;
-  GetWindowText(text);
-  return text.GetLength();
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {

@@ -59,9 +59,6 @@ class CWnd : public CCmdTarget {
   void GetClientRect(CRect* lpRect) const;
   void ScreenToClient(CRect* lpRect) const;
   void ScreenToClient(CPoint* lpPoint) const;
-  void ClientToScreen(CRect* lpRect) const;
-  void ClientToScreen(CPoint* lpPoint) const;
-  void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
 
   // State. EnableWindow returns nonzero if the window was disabled before;
   // ShowWindow (SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_MINIMIZE, SW_RESTORE)
@@ -78,16 +75,14 @@ class CWnd : public CCmdTarget {
   virtual BOOL DestroyWindow();
 
   // Marks `lpRect` (client coordinates; null = everything) for repainting;
-  // the background is always erased first. UpdateWindow paints at once.
+  // the background is always erased first.
   void InvalidateRect(const CRect* lpRect, BOOL bErase = TRUE);
   void Invalidate(BOOL bErase = TRUE) { InvalidateRect(nullptr, bErase); }
-  void UpdateWindow();
 
   // The caption of a dialog, the text of a control (edit, static, button,
   // the edit field of a combo box, the whole text of a rich edit).
   void SetWindowText(const char* lpszString);
   void GetWindowText(CString& rString) const;
-  int GetWindowTextLength() const;
 
   // Sets the window's big (title/task bar) or small icon; returns the
   // previous one. The icon must outlive the window (loaded icons do).
@@ -130,9 +125,6 @@ class CWnd : public CCmdTarget {
   // focused control does. TRUE: the message was handled and goes no further.
   // The base returns FALSE.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
-
-  // True while UpdateData runs on this window.
-  bool IsExchangingData() const { return m_nExchangeDepth > 0; }
 
  protected:
   // Fills or reads the controls with DDX_/DDV_ calls; the base does nothing.
