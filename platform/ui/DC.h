@@ -67,7 +67,8 @@ class CDC {
   // pen and moves it; FillRect fills with `brush` only, leaving pen and brush
   // selected as they were; TextOut puts the text's upper left corner at
   // (x, y), turned by the font's escapement but never mirrored; DrawIcon
-  // draws a 32 x 32 icon with its upper left corner at (x, y).
+  // draws an icon at the size it was loaded for (32 x 32 for a window's
+  // icon) with its upper left corner at (x, y).
   virtual BOOL Rectangle(int x1, int y1, int x2, int y2);
   virtual CPoint MoveTo(int x, int y);
   virtual BOOL LineTo(int x, int y);

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
+
+#include "platform/ui/Icon.h"
 
 namespace {
 
@@ -191,6 +194,21 @@ TEST(ImageDCTest, OpaqueTextHasABackgroundBox) {
   dc.TextOut(5, 5, "x");
   // Next to the glyph, inside its cell, the background colour shows.
   EXPECT_EQ(dc.GetImage().pixel(5, 5), kWhite);
+}
+
+TEST(ImageDCTest, IconIsDrawnAtItsSizeFromTheMappedCorner) {
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  IconResource icon{QIcon(red), QSize(16, 16)};
+  CImageDC dc(CRect(0, 0, 60, 60));
+  dc.SetViewportOrg(10, 20);
+  EXPECT_TRUE(dc.DrawIcon(0, 0, &icon));
+  EXPECT_FALSE(dc.DrawIcon(0, 0, nullptr));
+  const QImage& image = dc.GetImage();
+  EXPECT_EQ(image.pixel(10, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(25, 35), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(26, 36), kWhite);
+  EXPECT_EQ(image.pixel(9, 19), kWhite);
 }
 
 TEST(ImageDCTest, SavesAPngAndNeverAHalfWrittenOne) {

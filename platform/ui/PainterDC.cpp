@@ -16,7 +16,6 @@ namespace {
 // Font pixel sizes are kept within this bound, so a huge logical height
 // cannot make Qt render glyphs of absurd size.
 constexpr int kMaxFontPixels = 2000;
-constexpr int kIconSize = 32;
 
 QColor ToQColor(COLORREF color) {
   return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
@@ -224,6 +223,6 @@ BOOL CPainterDC::DrawIcon(int x, int y, HICON icon) {
   if (!CDC::DrawIcon(x, y, icon) || !IsPainting()) return FALSE;
   CPoint origin{x, y};
   LPtoDP(&origin);
-  icon->icon.paint(&m_painter, QRect(origin.x, origin.y, kIconSize, kIconSize));
+  icon->icon.paint(&m_painter, QRect(QPoint(origin.x, origin.y), icon->size));
   return TRUE;
 }
