@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/Button.h"
@@ -38,6 +40,19 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   }
   return label;
+}
+
+bool framed(const DialogControl& c) {
+  return (c.style & (WS_BORDER | SS_SUNKEN)) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+}
+
+// Label texts were laid out for the narrow Windows dialog font; here a label
+// whose text is wider than its box grows to the left (toward the free margin
+// the layouts leave before their labels) so the whole text shows.
+int WidenedLabelLeft(const DialogControl& c, const CRect& r, const QFont& font) {
+  const int textWidth = QFontMetrics(font).horizontalAdvance(ToQString(c.text.c_str())) + 1;
+  if (textWidth <= r.Width()) return r.left;
+  return std::max(0, r.right - textWidth);
 }
 
 QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
@@ -183,6 +198,7 @@ void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
     int height = r.Height();
     // A combo box's height in the template includes its dropped-down list.
     if (c.kind == ControlKind::kComboBox) height = slot.widget->sizeHint().height();
+    if (c.kind == ControlKind::kStatic && !framed(c)) r.left = WidenedLabelLeft(c, r, font);
     slot.widget->setGeometry(r.left, r.top, r.Width(), height);
     slot.widget->setFocusPolicy(TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
     slot.widget->setEnabled(!(c.style & WS_DISABLED));

@@ -1,6 +1,7 @@
 #include "platform/ui/WinApp.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QWidget>
 #include <clocale>
 #include <filesystem>
@@ -54,6 +55,13 @@ CString AfxGetAppName() {
 
 void AfxConfigureToolkit() {
   std::setlocale(LC_NUMERIC, "C");
+  // The dialogs and plots name Windows faces. Liberation Sans has Arial's
+  // metrics, so texts fit the boxes their templates give them.
+  for (const char* face : {"MS Sans Serif", "Arial"}) {
+    QFont::insertSubstitutions(QString::fromLatin1(face),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Helvetica")});
+  }
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
