@@ -21,13 +21,6 @@
 
 namespace {
 
-// The worked example of the analysis: property V at x = 0, 10 and 30.
-constexpr char kThreePoints[] =
-    "X Y V\n"
-    "0 0 1\n"
-    "10 0 3\n"
-    "30 0 7\n";
-
 // Its result with interval 10, band width 10 and maximum distance 40.
 constexpr char kThreePointsResult[] =
     "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"

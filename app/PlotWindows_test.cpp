@@ -24,13 +24,6 @@
 
 namespace {
 
-// Property V at x = 0, 10 and 30.
-constexpr char kThreePoints[] =
-    "X Y V\n"
-    "0 0 1\n"
-    "10 0 3\n"
-    "30 0 7\n";
-
 // Every plot window that exists, shown or hidden.
 std::vector<CDrawDlg*> PlotWindows() {
   std::vector<CDrawDlg*> windows;
