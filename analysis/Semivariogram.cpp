@@ -1,12 +1,12 @@
 #include "analysis/Semivariogram.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <vector>
+
+#include "platform/base/SystemMemory.h"
 
 namespace {
 
@@ -20,13 +20,6 @@ std::vector<int> ChosenColumns(const CDataFile& data) {
     if (data.GetSelect(col) == 1) columns.push_back(col);
   }
   return columns;
-}
-
-// Bytes of memory in this machine; 0 when unknown.
-double PhysicalMemoryBytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageBytes = sysconf(_SC_PAGESIZE);
-  return pages > 0 && pageBytes > 0 ? static_cast<double>(pages) * pageBytes : 0.0;
 }
 
 template <typename T>
