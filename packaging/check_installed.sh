@@ -7,9 +7,10 @@
 #   - dalk and dalk-batch print "Dalk VERSION" for --version, dalk without a
 #     display;
 #   - dalk-batch computes the semivariogram of the installed sample data;
-#   - with --launch: dalk started as a desktop menu starts it (no terminal,
-#     the home folder as working folder, the entry's Exec line) on a virtual
-#     X display (Xvfb, xwininfo) shows its main window.
+#   - with --launch: dalk started from the desktop entry's Exec line as a
+#     desktop does (no terminal, the home folder as working folder), on a
+#     virtual X display (Xvfb, xwininfo), shows its main window, and with a
+#     point file for %f also that file's data settings dialog.
 #
 #   packaging/check_installed.sh [--launch] PREFIX VERSION
 set -euo pipefail
@@ -20,7 +21,7 @@ if [ "${1:-}" = "--launch" ]; then
   shift
 fi
 if [ $# -ne 2 ]; then
-  sed -n '2,14p' "$0"
+  sed -n '2,/^#   packaging/p' "$0"
   exit 2
 fi
 prefix=$(cd "$1" && pwd)
@@ -95,32 +96,55 @@ if $launch; then
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   display=:$(cat "$work/display")
 
-  # As a desktop menu starts it: the Exec line's program found on the PATH,
-  # the home folder as working folder, no terminal, no toolkit settings.
+  # Starts dalk as a desktop starts the entry's Exec line, with $1 for its
+  # %f (empty: none): found on the PATH, the home folder as working folder,
+  # no terminal, no toolkit settings. Waits until it shows the windows named
+  # in $2, ..., with the instance and class names that tie them to the
+  # entry dalk.desktop, then ends it.
   home=$work/home
   mkdir "$home"
-  (
-    cd "$home"
-    exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$home" DISPLAY="$display" \
-      PATH="$prefix/bin:$PATH" setsid "$program" </dev/null >"$work/dalk.log" 2>&1
-  ) &
-  dalk=$!
-  pids+=("$dalk")
-  # The main window, with the instance and class names that tie it to the
-  # desktop entry dalk.desktop.
-  shown=false
-  for _ in $(seq 300); do
-    if xwininfo -display "$display" -root -tree 2>/dev/null |
-      grep -qF '"DM_Dalk": ("dalk" "dalk")'; then
-      shown=true
-      break
-    fi
-    kill -0 "$dalk" 2>/dev/null || break
-    sleep 0.1
-  done
-  $shown || fail "dalk showed no main window; its output: $(cat "$work/dalk.log")"
-  kill -0 "$dalk" 2>/dev/null || fail "dalk ended after showing its window"
-  echo "dalk started from $home showed its main window on $display"
+  launch() {
+    local file=$1
+    shift
+    local command=() word
+    for word in $(sed -n 's/^Exec=//p' "$entry"); do
+      if [ "$word" = "%f" ]; then
+        [ -z "$file" ] || command+=("$file")
+      else
+        command+=("$word")
+      fi
+    done
+    (
+      cd "$home"
+      exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$home" DISPLAY="$display" \
+        PATH="$prefix/bin:$PATH" setsid "${command[@]}" </dev/null >"$work/dalk.log" 2>&1
+    ) &
+    local dalk=$!
+    pids+=("$dalk")
+    local missing=("$@") title
+    for _ in $(seq 300); do
+      xwininfo -display "$display" -root -tree >"$work/windows" 2>/dev/null || true
+      missing=()
+      for title in "$@"; do
+        grep -qF "\"$title\": (\"dalk\" \"dalk\")" "$work/windows" || missing+=("$title")
+      done
+      [ ${#missing[@]} -eq 0 ] && break
+      kill -0 "$dalk" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+      fail "${command[*]} showed no window '${missing[*]}'; its output: $(cat "$work/dalk.log")"
+    kill -0 "$dalk" 2>/dev/null || fail "${command[*]} ended after showing its windows"
+    kill "$dalk"
+    wait "$dalk" 2>/dev/null || true
+    echo "${command[*]}, started in $home, showed: $*"
+  }
+  # From the application menu: the main window.
+  launch "" DM_Dalk
+  # Open With on a point file: the main window, and the data settings
+  # dialog of the loaded file.
+  cp "$work/soil_samples.txt" "$home/"
+  launch "$home/soil_samples.txt" DM_Dalk i
 fi
 
 echo "OK: the installation under $prefix"
