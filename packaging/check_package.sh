@@ -15,7 +15,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-deb=${1:-$(ls -t "$here"/../build/dalk_*.deb 2>/dev/null | head -1)}
+deb=${1:-}
+[ -n "$deb" ] || deb=$(ls -t "$here"/../build/dalk_*.deb 2>/dev/null | head -1 || true)
 [ -f "$deb" ] || {
   echo "FAIL: no package; ./setup.sh package builds it" >&2
   exit 1
