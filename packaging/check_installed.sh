@@ -84,8 +84,9 @@ grep -qxF "$(printf '    64\t1279\t0.24267946\t0.51989063\t0.37506746\t')" "$wor
 [ "$(wc -l <"$work/soil_samples.svg")" -eq 12 ] || fail "the sample's result has no 11 lag classes"
 
 if $launch; then
-  command -v Xvfb >/dev/null && command -v xwininfo >/dev/null ||
+  if ! command -v Xvfb >/dev/null || ! command -v xwininfo >/dev/null; then
     fail "--launch needs Xvfb and xwininfo (xvfb, x11-utils; ./setup.sh package installs them)"
+  fi
   # A display of its own: Xvfb picks a free number and writes it to fd 3.
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
@@ -106,8 +107,9 @@ if $launch; then
   launch() {
     local file=$1
     shift
-    local command=() word
-    for word in $(sed -n 's/^Exec=//p' "$entry"); do
+    local command=() words word
+    read -ra words <<<"$(sed -n 's/^Exec=//p' "$entry")"
+    for word in "${words[@]}"; do
       if [ "$word" = "%f" ]; then
         [ -z "$file" ] || command+=("$file")
       else
