@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core fonts-liberation2 desktop-file-utils)
+          fonts-dejavu-core fonts-liberation2)
+PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh
 # also lintian, Xvfb and xwininfo.
