@@ -7,12 +7,17 @@
 #   ./setup.sh sanitize     build with AddressSanitizer + UBSan (build-asan/), run the tests
 #   ./setup.sh bench        build, then run the benchmarks
 #   ./setup.sh fuzz [secs]  build the fuzz targets with clang (build-fuzz/), run each for secs
+#   ./setup.sh package      build, then the Debian package build/dalk_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-liberation2)
+PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh
+# also lintian, Xvfb and xwininfo.
+PACKAGE_PACKAGES=(dpkg-dev file lintian xvfb x11-utils)
 
 install_packages() {
   local missing=()
@@ -79,6 +84,10 @@ case "$cmd" in
       "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ \
         "$work" "fuzz/corpus/$name"
     done ;;
+  package)
+    install_packages "${PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release
+    (cd build && cpack -G DEB) ;;
   *)
     sed -n '2,10p' "$0"; exit 2 ;;
 esac

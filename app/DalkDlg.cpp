@@ -68,6 +68,7 @@ ON_BN_CLICKED(IDC_VIEW_FILE, &CDalkDlg::OnViewFile)
 ON_BN_CLICKED(IDC_PLOT, &CDalkDlg::OnPlot)
 ON_BN_CLICKED(IDC_DATA_SETTINGS, &CDalkDlg::OnDataSettings)
 ON_EN_KILLFOCUS(IDC_STEPS, &CDalkDlg::OnKillFocusSteps)
+ON_COMMAND(ID_OPEN_START_FILE, &CDalkDlg::OnOpenStartFile)
 END_MESSAGE_MAP()
 
 BOOL CDalkDlg::OnInitDialog() {
@@ -92,6 +93,9 @@ BOOL CDalkDlg::OnInitDialog() {
   m_btnDataSettings.SetIcon(LoadIconImage(IDI_LETTER_I, 16, 16));
 
   DisableTableActions();
+  // Opened from the event loop, so the window shows first and then owns
+  // the data settings dialog.
+  if (!m_strStartFile.IsEmpty()) PostMessage(WM_COMMAND, MAKEWPARAM(ID_OPEN_START_FILE, 0));
   return TRUE;
 }
 
@@ -192,8 +196,13 @@ void CDalkDlg::OnBrowse() {
   CFileDialog dlgFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                       "DataFile(*.txt)|*.txt||", this);
   if (dlgFile.DoModal() != IDOK) return;
+  OpenPointFile(dlgFile.GetPathName());
+}
 
-  m_strInputFile = dlgFile.GetPathName();
+void CDalkDlg::OnOpenStartFile() { OpenPointFile(m_strStartFile); }
+
+void CDalkDlg::OpenPointFile(const CString& path) {
+  m_strInputFile = path;
   m_data.Reset();
   if (m_data.Load(m_strInputFile) == -1) {
     MessageBox("File Not Exist or Format Error!");

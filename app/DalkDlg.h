@@ -24,6 +24,11 @@ class CDalkDlg : public CDialog {
   // The loaded point table.
   const CDataFile& GetData() const { return m_data; }
 
+  // Opens the point file `path` (a full path) as if it had been chosen with
+  // the browse button, once the window shows: the file named on the command
+  // line. Call before DoModal.
+  void OpenOnStart(const CString& path) { m_strStartFile = path; }
+
   CButton m_btnViewFile;      // 1007
   CButton m_btnBrowse;        // 1001
   CButton m_btnPlot;          // 1008
@@ -57,6 +62,7 @@ class CDalkDlg : public CDialog {
   afx_msg void OnPlot();
   afx_msg void OnDataSettings();
   afx_msg void OnKillFocusSteps();
+  afx_msg void OnOpenStartFile();
 
   DECLARE_MESSAGE_MAP()
 
@@ -73,4 +79,9 @@ class CDalkDlg : public CDialog {
   // Disables Go!, the file viewer, the plot and the data settings buttons:
   // the state before the first successful load.
   void DisableTableActions();
+  // The browse sequence once a path has been chosen: loads it, then runs
+  // the data settings, or tells the user it cannot be loaded.
+  void OpenPointFile(const CString& path);
+
+  CString m_strStartFile;  // to open once the window shows; empty for none
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
 
 namespace {
@@ -206,6 +208,22 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
     EXPECT_EQ(ParameterTexts(dlg), before);
     EXPECT_TRUE(m_responder.boxes.empty());
   });
+}
+
+// Started from a desktop menu, the program's working folder may be any: the
+// first browse opens in the home folder, the next where the last file was.
+TEST_F(DalkDlgTest, FirstBrowseOpensInTheHomeFolder) {
+  ScopedHomeFolder home;
+  const CString wells = m_folder.Write("wells.txt", kThreePoints);
+  Run([&](CDalkDlg& dlg) {
+    Browse(dlg, wells);
+    m_responder.CancelFile();
+    Click(dlg, IDC_BROWSE);
+  });
+  ASSERT_EQ(m_responder.fileDialogs.size(), 2u);
+  EXPECT_EQ(m_responder.fileDialogs[0].folder, home.Path());
+  EXPECT_EQ(m_responder.fileDialogs[1].folder,
+            CString(std::filesystem::path(wells.str()).parent_path().string()));
 }
 
 TEST_F(DalkDlgTest, DefaultParametersFollowTheHalfDiagonal) {

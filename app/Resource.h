@@ -22,6 +22,10 @@ constexpr unsigned IDI_LETTER_I = 141;     // data settings button
 constexpr unsigned IDM_ABOUTBOX = 0x0010;
 static_assert((IDM_ABOUTBOX & 0xFFF0) == IDM_ABOUTBOX && IDM_ABOUTBOX < 0xF000);
 
+// The command the main window posts itself to open the point file named
+// on the command line once it shows.
+constexpr int ID_OPEN_START_FILE = 0x8001;
+
 // Main window (template 102).
 constexpr int IDC_INPUT_FILE = 1000;
 constexpr int IDC_BROWSE = 1001;

@@ -25,6 +25,7 @@ const char kBatchUsage[] =
     "  --steps N          maximum distance := N x interval\n"
     "  --output PATH      result file (default: POINTFILE with .txt replaced by .svg)\n"
     "  --help             this text\n"
+    "  --version          the version of Dalk\n"
     "\n"
     "Without lag options the defaults of the application apply: 10 steps of\n"
     "ceil(half the diagonal of the points / 10) metres. Given values are applied\n"
@@ -146,6 +147,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      return true;
+    }
+    if (arg == "--version") {
+      options.version = true;
       return true;
     }
     if (arg == "--planar" || arg == "--lonlat") {

@@ -11,6 +11,7 @@
 
 struct BatchOptions {
   bool help = false;
+  bool version = false;
   int16_t coordType = 1;  // 0 planar metres, 1 longitude/latitude (the table's default)
   int xCol = 0;
   int yCol = 1;

@@ -61,6 +61,9 @@ TEST(BatchOptionsTest, EveryOption) {
   EXPECT_EQ(9999999827968.0f, *options.bandWidth);
   EXPECT_EQ("", Parse("--help", options = BatchOptions()));
   EXPECT_TRUE(options.help);
+  EXPECT_EQ("", Parse("--version", options = BatchOptions()));
+  EXPECT_TRUE(options.version);
+  EXPECT_FALSE(options.help);
 }
 
 TEST(BatchOptionsTest, Errors) {

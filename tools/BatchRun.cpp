@@ -7,6 +7,7 @@
 #include "analysis/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
+#include "platform/base/Version.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) 
   if (!ParseBatchOptions(argc, argv, options, error)) return UsageError(err, error);
   if (options.help) {
     std::fputs(kBatchUsage, out);
+    return kExitWritten;
+  }
+  if (options.version) {
+    std::fprintf(out, "%s\n", kVersionLine);
     return kExitWritten;
   }
 

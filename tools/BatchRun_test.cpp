@@ -119,6 +119,16 @@ TEST_F(DalkBatchTest, HelpPrintsUsage) {
   EXPECT_EQ(0u, exit.out.find("Usage: dalk-batch [--planar | --lonlat]")) << exit.out;
 }
 
+// The version comes from the build's project version; the point file named
+// beside it is left alone.
+TEST_F(DalkBatchTest, VersionPrintsTheProgramVersion) {
+  const Exit exit = Run("--planar --version field.txt");
+  EXPECT_EQ(0, exit.status);
+  EXPECT_EQ("Dalk 1.0\n", exit.out);
+  EXPECT_EQ("", exit.err);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("field.svg")));
+}
+
 // Status 1 with the application's message when the analysis fails, 2 with a
 // usage line for bad arguments; no file is written either way.
 TEST_F(DalkBatchTest, ErrorExits) {

@@ -1,5 +1,7 @@
 // Draws the application's icons with QPainter and writes them as PNG files:
 // <id>.png at 32 x 32 and, for all but the letter i, <id>_16.png at 16 x 16.
+// The application icon 128 is also drawn at the other sizes of a desktop's
+// icon theme, as 128_<size>.png.
 // Usage: make_icons OUTPUT_DIR
 #include <QColor>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPolygonF>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -165,17 +168,21 @@ int main(int argc, char** argv) {
   struct Icon {
     int id;
     Painter paint;
-    bool small;  // also a 16 x 16 picture
+    std::vector<int> sizes;  // besides 32 x 32
   };
   const Icon icons[] = {
-      {128, PaintApplication, true}, {131, PaintOpenBook, true}, {132, PaintOpenFolder, true},
-      {136, PaintLineChart, true},   {141, PaintLetterI, false},
+      {128, PaintApplication, {16, 22, 24, 48, 64, 128, 256}},
+      {131, PaintOpenBook, {16}},
+      {132, PaintOpenFolder, {16}},
+      {136, PaintLineChart, {16}},
+      {141, PaintLetterI, {}},
   };
   bool ok = true;
   for (const Icon& icon : icons) {
     ok &= Save(Render(icon.paint, 32), out.filePath(QString("%1.png").arg(icon.id)));
-    if (icon.small) {
-      ok &= Save(Render(icon.paint, 16), out.filePath(QString("%1_16.png").arg(icon.id)));
+    for (int size : icon.sizes) {
+      ok &=
+          Save(Render(icon.paint, size), out.filePath(QString("%1_%2.png").arg(icon.id).arg(size)));
     }
   }
   return ok ? 0 : 1;

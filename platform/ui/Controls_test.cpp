@@ -1,4 +1,4 @@
-// Controls, files, file dialogs, resources.
+// Controls, files, resources.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,14 +12,12 @@
 
 #include "platform/ui/Edit.h"
 #include "platform/ui/File.h"
-#include "platform/ui/FileDialog.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/SampleDialog.h"
-#include "platform/ui/testing/TestResponder.h"
 
 namespace {
 
@@ -181,31 +179,6 @@ TEST(File, OpensOnlyReadableFiles) {
   EXPECT_EQ(file.Read(buffer, 4), 4u);
   EXPECT_EQ(file.Read(buffer, 4), 1u);
   EXPECT_EQ(file.Read(buffer, 4), 0u);
-}
-
-TEST(FileDialog, FilterBecomesNameFilters) {
-  EXPECT_EQ(FileFilterToNameFilters("DataFile(*.txt)|*.txt||"),
-            std::vector<CString>{"DataFile(*.txt) (*.txt)"});
-  EXPECT_EQ(FileFilterToNameFilters("Pictures|*.png;*.bmp|All|*.*||"),
-            (std::vector<CString>{"Pictures (*.png *.bmp)", "All (*.*)"}));
-  EXPECT_EQ(FileFilterToNameFilters(""), std::vector<CString>{});
-}
-
-TEST(FileDialog, AnswersComeThroughTheResponder) {
-  TestResponder responder;
-  responder.AnswerFile("/data/wells.txt");
-  responder.CancelFile();
-  CFileDialog open(TRUE, nullptr, nullptr, 6, "DataFile(*.txt)|*.txt||");
-  ASSERT_EQ(open.DoModal(), IDOK);
-  EXPECT_EQ(open.GetPathName(), "/data/wells.txt");
-  EXPECT_EQ(open.GetFileName(), "wells.txt");
-  EXPECT_EQ(open.GetFileTitle(), "wells");
-  EXPECT_EQ(open.GetFileExt(), "txt");
-  EXPECT_EQ(open.DoModal(), IDCANCEL);
-  ASSERT_EQ(responder.fileDialogs.size(), 2u);
-  EXPECT_TRUE(responder.fileDialogs[0].open);
-  EXPECT_EQ(responder.fileDialogs[0].flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-  EXPECT_EQ(responder.fileDialogs[0].filter, "DataFile(*.txt)|*.txt||");
 }
 
 QRgb CentrePixel(HICON icon, int size) {

@@ -238,6 +238,24 @@ TEST(Dialog, ModelessDialogsDieWithTheirOwner) {
   EXPECT_EQ(owner.log.back(), "postncdestroy");
 }
 
+TEST_F(DialogTest, PostedMessagesArriveOnceBackInTheEventLoop) {
+  dlg.log.clear();
+  EXPECT_TRUE(dlg.PostMessage(WM_COMMAND, MAKEWPARAM(kGoButton, BN_CLICKED)));
+  EXPECT_EQ(dlg.log, Log{});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dlg.log, Log{"click 1005"});
+}
+
+TEST(Dialog, MessagesPostedToAWindowDestroyedMeanwhileAreDropped) {
+  CSampleDlg dlg;
+  EXPECT_FALSE(dlg.PostMessage(WM_COMMAND, MAKEWPARAM(kGoButton, BN_CLICKED)));
+  ASSERT_TRUE(dlg.Create(SampleTemplate()));
+  EXPECT_TRUE(dlg.PostMessage(WM_COMMAND, MAKEWPARAM(kGoButton, BN_CLICKED)));
+  dlg.DestroyWindow();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dlg.log, Log{"postncdestroy"});
+}
+
 class CHelpApp : public CWinApp {
  public:
   CHelpApp() : CWinApp("Dalk") {}

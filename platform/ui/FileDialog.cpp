@@ -1,6 +1,28 @@
 #include "platform/ui/FileDialog.h"
 
+#include <QDir>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/ui/UiResponder.h"
+#include "platform/ui/WindowParts.h"
+
+namespace {
+// The folder of the file last chosen in a file dialog; empty before.
+CString& LastChosenFolder() {
+  static CString folder;
+  return folder;
+}
+}  // namespace
+
+CString GetFileDialogStartFolder() {
+  const CString& last = LastChosenFolder();
+  std::error_code error;
+  if (!last.IsEmpty() && std::filesystem::is_directory(last.str(), error)) return last;
+  return FromQString(QDir::homePath());
+}
+
+void ResetFileDialogStartFolder() { LastChosenFolder().Empty(); }
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName,
                          DWORD dwFlags, const char* lpszFilter, CWnd* pParentWnd)
@@ -19,9 +41,11 @@ int CFileDialog::DoModal() {
   request.flags = m_dwFlags;
   request.filter = m_strFilter;
   request.owner = m_pParentWnd;
+  request.folder = GetFileDialogStartFolder();
   std::optional<CString> path = GetUiResponder().ShowFileDialog(request);
   if (!path || path->IsEmpty()) return IDCANCEL;
   m_strPathName = *path;
+  LastChosenFolder() = CString(std::filesystem::path(m_strPathName.str()).parent_path().string());
   return IDOK;
 }
 

@@ -35,6 +35,14 @@ class CFileDialog {
   CString m_strPathName;
 };
 
+// The folder a file dialog opens in: the folder of the file last chosen in
+// one while it still exists, otherwise the user's home folder. Never the
+// working folder, which for a program started from a desktop menu may be any.
+CString GetFileDialogStartFolder();
+// Forgets the file last chosen: the next dialog opens in the home folder,
+// as the first one of the process does (tests).
+void ResetFileDialogStartFolder();
+
 // The filter's entries as toolkit name filters, "Name (*.a *.b)": each
 // shown name followed by its patterns. Empty for an empty filter.
 std::vector<CString> FileFilterToNameFilters(const char* lpszFilter);

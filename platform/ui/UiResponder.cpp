@@ -74,6 +74,7 @@ class QtResponder : public UiResponder {
     }
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.defaultExt.IsEmpty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+    if (!request.folder.IsEmpty()) dialog.setDirectory(ToQString(request.folder));
     if (!request.fileName.IsEmpty()) dialog.selectFile(ToQString(request.fileName));
     if (!request.open && !(request.flags & OFN_OVERWRITEPROMPT)) {
       dialog.setOption(QFileDialog::DontConfirmOverwrite);

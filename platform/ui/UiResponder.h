@@ -26,6 +26,7 @@ struct FileDialogRequest {
   bool open = true;    // open or save
   CString defaultExt;  // without the dot; appended to a typed name without one
   CString fileName;    // initial file name
+  CString folder;      // the folder it opens in
   DWORD flags = 0;     // OFN_xxx
   CString filter;      // "Name(*.txt)|*.txt|Other|*.a;*.b||"
   CWnd* owner = nullptr;

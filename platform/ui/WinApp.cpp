@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QWidget>
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Resources.h"
 #include "platform/ui/UiResponder.h"
@@ -12,6 +15,11 @@
 
 namespace {
 CWinApp* g_app = nullptr;
+std::vector<std::string> g_arguments;  // after the program's name
+}  // namespace
+
+void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL /*bLast*/) {
+  if (!bFlag && m_strFileName.IsEmpty()) m_strFileName = pszParam;
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -46,6 +54,18 @@ CString CWinApp::GetAppName() const {
 
 void CWinApp::OnHelp() { AfxMessageBox(CString("No help is available for ") + GetAppName() + "."); }
 
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+  for (size_t i = 0; i < g_arguments.size(); ++i) {
+    const std::string& argument = g_arguments[i];
+    const bool flag = argument.size() > 1 && argument[0] == '-';
+    rCmdInfo.ParseParam(argument.c_str() + (flag ? 1 : 0), flag, i + 1 == g_arguments.size());
+  }
+}
+
+void AfxSetCommandLine(int argc, const char* const* argv) {
+  g_arguments.assign(argv + std::min(argc, 1), argv + argc);
+}
+
 CWinApp* AfxGetApp() { return g_app; }
 
 CString AfxGetAppName() {
@@ -58,15 +78,16 @@ void AfxConfigureToolkit() {
   // The dialogs and plots name Windows faces. Liberation Sans has Arial's
   // metrics, so texts fit the boxes their templates give them.
   for (const char* face : {"MS Sans Serif", "Arial"}) {
-    QFont::insertSubstitutions(QString::fromLatin1(face),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Helvetica")});
+    QFont::insertSubstitutions(
+        QString::fromLatin1(face),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Helvetica")});
   }
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
 int AfxWinMain(int argc, char** argv) {
-  QApplication application(argc, argv);
+  QApplication application(argc, argv);  // takes its own options out of argv
+  AfxSetCommandLine(argc, argv);
   if (argc > 0 && argv[0] != nullptr) {
     std::string name = std::filesystem::path(argv[0]).stem().string();
     QCoreApplication::setApplicationName(QString::fromStdString(name));

@@ -11,6 +11,19 @@
 
 class CWnd;
 
+// What the program's command line asks for. The application hands one to
+// CWinApp::ParseCommandLine in InitInstance; this class takes the first
+// argument that is not an option as the name of a file to open.
+class CCommandLineInfo {
+ public:
+  virtual ~CCommandLineInfo() = default;
+  // Called for every argument in order: bFlag when it starts with '-' (then
+  // pszParam is the text after the '-'), bLast for the last argument.
+  virtual void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast);
+
+  CString m_strFileName;  // the file named on the command line; empty for none
+};
+
 class CWinApp : public CCmdTarget {
  public:
   // Registers the one application object. lpszAppName null: the name is the
@@ -36,6 +49,10 @@ class CWinApp : public CCmdTarget {
   // The application's name: the caption of message boxes without one.
   CString GetAppName() const;
 
+  // Hands every argument of the command line (see AfxSetCommandLine) to
+  // rCmdInfo.ParseParam, in order.
+  void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+
   CWnd* m_pMainWnd = nullptr;  // the main window, not owned
 
   // ID_HELP: there is no help file; tells the user so in a message box.
@@ -53,6 +70,12 @@ CWinApp* AfxGetApp();
 // The application's name: AfxGetApp()->GetAppName(), or the executable's
 // file name without extension.
 CString AfxGetAppName();
+
+// The command-line arguments that CWinApp::ParseCommandLine reads: those
+// after the program's name (argv[0]). AfxWinMain sets them to what the
+// toolkit has left once it took its own options (-style, -platform, ...);
+// tests set them.
+void AfxSetCommandLine(int argc, const char* const* argv);
 
 // What every QApplication of the program needs once it exists: the numeric
 // locale "C" (Qt sets the user's locale, which would change printf/strtod's

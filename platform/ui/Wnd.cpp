@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <algorithm>
 
 #include "platform/ui/DataExchange.h"
@@ -275,6 +276,20 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
   }
   return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pWidget == nullptr) return FALSE;
+  // A destroyed window's widget may linger until its deferred deletion, so
+  // the call checks that the widget still stands for this window.
+  QPointer<QWidget> widget = m_pWidget;
+  QMetaObject::invokeMethod(
+      m_pWidget,
+      [this, widget, message, wParam, lParam] {
+        if (widget && FromWidget(widget) == this) SendMessage(message, wParam, lParam);
+      },
+      Qt::QueuedConnection);
+  return TRUE;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG* /*pMsg*/) { return FALSE; }

@@ -120,6 +120,10 @@ class CWnd : public CCmdTarget {
   // CtlColorArgs*), WM_CONTEXTMENU (wParam: CWnd*, lParam: PointToLParam)
   // and WM_ICONERASEBKGND (no effect).
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Queues the message: SendMessage gets it once control is back in the
+  // event loop, unless the window has been destroyed by then. FALSE when
+  // the window does not exist.
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
   // Sees every key-down meant for this window or its controls before the
   // focused control does. TRUE: the message was handled and goes no further.

@@ -1,0 +1,92 @@
+// File dialogs: the filter, the answers through the responder, and the
+// folder they open in.
+#include "platform/ui/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+#include <vector>
+
+#include "platform/ui/testing/ScopedHomeFolder.h"
+#include "platform/ui/testing/TestResponder.h"
+
+namespace {
+
+TEST(FileDialog, FilterBecomesNameFilters) {
+  EXPECT_EQ(FileFilterToNameFilters("DataFile(*.txt)|*.txt||"),
+            std::vector<CString>{"DataFile(*.txt) (*.txt)"});
+  EXPECT_EQ(FileFilterToNameFilters("Pictures|*.png;*.bmp|All|*.*||"),
+            (std::vector<CString>{"Pictures (*.png *.bmp)", "All (*.*)"}));
+  EXPECT_EQ(FileFilterToNameFilters(""), std::vector<CString>{});
+}
+
+TEST(FileDialog, AnswersComeThroughTheResponder) {
+  TestResponder responder;
+  responder.AnswerFile("/data/wells.txt");
+  responder.CancelFile();
+  CFileDialog open(TRUE, nullptr, nullptr, 6, "DataFile(*.txt)|*.txt||");
+  ASSERT_EQ(open.DoModal(), IDOK);
+  EXPECT_EQ(open.GetPathName(), "/data/wells.txt");
+  EXPECT_EQ(open.GetFileName(), "wells.txt");
+  EXPECT_EQ(open.GetFileTitle(), "wells");
+  EXPECT_EQ(open.GetFileExt(), "txt");
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  ASSERT_EQ(responder.fileDialogs.size(), 2u);
+  EXPECT_TRUE(responder.fileDialogs[0].open);
+  EXPECT_EQ(responder.fileDialogs[0].flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  EXPECT_EQ(responder.fileDialogs[0].filter, "DataFile(*.txt)|*.txt||");
+}
+
+class FileDialogFolderTest : public testing::Test {
+ protected:
+  ScopedHomeFolder m_home;
+};
+
+TEST_F(FileDialogFolderTest, OpensInTheHomeFolderThenWhereTheLastFileWasChosen) {
+  ASSERT_NE(QDir::currentPath().toStdString(), m_home.Path().str());
+  const CString data = m_home.MakeFolder("data");
+  const CString gone = m_home.MakeFolder("gone");
+
+  TestResponder responder;
+  responder.AnswerFile(data + "/wells.txt");
+  responder.CancelFile();
+  responder.AnswerFile(gone + "/soil.txt");
+  responder.AnswerFile(data + "/wells.txt");
+  CFileDialog open(TRUE, nullptr, nullptr, 6, "DataFile(*.txt)|*.txt||");
+  EXPECT_EQ(open.DoModal(), IDOK);
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  EXPECT_EQ(open.DoModal(), IDOK);
+  ASSERT_TRUE(QDir(QString::fromStdString(gone.str())).removeRecursively());
+  CFileDialog save(FALSE, "svg", nullptr, OFN_OVERWRITEPROMPT, "Result|*.svg||");
+  EXPECT_EQ(save.DoModal(), IDOK);
+
+  std::vector<CString> folders;
+  for (const FileDialogRequest& request : responder.fileDialogs) folders.push_back(request.folder);
+  // The first in the home folder; a cancelled one keeps the last folder;
+  // one that has gone since is replaced by the home folder again.
+  EXPECT_EQ(folders, (std::vector<CString>{m_home.Path(), data, data, m_home.Path()}));
+}
+
+// The real dialog, not the responder, opens in that folder.
+TEST_F(FileDialogFolderTest, TheToolkitDialogOpensInTheHomeFolder) {
+  QString shown;
+  bool found = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    found = true;
+    shown = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  poll.start(10);
+  CFileDialog open(TRUE, nullptr, nullptr, 6, "DataFile(*.txt)|*.txt||");
+  EXPECT_EQ(open.DoModal(), IDCANCEL);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(shown.toStdString(), m_home.Path().str());
+}
+
+}  // namespace
