@@ -169,17 +169,26 @@ VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramM
       [&](double range) { return scaled.Solve(kind, range).wsse; }, lo, hi, kPointsPerDecade);
   VariogramFit fit = scaled.Solve(kind, best.x);
   scaled.Unscale(fit);
+  if (!std::isfinite(fit.model.nugget) || !std::isfinite(fit.model.partialSill)) {
+    return Failed(FitStatus::Overflow, kind);
+  }
   fit.wsse = WeightedSquaredError(classes, fit.model);
   return fit;
 }
 
 VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes) {
   VariogramFit best;
+  bool found = false;
   for (VariogramModelKind kind : {VariogramModelKind::Spherical, VariogramModelKind::Exponential,
                                   VariogramModelKind::Gaussian}) {
     const VariogramFit fit = FitVariogram(classes, kind);
-    if (fit.status != FitStatus::Ok) return fit;
-    if (kind == VariogramModelKind::Spherical || fit.wsse < best.wsse) best = fit;
+    if (fit.status != FitStatus::Ok) {
+      // Too few classes or all zero hold for every model alike.
+      if (!found && kind == VariogramModelKind::Spherical) best = fit;
+      continue;
+    }
+    if (!found || fit.wsse < best.wsse) best = fit;
+    found = true;
   }
   return best;
 }

@@ -31,6 +31,7 @@ enum class FitStatus {
   Ok,
   TooFewClasses,  // fewer than 3 classes with lag > 0, pairs > 0 and finite values
   AllZero,        // every usable class has semivariance 0
+  Overflow,       // the best parameters lie beyond the range of a double
 };
 
 struct VariogramFit {
@@ -40,10 +41,11 @@ struct VariogramFit {
 };
 
 // The least-squares fit of one model to `classes` (in any order; unusable
-// ones are skipped). Never NaN: a fit with status Ok has finite parameters.
+// ones are skipped). Never NaN: a fit with status Ok has finite parameters
+// and a WSSE that is finite unless it exceeds the range of a double.
 VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramModelKind kind);
 // The fit of the three models with the smallest WSSE (on a tie, the first of
-// spherical, exponential, gaussian).
+// spherical, exponential, gaussian); models that overflow are left out.
 VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes);
 
 // The best nugget and partial sill for a fixed range, and its WSSE; for

@@ -122,6 +122,22 @@ TEST(VariogramFitTest, TooFewClassesOrAllZeroGiveNoFit) {
   }
 }
 
+// Semivariances near the top of double's range that rise in a line: the
+// partial sills of the spherical and exponential models would exceed it, so
+// they give no fit; the gaussian fits, with a WSSE too large for a double.
+TEST(VariogramFitTest, ParametersBeyondDoubleAreNoFit) {
+  std::vector<VariogramClass> classes;
+  for (int k = 1; k <= 15; ++k) classes.push_back({10.0 * k, 100, 1e306 * k});
+  EXPECT_EQ(FitVariogram(classes, Kind::Spherical).status, FitStatus::Overflow);
+  EXPECT_EQ(FitVariogram(classes, Kind::Exponential).status, FitStatus::Overflow);
+  const VariogramFit best = FitBestVariogram(classes);
+  ASSERT_EQ(best.status, FitStatus::Ok);
+  EXPECT_EQ(best.model.kind, Kind::Gaussian);
+  EXPECT_TRUE(std::isfinite(best.model.nugget) && std::isfinite(best.model.partialSill) &&
+              std::isfinite(best.model.range));
+  EXPECT_EQ(best.wsse, std::numeric_limits<double>::infinity());
+}
+
 TEST(VariogramFitTest, PureNuggetIsAFlatModel) {
   std::vector<VariogramClass> classes;
   for (int k = 1; k <= 12; ++k) classes.push_back({25.0 * k, 30.0 + k, 4.0});
