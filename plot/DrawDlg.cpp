@@ -1,9 +1,9 @@
 #include "plot/DrawDlg.h"
 
-#include <strings.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <string>
 
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
@@ -65,8 +65,11 @@ ModelChoice ChoiceOf(UINT nModel) {
   }
 }
 
+// True for a path ending in ".pdf" in any case.
 bool EndsWithPdf(const CString& path) {
-  return path.GetLength() >= 4 && strcasecmp(path.Right(4).GetString(), ".pdf") == 0;
+  std::string ending = path.Right(4).str();
+  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ending == ".pdf";
 }
 
 }  // namespace
@@ -216,11 +219,12 @@ void CDrawDlg::DrawModelCurves(CDC* pDC) {
     if (!mapped) SetMapping(IDC_PLOT_AREA, pDC, W, H);
     mapped = true;
     CPen pen(PS_SOLID, 0, MarkColour(SeriesColumn(m_data, entry)));
-    pDC->SelectObject(&pen);
+    CPen* pOldPen = pDC->SelectObject(&pen);
     for (const std::vector<CurvePoint>& run : runs) {
       pDC->MoveTo(ToLogical(run[0].x), ToLogical(run[0].y));
       for (size_t i = 1; i < run.size(); ++i) pDC->LineTo(ToLogical(run[i].x), ToLogical(run[i].y));
     }
+    pDC->SelectObject(pOldPen);
   }
 }
 

@@ -604,7 +604,10 @@ TEST_F(PlotWindowTest, CurvesOfTheSelectedPropertiesFollowTheirModels) {
   ASSERT_GT(curve.size(), mapping.size() + 2);
   EXPECT_EQ(std::vector<DrawCall>(curve.begin(), curve.begin() + 5), mapping);
   EXPECT_EQ(curve[5], (DrawCall{"SelectPen", {PS_SOLID, 0, kColourA}, ""}));
-  EXPECT_EQ(Only(curve, "SelectPen").size(), 1u);  // none in B's colour
+  // None in B's colour; the reference line's pen is put back after A's.
+  EXPECT_EQ(Only(curve, "SelectPen").size(), 2u);
+  EXPECT_EQ(curve.back(), (DrawCall{"SelectPen", {PS_DASH, 0, kGrey}, ""}));
+  curve.pop_back();
   ASSERT_EQ(curve[6].op, "MoveTo");
   const std::vector<DrawCall> lines = Only(curve, "LineTo");
   ASSERT_EQ(lines.size(), static_cast<size_t>(kCurvePieces));
