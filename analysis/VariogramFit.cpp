@@ -11,8 +11,8 @@ namespace {
 constexpr size_t kMinimumClasses = 3;
 // Grid density of the range search: neighbouring ranges differ by 2.3 %. The
 // model shapes change smoothly with h / a, so a basin of the WSSE over the
-// range spans a good part of a decade; a fit of 100 classes takes about a
-// millisecond at this density (bench/variogram_fit_bench).
+// range spans a good part of a decade; a fit of 100 classes takes about half
+// a millisecond at this density (bench/variogram_fit_bench).
 constexpr int kPointsPerDecade = 100;
 
 // The weight N / h^2 of a class, or 0 when the class is not used: a lag or

@@ -24,9 +24,9 @@ const char kBatchUsage[] =
     "  --max M            maximum pair distance, raised to whole intervals\n"
     "  --steps N          maximum distance := N x interval\n"
     "  --output PATH      result file (default: POINTFILE with .txt replaced by .svg)\n"
-    "  --fit MODEL        then fit a spherical, exponential or gaussian model, or\n"
-    "                     the best of the three, to every property of the result\n"
-    "                     and print a table of the fits on standard output\n"
+    "  --fit MODEL        then fit a model to every property of the result and\n"
+    "                     print a table of the fits: sph (spherical), exp\n"
+    "                     (exponential), gau (gaussian) or best (the best of them)\n"
     "  --help             this text\n"
     "\n"
     "Without lag options the defaults of the application apply: 10 steps of\n"
@@ -40,7 +40,9 @@ const char kBatchUsage[] =
     "c0 + c (1 - exp(-(h/a)^2)). Practical range: a, 3a and sqrt(3) a. The table\n"
     "has one line per property: Property, Model, Nugget, PartialSill, Range,\n"
     "PracticalRange, WSSE; or the property and \"none\" when it cannot be\n"
-    "fitted (fewer than 3 classes with pairs, or every semivariance 0).\n"
+    "fitted (fewer than 3 classes with a lag and pairs above 0, or every\n"
+    "semivariance 0).\n"
+    "\n"
     "Exit status: 0 result written, 1 the analysis failed, 2 bad arguments.\n";
 
 namespace {
