@@ -5,7 +5,8 @@
 // loop's byte for byte; refusals leave the previous result untouched and
 // allocate nothing (libFuzzer's malloc limit would report it); no temporary
 // file is left behind; the result reads back with the layout of its header
-// and draws with defined numbers.
+// and draws with defined numbers; fitted models are finite and their curves
+// stay in the plot area.
 #include <unistd.h>
 
 #include <cmath>
@@ -19,8 +20,10 @@
 #include "FuzzSupport.h"
 #include "analysis/LagParameters.h"
 #include "analysis/ReferenceSemivariogram.h"
+#include "analysis/ResultFits.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
+#include "plot/ModelCurve.h"
 #include "plot/PlotData.h"
 #include "plot/PlotScale.h"
 
@@ -33,6 +36,10 @@ constexpr double kMaxRunClasses = 4096;
 // Larger tables (a file of blank lines) would make the reference loop slow
 // the fuzzing down; the unit tests cover the kernel on large tables.
 constexpr int kMaxPoints = 1000;
+// Results with more classes than this are read back but not fitted: a fit
+// takes time in proportion to the classes, and the unit tests cover long
+// results.
+constexpr int kMaxFitClasses = 64;
 const char kPrevious[] = "the previous result\n";
 
 // The input's bytes, consumed from the front.
@@ -176,6 +183,22 @@ void ReadBack(const std::string& path, const std::vector<std::string>& names, in
     sink += ValueLabel(scale.ValueTick(r, 10)).GetLength();
   }
   FUZZ_CHECK(sink != INT32_MIN);  // keeps the computations
+
+  // A model fitted to every property (each of the four choices in turn, by
+  // the number of classes): finite parameters within their bounds, and a
+  // curve that stays in the plot area.
+  if (rows > kMaxFitClasses) return;
+  for (const PropertyFit& property : FitResultTable(result, static_cast<ModelChoice>(rows % 4))) {
+    if (property.fit.status != FitStatus::Ok) continue;
+    const VariogramModel& m = property.fit.model;
+    FUZZ_CHECK(std::isfinite(m.nugget) && m.nugget >= 0);
+    FUZZ_CHECK(std::isfinite(m.partialSill) && m.partialSill >= 0);
+    FUZZ_CHECK(std::isfinite(m.range) && m.range > 0);
+    FUZZ_CHECK(property.fit.wsse >= 0);  // never NaN; infinite only past double's range
+    for (const auto& run : ModelCurve(m, property.variance, result, scale, 100, 50)) {
+      for (const CurvePoint& p : run) FUZZ_CHECK(p.x >= 0 && p.x <= 100 && p.y >= 0 && p.y <= 50);
+    }
+  }
 }
 
 }  // namespace

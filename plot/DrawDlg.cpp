@@ -1,7 +1,9 @@
 #include "plot/DrawDlg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <string>
 
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
@@ -10,7 +12,10 @@
 #include "platform/ui/ImageDC.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/PdfDC.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/ModelCurve.h"
+#include "plot/ModelDlg.h"
 #include "plot/PlotData.h"
 #include "plot/PlotScale.h"
 
@@ -30,6 +35,43 @@ void CreateLabelFont(CFont& font, int height, int escapement) {
                   DEFAULT_PITCH | FF_SWISS, "Arial");
 }
 
+// The hatch of the density bars.
+constexpr COLORREF kBarColour = RGB(0, 10, 0);
+
+// Model curves are drawn on a logical box this many times finer than the
+// marks' 100 x 50, so that they keep their shape to the pixel.
+constexpr int kCurveUnits = 100;
+
+struct ModelEntry {
+  UINT id;
+  const char* text;
+};
+constexpr ModelEntry kModelEntries[] = {{ID_MODEL_NONE, "None"},
+                                        {ID_MODEL_SPHERICAL, "Spherical"},
+                                        {ID_MODEL_EXPONENTIAL, "Exponential"},
+                                        {ID_MODEL_GAUSSIAN, "Gaussian"},
+                                        {ID_MODEL_BEST, "Best Fit"}};
+
+ModelChoice ChoiceOf(UINT nModel) {
+  switch (nModel) {
+    case ID_MODEL_SPHERICAL:
+      return ModelChoice::Spherical;
+    case ID_MODEL_EXPONENTIAL:
+      return ModelChoice::Exponential;
+    case ID_MODEL_GAUSSIAN:
+      return ModelChoice::Gaussian;
+    default:
+      return ModelChoice::Best;
+  }
+}
+
+// True for a path ending in ".pdf" in any case.
+bool EndsWithPdf(const CString& path) {
+  std::string ending = path.Right(4).str();
+  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return ending == ".pdf";
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
@@ -39,6 +81,12 @@ ON_LBN_SELCHANGE(IDC_LIST_ITEMS, &CDrawDlg::OnSelChangeItems)
 ON_WM_CTLCOLOR()
 ON_WM_CONTEXTMENU()
 ON_COMMAND(ID_SAVE_PICTURE, &CDrawDlg::OnSavePicture)
+ON_COMMAND(ID_MODEL_NONE, &CDrawDlg::OnModelNone)
+ON_COMMAND(ID_MODEL_SPHERICAL, &CDrawDlg::OnModelSpherical)
+ON_COMMAND(ID_MODEL_EXPONENTIAL, &CDrawDlg::OnModelExponential)
+ON_COMMAND(ID_MODEL_GAUSSIAN, &CDrawDlg::OnModelGaussian)
+ON_COMMAND(ID_MODEL_BEST, &CDrawDlg::OnModelBest)
+ON_COMMAND(ID_MODEL_PARAMETERS, &CDrawDlg::OnModelParameters)
 END_MESSAGE_MAP()
 
 CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(RegisteredTemplateId(), pParent) {}
@@ -71,7 +119,16 @@ int CDrawDlg::LoadResult(CString strPath) {
   m_strInterval = data.strInterval;
   m_strMax = data.strMax;
   for (size_t i = 0; i < data.series.size(); ++i) {
-    m_listItems.InsertString(static_cast<int>(i), data.series[i]);
+    const int entry = static_cast<int>(i);
+    m_listItems.InsertString(entry, data.series[i]);
+    // The list is the legend: the bars' hatch, then each property's colour.
+    CBrush swatch;
+    if (entry == 0) {
+      swatch.CreateHatchBrush(HS_BDIAGONAL, kBarColour);
+    } else {
+      swatch.CreateSolidBrush(MarkColour(SeriesColumn(m_data, entry)));
+    }
+    m_listItems.SetItemBrush(entry, swatch);
   }
   m_listItems.SetSel(0, TRUE);
   m_dYMin = data.dYMin;
@@ -120,7 +177,7 @@ void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
   pDC->MoveTo(0, y1);
   pDC->LineTo(W, y1);
 
-  CBrush barBrush(HS_BDIAGONAL, RGB(0, 10, 0));
+  CBrush barBrush(HS_BDIAGONAL, kBarColour);
   const int h = SeriesCount(m_data);
   const int entries = m_listItems.GetCount();
   for (int s = h + 1; s < m_data.GetCols(); ++s) {
@@ -143,7 +200,32 @@ void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
       }
     }
   }
+  DrawModelCurves(pDC);
   pDC->SelectObject(pOldPen);
+}
+
+void CDrawDlg::DrawModelCurves(CDC* pDC) {
+  if (m_fits.empty()) return;
+  const int W = 100 * kCurveUnits;
+  const int H = 50 * kCurveUnits;
+  bool mapped = false;
+  const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
+  const int entries = std::min(m_listItems.GetCount(), static_cast<int>(m_fits.size()) + 1);
+  for (int entry = 1; entry < entries; ++entry) {
+    const PropertyFit& property = m_fits[entry - 1];
+    if (m_listItems.GetSel(entry) <= 0 || property.fit.status != FitStatus::Ok) continue;
+    const auto runs = ModelCurve(property.fit.model, property.variance, m_data, scale, W, H);
+    if (runs.empty()) continue;
+    if (!mapped) SetMapping(IDC_PLOT_AREA, pDC, W, H);
+    mapped = true;
+    CPen pen(PS_SOLID, 0, MarkColour(SeriesColumn(m_data, entry)));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    for (const std::vector<CurvePoint>& run : runs) {
+      pDC->MoveTo(ToLogical(run[0].x), ToLogical(run[0].y));
+      for (size_t i = 1; i < run.size(); ++i) pDC->LineTo(ToLogical(run[i].x), ToLogical(run[i].y));
+    }
+    pDC->SelectObject(pOldPen);
+  }
 }
 
 void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
@@ -192,11 +274,26 @@ void CDrawDlg::OnPaint() {
   DrawLabels(&dc, 9, 5);
 }
 
-void CDrawDlg::OnSelChangeItems() {
+void CDrawDlg::OnSelChangeItems() { InvalidateDrawing(); }
+
+void CDrawDlg::InvalidateDrawing() {
   CRect r;
   GetDlgItem(IDC_REDRAW_AREA)->GetWindowRect(&r);
   ScreenToClient(&r);
   InvalidateRect(&r, TRUE);
+}
+
+void CDrawDlg::SetModel(UINT nModel) {
+  m_nModel = nModel;
+  m_fits.clear();
+  if (nModel != ID_MODEL_NONE) m_fits = FitResultTable(m_data, ChoiceOf(nModel));
+  InvalidateDrawing();
+}
+
+void CDrawDlg::OnModelParameters() {
+  if (m_fits.empty()) return;
+  CModelDlg dialog(m_fits, this);
+  dialog.DoModal();
 }
 
 void CDrawDlg::OnClose() {
@@ -209,15 +306,24 @@ HBRUSH CDrawDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void CDrawDlg::OnContextMenu(CWnd*, CPoint point) {
+  CMenu models;
+  models.CreatePopupMenu();
+  for (const ModelEntry& entry : kModelEntries) {
+    models.AppendMenu(MF_STRING | (entry.id == m_nModel ? MF_CHECKED : MF_UNCHECKED), entry.id,
+                      entry.text);
+  }
   CMenu menu;
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, ID_SAVE_PICTURE, "Save Picture...");
+  menu.AppendMenu(MF_POPUP, models.GetSafeHmenu(), "Fit Model");
+  menu.AppendMenu(MF_STRING | (m_fits.empty() ? MF_GRAYED : MF_ENABLED), ID_MODEL_PARAMETERS,
+                  "Model Parameters...");
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
 void CDrawDlg::OnSavePicture() {
   CFileDialog dialog(FALSE, "png", "plot.png", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "PNG Picture(*.png)|*.png||", this);
+                     "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||", this);
   if (dialog.DoModal() != IDOK) return;
   if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");
 }
@@ -230,7 +336,13 @@ bool CDrawDlg::SavePicture(const CString& strPath) {
   ScreenToClient(&bottom);
   const CRect area(std::min(redraw.left, bottom.left), std::min(redraw.top, bottom.top),
                    std::max(redraw.right, bottom.right), std::max(redraw.bottom, bottom.bottom));
-  CImageDC dc(area, RGB(255, 255, 255));
+  if (EndsWithPdf(strPath)) {
+    CPdfDC dc(area, RGB(255, 255, 255));
+    DrawGraph(&dc, 9, 5);
+    DrawLabels(&dc, 9, 5);
+    return dc.SaveAsPdf(strPath);
+  }
+  CImageDC dc(area, RGB(255, 255, 255), kPictureScale);
   DrawGraph(&dc, 9, 5);
   DrawLabels(&dc, 9, 5);
   return dc.SaveAsPng(strPath);

@@ -6,6 +6,9 @@
 // window is destroyed (at the latest with its owner).
 #pragma once
 
+#include <vector>
+
+#include "analysis/ResultFits.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"
@@ -13,8 +16,15 @@
 
 class CDC;
 
-// The command of the plot window's context menu entry "Save Picture...".
+// The commands of the plot window's context menu: "Save Picture...", the
+// entries of the "Fit Model" submenu and "Model Parameters...".
 constexpr UINT ID_SAVE_PICTURE = 32771;
+constexpr UINT ID_MODEL_NONE = 32772;
+constexpr UINT ID_MODEL_SPHERICAL = 32773;
+constexpr UINT ID_MODEL_EXPONENTIAL = 32774;
+constexpr UINT ID_MODEL_GAUSSIAN = 32775;
+constexpr UINT ID_MODEL_BEST = 32776;
+constexpr UINT ID_MODEL_PARAMETERS = 32777;
 
 class CDrawDlg : public CDialog {
  public:
@@ -26,7 +36,8 @@ class CDrawDlg : public CDialog {
   ~CDrawDlg() override;
 
   // Loads the result file into m_data and derives the labels, the series
-  // list (entry 0 selected) and the vertical range; shows them. On a file
+  // list (entry 0 selected, each entry with a square of its series' colour)
+  // and the vertical range; shows them. On a file
   // the loader refuses: the box "File Format Incorrect." and -1, nothing
   // changed. Call once, after Create.
   int LoadResult(CString strPath);
@@ -35,15 +46,28 @@ class CDrawDlg : public CDialog {
   // onto the client rectangle of control nID.
   void SetMapping(int nID, CDC* pDC, int nWidth, int nHeight);
   // Frame, grid (nXDiv x nYDiv), reference line, density bars and marks in
-  // the plot area. Expects the defaults of a new surface.
+  // the plot area, then the curve of the fitted model of every property
+  // drawn (when a model is chosen). Expects the defaults of a new surface.
   void DrawGraph(CDC* pDC, int nXDiv, int nYDiv);
   // Distance and value tick labels and the three titles.
   void DrawLabels(CDC* pDC, int nXDiv, int nYDiv);
 
   // Renders the drawing of a paint (DrawGraph, DrawLabels) on white into a
-  // PNG file at strPath, cut to the redraw area and the bottom title strip.
-  // False when the file cannot be written; an existing file is then kept.
+  // file at strPath, cut to the redraw area and the bottom title strip: a
+  // PDF document of vectors and text when the path ends in ".pdf" (any
+  // case), else a PNG picture at kPictureScale times the window's
+  // resolution. False when the file cannot be written; an existing file is
+  // then kept.
   bool SavePicture(const CString& strPath);
+  static constexpr int kPictureScale = 3;
+
+  // Chooses the model to fit and draw (ID_MODEL_NONE .. ID_MODEL_BEST),
+  // fits it to every property and repaints the drawing.
+  void SetModel(UINT nModel);
+  UINT GetModel() const { return m_nModel; }
+  // The fits of the chosen model, one per property in column order (series
+  // list entries 1 on); empty while the model is None.
+  const std::vector<PropertyFit>& GetFits() const { return m_fits; }
 
   double m_dYMin = 0.0;  // the vertical range of the relative columns
   double m_dYMax = 0.0;
@@ -64,10 +88,28 @@ class CDrawDlg : public CDialog {
   afx_msg void OnClose();
   afx_msg void OnSelChangeItems();
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  // A right click offers "Save Picture...".
+  // A right click offers "Save Picture...", the "Fit Model" submenu (the
+  // chosen model checked) and "Model Parameters..." (while a model is
+  // chosen).
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-  // Asks for a PNG path in a save dialog and writes the picture there.
+  // Asks for a PNG or PDF path in a save dialog and writes the picture there.
   afx_msg void OnSavePicture();
+  afx_msg void OnModelNone() { SetModel(ID_MODEL_NONE); }
+  afx_msg void OnModelSpherical() { SetModel(ID_MODEL_SPHERICAL); }
+  afx_msg void OnModelExponential() { SetModel(ID_MODEL_EXPONENTIAL); }
+  afx_msg void OnModelGaussian() { SetModel(ID_MODEL_GAUSSIAN); }
+  afx_msg void OnModelBest() { SetModel(ID_MODEL_BEST); }
+  // Shows the fitted parameters in the model parameters dialog.
+  afx_msg void OnModelParameters();
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The curves of the fitted models of the selected properties, on a finer
+  // logical box of the plot area than the marks.
+  void DrawModelCurves(CDC* pDC);
+  void InvalidateDrawing();
+
+  UINT m_nModel = ID_MODEL_NONE;
+  std::vector<PropertyFit> m_fits;
 };

@@ -4,22 +4,32 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/FitTable.h"
 #include "platform/base/Trace.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/RecordingDC.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/ModelCurve.h"
+#include "plot/ModelDlg.h"
+#include "plot/ModelDlgTemplate.h"
 #include "plot/PlotScale.h"
 #include "plot/ResultFixture.h"
 
@@ -87,6 +97,14 @@ class PlotWindowTest : public ::testing::Test {
     CRecordingDC dc;
     m_pDlg->DrawGraph(&dc, 9, 5);
     return dc.GetCalls();
+  }
+
+  // A right click in the middle of the plot area, through the window as the
+  // platform delivers it, so that Qt turns it into a context menu request.
+  void RightClickPlot() {
+    const CRect plot = ClientRect(IDC_PLOT_AREA);
+    QTest::mouseClick(m_pDlg->GetWidget()->windowHandle(), Qt::RightButton, {},
+                      QPoint(plot.left + plot.Width() / 2, plot.top + plot.Height() / 2));
   }
 
   std::vector<DrawCall> RecordLabels() {
@@ -345,6 +363,17 @@ TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
     // The same calls render on an image without trouble.
     QTemporaryDir dir;
     EXPECT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("p.png").toStdString()))) << c.name;
+    // And so do the curves of any model the table allows, inside the box.
+    m_pDlg->SetModel(ID_MODEL_BEST);
+    bool curves = false;  // on the curves' logical box of 10000 x 5000
+    for (const DrawCall& call : RecordGraph()) {
+      if (call.op == "SetWindowExt") curves = call.args[0] == 10000;
+      if (!curves || (call.op != "LineTo" && call.op != "MoveTo")) continue;
+      EXPECT_TRUE(call.args[0] >= 0 && call.args[0] <= 10000 && call.args[1] >= 0 &&
+                  call.args[1] <= 5000)
+          << c.name << " " << call;
+    }
+    EXPECT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("m.png").toStdString()))) << c.name;
     m_pDlg->DestroyWindow();
     m_pDlg = nullptr;
   }
@@ -409,25 +438,32 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   const QString path = dir.filePath("plot.png");
   m_responder.ChooseMenu(ID_SAVE_PICTURE);
   m_responder.AnswerFile(CString(path.toStdString()));
-  const CRect plot = ClientRect(IDC_PLOT_AREA);
-  // Through the window, as the platform delivers it, so that Qt turns the
-  // click into a context menu request.
-  QTest::mouseClick(m_pDlg->GetWidget()->windowHandle(), Qt::RightButton, {},
-                    QPoint(plot.left + plot.Width() / 2, plot.top + plot.Height() / 2));
+  RightClickPlot();
 
   ASSERT_EQ(m_responder.menus.size(), 1u);
-  ASSERT_EQ(m_responder.menus[0].items.size(), 1u);
+  ASSERT_EQ(m_responder.menus[0].items.size(), 3u);
   EXPECT_EQ(m_responder.menus[0].items[0].text, "Save Picture...");
   ASSERT_EQ(m_responder.fileDialogs.size(), 1u);
   EXPECT_FALSE(m_responder.fileDialogs[0].open);
-  EXPECT_EQ(m_responder.fileDialogs[0].filter, "PNG Picture(*.png)|*.png||");
+  EXPECT_EQ(m_responder.fileDialogs[0].filter,
+            "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
 
+  // Three times the window's resolution: each pixel a block of 3 x 3.
+  const int s = CDrawDlg::kPictureScale;
+  ASSERT_EQ(s, 3);
   const QImage picture(path, "PNG");
   ASSERT_FALSE(picture.isNull());
   const CRect redraw = ClientRect(IDC_REDRAW_AREA);
-  EXPECT_EQ(picture.width(), redraw.Width());
+  const CRect plot = ClientRect(IDC_PLOT_AREA);
+  EXPECT_EQ(picture.width(), s * redraw.Width());
   // The frame's lower left corner, relative to the picture's origin.
-  EXPECT_EQ(picture.pixel(plot.left - redraw.left, plot.bottom - 1 - redraw.top), qRgb(0, 0, 0));
+  const int cornerX = s * (plot.left - redraw.left), cornerY = s * (plot.bottom - 1 - redraw.top);
+  for (int dy = 0; dy < s; ++dy) {
+    for (int dx = 0; dx < s; ++dx) {
+      EXPECT_EQ(picture.pixel(cornerX + dx, cornerY + dy), qRgb(0, 0, 0)) << dx << ", " << dy;
+    }
+  }
+  EXPECT_EQ(picture.pixel(cornerX + s, cornerY - s), qRgb(255, 255, 255));
   std::set<QRgb> colours;
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
@@ -435,6 +471,20 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_TRUE(colours.count(qRgb(255, 0, 0)));  // grid
   EXPECT_TRUE(colours.count(qRgb(0, 10, 0)));   // hatch
   EXPECT_TRUE(colours.count(qRgb(255, 255, 255)));
+  EXPECT_TRUE(m_responder.boxes.empty());
+}
+
+TEST_F(PlotWindowTest, PictureAsPdfDocument) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  QTemporaryDir dir;
+  m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
+  for (const char* name : {"plot.pdf", "PLOT2.PDF"}) {
+    m_responder.AnswerFile(CString(dir.filePath(name).toStdString()));
+    m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-")) << name;
+  }
   EXPECT_TRUE(m_responder.boxes.empty());
 }
 
@@ -451,4 +501,196 @@ TEST_F(PlotWindowTest, SavingPictureCanBeCancelledAndReportsFailure) {
   ASSERT_EQ(m_responder.boxes.size(), 1u);
   EXPECT_EQ(m_responder.boxes[0].text, "The picture could not be saved.");
   EXPECT_EQ(m_responder.boxes[0].owner, m_pDlg);
+}
+
+namespace {
+
+// Two properties over 21 lag classes 100 m apart: A follows an exponential
+// model (nugget 0.2, partial sill 1, range 300) and has the sample variance
+// 1.2; B is 0 everywhere, so it has no fit.
+std::string ModelRows() {
+  const VariogramModel a{VariogramModelKind::Exponential, 0.2, 1, 300};
+  std::vector<std::vector<double>> rows;
+  for (int k = 0; k <= 20; ++k) {
+    const double gamma = ModelValue(a, 100.0 * k);
+    rows.push_back({100.0 * k, 50.0 + k, gamma, 0, 0.01 * k, gamma / 1.2, 0});
+  }
+  return ResultText({"A", "B"}, rows);
+}
+
+const int kColourA = static_cast<int>(RGB(243, 111, 6));  // column 5
+
+// The pixels of `colour` in an image.
+int CountColour(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+  }
+  return count;
+}
+
+}  // namespace
+
+TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  m_pDlg->m_listItems.SetSel(1, TRUE);
+  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
+  const QImage before = Painted(*m_pDlg, ClientRect(IDC_PLOT_AREA));
+
+  m_responder.ChooseMenu(ID_MODEL_EXPONENTIAL);
+  RightClickPlot();
+  ASSERT_EQ(m_responder.menus.size(), 1u);
+  const std::vector<MenuItem>& items = m_responder.menus[0].items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].text, "Fit Model");
+  ASSERT_TRUE(items[1].popup);
+  const char* names[] = {"None", "Spherical", "Exponential", "Gaussian", "Best Fit"};
+  const UINT ids[] = {ID_MODEL_NONE, ID_MODEL_SPHERICAL, ID_MODEL_EXPONENTIAL, ID_MODEL_GAUSSIAN,
+                      ID_MODEL_BEST};
+  ASSERT_EQ(items[1].submenu.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(items[1].submenu[i].text, names[i]);
+    EXPECT_EQ(items[1].submenu[i].id, ids[i]);
+    EXPECT_EQ(items[1].submenu[i].checked, i == 0) << names[i];
+  }
+  EXPECT_EQ(items[2].text, "Model Parameters...");
+  EXPECT_FALSE(items[2].enabled);
+
+  EXPECT_EQ(m_pDlg->GetModel(), ID_MODEL_EXPONENTIAL);
+  ASSERT_EQ(m_pDlg->GetFits().size(), 2u);
+  const PropertyFit& a = m_pDlg->GetFits()[0];
+  EXPECT_EQ(a.name, "A");
+  ASSERT_EQ(a.fit.status, FitStatus::Ok);
+  EXPECT_NEAR(a.fit.model.range, 300, 0.01);
+  EXPECT_NEAR(a.variance, 1.2, 1e-7);
+  EXPECT_EQ(m_pDlg->GetFits()[1].fit.status, FitStatus::AllZero);
+  // The window repaints with the curve.
+  const QImage after = Painted(*m_pDlg, ClientRect(IDC_PLOT_AREA));
+  EXPECT_GT(CountColour(after, qRgb(243, 111, 6)), CountColour(before, qRgb(243, 111, 6)) + 100);
+
+  // The next menu has the new choice checked and the parameters entry on.
+  m_responder.ChooseMenu(0);
+  RightClickPlot();
+  ASSERT_EQ(m_responder.menus.size(), 2u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(m_responder.menus[1].items[1].submenu[i].checked, i == 2) << names[i];
+  }
+  EXPECT_TRUE(m_responder.menus[1].items[2].enabled);
+
+  // Back to None: the window draws as it did at first.
+  m_responder.ChooseMenu(ID_MODEL_NONE);
+  RightClickPlot();
+  EXPECT_TRUE(m_pDlg->GetFits().empty());
+  EXPECT_EQ(Painted(*m_pDlg, ClientRect(IDC_PLOT_AREA)), before);
+}
+
+TEST_F(PlotWindowTest, CurvesOfTheSelectedPropertiesFollowTheirModels) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  m_pDlg->m_listItems.SetSel(-1, TRUE);
+  const std::vector<DrawCall> none = RecordGraph();
+  m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
+  const std::vector<DrawCall> calls = RecordGraph();
+
+  // The drawing without a model, then the curve of A (B has no fit), then
+  // the pen is put back.
+  ASSERT_GT(calls.size(), none.size());
+  EXPECT_EQ(std::vector<DrawCall>(calls.begin(), calls.begin() + none.size() - 1),
+            std::vector<DrawCall>(none.begin(), none.end() - 1));
+  EXPECT_EQ(calls.back(), none.back());
+  std::vector<DrawCall> curve(calls.begin() + none.size() - 1, calls.end() - 1);
+  std::vector<DrawCall> mapping = Mapping(IDC_PLOT_AREA);
+  mapping[3] = {"SetWindowExt", {10000, -5000}, ""};
+  ASSERT_GT(curve.size(), mapping.size() + 2);
+  EXPECT_EQ(std::vector<DrawCall>(curve.begin(), curve.begin() + 5), mapping);
+  EXPECT_EQ(curve[5], (DrawCall{"SelectPen", {PS_SOLID, 0, kColourA}, ""}));
+  // None in B's colour; the reference line's pen is put back after A's.
+  EXPECT_EQ(Only(curve, "SelectPen").size(), 2u);
+  EXPECT_EQ(curve.back(), (DrawCall{"SelectPen", {PS_DASH, 0, kGrey}, ""}));
+  curve.pop_back();
+  ASSERT_EQ(curve[6].op, "MoveTo");
+  const std::vector<DrawCall> lines = Only(curve, "LineTo");
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kCurvePieces));
+  EXPECT_EQ(lines.back().args[0], 10000);
+  // The range is 0 .. 1.0 over 5000 units: the curve starts at the nugget's
+  // relative value and passes through the marks (within a pixel's worth).
+  EXPECT_EQ(curve[6].args, (std::vector<int>{0, static_cast<int>(0.2 / 1.2 * 5000)}));
+  for (int k = 1; k <= 20; ++k) {
+    const DrawCall& at = lines[20 * k - 1];  // lag 100 k
+    ASSERT_EQ(at.args[0], 500 * k);
+    EXPECT_NEAR(at.args[1], m_pDlg->m_data.GetValue(k, 5) * 5000, 10) << k;
+  }
+
+  // Only selected properties get their curve.
+  m_pDlg->m_listItems.SetSel(1, FALSE);
+  const std::vector<DrawCall> withoutA = RecordGraph();
+  m_pDlg->SetModel(ID_MODEL_NONE);
+  EXPECT_EQ(withoutA, RecordGraph());
+}
+
+TEST_F(PlotWindowTest, ListEntriesShowTheirSeriesColours) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  auto* view = qobject_cast<QListWidget*>(m_pDlg->m_listItems.GetWidget());
+  ASSERT_NE(view, nullptr);
+  const QRgb expected[] = {qRgb(0, 10, 0), qRgb(243, 111, 6), qRgb(168, 31, 11)};
+  for (int row = 0; row < 3; ++row) {
+    const QImage swatch = view->item(row)->icon().pixmap(view->iconSize()).toImage();
+    ASSERT_FALSE(swatch.isNull()) << row;
+    EXPECT_GT(CountColour(swatch.convertToFormat(QImage::Format_RGB32), expected[row]), 0) << row;
+  }
+}
+
+TEST_F(PlotWindowTest, SavedPictureHoldsTheCurve) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  m_pDlg->m_listItems.SetSel(1, TRUE);
+  QTemporaryDir dir;
+  const QString plain = dir.filePath("plain.png"), fitted = dir.filePath("fitted.png");
+  ASSERT_TRUE(m_pDlg->SavePicture(CString(plain.toStdString())));
+  m_pDlg->SetModel(ID_MODEL_BEST);
+  ASSERT_TRUE(m_pDlg->SavePicture(CString(fitted.toStdString())));
+  EXPECT_GT(CountColour(QImage(fitted), qRgb(243, 111, 6)),
+            CountColour(QImage(plain), qRgb(243, 111, 6)) + 300);
+}
+
+TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  // While no model is chosen there is nothing to show.
+  int shown = 0;
+  ScopedModalObserver observer([&](CDialog& dialog) {
+    ++shown;
+    auto* parameters = dynamic_cast<CModelDlg*>(&dialog);
+    ASSERT_NE(parameters, nullptr);
+    CString caption;
+    dialog.GetWindowText(caption);
+    EXPECT_EQ(caption, "Model Parameters");
+    auto* table = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(IDC_MODEL_TABLE));
+    ASSERT_NE(table, nullptr);
+    auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
+    ASSERT_EQ(view->columnCount(), 7);
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
+    ASSERT_EQ(table->GetItemCount(), 2);
+    const VariogramFit& a = m_pDlg->GetFits()[0].fit;
+    CString range;
+    range.Format("%.6g", a.model.range);
+    EXPECT_EQ(table->GetItemText(0, 0), "A");
+    EXPECT_EQ(table->GetItemText(0, 1), ModelName(a.model.kind));
+    EXPECT_EQ(table->GetItemText(0, 4), range);
+    EXPECT_EQ(table->GetItemText(1, 0), "B");
+    EXPECT_EQ(table->GetItemText(1, 1), "no fit");
+    EXPECT_EQ(table->GetItemText(1, 2), "");
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDC_COPY_TABLE)->GetWidget()),
+                      Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              FitTableText(m_pDlg->GetFits()).str());
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDCANCEL)->GetWidget()),
+                      Qt::LeftButton);
+  });
+  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+  EXPECT_EQ(shown, 0);
+  m_pDlg->SetModel(ID_MODEL_BEST);
+  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+  EXPECT_EQ(shown, 1);
 }

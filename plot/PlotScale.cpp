@@ -36,9 +36,11 @@ CPlotScale::CPlotScale(const CDataFile& table, double yMin, double yMax, double 
       m_width(width),
       m_height(height) {}
 
-double CPlotScale::RowX(int row) const {
+double CPlotScale::RowX(int row) const { return DistanceX(m_table.GetValue(row, 0)); }
+
+double CPlotScale::DistanceX(double distance) const {
   if (!(m_xRange > 0)) return 0.0;
-  return (m_table.GetValue(row, 0) - m_table.GetMin(0)) / m_xRange * m_width;
+  return (distance - m_table.GetMin(0)) / m_xRange * m_width;
 }
 
 CPlotScale::Bar CPlotScale::DensityBar(int row, int column) const {

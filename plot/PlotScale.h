@@ -44,6 +44,7 @@ class CPlotScale {
 
   // (distance - smallest distance) / XRange x W; 0 when XRange is not > 0.
   double RowX(int row) const;
+  double DistanceX(double distance) const;
   // A density bar: W / ((rows - 1) x 2) wide around x, clipped to 0 .. W;
   // its top from the column's own extremes (0 for the smallest value, H for
   // the largest).

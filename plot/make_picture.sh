@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Renders the README's plot picture (docs/plot.png): dalk-batch analyses the
-# sample point file, then a plot window on Qt's offscreen platform saves its
-# drawing through its "Save Picture..." context menu entry.
+# Renders the README's plot pictures (docs/plot.png, docs/plot-model.png,
+# docs/model-parameters.png): dalk-batch analyses the sample point file, then
+# a plot window on Qt's offscreen platform saves its drawing through its
+# "Save Picture..." context menu entry, and shows the best fitted models
+# (chosen from its "Fit Model" submenu) and their parameters.
 #   plot/make_picture.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/tools/dalk-batch" --planar --output "$work/soil_samples.svg" samples/soil_samples.txt
 mkdir -p docs
-DALK_PICTURE_RESULT="$work/soil_samples.svg" DALK_PICTURE_PNG="$PWD/docs/plot.png" \
+DALK_PICTURE_RESULT="$work/soil_samples.svg" DALK_PICTURE_DIR="$PWD/docs" \
   QT_QPA_PLATFORM=offscreen "$build/plot/plot_test" \
   --gtest_also_run_disabled_tests --gtest_filter='PlotPicture.*'
-ls -l docs/plot.png
+ls -l docs/plot.png docs/plot-model.png docs/model-parameters.png

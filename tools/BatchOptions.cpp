@@ -9,7 +9,7 @@
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
-    "                  [--output PATH] POINTFILE\n"
+    "                  [--output PATH] [--fit sph|exp|gau|best] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -24,12 +24,26 @@ const char kBatchUsage[] =
     "  --max M            maximum pair distance, raised to whole intervals\n"
     "  --steps N          maximum distance := N x interval\n"
     "  --output PATH      result file (default: POINTFILE with .txt replaced by .svg)\n"
+    "  --fit MODEL        then fit a model to every property of the result and\n"
+    "                     print a table of the fits: sph (spherical), exp\n"
+    "                     (exponential), gau (gaussian) or best (the best of them)\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
     "\n"
     "Without lag options the defaults of the application apply: 10 steps of\n"
     "ceil(half the diagonal of the points / 10) metres. Given values are applied\n"
     "in the order interval, band width, maximum distance, steps.\n"
+    "\n"
+    "A fit weighs each lag class h > 0 with N / h^2 (N its pairs) and finds the\n"
+    "nugget c0, partial sill c and range a of the least weighted squared error\n"
+    "(WSSE). Models for h > 0: spherical c0 + c (1.5 h/a - 0.5 (h/a)^3) below a,\n"
+    "c0 + c beyond; exponential c0 + c (1 - exp(-h/a)); gaussian\n"
+    "c0 + c (1 - exp(-(h/a)^2)). Practical range: a, 3a and sqrt(3) a. The table\n"
+    "has one line per property: Property, Model, Nugget, PartialSill, Range,\n"
+    "PracticalRange, WSSE; or the property and \"none\" when it cannot be\n"
+    "fitted (fewer than 3 classes with a lag and pairs above 0, or every\n"
+    "semivariance 0).\n"
+    "\n"
     "Exit status: 0 result written, 1 the analysis failed, 2 bad arguments.\n";
 
 namespace {
@@ -112,6 +126,34 @@ bool ParseColumnList(const char* text, std::vector<int>& columns, std::string& e
   }
 }
 
+bool ParseFit(const char* text, std::optional<ModelChoice>& fit, std::string& error) {
+  static const struct {
+    const char* name;
+    ModelChoice choice;
+  } kModels[] = {{"sph", ModelChoice::Spherical},
+                 {"exp", ModelChoice::Exponential},
+                 {"gau", ModelChoice::Gaussian},
+                 {"best", ModelChoice::Best}};
+  for (const auto& model : kModels) {
+    if (std::strcmp(text, model.name) == 0) {
+      fit = model.choice;
+      return true;
+    }
+  }
+  error = std::string("--fit needs sph, exp, gau or best, not '") + text + "'";
+  return false;
+}
+
+// True when an argument from `first` on asks for a fit.
+bool FitFollows(int first, int argc, const char* const* argv) {
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") return false;
+    if (arg == "--fit" || arg.rfind("--fit=", 0) == 0) return true;
+  }
+  return false;
+}
+
 bool ParseSteps(const char* text, std::optional<int32_t>& steps, std::string& error) {
   long value = 0;
   if (!ParseInteger(text, value)) {
@@ -147,6 +189,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      if (options.fit || FitFollows(i + 1, argc, argv)) {
+        error = "--fit needs a run that writes a result file, and --help writes none";
+        return false;
+      }
       return true;
     }
     if (arg == "--version") {
@@ -164,8 +210,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       value = arg.substr(equals + 1);
       arg.resize(equals);
     }
-    static const char* const kWithValue[] = {"--x",         "--y",   "--props", "--interval",
-                                             "--bandwidth", "--max", "--steps", "--output"};
+    static const char* const kWithValue[] = {"--x",        "--y",         "--props",
+                                             "--interval", "--bandwidth", "--max",
+                                             "--steps",    "--output",    "--fit"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -195,6 +242,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseFloatOption(arg, text, kMaxDistance, options.maxDistance, error);
     } else if (arg == "--steps") {
       ok = ParseSteps(text, options.steps, error);
+    } else if (arg == "--fit") {
+      ok = ParseFit(text, options.fit, error);
     } else if (value.empty()) {
       error = "--output needs a path";
       ok = false;

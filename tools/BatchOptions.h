@@ -1,13 +1,15 @@
 // The command line of dalk-batch:
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
-//              [--output PATH] POINTFILE
+//              [--output PATH] [--fit sph|exp|gau|best] POINTFILE
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "analysis/ResultFits.h"
 
 struct BatchOptions {
   bool help = false;
@@ -22,7 +24,8 @@ struct BatchOptions {
   std::optional<float> bandWidth;
   std::optional<float> maxDistance;
   std::optional<int32_t> steps;
-  std::string output;  // empty: the result path of the point file
+  std::string output;              // empty: the result path of the point file
+  std::optional<ModelChoice> fit;  // set: fit this model to every property
   std::string pointFile;
 };
 
@@ -31,6 +34,7 @@ extern const char kBatchUsage[];
 
 // Parses argv[1] .. argv[argc - 1]. Returns false with a one-line `error`
 // (no trailing newline) for an unknown option, a missing or malformed value,
-// a value outside its range, or a missing or second point file.
+// a value outside its range, a missing or second point file, or --fit
+// together with --help (which writes no result to fit).
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

@@ -36,6 +36,7 @@ TEST(BatchOptionsTest, Defaults) {
   EXPECT_TRUE(options.properties.empty());
   EXPECT_FALSE(options.interval || options.bandWidth || options.maxDistance || options.steps);
   EXPECT_EQ("", options.output);
+  EXPECT_FALSE(options.fit);
 }
 
 TEST(BatchOptionsTest, EveryOption) {
@@ -64,6 +65,17 @@ TEST(BatchOptionsTest, EveryOption) {
   EXPECT_EQ("", Parse("--version", options = BatchOptions()));
   EXPECT_TRUE(options.version);
   EXPECT_FALSE(options.help);
+  const struct {
+    const char* line;
+    ModelChoice choice;
+  } fits[] = {{"--fit sph a.txt", ModelChoice::Spherical},
+              {"--fit=exp a.txt", ModelChoice::Exponential},
+              {"a.txt --fit gau", ModelChoice::Gaussian},
+              {"--fit sph --fit best a.txt", ModelChoice::Best}};
+  for (const auto& fit : fits) {
+    EXPECT_EQ("", Parse(fit.line, options = BatchOptions()));
+    EXPECT_EQ(fit.choice, options.fit) << fit.line;
+  }
 }
 
 TEST(BatchOptionsTest, Errors) {
@@ -93,6 +105,13 @@ TEST(BatchOptionsTest, Errors) {
       {"--props= a.txt",
        "--props needs column numbers counted from 0, separated by commas, not ''"},
       {"--output= a.txt", "--output needs a path"},
+      {"--fit spherical a.txt", "--fit needs sph, exp, gau or best, not 'spherical'"},
+      {"--fit= a.txt", "--fit needs sph, exp, gau or best, not ''"},
+      {"a.txt --fit", "--fit needs a value"},
+      // --help writes no result, so there is nothing to fit.
+      {"--fit sph --help", "--fit needs a run that writes a result file, and --help writes none"},
+      {"--help a.txt --fit=best",
+       "--fit needs a run that writes a result file, and --help writes none"},
   };
   for (const Case& c : cases) {
     BatchOptions options;

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "analysis/FitTable.h"
 #include "analysis/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
@@ -30,6 +31,24 @@ std::string CheckColumn(const char* option, int column, const CDataFile& table) 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return std::filesystem::equivalent(a, b, error) || a == b;
+}
+
+// Prints the table of fits of every chosen property, fitted from the result
+// file just written as the plot window reads it.
+void PrintFits(std::FILE* out, const CDataFile& points, const CString& resultPath,
+               ModelChoice choice) {
+  CDataFile result;
+  std::vector<PropertyFit> fits;
+  if (result.Load(resultPath) >= 0) {
+    fits = FitResultTable(result, choice);
+  } else {
+    // A result of 14 or more properties has more fields than a point file
+    // may hold and cannot be read back: no property gets a fit.
+    for (int column = 0; column < points.GetCols(); ++column) {
+      if (points.GetSelect(column) == 1) fits.push_back({points.GetName(column), {}, 0});
+    }
+  }
+  std::fputs(FitTableText(fits).GetString(), out);
 }
 
 }  // namespace
@@ -96,6 +115,7 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) 
       RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath);
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
+    if (options.fit) PrintFits(out, table, resultPath, *options.fit);
     return kExitWritten;
   }
   std::fprintf(err, "%s\n", result.message.GetString());

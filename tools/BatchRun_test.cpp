@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/FitTable.h"
 #include "analysis/ReferenceSemivariogram.h"
 #include "analysis/TestTables.h"
 
@@ -113,6 +114,66 @@ TEST_F(DalkBatchTest, OptionsChooseColumnsParametersAndOutput) {
   EXPECT_EQ(Expected(6, 6, 24, {2, 4}, 1, 0), ReadTextFile(dir_.Path("field.svg")));
 }
 
+// The table of fits follows the output line; it holds what a fit of the
+// result file read back gives, one line per chosen property in column order.
+TEST_F(DalkBatchTest, FitPrintsATableOfEveryProperty) {
+  const struct {
+    const char* option;
+    ModelChoice choice;
+  } cases[] = {{"sph", ModelChoice::Spherical},
+               {"exp", ModelChoice::Exponential},
+               {"gau", ModelChoice::Gaussian},
+               {"best", ModelChoice::Best}};
+  for (const auto& c : cases) {
+    const Exit exit = Run(std::string("--planar --props 4,2 --fit ") + c.option + " field.txt");
+    EXPECT_EQ(0, exit.status) << exit.err;
+    EXPECT_EQ("", exit.err);
+    CDataFile result;
+    ASSERT_EQ(11, result.Load(dir_.Path("field.svg").c_str()));
+    const std::vector<PropertyFit> fits = FitResultTable(result, c.choice);
+    ASSERT_EQ(2u, fits.size());
+    EXPECT_EQ("Zn", fits[0].name);
+    EXPECT_EQ("pH", fits[1].name);
+    for (const PropertyFit& fit : fits) EXPECT_EQ(FitStatus::Ok, fit.fit.status) << c.option;
+    EXPECT_EQ("Output:field.svg\n" + FitTableText(fits).str(), exit.out);
+  }
+}
+
+TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
+  // V is the same everywhere: every semivariance is 0.
+  WriteTextFile(dir_.Path("flat.txt"), "X Y W V\n0 0 1 5\n10 0 3 5\n30 0 7 5\n0 20 2 5\n");
+  Exit exit = Run("--planar --interval 10 --max 40 --fit best flat.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:flat.svg\nProperty\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE\n",
+            exit.out.substr(0, exit.out.find("W\t")));
+  const size_t w = exit.out.find("\nW\t");
+  ASSERT_NE(std::string::npos, w) << exit.out;
+  EXPECT_NE("none", exit.out.substr(w + 3, 4)) << exit.out;
+  EXPECT_EQ("V\tnone\n", exit.out.substr(exit.out.rfind("V\t"))) << exit.out;
+
+  // Fourteen properties: the result has more fields than a point file may
+  // hold, so it cannot be read back and nothing is fitted.
+  std::string points = "X Y";
+  std::string expected = "Output:wide.svg\n" + std::string(kFitTableHeader) + "\n";
+  for (char name = 'a'; name < 'a' + 14; ++name) {
+    points += std::string(" ") + name;
+    expected += std::string(1, name) + "\tnone\n";
+  }
+  for (int i = 0; i < 5; ++i) {
+    points += '\n';
+    points += std::to_string(i * 10);
+    points += i % 2 ? " 7" : " 0";
+    for (int p = 0; p < 14; ++p) {
+      points += ' ';
+      points += std::to_string((i * (p + 3)) % 11);
+    }
+  }
+  WriteTextFile(dir_.Path("wide.txt"), points + "\n");
+  exit = Run("--planar --fit exp wide.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(expected, exit.out);
+}
+
 TEST_F(DalkBatchTest, HelpPrintsUsage) {
   const Exit exit = Run("--help");
   EXPECT_EQ(0, exit.status);
@@ -150,6 +211,11 @@ TEST_F(DalkBatchTest, ErrorExits) {
        "dalk-batch: --props: column 9 is outside the table, whose columns are 0 to 4\n"},
       {"--output field.txt field.txt", 2,
        "dalk-batch: the result file would overwrite the point file field.txt\n"},
+      {"--planar --fit best missing.txt", 1, "File Not Exist or Format Error!\n"},
+      {"--fit linear field.txt", 2,
+       "dalk-batch: --fit needs sph, exp, gau or best, not 'linear'\n"},
+      {"--help --fit exp", 2,
+       "dalk-batch: --fit needs a run that writes a result file, and --help writes none\n"},
   };
   for (const Case& c : cases) {
     const Exit exit = Run(c.arguments);

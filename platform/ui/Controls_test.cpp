@@ -2,17 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/File.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/WaitCursor.h"
@@ -246,3 +253,93 @@ TEST(Resources, StringTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colours of the swatch an entry shows, and how many pixels have each.
+std::map<QRgb, int> SwatchColours(const QListWidget& view, int row) {
+  std::map<QRgb, int> colours;
+  const QImage image = view.item(row)->icon().pixmap(view.iconSize()).toImage();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ++colours[image.pixel(x, y) | 0xFF000000];
+  }
+  return colours;
+}
+
+}  // namespace
+
+TEST_F(ControlsTest, ListEntriesShowTheSquareOfTheirBrush) {
+  CListBox& list = dlg.m_lstItems;
+  for (const char* name : {"Density", "Zn", "Pb"}) list.AddString(name);
+  list.SetSel(0, TRUE);
+  CBrush hatch(HS_BDIAGONAL, RGB(0, 10, 0));
+  CBrush red(RGB(192, 75, 3));
+  CBrush uncreated;
+  EXPECT_EQ(list.SetItemBrush(0, hatch), 0);
+  EXPECT_EQ(list.SetItemBrush(1, red), 0);
+  EXPECT_EQ(list.SetItemBrush(3, red), LB_ERR);
+  EXPECT_EQ(list.SetItemBrush(2, uncreated), LB_ERR);
+
+  auto* view = qobject_cast<QListWidget*>(list.GetWidget());
+  const std::map<QRgb, int> solid = SwatchColours(*view, 1);
+  ASSERT_GT(view->iconSize().height(), 4);
+  // Solid inside a black outline.
+  EXPECT_EQ(solid.size(), 2u);
+  EXPECT_GT(solid.at(qRgb(192, 75, 3)), solid.at(qRgb(0, 0, 0)) / 2);
+  // Hatched: lines in the brush colour on white, inside the outline.
+  const std::map<QRgb, int> hatched = SwatchColours(*view, 0);
+  EXPECT_TRUE(hatched.count(qRgb(0, 10, 0)) && hatched.count(qRgb(255, 255, 255)));
+  EXPECT_TRUE(view->item(2)->icon().isNull());
+  // Texts and selection as they were.
+  CString text;
+  list.GetText(1, text);
+  EXPECT_EQ(text, "Zn");
+  EXPECT_EQ(list.GetSelCount(), 1);
+  EXPECT_EQ(list.GetSel(0), 1);
+}
+
+TEST_F(ControlsTest, ListControlHoldsATableUnderHeadings) {
+  DialogTemplate tmpl;
+  tmpl.cx = 200;
+  tmpl.cy = 80;
+  tmpl.controls = {{1060, ControlKind::kListView, "", 5, 5, 190, 70,
+                    WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL}};
+  CDialog table(tmpl);
+  ASSERT_TRUE(table.Create(tmpl));
+  auto* list = dynamic_cast<CListCtrl*>(table.GetDlgItem(1060));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->InsertColumn(0, "Property"), 0);
+  EXPECT_EQ(list->InsertColumn(1, "Range", LVCFMT_RIGHT), 1);
+  EXPECT_EQ(list->InsertColumn(1, "Model"), 1);  // before Range
+  EXPECT_EQ(list->InsertItem(0, "Zn"), 0);
+  EXPECT_EQ(list->InsertItem(5, "pH"), 1);  // past the end: appended
+  EXPECT_TRUE(list->SetItemText(0, 1, "spherical"));
+  EXPECT_TRUE(list->SetItemText(0, 2, "366.5"));
+  EXPECT_FALSE(list->SetItemText(0, 3, "x"));
+  EXPECT_FALSE(list->SetItemText(2, 0, "x"));
+  EXPECT_EQ(list->GetItemCount(), 2);
+  EXPECT_EQ(list->GetItemText(0, 1), "spherical");
+  EXPECT_EQ(list->GetItemText(1, 0), "pH");
+  EXPECT_EQ(list->GetItemText(1, 2), "");
+  EXPECT_EQ(list->GetItemText(9, 0), "");
+
+  auto* view = qobject_cast<QTreeWidget*>(list->GetWidget());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->columnCount(), 3);
+  EXPECT_EQ(view->headerItem()->text(1), "Model");
+  EXPECT_EQ(view->headerItem()->text(2), "Range");
+  EXPECT_TRUE(view->topLevelItem(0)->textAlignment(2) & Qt::AlignRight);
+  // Sized to its widest text.
+  EXPECT_TRUE(list->SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER));
+  EXPECT_GE(view->columnWidth(1), view->fontMetrics().horizontalAdvance("spherical"));
+  EXPECT_TRUE(list->SetColumnWidth(1, 30));
+  EXPECT_EQ(view->columnWidth(1), 30);
+  EXPECT_TRUE(list->DeleteAllItems());
+  EXPECT_EQ(list->GetItemCount(), 0);
+  EXPECT_EQ(view->columnCount(), 3);
+}
+
+TEST(ClipboardTest, TextGoesOntoTheClipboard) {
+  ASSERT_TRUE(SetClipboardText("Property\tModel\nZn\tspherical\n"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Property\tModel\nZn\tspherical\n");
+}

@@ -57,19 +57,21 @@ CSize CDC::GetViewportExt() const { return m_viewportExt; }
 CSize CDC::GetWindowExt() const { return m_windowExt; }
 
 double CDC::DeviceX(double x) const {
-  return m_viewportOrg.x + (x - m_windowOrg.x) * m_viewportExt.cx / m_windowExt.cx;
+  return (m_viewportOrg.x + (x - m_windowOrg.x) * m_viewportExt.cx / m_windowExt.cx) *
+         m_nDeviceScale;
 }
 
 double CDC::DeviceY(double y) const {
-  return m_viewportOrg.y + (y - m_windowOrg.y) * m_viewportExt.cy / m_windowExt.cy;
+  return (m_viewportOrg.y + (y - m_windowOrg.y) * m_viewportExt.cy / m_windowExt.cy) *
+         m_nDeviceScale;
 }
 
 double CDC::DeviceWidth(double cx) const {
-  return std::fabs(cx * m_viewportExt.cx / m_windowExt.cx);
+  return std::fabs(cx * m_viewportExt.cx / m_windowExt.cx) * m_nDeviceScale;
 }
 
 double CDC::DeviceHeight(double cy) const {
-  return std::fabs(cy * m_viewportExt.cy / m_windowExt.cy);
+  return std::fabs(cy * m_viewportExt.cy / m_windowExt.cy) * m_nDeviceScale;
 }
 
 void CDC::LPtoDP(CPoint* points, int count) const {

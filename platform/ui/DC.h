@@ -37,7 +37,9 @@ class CDC {
   // Converts `count` logical points in place to device pixels, rounded to
   // the nearest pixel and kept within +-kMaxDeviceCoord.
   void LPtoDP(CPoint* points, int count = 1) const;
-  // Device position of a logical coordinate, unrounded.
+  // Device position of a logical coordinate, unrounded. A surface with a
+  // device scale s (see SetDeviceScale) has s device pixels to each pixel of
+  // the mapping, so it renders the same drawing at s times the resolution.
   double DeviceX(double x) const;
   double DeviceY(double y) const;
   // Device length of a logical length along each axis, always >= 0.
@@ -85,6 +87,14 @@ class CDC {
   // so that huge logical values cannot overflow later arithmetic.
   static constexpr int kMaxDeviceCoord = 1 << 24;
 
+  // Device pixels to each pixel of the mapping: 1 but for a surface that
+  // renders at a higher resolution.
+  int GetDeviceScale() const { return m_nDeviceScale; }
+
+ protected:
+  // For surfaces that render at `scale` (>= 1) times the resolution.
+  void SetDeviceScale(int scale) { m_nDeviceScale = scale < 1 ? 1 : scale; }
+
  private:
   bool IsAnisotropic() const { return m_nMapMode == MM_ANISOTROPIC; }
 
@@ -93,6 +103,7 @@ class CDC {
   CPoint m_viewportOrg;
   CSize m_windowExt{1, 1};
   CPoint m_windowOrg;
+  int m_nDeviceScale = 1;
 
   CPen m_stockPen;
   CBrush m_stockBrush;

@@ -2,9 +2,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
 
@@ -21,6 +23,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/WindowParts.h"
@@ -111,6 +114,18 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
       if (!framed) list->setFrameShape(QFrame::NoFrame);
       return list;
     }
+    case ControlKind::kListView: {
+      auto* table = new QTreeWidget(parent);
+      table->setRootIsDecorated(false);
+      table->setItemsExpandable(false);
+      table->setUniformRowHeights(true);
+      table->setAllColumnsShowFocus(true);
+      table->header()->setStretchLastSection(false);
+      table->header()->setSectionsMovable(false);
+      table->setSelectionMode(QAbstractItemView::SingleSelection);
+      if (!framed) table->setFrameShape(QFrame::NoFrame);
+      return table;
+    }
     case ControlKind::kRichEdit: {
       auto* text_view = new QPlainTextEdit(parent);
       text_view->setReadOnly(true);
@@ -140,6 +155,8 @@ std::unique_ptr<CWnd> CreateControlObject(ControlKind kind) {
       return std::make_unique<CListBox>();
     case ControlKind::kRichEdit:
       return std::make_unique<CRichEditCtrl>();
+    case ControlKind::kListView:
+      return std::make_unique<CListCtrl>();
     default:
       return std::make_unique<CWnd>();
   }

@@ -26,6 +26,8 @@ enum class ControlKind {
   kListBox,      // LBS_MULTIPLESEL (a click toggles), LBS_EXTENDEDSEL,
                  // LBS_SORT, LBS_NOTIFY (selection changes are sent)
   kRichEdit,     // read-only plain text, no wrap, scrolls with the caret
+  kListView,     // a list control in report view (LVS_REPORT): a table of rows
+                 // under a row of column headings; LVS_SINGLESEL
 };
 
 struct DialogControl {

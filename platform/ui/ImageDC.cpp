@@ -6,10 +6,11 @@
 namespace {
 
 constexpr int kMaxImageSide = 16384;
+constexpr int kMaxScale = 16;
 
-QImage BlankImage(const CRect& area, COLORREF background) {
-  const int width = std::clamp(area.Width(), 1, kMaxImageSide);
-  const int height = std::clamp(area.Height(), 1, kMaxImageSide);
+QImage BlankImage(const CRect& area, COLORREF background, int scale) {
+  const int width = std::clamp(area.Width() * scale, 1, kMaxImageSide);
+  const int height = std::clamp(area.Height() * scale, 1, kMaxImageSide);
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
   return image;
@@ -17,8 +18,10 @@ QImage BlankImage(const CRect& area, COLORREF background) {
 
 }  // namespace
 
-CImageDC::CImageDC(const CRect& area, COLORREF background) : m_image(BlankImage(area, background)) {
-  Begin(&m_image, CPoint{area.left, area.top});
+CImageDC::CImageDC(const CRect& area, COLORREF background, int scale) {
+  SetDeviceScale(std::clamp(scale, 1, kMaxScale));
+  m_image = BlankImage(area, background, GetDeviceScale());
+  Begin(&m_image, CPoint{area.left * GetDeviceScale(), area.top * GetDeviceScale()});
 }
 
 CImageDC::~CImageDC() { End(); }

@@ -1,6 +1,7 @@
 // CImageDC: a surface that renders onto an image, to be saved as a PNG file.
-// The image shows one rectangle of device space, so a drawing laid out in a
-// window's client coordinates can be cut out as a picture.
+// The image shows one rectangle of a window's client area, so a drawing laid
+// out in client coordinates can be cut out as a picture, at the window's
+// resolution or a whole multiple of it.
 #pragma once
 
 #include <QImage>
@@ -9,10 +10,11 @@
 
 class CImageDC : public CPainterDC {
  public:
-  // An image of `area` (device pixels; its upper left corner becomes the
-  // image's pixel 0, 0), filled with `background`. An empty area gives a
-  // one-pixel image.
-  explicit CImageDC(const CRect& area, COLORREF background = RGB(255, 255, 255));
+  // An image of `area` (client pixels; its upper left corner becomes the
+  // image's pixel 0, 0), filled with `background`, with `scale` x `scale`
+  // image pixels to each client pixel (see CDC::GetDeviceScale). An empty
+  // area gives a one-pixel image.
+  explicit CImageDC(const CRect& area, COLORREF background = RGB(255, 255, 255), int scale = 1);
   ~CImageDC() override;
 
   // Ends drawing (later calls draw nothing) and returns the picture.

@@ -229,3 +229,67 @@ TEST(ImageDCTest, SavesAPngAndNeverAHalfWrittenOne) {
   EXPECT_FALSE(QFile::exists(missing));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
 }
+
+// Everything but text (lines, dotted and dashed ones, frames, fills and
+// hatches), at three times the resolution: each pixel of the
+// picture at scale 1 becomes a block of 3 x 3 pixels of the same colour.
+TEST(ImageDCTest, ScaledImageIsTheSameDrawingAtHigherResolution) {
+  auto draw = [](int scale) {
+    CImageDC dc(CRect(10, 5, 240, 125), RGB(255, 255, 255), scale);
+    MapBox(dc);
+    dc.Rectangle(0, 0, 100, 50);
+    CPen dots(PS_DOT, 0, RGB(255, 0, 0));
+    CPen dashes(PS_DASH, 0, RGB(200, 200, 200));
+    CPen* old = dc.SelectObject(&dots);
+    for (int y : {10, 20}) {
+      dc.MoveTo(0, y);
+      dc.LineTo(100, y);
+    }
+    dc.MoveTo(33, 0);
+    dc.LineTo(33, 50);
+    dc.SelectObject(&dashes);
+    dc.MoveTo(0, 25);
+    dc.LineTo(100, 25);
+    dc.SelectObject(old);
+    dc.MoveTo(5, 5);
+    dc.LineTo(60, 5);
+    CBrush blue(RGB(0, 0, 255));
+    CRect bar(10, 0, 20, 25);
+    dc.FillRect(&bar, &blue);
+    CBrush hatch(HS_BDIAGONAL, RGB(0, 10, 0));
+    CRect hatched(40, 0, 55, 40);
+    dc.FillRect(&hatched, &hatch);
+    return dc.GetImage();
+  };
+  const QImage one = draw(1);
+  const QImage three = draw(3);
+  ASSERT_EQ(three.size(), one.size() * 3);
+  int different = 0;
+  for (int y = 0; y < three.height(); ++y) {
+    for (int x = 0; x < three.width(); ++x) {
+      if (three.pixel(x, y) != one.pixel(x / 3, y / 3) && ++different < 10) {
+        ADD_FAILURE() << "pixel " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(different, 0);
+}
+
+TEST(ImageDCTest, ScaledTextIsDrawnAtTheScaledSize) {
+  auto ink = [](int scale) {
+    CImageDC dc(CRect(0, 0, 240, 240), RGB(255, 255, 255), scale);
+    MapBox(dc);
+    CFont font;
+    font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    dc.SelectObject(&font);
+    dc.TextOut(10, 40, "L");
+    return FindInk(dc.GetImage(), QRect(0, 0, 240 * scale, 240 * scale));
+  };
+  const Ink one = ink(1);
+  const Ink three = ink(3);
+  ASSERT_GT(one.count, 20);
+  EXPECT_NEAR(three.left, 3 * one.left, 3);
+  EXPECT_NEAR(three.top, 3 * one.top, 3);
+  EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4);
+}

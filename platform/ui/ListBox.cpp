@@ -1,8 +1,11 @@
 #include "platform/ui/ListBox.h"
 
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/WindowParts.h"
 
 static QListWidget* ListOf(const CWnd& wnd) { return qobject_cast<QListWidget*>(wnd.GetWidget()); }
@@ -77,6 +80,28 @@ int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const {
     if (list->item(i)->isSelected()) rgIndex[found++] = i;
   }
   return found;
+}
+
+int CListBox::SetItemBrush(int nIndex, const CBrush& brush) {
+  QListWidget* list = ListOf(*this);
+  if (list == nullptr || nIndex < 0 || nIndex >= list->count() || !brush.IsCreated()) {
+    return LB_ERR;
+  }
+  // A square a little smaller than the text's height.
+  const int side = std::max(6, list->fontMetrics().ascent() - 1);
+  const BrushParams& params = brush.GetParams();
+  const QColor colour(GetRValue(params.color), GetGValue(params.color), GetBValue(params.color));
+  QPixmap swatch(side, side);
+  swatch.fill(Qt::white);
+  QPainter painter(&swatch);
+  painter.fillRect(swatch.rect(),
+                   params.style == BS_HATCHED ? QBrush(colour, Qt::BDiagPattern) : QBrush(colour));
+  painter.setPen(Qt::black);
+  painter.drawRect(0, 0, side - 1, side - 1);
+  painter.end();
+  list->setIconSize(QSize(side, side));
+  list->item(nIndex)->setIcon(QIcon(swatch));
+  return 0;
 }
 
 int CListBox::SetCurSel(int nSelect) {

@@ -6,6 +6,8 @@
 
 #include "platform/ui/Wnd.h"
 
+class CBrush;
+
 class CListBox : public CWnd {
  public:
   int AddString(const char* lpszItem);                 // sorted place with LBS_SORT
@@ -23,6 +25,12 @@ class CListBox : public CWnd {
   int GetSelCount() const;
   // Writes up to nMaxItems selected indices, ascending; returns how many.
   int GetSelItems(int nMaxItems, int* rgIndex) const;
+
+  // Shows a small square filled with `brush` (solid or hatched, on white)
+  // and outlined in black before entry nIndex's text, so the list can be a
+  // legend. The text, its place in the list and the selection stay as they
+  // are. LB_ERR for an entry that does not exist or an uncreated brush.
+  int SetItemBrush(int nIndex, const CBrush& brush);
 
   // Single selection.
   int SetCurSel(int nSelect);

@@ -17,9 +17,17 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem
   MenuItem item;
   item.separator = (nFlags & MF_SEPARATOR) != 0;
   if (!item.separator) {
-    item.id = static_cast<UINT>(nIDNewItem);
+    item.popup = (nFlags & MF_POPUP) != 0;
+    if (item.popup) {
+      const auto* submenu = reinterpret_cast<const CMenu*>(nIDNewItem);
+      if (submenu == nullptr) return FALSE;
+      item.submenu = submenu->m_items;
+    } else {
+      item.id = static_cast<UINT>(nIDNewItem);
+    }
     item.text = lpszNewItem ? lpszNewItem : "";
     item.enabled = !(nFlags & (MF_GRAYED | MF_DISABLED));
+    item.checked = (nFlags & MF_CHECKED) != 0;
   }
   m_items.push_back(item);
   return TRUE;

@@ -1,6 +1,6 @@
 // CMenu: a popup menu (also a window's system menu): a list of command
-// entries and separators. Popping up goes through the UI responder, so tests
-// choose the entry.
+// entries, separators and submenus. Popping up goes through the UI
+// responder, so tests choose the entry.
 #pragma once
 
 #include <vector>
@@ -11,19 +11,26 @@
 class CWnd;
 
 struct MenuItem {
-  UINT id = 0;   // 0 for a separator
+  UINT id = 0;   // 0 for a separator or a submenu
   CString text;  // "&" marks the mnemonic
   bool separator = false;
   bool enabled = true;
+  bool checked = false;           // shown with a check mark
+  std::vector<MenuItem> submenu;  // the entries of a submenu (MF_POPUP)
+  bool popup = false;
 };
 
 class CMenu {
  public:
   BOOL CreatePopupMenu();  // an empty menu; always TRUE
   BOOL DestroyMenu();      // removes every entry
-  // MF_STRING (with nIDNewItem and text), MF_SEPARATOR, optionally
-  // MF_GRAYED / MF_DISABLED.
+  // MF_STRING (with nIDNewItem and text), MF_SEPARATOR, or MF_POPUP (with
+  // the submenu's GetSafeHmenu() as nIDNewItem and text; its entries are
+  // copied now, so fill it first); optionally MF_GRAYED / MF_DISABLED and
+  // MF_CHECKED.
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  // The handle AppendMenu takes for a submenu.
+  UINT_PTR GetSafeHmenu() const { return reinterpret_cast<UINT_PTR>(this); }
 
   int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
   // The command id at nPos; 0 for a separator, -1 (as UINT) out of range.

@@ -25,12 +25,15 @@ class CPainterDC : public CDC {
  protected:
   CPainterDC() = default;
   // Starts painting on `device`, one device pixel per unit, with device
-  // point `origin` at the device's upper left corner. False, and every
+  // point `origin` (device pixels: client pixels times the device scale) at
+  // the device's upper left corner. False, and every
   // later call draws nothing, when Qt refuses (for a widget: outside its
   // paint event).
   bool Begin(QPaintDevice* device, CPoint origin = {});
   void End();
   bool IsPainting() const { return m_painter.isActive(); }
+  // Fills a rectangle of device pixels with `color`.
+  void FillDeviceRect(const CRect& rect, COLORREF color);
 
  private:
   QPainter m_painter;

@@ -14,6 +14,15 @@
 
 namespace {
 
+// The extension of a name filter's first pattern: "pdf" for
+// "PDF Document (*.pdf)"; empty for "*" and "*.*".
+QString FirstExtension(const QString& nameFilter) {
+  const qsizetype open = nameFilter.lastIndexOf('(');
+  const QString pattern = nameFilter.mid(open + 1).section(' ', 0, 0).remove(')');
+  if (!pattern.startsWith("*.") || pattern.indexOf('*', 2) >= 0) return {};
+  return pattern.mid(2);
+}
+
 QWidget* OwnerWidget(const CWnd* owner) {
   return owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
 }
@@ -73,7 +82,15 @@ class QtResponder : public UiResponder {
       filters << ToQString(filter);
     }
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    if (!request.defaultExt.IsEmpty()) dialog.setDefaultSuffix(ToQString(request.defaultExt));
+    if (!request.defaultExt.IsEmpty()) {
+      dialog.setDefaultSuffix(ToQString(request.defaultExt));
+      // A name typed without extension gets the one of the chosen filter.
+      QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                       [&dialog](const QString& filter) {
+                         const QString extension = FirstExtension(filter);
+                         if (!extension.isEmpty()) dialog.setDefaultSuffix(extension);
+                       });
+    }
     if (!request.folder.IsEmpty()) dialog.setDirectory(ToQString(request.folder));
     if (!request.fileName.IsEmpty()) dialog.selectFile(ToQString(request.fileName));
     if (!request.open && !(request.flags & OFN_OVERWRITEPROMPT)) {
@@ -87,17 +104,30 @@ class QtResponder : public UiResponder {
 
   UINT ShowPopupMenu(const PopupMenuRequest& request) override {
     QMenu menu(OwnerWidget(request.owner));
-    for (const MenuItem& item : request.items) {
+    AddItems(menu, request.items);
+    QAction* chosen = menu.exec(QPoint(request.screenPoint.x, request.screenPoint.y));
+    return chosen ? chosen->data().toUInt() : 0;
+  }
+
+ private:
+  static void AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
       if (item.separator) {
         menu.addSeparator();
+        continue;
+      }
+      if (item.popup) {
+        QMenu* submenu = menu.addMenu(ToQString(item.text));
+        submenu->setEnabled(item.enabled);
+        AddItems(*submenu, item.submenu);
         continue;
       }
       QAction* action = menu.addAction(ToQString(item.text));
       action->setData(item.id);
       action->setEnabled(item.enabled);
+      action->setCheckable(item.checked);
+      action->setChecked(item.checked);
     }
-    QAction* chosen = menu.exec(QPoint(request.screenPoint.x, request.screenPoint.y));
-    return chosen ? chosen->data().toUInt() : 0;
   }
 };
 

@@ -1,0 +1,93 @@
+#include "analysis/LogScaleMinimum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Golden-section steps stop when the bracket is this narrow in ln x.
+constexpr double kLogTolerance = 1e-10;
+
+// f at e^t, NaN taken as +infinity; keeps the best point seen. The ends of
+// the bracket are evaluated at lo and hi exactly, and no point beyond them.
+class Tracked {
+ public:
+  Tracked(const std::function<double(double)>& f, double lo, double hi)
+      : m_f(f), m_lo(lo), m_hi(hi), m_tLo(std::log(lo)), m_tHi(std::log(hi)) {}
+  double TLo() const { return m_tLo; }
+  double THi() const { return m_tHi; }
+  double operator()(double t) {
+    const double x = t <= m_tLo ? m_lo : t >= m_tHi ? m_hi : std::clamp(std::exp(t), m_lo, m_hi);
+    double value = m_f(x);
+    if (std::isnan(value)) value = kInfinity;
+    if (value < m_best.value) m_best = {x, value};
+    return value;
+  }
+  const LogScaleMinimum& Best() const { return m_best; }
+
+ private:
+  const std::function<double(double)>& m_f;
+  double m_lo, m_hi, m_tLo, m_tHi;
+  LogScaleMinimum m_best{0, kInfinity};
+};
+
+// Golden-section search for a minimum of f on [a, b] (in ln x).
+void GoldenSection(Tracked& f, double a, double b) {
+  const double ratio = (std::sqrt(5.0) - 1) / 2;
+  double c = b - ratio * (b - a);
+  double d = a + ratio * (b - a);
+  double fc = f(c);
+  double fd = f(d);
+  while (b - a > kLogTolerance) {
+    if (fc <= fd) {
+      b = d;
+      d = c;
+      fd = fc;
+      c = b - ratio * (b - a);
+      fc = f(c);
+    } else {
+      a = c;
+      c = d;
+      fc = fd;
+      d = a + ratio * (b - a);
+      fd = f(d);
+    }
+  }
+}
+
+}  // namespace
+
+LogScaleMinimum FindLogScaleMinimum(const std::function<double(double)>& f, double lo, double hi,
+                                    int pointsPerDecade) {
+  Tracked tracked(f, lo, std::max(lo, hi));
+  const double tLo = tracked.TLo();
+  const double tHi = tracked.THi();
+  const double decades = (tHi - tLo) / std::log(10.0);
+  const int steps =
+      std::max(1, static_cast<int>(std::ceil(decades * std::max(1, pointsPerDecade))));
+  std::vector<double> t(steps + 1), value(steps + 1);
+  for (int i = 0; i <= steps; ++i) {
+    t[i] = i == steps ? tHi : tLo + (tHi - tLo) * i / steps;
+    value[i] = tracked(t[i]);
+  }
+
+  // Grid minima: lower than the point before (the first of a level run),
+  // no higher than the point after.
+  std::vector<int> minima;
+  for (int i = 0; i <= steps; ++i) {
+    const bool belowPrevious = i == 0 || value[i] < value[i - 1];
+    const bool notAboveNext = i == steps || value[i] <= value[i + 1];
+    if (belowPrevious && notAboveNext && value[i] < kInfinity) minima.push_back(i);
+  }
+  std::stable_sort(minima.begin(), minima.end(), [&](int a, int b) { return value[a] < value[b]; });
+  if (minima.size() > kRefinedMinima) minima.resize(kRefinedMinima);
+  for (int i : minima) {
+    GoldenSection(tracked, t[std::max(0, i - 1)], t[std::min(steps, i + 1)]);
+  }
+  LogScaleMinimum best = tracked.Best();
+  if (best.value == kInfinity) best = {lo, kInfinity};
+  return best;
+}

@@ -1,0 +1,57 @@
+#include "plot/ModelDlg.h"
+
+#include "analysis/FitTable.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/ListCtrl.h"
+#include "plot/ModelDlgTemplate.h"
+
+namespace {
+
+UINT RegisteredTemplateId() {
+  static const bool registered = (RegisterDialogTemplate(ModelDlgTemplate()), true);
+  (void)registered;
+  return CModelDlg::IDD;
+}
+
+// Six significant digits: the table is for reading; Copy gives all nine.
+CString Number(double value) {
+  CString text;
+  text.Format("%.6g", value);
+  return text;
+}
+
+}  // namespace
+
+const char* const CModelDlg::kHeadings[7] = {
+    "Property", "Model", "Nugget", "Partial Sill", "Range (m)", "Practical Range (m)", "WSSE"};
+
+BEGIN_MESSAGE_MAP(CModelDlg, CDialog)
+ON_BN_CLICKED(IDC_COPY_TABLE, &CModelDlg::OnCopy)
+END_MESSAGE_MAP()
+
+CModelDlg::CModelDlg(const std::vector<PropertyFit>& fits, CWnd* pParent)
+    : CDialog(RegisteredTemplateId(), pParent), m_fits(fits) {}
+
+BOOL CModelDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  auto* table = static_cast<CListCtrl*>(GetDlgItem(IDC_MODEL_TABLE));
+  for (int c = 0; c < 7; ++c)
+    table->InsertColumn(c, kHeadings[c], c < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT);
+  for (size_t i = 0; i < m_fits.size(); ++i) {
+    const PropertyFit& property = m_fits[i];
+    const int row = table->InsertItem(static_cast<int>(i), property.name);
+    if (property.fit.status != FitStatus::Ok) {
+      table->SetItemText(row, 1, "no fit");
+      continue;
+    }
+    const VariogramModel& m = property.fit.model;
+    const double values[5] = {m.nugget, m.partialSill, m.range, PracticalRange(m),
+                              property.fit.wsse};
+    table->SetItemText(row, 1, ModelName(m.kind));
+    for (int c = 0; c < 5; ++c) table->SetItemText(row, 2 + c, Number(values[c]));
+  }
+  for (int c = 0; c < 7; ++c) table->SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+  return TRUE;
+}
+
+void CModelDlg::OnCopy() { SetClipboardText(FitTableText(m_fits)); }
