@@ -32,6 +32,8 @@ constexpr int64_t kThreadedMinPairs = int64_t{1} << 20;
 // same sequence of additions as four scalar sums. Loaded and stored with
 // memcpy: the arrays are only aligned for double.
 typedef double Lanes4 __attribute__((vector_size(32)));
+// Four pair counts, one per property lane.
+typedef int64_t Count4 __attribute__((vector_size(32)));
 
 // The class of the pairs (i, j), j = i + 1 .. n - 1, into classes[j - i - 1];
 // for a pair without class one of the entries K .. K + noClassMask. Branch-free
@@ -63,6 +65,7 @@ void ClassifyRow(const double* x, const double* y, int32_t n, int32_t i, const L
 }
 
 // Adds the pairs (i, j), j = i + 1 .. n - 1, to their classes in j order.
+// No value may be missing.
 DALK_VECTOR_CLONES("avx2", "default")
 void AccumulateRow(const double* values, int32_t lanes, int32_t n, int32_t i,
                    const int32_t* classes, int64_t* counts, double* sums) {
@@ -97,6 +100,38 @@ void AccumulateRow(const double* values, int32_t lanes, int32_t n, int32_t i,
   }
 }
 
+// As AccumulateRow, where values may be missing (NaN). The difference of a
+// pair with a missing value is NaN; it is replaced by 0, whose square adds
+// nothing to a sum (the sums are never -0), and the pair is not counted for
+// that property. Every other pair adds exactly what AccumulateRow adds.
+DALK_VECTOR_CLONES("avx2", "default")
+void AccumulateRowWithMissing(const double* values, int32_t lanes, int32_t n, int32_t i,
+                              const int32_t* classes, int64_t* counts, double* sums,
+                              int64_t* valuePairs) {
+  const double* vi = values + static_cast<int64_t>(i) * lanes;
+  const double* vj = vi + lanes;
+  const int32_t pairs = n - i - 1;
+  Lanes4 a, b, sum;
+  Count4 valid;
+  for (int32_t t = 0; t < pairs; ++t, vj += lanes) {
+    const int64_t k = classes[t];
+    counts[k] += 1;
+    for (int32_t q = 0; q < lanes; q += 4) {
+      std::memcpy(&a, vi + q, sizeof a);
+      std::memcpy(&b, vj + q, sizeof b);
+      std::memcpy(&sum, sums + k * lanes + q, sizeof sum);
+      std::memcpy(&valid, valuePairs + k * lanes + q, sizeof valid);
+      const Lanes4 difference = a - b;
+      const Count4 numbers = difference == difference;  // -1 where both values are numbers
+      const Lanes4 e = numbers ? difference : Lanes4{};
+      sum += e * e;
+      valid -= numbers;
+      std::memcpy(sums + k * lanes + q, &sum, sizeof sum);
+      std::memcpy(valuePairs + k * lanes + q, &valid, sizeof valid);
+    }
+  }
+}
+
 int64_t RowPairs(int32_t n, int32_t i) { return n - 1 - i; }
 
 // The end of the block of rows that starts at `begin`: rows are added until
@@ -117,9 +152,14 @@ void ClassifyRows(const PairPoints& points, const LagRule& rule, int32_t begin, 
 }
 
 void AccumulateRows(const PairPoints& points, int32_t begin, int32_t end, const int32_t* classes,
-                    int64_t* counts, double* sums) {
+                    const PairSums& out) {
   for (int32_t i = begin; i < end; ++i) {
-    AccumulateRow(points.values, points.lanes, points.count, i, classes, counts, sums);
+    if (out.valuePairs != nullptr) {
+      AccumulateRowWithMissing(points.values, points.lanes, points.count, i, classes, out.counts,
+                               out.sums, out.valuePairs);
+    } else {
+      AccumulateRow(points.values, points.lanes, points.count, i, classes, out.counts, out.sums);
+    }
     classes += RowPairs(points.count, i);
   }
 }
@@ -142,13 +182,13 @@ class Pipeline {
     for (Block& block : slots_) block.classes.reset(new int32_t[capacity]);
   }
 
-  void Run(int64_t* counts, double* sums) {
+  void Run(const PairSums& out) {
     std::thread helper([this] { Classify(); });
     for (int64_t b = 0;; ++b) {
       WaitUntilAbove(ready_, b);
       const Block& block = slots_[b % 2];
       if (block.begin == block.end) break;
-      AccumulateRows(points_, block.begin, block.end, block.classes.get(), counts, sums);
+      AccumulateRows(points_, block.begin, block.end, block.classes.get(), out);
       done_.store(b + 1, std::memory_order_release);
       done_.notify_one();
     }
@@ -190,7 +230,7 @@ class Pipeline {
 
 }  // namespace
 
-void AccumulatePairs(const PairPoints& points, const LagRule& rule, int64_t* counts, double* sums) {
+void AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out) {
   const int32_t n = points.count;
   if (n < 2) return;
   const int64_t totalPairs = int64_t{n} * (n - 1) / 2;
@@ -198,7 +238,7 @@ void AccumulatePairs(const PairPoints& points, const LagRule& rule, int64_t* cou
     // A block holds fewer than kBlockPairs pairs before its last row.
     Pipeline pipeline(points, rule, kBlockPairs + n);
     try {
-      pipeline.Run(counts, sums);
+      pipeline.Run(out);
       return;
     } catch (const std::system_error&) {
       // No thread could be started; nothing has been accumulated yet.
@@ -207,6 +247,6 @@ void AccumulatePairs(const PairPoints& points, const LagRule& rule, int64_t* cou
   std::unique_ptr<int32_t[]> classes(new int32_t[n]);
   for (int32_t i = 0; i + 1 < n; ++i) {
     ClassifyRow(points.x, points.y, n, i, rule, NoClassSlots(rule.classes) - 1, classes.get());
-    AccumulateRow(points.values, points.lanes, n, i, classes.get(), counts, sums);
+    AccumulateRows(points, i, i + 1, classes.get(), out);
   }
 }
