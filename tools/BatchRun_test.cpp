@@ -113,6 +113,23 @@ TEST_F(DalkBatchTest, OptionsChooseColumnsParametersAndOutput) {
   EXPECT_EQ(Expected(6, 6, 24, {2, 4}, 1, 0), ReadTextFile(dir_.Path("field.svg")));
 }
 
+// The result leaves the cells without a number out; the sentences that say
+// so go to standard error, and the run still succeeds.
+TEST_F(DalkBatchTest, MissingCellsAreToldOnStandardError) {
+  std::string content = ReadTextFile(dir_.Path("field.txt"));
+  content.replace(content.find("82.89"), 5, "NA");
+  content += "\n";
+  WriteTextFile(dir_.Path("field.txt"), content);
+  const Exit exit = Run("--planar field.txt");
+  EXPECT_EQ(0, exit.status);
+  EXPECT_EQ("Output:field.svg\n", exit.out);
+  EXPECT_EQ(
+      "Cells that hold no number were left out: 1 point with a missing coordinate and 1 value "
+      "of Zn. The first is on line 3, column Zn: \"NA\".\n",
+      exit.err);
+  EXPECT_EQ(Expected(6, 6, 60, {2, 3, 4}), ReadTextFile(dir_.Path("field.svg")));
+}
+
 TEST_F(DalkBatchTest, HelpPrintsUsage) {
   const Exit exit = Run("--help");
   EXPECT_EQ(0, exit.status);
@@ -127,7 +144,8 @@ TEST_F(DalkBatchTest, ErrorExits) {
     int status;
     const char* err;
   } cases[] = {
-      {"--planar missing.txt", 1, "File Not Exist or Format Error!\n"},
+      {"--planar missing.txt", 1,
+       "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory.\n"},
       {"--planar --output no/such/folder.svg field.txt", 1, "Can Not Generate Output File\n"},
       {"--planar --interval 0 field.txt", 1,
        "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
