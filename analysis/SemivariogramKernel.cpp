@@ -100,10 +100,29 @@ void AccumulateRow(const double* values, int32_t lanes, int32_t n, int32_t i,
   }
 }
 
-// As AccumulateRow, where values may be missing (NaN). The difference of a
-// pair with a missing value is NaN; it is replaced by 0, whose square adds
-// nothing to a sum (the sums are never -0), and the pair is not counted for
-// that property. Every other pair adds exactly what AccumulateRow adds.
+// One pair's contribution to four property lanes when values may be missing
+// (NaN). The difference of a pair with a missing value is NaN; it is replaced
+// by 0, whose square adds nothing to a sum (the sums are never -0), and the
+// pair is not counted for that property. Every other pair adds exactly what
+// AccumulateRow adds.
+inline void AddLanesWithMissing(const Lanes4& a, const double* vj, double* sums,
+                                int64_t* valuePairs) {
+  Lanes4 b, sum;
+  Count4 valid;
+  std::memcpy(&b, vj, sizeof b);
+  std::memcpy(&sum, sums, sizeof sum);
+  std::memcpy(&valid, valuePairs, sizeof valid);
+  const Lanes4 difference = a - b;
+  const Count4 numbers = difference == difference;  // -1 where both values are numbers
+  const Lanes4 e = numbers ? difference : Lanes4{};
+  sum += e * e;
+  valid -= numbers;
+  std::memcpy(sums, &sum, sizeof sum);
+  std::memcpy(valuePairs, &valid, sizeof valid);
+}
+
+// As AccumulateRow, where values may be missing (NaN): also counts per class
+// and property the pairs whose two values are numbers.
 DALK_VECTOR_CLONES("avx2", "default")
 void AccumulateRowWithMissing(const double* values, int32_t lanes, int32_t n, int32_t i,
                               const int32_t* classes, int64_t* counts, double* sums,
@@ -111,23 +130,22 @@ void AccumulateRowWithMissing(const double* values, int32_t lanes, int32_t n, in
   const double* vi = values + static_cast<int64_t>(i) * lanes;
   const double* vj = vi + lanes;
   const int32_t pairs = n - i - 1;
-  Lanes4 a, b, sum;
-  Count4 valid;
+  Lanes4 a;
+  if (lanes == 4) {
+    std::memcpy(&a, vi, sizeof a);
+    for (int32_t t = 0; t < pairs; ++t, vj += 4) {
+      const int64_t k = classes[t];
+      counts[k] += 1;
+      AddLanesWithMissing(a, vj, sums + k * 4, valuePairs + k * 4);
+    }
+    return;
+  }
   for (int32_t t = 0; t < pairs; ++t, vj += lanes) {
     const int64_t k = classes[t];
     counts[k] += 1;
     for (int32_t q = 0; q < lanes; q += 4) {
       std::memcpy(&a, vi + q, sizeof a);
-      std::memcpy(&b, vj + q, sizeof b);
-      std::memcpy(&sum, sums + k * lanes + q, sizeof sum);
-      std::memcpy(&valid, valuePairs + k * lanes + q, sizeof valid);
-      const Lanes4 difference = a - b;
-      const Count4 numbers = difference == difference;  // -1 where both values are numbers
-      const Lanes4 e = numbers ? difference : Lanes4{};
-      sum += e * e;
-      valid -= numbers;
-      std::memcpy(sums + k * lanes + q, &sum, sizeof sum);
-      std::memcpy(valuePairs + k * lanes + q, &valid, sizeof valid);
+      AddLanesWithMissing(a, vj + q, sums + k * lanes + q, valuePairs + k * lanes + q);
     }
   }
 }
