@@ -61,7 +61,7 @@ BOOL CDataDlg::OnInitDialog() {
     if (const int nMissing = m_pDataFile->GetMissingCount(c); nMissing > 0) {
       if (m_pDataFile->IsMissing(0, c)) strItem.Format("%s(no number)", strName.GetString());
       CString strMissing;
-      strMissing.Format(" [%d missing]", nMissing);
+      strMissing.Format(" %d missing", nMissing);
       strItem += strMissing;
     }
     m_cmbXCol.InsertString(c, strName);

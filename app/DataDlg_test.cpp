@@ -235,9 +235,9 @@ TEST_F(DataDlgTest, ItemsCountTheMissingCellsOfTheirColumn) {
     EXPECT_EQ(ControlText(dlg, IDC_X_MIN), "20.000000");
     EXPECT_EQ(ControlText(dlg, IDC_X_MAX), "30.000000");
     EXPECT_EQ(ListItems(dlg),
-              (std::vector<std::string>{"E(no number) [2 missing]", "N(50.000000) [1 missing]",
-                                        "Zn(1.500000) [3 missing]", "Cu(no number) [4 missing]",
-                                        "Pb(3.000000) [2 missing]"}));
+              (std::vector<std::string>{"E(no number) 2 missing", "N(50.000000) 1 missing",
+                                        "Zn(1.500000) 3 missing", "Cu(no number) 4 missing",
+                                        "Pb(3.000000) 2 missing"}));
     ChooseComboEntry(dlg, IDC_Y_COL, 3);  // Cu holds no number at all
     EXPECT_EQ(ControlText(dlg, IDC_Y_MIN), "0.000000");
     EXPECT_EQ(ControlText(dlg, IDC_Y_MAX), "0.000000");
