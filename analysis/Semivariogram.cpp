@@ -58,8 +58,9 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
   const int32_t classes = static_cast<int32_t>(steps) + 1;
   const double slots = static_cast<double>(classes) + NoClassSlots(classes);
   const double lanes = std::ceil(properties / kLaneGroup) * kLaneGroup;
-  const double laneBytes =
-      CountsValuePairs(data, columns) ? sizeof(double) + sizeof(int64_t) : sizeof(double);
+  const double laneBytes = CountsValuePairs(data, columns)
+                               ? sizeof(double) + sizeof(int64_t) + kPatternBytesPerLane
+                               : sizeof(double);
   const double classBytes = slots * (sizeof(int64_t) + lanes * laneBytes);
   const double memory = PhysicalMemoryBytes();
   if (memory > 0 && classBytes > memory) return SemivariogramStatus::OutOfMemory;
@@ -115,14 +116,22 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
       }
     }
     // Point-major, so that one pair reads its properties from two short runs.
+    // A missing value is NaN and has no bit in `present`.
     std::vector<double> values(static_cast<size_t>(n) * result.lanes, 0.0);
+    const int32_t groups = result.lanes / 4;
+    std::vector<uint8_t> present(missingValues ? static_cast<size_t>(n) * groups : 0);
     const double* table = data.GetData();
     for (int32_t i = 0; i < n; ++i) {
       const int32_t row = kept[static_cast<size_t>(i)];
       for (int32_t p = 0; p < properties; ++p) {
         double& value = values[static_cast<size_t>(i) * result.lanes + p];
         value = table[static_cast<size_t>(row) * cols + columns[p]];
-        if (missingValues && data.IsMissing(row, columns[p])) value = std::nan("");
+        if (!missingValues) continue;
+        if (data.IsMissing(row, columns[p])) {
+          value = std::nan("");
+        } else {
+          present[static_cast<size_t>(i) * groups + p / 4] |= static_cast<uint8_t>(1u << p % 4);
+        }
       }
     }
 
@@ -132,6 +141,7 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
     points.x = x.data();
     points.y = y.data();
     points.values = values.data();
+    if (missingValues) points.present = present.data();
     PairSums sums;
     sums.counts = result.counts.get();
     sums.sums = result.sums.get();

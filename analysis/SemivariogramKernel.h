@@ -26,6 +26,10 @@ struct PairPoints {
   const double* values = nullptr;  // n x lanes, property p of point i at i * lanes + p;
                                    // the lanes beyond the last property hold 0; a
                                    // missing value is NaN
+  // When a value is missing: per point and group of four lanes, the lanes
+  // whose values are numbers (bit l for lane 4g + l) at i * lanes / 4 + g.
+  // Null when no value is missing.
+  const uint8_t* present = nullptr;
 };
 
 // Where the pairs are added up; the caller owns and zeroes the arrays. Each
@@ -35,10 +39,15 @@ struct PairSums {
   int64_t* counts = nullptr;  // pairs per class
   double* sums = nullptr;     // class-major: squared differences of property p at k * lanes + p
   // The pairs per class and property whose two values are numbers, laid out
-  // as `sums`. Null when no value is missing: every pair counts for every
-  // property, and the loop runs as if missing values did not exist.
+  // as `sums`; given exactly when PairPoints::present is. Null when no value
+  // is missing: every pair counts for every property, and the loop runs as
+  // if missing values did not exist.
   int64_t* valuePairs = nullptr;
 };
+
+// The bytes AccumulatePairs allocates for itself per class entry and lane
+// when values are missing (its counts of pairs by presence pattern).
+constexpr int64_t kPatternBytesPerLane = 16 * sizeof(int64_t) / 4;
 
 // The number of entries after the K classes that collect the pairs without
 // class: 16 (spread over several entries, so that their additions do not
@@ -46,6 +55,9 @@ struct PairSums {
 int32_t NoClassSlots(int32_t classes);
 
 // Adds every pair's contribution to the class entries k = 0 .. K - 1 of
-// `out`. Values may be NaN only when out.valuePairs is given.
+// `out`. Values may be NaN only when points.present and out.valuePairs are
+// given; the kernel then needs (K + NoClassSlots(K)) x lanes x
+// kPatternBytesPerLane bytes of its own and throws std::bad_alloc, having
+// added nothing, when it cannot have them.
 // May use one helper thread; returns when every pair is accumulated.
 void AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out);

@@ -115,7 +115,8 @@ double PhysicalMemoryBytes() {
 
 // What the run must do, worked out independently of the analysis code.
 // `missing`: a chosen column has a missing cell, so the run also counts the
-// pairs per class and property.
+// pairs per class and property, and by which properties hold numbers (six
+// doubles' worth per class and property in all).
 Expect Expected(int properties, bool missing, const Lag& lag) {
   if (properties == 0) return Expect::kNoProperty;
   const float values[] = {lag.interval, lag.bandWidth, lag.maxDistance};
@@ -126,7 +127,7 @@ Expect Expected(int properties, bool missing, const Lag& lag) {
   const double classes = std::ceil(static_cast<double>(lag.maxDistance) / lag.interval) + 1;
   if (classes <= kMaxRunClasses) return Expect::kRun;
   if (classes > INT32_MAX) return Expect::kRefusal;
-  const double lanes = std::ceil(properties / 4.0) * 4 * (missing ? 2 : 1);
+  const double lanes = std::ceil(properties / 4.0) * 4 * (missing ? 6 : 1);
   if ((classes + 1) * (1 + lanes) * sizeof(double) > PhysicalMemoryBytes()) return Expect::kRefusal;
   return Expect::kTooSlow;
 }
