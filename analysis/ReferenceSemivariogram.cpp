@@ -9,9 +9,16 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
   const double fBandWidth = bandWidth;
   const double fMaxDistance = maxDistance;
 
-  const int n = data.GetRows();
-  std::vector<double> x(n), y(n);
+  const int rows = data.GetRows();
+  std::vector<double> x(rows), y(rows);
   data.GetCoords(x.data(), y.data());
+  // A point takes part only when both its coordinate cells hold numbers.
+  std::vector<bool> kept(rows);
+  int n = 0;
+  for (int i = 0; i < rows; ++i) {
+    kept[i] = !data.IsMissing(i, data.GetXCol()) && !data.IsMissing(i, data.GetYCol());
+    if (kept[i]) ++n;
+  }
 
   int P = 0;
   for (int col = 0; col < data.GetCols(); ++col) {
@@ -20,13 +27,34 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
   const int K = static_cast<int>(std::ceil(fMaxDistance / fInterval) + 1);
   std::vector<int> pairCount(K, 0);
   std::vector<double> sum(static_cast<size_t>(P) * K, 0.0);
+  // Per property and class: the pairs whose two values are numbers.
+  std::vector<int> valuePairs(static_cast<size_t>(P) * K, 0);
+  // Sample variance of the numbers of each property over the kept points.
   std::vector<double> variance;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) variance.push_back(data.Variance(col));
+    if (data.GetSelect(col) != 1) continue;
+    int m = 0;
+    double s = 0.0;
+    for (int i = 0; i < rows; ++i) {
+      if (kept[i] && !data.IsMissing(i, col)) {
+        s += data.GetValue(i, col);
+        ++m;
+      }
+    }
+    double squares = 0.0;
+    for (int i = 0; i < rows; ++i) {
+      if (kept[i] && !data.IsMissing(i, col)) {
+        const double deviation = data.GetValue(i, col) - s / m;
+        squares += deviation * deviation;
+      }
+    }
+    variance.push_back(m <= 1 ? 0.0 : squares / (m - 1));
   }
 
-  for (int i = 0; i < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
+  for (int i = 0; i < rows; ++i) {
+    if (!kept[i]) continue;
+    for (int j = i + 1; j < rows; ++j) {
+      if (!kept[j]) continue;
       const double d = std::sqrt((y[i] - y[j]) * (y[i] - y[j]) + (x[i] - x[j]) * (x[i] - x[j]));
       if (!(d < fMaxDistance)) continue;
       const double c = std::ceil(d / fInterval);
@@ -44,8 +72,11 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
       int p = 0;
       for (int col = 0; col < data.GetCols(); ++col) {
         if (data.GetSelect(col) != 1) continue;
-        const double e = data.GetValue(i, col) - data.GetValue(j, col);
-        sum[static_cast<size_t>(p) * K + cls] += e * e;
+        if (!data.IsMissing(i, col) && !data.IsMissing(j, col)) {
+          const double e = data.GetValue(i, col) - data.GetValue(j, col);
+          sum[static_cast<size_t>(p) * K + cls] += e * e;
+          valuePairs[static_cast<size_t>(p) * K + cls] += 1;
+        }
         ++p;
       }
     }
@@ -70,13 +101,15 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
     std::fprintf(out, "%d\t", count);
     for (int p = 0; p < P; ++p) {
       double& s = sum[static_cast<size_t>(p) * K + k];
-      s = count != 0 ? (s / count) / 2 : 0;
+      const int pairs = valuePairs[static_cast<size_t>(p) * K + k];
+      s = pairs != 0 ? (s / pairs) / 2 : 0;
       std::fprintf(out, "%6.8f\t", s);
     }
     std::fprintf(out, "%6.8f\t", N != 0 ? count / N : 0.0);
     for (int p = 0; p < P; ++p) {
       const double s = sum[static_cast<size_t>(p) * K + k];
-      std::fprintf(out, "%6.8f\t", count != 0 && variance[p] != 0.0 ? s / variance[p] : 0.0);
+      const int pairs = valuePairs[static_cast<size_t>(p) * K + k];
+      std::fprintf(out, "%6.8f\t", pairs != 0 && variance[p] != 0.0 ? s / variance[p] : 0.0);
     }
     std::fprintf(out, "\n");
   }

@@ -1,6 +1,8 @@
 // The semivariogram run written the plain way: every pair through GetValue,
-// every column walked per pair, one class array per property. Slow on
-// purpose; tests and benchmarks hold the fast kernel against its output.
+// every column walked per pair, one class array per property. A point whose
+// x or y cell is missing takes no part; a pair adds to a property only when
+// both its values are numbers. Slow on purpose; tests and benchmarks hold the
+// fast kernel against its output.
 #pragma once
 
 #include <cstdio>

@@ -6,10 +6,11 @@
 
 namespace {
 
-// Half the mean squared difference; 0 for a class without pairs.
+// Half the mean squared difference over the pairs of class k whose two
+// values of property p are numbers; 0 when there is none.
 double Semivariance(const Semivariogram& result, int32_t k, int32_t p) {
-  const int64_t count = result.counts[k];
-  return count != 0 ? result.Sum(k, p) / count / 2 : 0.0;
+  const int64_t pairs = result.ValuePairs(k, p);
+  return pairs != 0 ? result.Sum(k, p) / pairs / 2 : 0.0;
 }
 
 }  // namespace
@@ -41,8 +42,9 @@ bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
     ok = ok && std::fprintf(out, "%6.8f\t", density) >= 0;
     for (int32_t p = 0; p < properties && ok; ++p) {
       const double variance = result.variances[p];
-      const double relative =
-          count != 0 && variance != 0.0 ? Semivariance(result, k, p) / variance : 0.0;
+      const double relative = result.ValuePairs(k, p) != 0 && variance != 0.0
+                                  ? Semivariance(result, k, p) / variance
+                                  : 0.0;
       ok = std::fprintf(out, "%6.8f\t", relative) >= 0;
     }
     ok = ok && std::fputs("\n", out) >= 0;

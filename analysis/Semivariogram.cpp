@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "analysis/KeptPoints.h"
 #include "platform/base/SystemMemory.h"
 
 namespace {
@@ -22,6 +23,15 @@ std::vector<int> ChosenColumns(const CDataFile& data) {
   return columns;
 }
 
+// True when a chosen column has a missing cell: the run then counts, per
+// class and property, the pairs whose two values are numbers.
+bool CountsValuePairs(const CDataFile& data, const std::vector<int>& columns) {
+  for (int col : columns) {
+    if (data.GetMissingCount(col) > 0) return true;
+  }
+  return false;
+}
+
 template <typename T>
 std::unique_ptr<T[], FreeDeleter> ZeroedArray(int64_t count) {
   return std::unique_ptr<T[], FreeDeleter>(
@@ -32,7 +42,8 @@ std::unique_ptr<T[], FreeDeleter> ZeroedArray(int64_t count) {
 
 SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, float bandWidth,
                                        float maxDistance, LagRule* rule) {
-  const double properties = static_cast<double>(ChosenColumns(data).size());
+  const std::vector<int> columns = ChosenColumns(data);
+  const double properties = static_cast<double>(columns.size());
   if (properties == 0) return SemivariogramStatus::NoProperty;
   if (interval == 0) return SemivariogramStatus::ZeroInterval;
   if (!std::isfinite(interval) || !std::isfinite(bandWidth) || !std::isfinite(maxDistance) ||
@@ -47,7 +58,10 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
   const int32_t classes = static_cast<int32_t>(steps) + 1;
   const double slots = static_cast<double>(classes) + NoClassSlots(classes);
   const double lanes = std::ceil(properties / kLaneGroup) * kLaneGroup;
-  const double classBytes = slots * (sizeof(int64_t) + lanes * sizeof(double));
+  const double laneBytes = CountsValuePairs(data, columns)
+                               ? sizeof(double) + sizeof(int64_t) + kPatternBytesPerLane
+                               : sizeof(double);
+  const double classBytes = slots * (sizeof(int64_t) + lanes * laneBytes);
   const double memory = PhysicalMemoryBytes();
   if (memory > 0 && classBytes > memory) return SemivariogramStatus::OutOfMemory;
   rule->interval = interval;
@@ -66,33 +80,58 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
 
   const std::vector<int> columns = ChosenColumns(data);
   const int32_t properties = static_cast<int32_t>(columns.size());
-  const int32_t n = data.GetRows();
   const int32_t cols = data.GetCols();
   result.rule = rule;
-  result.points = n;
   result.lanes = (properties + kLaneGroup - 1) / kLaneGroup * kLaneGroup;
   try {
     const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
     result.counts = ZeroedArray<int64_t>(slots);
     result.sums = ZeroedArray<double>(slots * result.lanes);
     if (!result.counts || !result.sums) throw std::bad_alloc();
+    const bool missingValues = CountsValuePairs(data, columns);
+    if (missingValues) {
+      result.valuePairs = ZeroedArray<int64_t>(slots * result.lanes);
+      if (!result.valuePairs) throw std::bad_alloc();
+    }
 
+    // Only the points with both coordinates take part.
+    const std::vector<int32_t> kept = KeptRows(data);
+    const int32_t n = static_cast<int32_t>(kept.size());
+    result.points = n;
     result.names.clear();
     result.variances.clear();
     for (int col : columns) {
       result.names.push_back(data.GetName(col));
-      result.variances.push_back(data.Variance(col));
+      result.variances.push_back(KeptVariance(data, col, kept));
     }
+    result.leftOut = FindLeftOutCells(data, columns, kept);
 
-    std::vector<double> x(n), y(n);
+    std::vector<double> x(static_cast<size_t>(data.GetRows()));
+    std::vector<double> y(static_cast<size_t>(data.GetRows()));
     data.GetCoords(x.data(), y.data());
+    if (n < data.GetRows()) {
+      for (int32_t i = 0; i < n; ++i) {
+        x[static_cast<size_t>(i)] = x[static_cast<size_t>(kept[i])];
+        y[static_cast<size_t>(i)] = y[static_cast<size_t>(kept[i])];
+      }
+    }
     // Point-major, so that one pair reads its properties from two short runs.
+    // A missing value is NaN and has no bit in `present`.
     std::vector<double> values(static_cast<size_t>(n) * result.lanes, 0.0);
+    const int32_t groups = result.lanes / 4;
+    std::vector<uint8_t> present(missingValues ? static_cast<size_t>(n) * groups : 0);
     const double* table = data.GetData();
     for (int32_t i = 0; i < n; ++i) {
+      const int32_t row = kept[static_cast<size_t>(i)];
       for (int32_t p = 0; p < properties; ++p) {
-        values[static_cast<size_t>(i) * result.lanes + p] =
-            table[static_cast<size_t>(i) * cols + columns[p]];
+        double& value = values[static_cast<size_t>(i) * result.lanes + p];
+        value = table[static_cast<size_t>(row) * cols + columns[p]];
+        if (!missingValues) continue;
+        if (data.IsMissing(row, columns[p])) {
+          value = std::nan("");
+        } else {
+          present[static_cast<size_t>(i) * groups + p / 4] |= static_cast<uint8_t>(1u << p % 4);
+        }
       }
     }
 
@@ -102,10 +141,16 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
     points.x = x.data();
     points.y = y.data();
     points.values = values.data();
-    AccumulatePairs(points, rule, result.counts.get(), result.sums.get());
+    if (missingValues) points.present = present.data();
+    PairSums sums;
+    sums.counts = result.counts.get();
+    sums.sums = result.sums.get();
+    sums.valuePairs = result.valuePairs.get();
+    AccumulatePairs(points, rule, sums);
   } catch (const std::bad_alloc&) {
     result.counts.reset();
     result.sums.reset();
+    result.valuePairs.reset();
     return SemivariogramStatus::OutOfMemory;
   }
   return SemivariogramStatus::Ok;

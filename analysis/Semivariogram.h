@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/LeftOutCells.h"
 #include "analysis/SemivariogramKernel.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
@@ -29,20 +30,29 @@ struct FreeDeleter {
 
 struct Semivariogram {
   LagRule rule;                   // interval, half band, maximum distance, K
-  int32_t points = 0;             // n
+  int32_t points = 0;             // n: the points with both coordinates
   int32_t lanes = 0;              // accumulators per class: P rounded up to a multiple of 4
   std::vector<CString> names;     // the chosen properties, ascending column order
-  std::vector<double> variances;  // their sample variances
+  std::vector<double> variances;  // sample variances of their numbers over the n points
   // K + NoClassSlots(K) entries; those from K on hold the pairs without
   // class. Zeroed by calloc, so classes no pair reaches cost no memory.
   std::unique_ptr<int64_t[], FreeDeleter> counts;
   // (K + NoClassSlots(K)) x lanes, class-major: the sum of property p over
   // class k at k * lanes + p.
   std::unique_ptr<double[], FreeDeleter> sums;
+  // Laid out as `sums`: the pairs of class k whose two values of property p
+  // are numbers. Null when no chosen column has a missing cell: every pair
+  // of a class then counts for every property.
+  std::unique_ptr<int64_t[], FreeDeleter> valuePairs;
+  LeftOutCells leftOut;  // what missing cells left out of the run
 
   int32_t Classes() const { return rule.classes; }
   int32_t Properties() const { return static_cast<int32_t>(names.size()); }
   double Sum(int32_t k, int32_t p) const { return sums[int64_t{k} * lanes + p]; }
+  // The pairs that property p's sum in class k was formed over.
+  int64_t ValuePairs(int32_t k, int32_t p) const {
+    return valuePairs ? valuePairs[int64_t{k} * lanes + p] : counts[k];
+  }
 };
 
 // The lag rule of the three parameters (metres, widened from float) and the
@@ -53,7 +63,8 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
                                        float maxDistance, LagRule* rule);
 
 // Checks as above, allocates the working arrays (OutOfMemory when they cannot
-// be had) and runs over every pair of points of `data`, whose coordinates are
-// taken in planar metres. `result` is complete when Ok is returned.
+// be had) and runs over every pair of points of `data` that have both
+// coordinates, taken in planar metres; a missing property value leaves its
+// pairs out of that property alone. `result` is complete when Ok is returned.
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, float bandWidth,
                                          float maxDistance, Semivariogram& result);

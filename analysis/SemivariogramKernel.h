@@ -2,7 +2,9 @@
 // in i then j order) is put into at most one lag class by its planar distance,
 // and each class accumulates its pair count and, per property, the sum of the
 // squared differences. Each class's sums are added in pair order, so the
-// numbers equal those of the plain double-precision loop bit for bit.
+// numbers equal those of the plain double-precision loop bit for bit. A
+// missing value (NaN) leaves its pairs out of that property's sums, and the
+// pairs in which both values are numbers are then counted per property.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +24,40 @@ struct PairPoints {
   const double* x = nullptr;  // n planar coordinates, metres
   const double* y = nullptr;  // n
   const double* values = nullptr;  // n x lanes, property p of point i at i * lanes + p;
-                                   // the lanes beyond the last property hold 0
+                                   // the lanes beyond the last property hold 0; a
+                                   // missing value is NaN
+  // When a value is missing: per point and group of four lanes, the lanes
+  // whose values are numbers (bit l for lane 4g + l) at i * lanes / 4 + g.
+  // Null when no value is missing.
+  const uint8_t* present = nullptr;
 };
+
+// Where the pairs are added up; the caller owns and zeroes the arrays. Each
+// has K + NoClassSlots(K) entries per lane (one lane for `counts`); the
+// entries from K on collect the pairs without class and mean nothing.
+struct PairSums {
+  int64_t* counts = nullptr;  // pairs per class
+  double* sums = nullptr;     // class-major: squared differences of property p at k * lanes + p
+  // The pairs per class and property whose two values are numbers, laid out
+  // as `sums`; given exactly when PairPoints::present is. Null when no value
+  // is missing: every pair counts for every property, and the loop runs as
+  // if missing values did not exist.
+  int64_t* valuePairs = nullptr;
+};
+
+// The bytes AccumulatePairs allocates for itself per class entry and lane
+// when values are missing (its counts of pairs by presence pattern).
+constexpr int64_t kPatternBytesPerLane = 16 * sizeof(int64_t) / 4;
 
 // The number of entries after the K classes that collect the pairs without
 // class: 16 (spread over several entries, so that their additions do not
 // wait for each other), or 1 when K is within 16 of INT32_MAX.
 int32_t NoClassSlots(int32_t classes);
 
-// Adds every pair's contribution to counts[k] and sums[k * lanes + p] for
-// k = 0 .. K - 1. Both arrays have K + NoClassSlots(K) entries per lane; the
-// entries from K on collect the pairs without class and mean nothing. The
-// caller zeroes them first.
+// Adds every pair's contribution to the class entries k = 0 .. K - 1 of
+// `out`. Values may be NaN only when points.present and out.valuePairs are
+// given; the kernel then needs (K + NoClassSlots(K)) x lanes x
+// kPatternBytesPerLane bytes of its own and throws std::bad_alloc, having
+// added nothing, when it cannot have them.
 // May use one helper thread; returns when every pair is accumulated.
-void AccumulatePairs(const PairPoints& points, const LagRule& rule, int64_t* counts, double* sums);
+void AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out);

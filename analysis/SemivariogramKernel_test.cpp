@@ -29,9 +29,12 @@ struct Layout {
 // other; otherwise coordinates and values carry all 17 digits. Values spread
 // over `valueScale`: at 1e9 the sums reach 1e22 and are written with every
 // integer digit, so a sum added in another order shows in the file. Every
-// fifth point repeats an earlier one.
+// fifth point repeats an earlier one. A share `missing` of the cells, the
+// coordinates included, holds no number: a marker, an empty field before the
+// line end, or no field at all where the row stops short or is blank.
 std::string RandomPointFile(int n, const Layout& layout, bool grid, double valueScale,
-                            unsigned seed) {
+                            unsigned seed, double missing = 0) {
+  static const char* const kMarkers[] = {"NA", "nan", "-", "?", "n/a", ".", "inf", "x1"};
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   std::ostringstream out;
@@ -46,6 +49,16 @@ std::string RandomPointFile(int n, const Layout& layout, bool grid, double value
     std::ostringstream row;
     row.precision(17);
     for (int col = 0; col < layout.cols; ++col) {
+      if (uniform(random) < missing) {
+        const int kind = static_cast<int>(random() % 10);
+        if (kind == 0 && col + 1 == layout.cols) {  // a separator before the line end
+          row << ",";
+          break;
+        }
+        if (kind == 1) break;  // the row stops short
+        row << kMarkers[random() % std::size(kMarkers)] << (col + 1 < layout.cols ? "," : "");
+        continue;
+      }
       double value;
       if (col == layout.xCol || col == layout.yCol) {
         value = grid ? static_cast<double>(random() % 40) : 1000.0 * uniform(random);
@@ -103,6 +116,7 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
     float interval;
     float bandWidth;
     float maxDistance;
+    double missing = 0;  // the share of cells that hold no number
   } cases[] = {
       {2, &threeProps, false, 50, 100, 100, 1000},
       {3, &mixed, true, 50, 5, 5, 30},
@@ -120,6 +134,14 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
       // Enough pairs for the kernel's helper thread.
       {1600, &threeProps, false, 1e9, 71, 71, 710},
       {1600, &seven, true, 50, 5, 5, 40},
+      // Cells without a number, coordinates included.
+      {37, &threeProps, true, 50, 5, 5, 50, 0.1},
+      {400, &mixed, true, 50, 4, 4, 40, 0.05},
+      {400, &mixed, false, 1e9, 71, 30, 500, 0.2},
+      {400, &seven, false, 1e9, 50, 120, 800, 0.1},
+      {400, &seven, true, 50, 3, 3, 56, 0.5},
+      {1600, &threeProps, false, 1e9, 71, 71, 710, 0.1},
+      {1600, &seven, true, 50, 5, 5, 40, 0.02},
   };
   ScratchDir dir;
   unsigned seed = 1;
@@ -127,12 +149,13 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
     SCOPED_TRACE(testing::Message()
                  << "n " << c.n << " grid " << c.grid << " scale " << c.valueScale << " interval "
                  << c.interval << " band " << c.bandWidth << " max " << c.maxDistance
-                 << " properties " << c.layout->chosen.size());
+                 << " properties " << c.layout->chosen.size() << " missing " << c.missing);
     std::initializer_list<int> none{};
-    auto table = LoadPlanarTable(dir, "random.txt",
-                                 RandomPointFile(c.n, *c.layout, c.grid, c.valueScale, seed++),
-                                 none, c.layout->xCol, c.layout->yCol);
+    auto table = LoadPlanarTable(
+        dir, "random.txt", RandomPointFile(c.n, *c.layout, c.grid, c.valueScale, seed++, c.missing),
+        none, c.layout->xCol, c.layout->yCol);
     for (int col : c.layout->chosen) table->SetSelect(static_cast<int>(col), 1);
+    EXPECT_EQ(table->HasMissing(), c.missing > 0);
     const std::string expected = ReferenceText(*table, c.interval, c.bandWidth, c.maxDistance);
     const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance);
     EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
@@ -155,6 +178,30 @@ TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
   const std::string expected = ReferenceText(*table, 300, 300, 3000);
   const std::string actual = FastText(*table, 300, 300, 3000);
   EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
+
+  // With missing cells, the first row's latitude among them: the corner is
+  // the minima of the numbers.
+  std::ostringstream gapsContent;
+  gapsContent.precision(17);
+  gapsContent << "Lon Lat Zn Pb\n";
+  for (int i = 0; i < 300; ++i) {
+    const double cells[] = {11.0 + 0.05 * uniform(random), 47.0 + 0.04 * uniform(random),
+                            100 * uniform(random), 3 * uniform(random)};
+    for (int c = 0; c < 4; ++c) {
+      if ((i == 0 && c == 1) || uniform(random) < 0.1) {
+        gapsContent << "NA ";
+      } else {
+        gapsContent << cells[c] << " ";
+      }
+    }
+    gapsContent << "\n";
+  }
+  auto gaps = LoadPlanarTable(dir, "geogaps.txt", gapsContent.str(), {2, 3});
+  gaps->SetCoordType(1);
+  ASSERT_TRUE(gaps->IsMissing(0, 1));
+  const std::string expectedGaps = ReferenceText(*gaps, 300, 300, 3000);
+  const std::string actualGaps = FastText(*gaps, 300, 300, 3000);
+  EXPECT_TRUE(expectedGaps == actualGaps) << FirstDifference(expectedGaps, actualGaps);
 }
 
 }  // namespace

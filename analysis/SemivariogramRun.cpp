@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis/LeftOutMessage.h"
 #include "analysis/ResultFile.h"
 #include "analysis/Semivariogram.h"
 
@@ -99,5 +100,5 @@ RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidt
   bool ok = WriteResultFile(temp.file(), result);
   ok = temp.Close() && ok;
   if (!ok || !temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
-  return {RunOutcome::Written, "Output:" + resultPath};
+  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut)};
 }

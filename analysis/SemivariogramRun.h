@@ -16,7 +16,14 @@ enum class RunOutcome {
 
 struct RunResult {
   RunOutcome outcome;
-  CString message;  // the exact text to show: "Output:" + path, or the reason
+  CString message;  // "Output:" + path, or the reason the run was refused
+  // When the run left cells out for holding no number, the sentences that
+  // say so (LeftOutMessage); otherwise empty.
+  CString leftOut = {};
+
+  // The exact text to show: the message, then after a blank line the
+  // sentences about the cells left out, if any.
+  CString Text() const { return leftOut.IsEmpty() ? message : message + "\n\n" + leftOut; }
 };
 
 // Runs the analysis over the planar coordinates and the columns whose

@@ -33,8 +33,22 @@ TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
   const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str());
   EXPECT_EQ(RunOutcome::Written, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
+  EXPECT_EQ(result.message, result.Text());  // nothing was left out
   EXPECT_EQ(ExpectedResult(), ReadTextFile(path));
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+}
+
+TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
+  auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kExample) + "20 0 NA\n\n", {2});
+  const std::string path = dir_.Path("gaps.svg");
+  const RunResult result = RunSemivariogram(*gaps, 10, 10, 40, path.c_str());
+  EXPECT_EQ(RunOutcome::Written, result.outcome);
+  EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
+  const std::string leftOut =
+      "Cells that hold no number were left out: 1 point with a missing coordinate and 1 value "
+      "of V. The first is on line 5, column V: \"NA\".";
+  EXPECT_EQ(leftOut, result.leftOut.str());
+  EXPECT_EQ("Output:" + path + "\n\n" + leftOut, result.Text().str());
 }
 
 TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {

@@ -97,7 +97,9 @@ TEST(DalkAppTest, APointFileOnTheCommandLineOpensOnceTheWindowShows) {
 
   outcome = StartWith(folder.PathOf("missing.txt"), folder);
   EXPECT_EQ(outcome.events, std::vector<std::string>{"main window"});
-  EXPECT_EQ(outcome.boxes, std::vector<CString>{"File Not Exist or Format Error!"});
+  EXPECT_EQ(outcome.boxes,
+            std::vector<CString>{"File Not Exist or Format Error!\n"
+                                 "The file cannot be opened: No such file or directory."});
   EXPECT_EQ(outcome.inputField, "");
   EXPECT_FALSE(outcome.goEnabled);
 }

@@ -8,6 +8,7 @@
 #include "app/DataDlg.h"
 #include "app/FileView.h"
 #include "app/Resource.h"
+#include "core/LoadErrorMessage.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -205,7 +206,7 @@ void CDalkDlg::OpenPointFile(const CString& path) {
   m_strInputFile = path;
   m_data.Reset();
   if (m_data.Load(m_strInputFile) == -1) {
-    MessageBox("File Not Exist or Format Error!");
+    MessageBox(LoadFailureMessage(m_data.GetLoadError()));
     DisableTableActions();
     m_strInputFile.Empty();
     UpdateData(FALSE);
@@ -235,7 +236,7 @@ void CDalkDlg::OnGo() {
     CWaitCursor wait;
     return RunSemivariogram(m_data, m_fInterval, m_fBandWidth, m_fMaxDistance, m_strOutputFile);
   }();
-  MessageBox(result.message);
+  MessageBox(result.Text());
   if (result.outcome == RunOutcome::Written) m_btnPlot.EnableWindow(TRUE);
 }
 

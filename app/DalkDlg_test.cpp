@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -365,6 +368,38 @@ TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
   });
 }
 
+// A blank line and a field that is no number: the real message box shows,
+// after the path and a blank line, what was left out, as plain text; the
+// result is the worked example's.
+TEST_F(DalkDlgTest, GoTellsWhatMissingCellsLeftOutInTheRealBox) {
+  const CString input = m_folder.Write("wells.txt", std::string(kThreePoints) + "20 0 <NA>\n\n");
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      format = box->textFormat();
+      box->button(QMessageBox::Ok)->click();
+    });
+    UiResponder* responder = SetUiResponder(nullptr);  // the real box
+    Click(dlg, IDC_GO);
+    SetUiResponder(responder);
+    EXPECT_EQ(text.toStdString(),
+              "Output:" + m_folder.PathOf("wells.svg").str() +
+                  "\n\nCells that hold no number were left out: 1 point with a missing "
+                  "coordinate and 1 value of V. The first is on line 5, column V: \"<NA>\".");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
+  });
+  // The pairs of the fourth point count in the density alone.
+  const std::string result = ReadFile(m_folder.PathOf("wells.svg"));
+  EXPECT_NE(result.find("    10\t3\t2.00000000\t0.25000000\t0.21428571\t\n"), std::string::npos)
+      << result;
+}
+
 TEST_F(DalkDlgTest, GoUsesAFieldEditedJustBeforeTheClick) {
   const CString input = m_folder.Write("wells.txt", kThreePoints);
   Run([&](CDalkDlg& dlg) {
@@ -414,10 +449,17 @@ TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
 
 TEST_F(DalkDlgTest, FailedLoadClearsThePathAndDisablesTheActions) {
   const CString good = m_folder.Write("wells.txt", kThreePoints);
-  const CString bad[] = {m_folder.Write("two_columns.txt", "1 2\n3 4\n"),
-                         m_folder.PathOf("missing.txt")};
+  const struct {
+    CString path;
+    const char* text;
+  } bad[] = {
+      {m_folder.Write("two_columns.txt", "1 2\n3 4\n"),
+       "File Not Exist or Format Error!\nThe first line has 2 fields, where 3 to 29 are needed."},
+      {m_folder.PathOf("missing.txt"),
+       "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory."},
+  };
   Run([&](CDalkDlg& dlg) {
-    for (const CString& path : bad) {
+    for (const auto& [path, text] : bad) {
       LoadWorkedExample(dlg, good);
       Click(dlg, IDC_GO);
       ASSERT_TRUE(IsEnabled(dlg, IDC_PLOT));
@@ -426,7 +468,7 @@ TEST_F(DalkDlgTest, FailedLoadClearsThePathAndDisablesTheActions) {
       Browse(dlg, path);
       ASSERT_EQ(m_responder.boxes.size(), 1u) << path.str();
       const MessageBoxRequest& box = m_responder.boxes[0];
-      EXPECT_EQ(box.text, "File Not Exist or Format Error!");
+      EXPECT_EQ(box.text, text);
       EXPECT_EQ(box.type, MB_OK);
       EXPECT_EQ(box.caption, AfxGetAppName());
       EXPECT_EQ(box.owner, &dlg);

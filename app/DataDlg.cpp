@@ -56,6 +56,14 @@ BOOL CDataDlg::OnInitDialog() {
     const CString strName = m_pDataFile->GetName(c);
     CString strItem;
     strItem.Format("%s(%6.6f)", strName.GetString(), m_pDataFile->GetValue(0, c));
+    // A column with cells that hold no number says how many, and does not
+    // show a missing first cell as a value.
+    if (const int nMissing = m_pDataFile->GetMissingCount(c); nMissing > 0) {
+      if (m_pDataFile->IsMissing(0, c)) strItem.Format("%s(no number)", strName.GetString());
+      CString strMissing;
+      strMissing.Format(" %d missing", nMissing);
+      strItem += strMissing;
+    }
     m_cmbXCol.InsertString(c, strName);
     m_cmbYCol.InsertString(c, strName);
     m_lstProperties.InsertString(c, strItem);

@@ -220,4 +220,28 @@ TEST_F(DataDlgTest, HeaderOnlyTableShowsNoPointsAndMinusOneAsFirstValues) {
   });
 }
 
+// Cells that hold no number: each column's item says how many it has, the
+// points stay counted, and the extremes come from the numbers (0 both for a
+// column without any).
+TEST_F(DataDlgTest, ItemsCountTheMissingCellsOfTheirColumn) {
+  Load("gaps.txt",
+       "E N Zn Cu Pb\n"
+       "NA 50 1.5 x 3\n"
+       "30 20 ? - 1\n"
+       "20 80\n"
+       "\n");
+  Run([&](CDataDlg& dlg) {
+    EXPECT_EQ(ControlText(dlg, IDC_POINTS), "4");
+    EXPECT_EQ(ControlText(dlg, IDC_X_MIN), "20.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_X_MAX), "30.000000");
+    EXPECT_EQ(ListItems(dlg),
+              (std::vector<std::string>{"E(no number) 2 missing", "N(50.000000) 1 missing",
+                                        "Zn(1.500000) 3 missing", "Cu(no number) 4 missing",
+                                        "Pb(3.000000) 2 missing"}));
+    ChooseComboEntry(dlg, IDC_Y_COL, 3);  // Cu holds no number at all
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MIN), "0.000000");
+    EXPECT_EQ(ControlText(dlg, IDC_Y_MAX), "0.000000");
+  });
+}
+
 }  // namespace

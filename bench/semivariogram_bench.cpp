@@ -2,9 +2,11 @@
 // properties, uniform over 10 km x 8 km), the application's default lag
 // parameters, n = 5,000, 20,000 and 50,000. Reports pairs per second and the
 // peak resident memory after each size. The plain reference loop runs beside
-// it at the two smaller sizes.
+// it at the two smaller sizes, and the run again on the same points with a
+// tenth of the property values missing ("NA").
 // Targets at n = 20,000: the run at least 6 times faster than the reference
-// loop; memory O(n + P x K), no pair arrays.
+// loop; memory O(n + P x K), no pair arrays. With missing values the pairs
+// per second stay within 1.3 times those without.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "BenchSupport.h"
 #include "analysis/LagParameters.h"
@@ -26,9 +29,11 @@ namespace {
 constexpr int kProperties = 3;
 
 // The planar table of n generated points, loaded once per size and kept.
-const CDataFile* PointTable(int n) {
-  static std::map<int, std::unique_ptr<CDataFile>> tables;
-  std::unique_ptr<CDataFile>& table = tables[n];
+// With `missing`, one property value in ten is "NA"; the points and the
+// numbers are the same either way.
+const CDataFile* PointTable(int n, bool missing = false) {
+  static std::map<std::pair<int, bool>, std::unique_ptr<CDataFile>> tables;
+  std::unique_ptr<CDataFile>& table = tables[{n, missing}];
   if (table) return table.get();
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("dalk_semivariogram_bench_" + std::to_string(n) + ".txt"))
@@ -36,11 +41,20 @@ const CDataFile* PointTable(int n) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) return nullptr;
   std::mt19937_64 random(n);
+  std::mt19937_64 gaps(n + 1);
   std::uniform_real_distribution<double> x(0, 10000), y(0, 8000), value(0, 100);
   std::fprintf(file, "X Y A B C\n");
   for (int i = 0; i < n; ++i) {
-    std::fprintf(file, "%.3f %.3f %.4f %.4f %.4f\n", x(random), y(random), value(random),
-                 value(random), value(random));
+    std::fprintf(file, "%.3f %.3f", x(random), y(random));
+    for (int p = 0; p < kProperties; ++p) {
+      const double v = value(random);
+      if (missing && gaps() % 10 == 0) {
+        std::fprintf(file, " NA");
+      } else {
+        std::fprintf(file, " %.4f", v);
+      }
+    }
+    std::fprintf(file, "\n");
   }
   std::fclose(file);
   table = std::make_unique<CDataFile>();
@@ -58,9 +72,9 @@ const CDataFile* PointTable(int n) {
 // state.range(0) points with the default lag parameters, writing to an
 // anonymous temporary file; then reports pairs per second and peak memory.
 template <typename Write>
-void RunOnTable(benchmark::State& state, Write write) {
+void RunOnTable(benchmark::State& state, Write write, bool missing = false) {
   const int n = static_cast<int>(state.range(0));
-  const CDataFile* table = PointTable(n);
+  const CDataFile* table = PointTable(n, missing);
   if (table == nullptr) {
     state.SkipWithError("cannot generate the point table");
     return;
@@ -91,6 +105,26 @@ void BM_Semivariogram(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Semivariogram)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same run with a tenth of the property values missing: the kernel's
+// accumulation that leaves them out.
+void BM_SemivariogramMissing(benchmark::State& state) {
+  RunOnTable(
+      state,
+      [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
+        Semivariogram result;
+        return ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result) ==
+                   SemivariogramStatus::Ok &&
+               result.valuePairs != nullptr && WriteResultFile(out, result);
+      },
+      true);
+}
+BENCHMARK(BM_SemivariogramMissing)
     ->Arg(5000)
     ->Arg(20000)
     ->Arg(50000)

@@ -1,6 +1,7 @@
 #include "core/DataFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "core/FirstLineSplitter.h"
 #include "core/RowParser.h"
 #include "core/TextChunkReader.h"
+#include "platform/base/SystemMemory.h"
 #include "platform/base/Trace.h"
 
 namespace {
@@ -46,6 +48,7 @@ void CDataFile::ReleaseTable() {
   m_pMin.reset();
   m_pNames.reset();
   m_pSelect.reset();
+  m_missing.Reset(0, 0);
   m_nRows = 0;
   m_nCols = 0;
   m_nHeadLines = 0;
@@ -53,23 +56,39 @@ void CDataFile::ReleaseTable() {
 
 void CDataFile::Reset() {
   ReleaseTable();
+  m_loadError = LoadError();
   m_nCoordType = 1;
   m_nXCol = 0;
   m_nYCol = 1;
 }
 
-int CDataFile::Fail() {
+int CDataFile::Fail(LoadError error) {
   ReleaseTable();
+  m_loadError = std::move(error);
   return -1;
+}
+
+int CDataFile::Fail(LoadErrorCode code) {
+  LoadError error;
+  error.code = code;
+  return Fail(std::move(error));
 }
 
 int CDataFile::Scan(const CString& path) {
   ReleaseTable();
+  m_loadError = LoadError();
+  errno = 0;
   FilePtr file(std::fopen(path, "rb"));
-  if (!file) return -1;
+  if (!file) return Fail(LoadError::FromSystem(LoadErrorCode::kCannotOpen, errno));
   try {
     TextChunkReader reader(file.get());
     FirstLineSplitter first;
+    const auto fieldCount = [&first] {
+      LoadError error;
+      error.code = LoadErrorCode::kFieldCount;
+      error.fields = first.fields();
+      return error;
+    };
     const auto outsideFormat = [&first] {
       return first.fields() < kMinCols || first.fields() > FirstLineSplitter::kMaxFields;
     };
@@ -78,21 +97,30 @@ int CDataFile::Scan(const CString& path) {
     for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
       if (!first.done()) {
         first.Feed(piece);
-        if (first.done() && outsideFormat()) return Fail();
+        if (first.done() && outsideFormat()) return Fail(fieldCount());
       }
       lineEnds += CountLineEnds(piece);
       last = piece.back();
     }
-    if (reader.failed()) return Fail();
-    first.Finish();
-    if (outsideFormat()) return Fail();
+    if (reader.failed()) {
+      return Fail(LoadError::FromSystem(LoadErrorCode::kCannotRead, reader.error()));
+    }
     // A last line without a line end is a line too.
     const int64_t lines = lineEnds + (last != '\n' ? 1 : 0);
-    if (lines < 1 || lines > std::numeric_limits<int32_t>::max()) return Fail();
+    if (lines < 1) return Fail(LoadErrorCode::kEmpty);
+    first.Finish();
+    if (outsideFormat()) return Fail(fieldCount());
+    if (lines > std::numeric_limits<int32_t>::max()) return Fail(LoadErrorCode::kTooManyLines);
 
     const int rows = static_cast<int>(lines);
-    const int cols = first.fields();
+    const int cols = static_cast<int>(first.fields());
     const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    // A table beyond the machine's memory is refused before it is allocated:
+    // an allocation that size may seem to succeed and fail only when touched.
+    const double memory = PhysicalMemoryBytes();
+    if (memory > 0 && static_cast<double>(cells) * sizeof(double) > memory) {
+      return Fail(LoadErrorCode::kOutOfMemory);
+    }
     m_pData = std::make_unique<double[]>(cells);
     m_pMax = std::make_unique<double[]>(static_cast<std::size_t>(cols));
     m_pMin = std::make_unique<double[]>(static_cast<std::size_t>(cols));
@@ -113,7 +141,7 @@ int CDataFile::Scan(const CString& path) {
       m_nRows -= 1;
     }
   } catch (const std::bad_alloc&) {
-    return Fail();
+    return Fail(LoadErrorCode::kOutOfMemory);
   }
   return m_nRows;
 }
@@ -121,19 +149,31 @@ int CDataFile::Scan(const CString& path) {
 int CDataFile::Load(const CString& path) {
   m_strFileName = path;
   if (Scan(m_strFileName) < 0) return -1;
+  errno = 0;
   FilePtr file(std::fopen(m_strFileName, "rb"));
-  if (!file) return Fail();
+  if (!file) return Fail(LoadError::FromSystem(LoadErrorCode::kCannotOpen, errno));
   try {
     TextChunkReader reader(file.get());
-    RowParser parser(m_pData.get(), m_pMax.get(), m_pMin.get(), m_nRows, m_nCols, m_nHeadLines);
+    RowParser parser(m_pData.get(), m_pMax.get(), m_pMin.get(), m_missing, m_nRows, m_nCols,
+                     m_nHeadLines);
+    const auto tooLarge = [this, &parser] {
+      LoadError error;
+      error.code = LoadErrorCode::kNumberTooLarge;
+      error.line = int64_t{m_nHeadLines} + parser.row() + 1;
+      error.column = m_pNames[parser.col()].str();
+      return error;
+    };
     while (!parser.full()) {
       const std::string_view piece = reader.Next();
-      if (piece.empty()) break;  // the file shrank: the rows left keep zeros
-      if (!parser.Feed(piece)) return Fail();
+      if (piece.empty()) break;  // the file shrank: the rows left are missing
+      if (!parser.Feed(piece)) return Fail(tooLarge());
     }
-    if (reader.failed() || !parser.Finish()) return Fail();
+    if (reader.failed()) {
+      return Fail(LoadError::FromSystem(LoadErrorCode::kCannotRead, reader.error()));
+    }
+    if (!parser.Finish()) return Fail(tooLarge());
   } catch (const std::bad_alloc&) {
-    return Fail();
+    return Fail(LoadErrorCode::kOutOfMemory);
   }
   return m_nRows;
 }
@@ -176,19 +216,23 @@ void CDataFile::SetCoordCols(int16_t xCol, int16_t yCol) {
 
 double CDataFile::Sum(int col) const {
   double sum = 0.0;
-  for (int row = 0; row < m_nRows; ++row) sum += GetValue(row, col);
+  for (int row = 0; row < m_nRows; ++row) {
+    if (!IsMissing(row, col)) sum += GetValue(row, col);
+  }
   return sum;
 }
 
 double CDataFile::Variance(int col) const {
-  if (m_nRows <= 1) return 0.0;
-  const double mean = Sum(col) / m_nRows;
+  const int numbers = m_nRows - GetMissingCount(col);
+  if (numbers <= 1) return 0.0;
+  const double mean = Sum(col) / numbers;
   double squares = 0.0;
   for (int row = 0; row < m_nRows; ++row) {
+    if (IsMissing(row, col)) continue;
     const double deviation = GetValue(row, col) - mean;
     squares += deviation * deviation;
   }
-  return squares / (m_nRows - 1);
+  return squares / (numbers - 1);
 }
 
 CString CDataFile::GetFileTitle() const {

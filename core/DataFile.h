@@ -1,12 +1,15 @@
 // CDataFile: the point table. Reads a delimited text file of sample points
 // into a dense row-major table of doubles with a name, extremes and a
 // selection flag per column, and turns the coordinate columns into planar
-// metres. Loading returns the row count or -1; the caller words every message.
+// metres. It knows which cells hold no number (missing cells). Loading
+// returns the row count or -1 with a reason; the caller words every message.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "core/LoadError.h"
+#include "core/MissingCells.h"
 #include "platform/base/CString.h"
 
 class CDataFile {
@@ -21,22 +24,33 @@ class CDataFile {
   // Returns the number of data rows (0 for a header-only file) or -1 when the
   // file cannot be read, lies outside the format (fewer than 3 or more than
   // 29 fields on its first line, no line at all), holds a number too large
-  // for a double, or does not fit in memory. A failed load leaves the table
-  // empty. The coordinate settings are kept either way; the path is stored.
+  // for a double, or does not fit in memory; GetLoadError() then tells which.
+  // A failed load leaves the table empty. The coordinate settings are kept
+  // either way; the path is stored.
   int Load(const CString& path);
   // First pass of Load: counts rows and columns, takes the header, allocates
   // the arrays filled with zeros. Returns the row count or -1, as Load does.
   int Scan(const CString& path);
   // Releases the arrays and returns to the empty state; keeps the path.
   void Reset();
+  // Why the last Load returned -1; code kNone after a successful one.
+  const LoadError& GetLoadError() const { return m_loadError; }
 
   int GetCols() const { return m_nCols; }
   int GetRows() const { return m_nRows; }
   int GetHeadLines() const { return m_nHeadLines; }
-  // -1.0 outside the table.
+  // -1.0 outside the table; 0.0 for a missing cell.
   double GetValue(int row, int col) const;
+  // The extremes of the column's numbers; 0.0 both when it has none.
   double GetMax(int col) const;
   double GetMin(int col) const;
+  // Missing cells: their row has no field for them, or their field does not
+  // begin with a number. False and 0 outside the table.
+  bool IsMissing(int row, int col) const { return m_missing.IsMissing(row, col); }
+  int GetMissingCount(int col) const { return m_missing.Count(col); }
+  bool HasMissing() const { return m_missing.Any(); }
+  // The column's first missing cell (row -1 when it has none).
+  const MissingCell& GetFirstMissing(int col) const { return m_missing.First(col); }
   // `col` must lie in 0 .. GetCols() - 1.
   CString GetName(int col) const;
   int GetSelect(int col) const;
@@ -48,8 +62,10 @@ class CDataFile {
   int GetXCol() const { return m_nXCol; }
   int GetYCol() const { return m_nYCol; }
 
+  // Sum of the column's numbers, in row order.
   double Sum(int col) const;
-  // Sample variance (divisor n - 1); 0.0 for one row or none.
+  // Sample variance of the column's numbers (divisor m - 1 for m numbers);
+  // 0.0 for one number or none.
   double Variance(int col) const;
   // The name between the last directory separator and the last dot of the
   // path last given to Load.
@@ -57,7 +73,8 @@ class CDataFile {
   const CString& GetFileName() const { return m_strFileName; }
 
   // Planar coordinates in metres of every row into x and y, which the
-  // caller allocates with GetRows() elements each.
+  // caller allocates with GetRows() elements each. A missing cell counts as
+  // 0.0 (the caller leaves such points out).
   void GetCoords(double* x, double* y) const;
   // Half the diagonal of the coordinate extent, metres.
   double GetHalfDiagonal() const;
@@ -73,8 +90,10 @@ class CDataFile {
   // Releases the arrays and zeroes the counts; keeps the coordinate settings
   // and the path.
   void ReleaseTable();
-  // Ends a failed Load: nothing of the file stays in the table. Returns -1.
-  int Fail();
+  // Ends a failed Load: nothing of the file stays in the table, `error`
+  // tells why. Returns -1.
+  int Fail(LoadError error);
+  int Fail(LoadErrorCode code);
 
   int16_t m_nCoordType;
   int16_t m_nXCol;
@@ -88,4 +107,6 @@ class CDataFile {
   std::unique_ptr<int16_t[]> m_pSelect;
   int32_t m_nRows;
   int32_t m_nCols;
+  MissingCells m_missing;
+  LoadError m_loadError;
 };

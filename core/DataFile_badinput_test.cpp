@@ -209,8 +209,8 @@ TEST(DataFileBadInputTest, HundredMegabyteLine) {
   EXPECT_EQ(refused.Load(wide.Close().c_str()), -1);
 }
 
-// Ten million blank lines are ten million rows whose first column reads 0;
-// the memory is that of the table.
+// Ten million blank lines are ten million rows of missing cells; the memory
+// is that of the table and one bit per missing cell.
 TEST(DataFileBadInputTest, TenMillionBlankLines) {
   constexpr int kLines = 10000000;
   GeneratedFile blank;
@@ -223,10 +223,16 @@ TEST(DataFileBadInputTest, TenMillionBlankLines) {
   CDataFile table;
   ASSERT_EQ(table.Load(path.c_str()), kLines + 1);
   const std::size_t tableBytes = std::size_t{kLines + 1} * 3 * sizeof(double);
-  EXPECT_LT(PeakRssBytes() - before, tableBytes + 32 * kMiB);
-  EXPECT_EQ(table.GetMin(0), 0.0);
-  EXPECT_EQ(table.GetMin(1), 2.0);  // blank rows leave the other columns' extremes alone
-  EXPECT_EQ(table.GetValue(kLines, 0), 0.0);
+  const std::size_t missingBits = std::size_t{kLines} * 3 / 8;
+  EXPECT_LT(PeakRssBytes() - before, tableBytes + missingBits + 32 * kMiB);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(table.GetMissingCount(c), kLines) << c;
+    EXPECT_EQ(table.GetFirstMissing(c).line, 3) << c;
+    EXPECT_FALSE(table.GetFirstMissing(c).hasField) << c;
+    EXPECT_EQ(table.GetMin(c), c + 1.0) << c;  // the one row of numbers
+  }
+  EXPECT_FALSE(table.IsMissing(0, 2));
+  EXPECT_TRUE(table.IsMissing(kLines, 2));
   EXPECT_EQ(table.GetValue(kLines, 2), 0.0);
 }
 

@@ -83,7 +83,20 @@ struct LoadCase {
   Values values;  // row-major
   Values max;
   Values min;
+  std::vector<int> missing = {};  // row-major, 1 for a missing cell; empty when none is
 };
+
+std::vector<int> MissingFlags(const CDataFile& table) {
+  std::vector<int> flags;
+  bool any = false;
+  for (int r = 0; r < table.GetRows(); ++r) {
+    for (int c = 0; c < table.GetCols(); ++c) {
+      flags.push_back(table.IsMissing(r, c) ? 1 : 0);
+      any = any || flags.back();
+    }
+  }
+  return any ? flags : std::vector<int>();
+}
 
 TEST(DataFileTest, LoadsPointFiles) {
   const Names xyz = {"X", "Y", "Z"};
@@ -105,23 +118,32 @@ TEST(DataFileTest, LoadsPointFiles) {
        1, 0, FieldNames(3), {2.5, 0, 0.5}, {2.5, 0, 0.5}, {2.5, 0, 0.5}},
       {"runs of separators are one, leading ones skipped", "Dis,Zn,X\n  ,1,,2\t \t3\n",
        1, 1, {"Dis", "Zn", "X"}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
-      {"extra fields ignored, missing ones keep 0 and the extremes",
+      {"extra fields ignored; a short row misses the rest",
        "X Y Z\n1,2,3,4\n1 2\n5 6 7\n",
-       3, 1, xyz, {1, 2, 3, 1, 2, 0, 5, 6, 7}, {5, 6, 7}, {1, 2, 3}},
-      {"a separator before the line end makes a 0 field", "X Y Z\n1 2 3\n5,6,\n",
-       2, 1, xyz, {1, 2, 3, 5, 6, 0}, {5, 6, 3}, {1, 2, 0}},
-      {"a blank line is a row whose column 0 reads 0", "X Y Z\n1 2 3\n\n4 5 6\n",
-       3, 1, xyz, {1, 2, 3, 0, 0, 0, 4, 5, 6}, {4, 5, 6}, {0, 2, 3}},
+       3, 1, xyz, {1, 2, 3, 1, 2, 0, 5, 6, 7}, {5, 6, 7}, {1, 2, 3},
+       {0, 0, 0, 0, 0, 1, 0, 0, 0}},
+      {"a separator before the line end makes an empty field", "X Y Z\n1 2 3\n5,6,\n",
+       2, 1, xyz, {1, 2, 3, 5, 6, 0}, {5, 6, 3}, {1, 2, 3}, {0, 0, 0, 0, 0, 1}},
+      {"a blank line is a row of missing cells", "X Y Z\n1 2 3\n\n4 5 6\n",
+       3, 1, xyz, {1, 2, 3, 0, 0, 0, 4, 5, 6}, {4, 5, 6}, {1, 2, 3},
+       {0, 0, 0, 1, 1, 1, 0, 0, 0}},
       {"CR LF is one line end", "X,Y,Z\r\n1,2,3\r\n5,6,\r\n\r\n",
-       3, 1, xyz, {1, 2, 3, 5, 6, 0, 0, 0, 0}, {5, 6, 3}, {0, 2, 0}},
+       3, 1, xyz, {1, 2, 3, 5, 6, 0, 0, 0, 0}, {5, 6, 3}, {1, 2, 3},
+       {0, 0, 0, 0, 0, 1, 1, 1, 1}},
       {"the number rule", "a b c\n1.5e3 1.5D3 2.5abc\n0x10 inf nan\n",
-       2, 1, {"a", "b", "c"}, {1500, 1500, 2.5, 0, 0, 0}, {1500, 1500, 2.5}, {0, 0, 0}},
+       2, 1, {"a", "b", "c"}, {1500, 1500, 2.5, 0, 0, 0}, {1500, 1500, 2.5}, {0, 1500, 2.5},
+       {0, 0, 0, 0, 1, 1}},
+      {"markers of a missing measurement", "X Y Z\nNA NaN -\nn/a ? .\n1 2 3\n",
+       3, 1, xyz, {0, 0, 0, 0, 0, 0, 1, 2, 3}, {1, 2, 3}, {1, 2, 3},
+       {1, 1, 1, 1, 1, 1, 0, 0, 0}},
+      {"a column without numbers has extremes 0", "X Y Z\n5 NA -2\n7 x -1\n",
+       2, 1, xyz, {5, 0, -2, 7, 0, -1}, {7, 0, -1}, {5, 0, -2}, {0, 1, 0, 0, 1, 0}},
       {"underflow reads as strtod does", "1e-999 -1e-999 4.9e-324\n",
        1, 0, FieldNames(3), {0, -0.0, 4.9e-324}, {0, -0.0, 4.9e-324}, {0, -0.0, 4.9e-324}},
       {"a last line without line end has no line-end field", "X Y Z\n1 2 3\n4 5",
-       2, 1, xyz, {1, 2, 3, 4, 5, 0}, {4, 5, 3}, {1, 2, 3}},
+       2, 1, xyz, {1, 2, 3, 4, 5, 0}, {4, 5, 3}, {1, 2, 3}, {0, 0, 0, 0, 0, 1}},
       {"a last line of separators is a row without fields", "X Y Z\n1 2 3\n \t",
-       2, 1, xyz, {1, 2, 3, 0, 0, 0}, {1, 2, 3}, {1, 2, 3}},
+       2, 1, xyz, {1, 2, 3, 0, 0, 0}, {1, 2, 3}, {1, 2, 3}, {0, 0, 0, 1, 1, 1}},
       {"a header alone is 0 rows", "X Y Z\n",
        0, 1, xyz, {}, {0, 0, 0}, {0, 0, 0}},
       {"a header alone without line end", "lon,lat,zinc",
@@ -144,6 +166,9 @@ TEST(DataFileTest, LoadsPointFiles) {
     EXPECT_EQ(AllValues(table), c.values);
     EXPECT_EQ(Column(table, &CDataFile::GetMax), c.max);
     EXPECT_EQ(Column(table, &CDataFile::GetMin), c.min);
+    EXPECT_EQ(MissingFlags(table), c.missing);
+    EXPECT_EQ(table.HasMissing(), !c.missing.empty());
+    EXPECT_EQ(table.GetLoadError().code, LoadErrorCode::kNone);
     for (int col = 0; col < table.GetCols(); ++col) EXPECT_EQ(table.GetSelect(col), -1);
     ASSERT_NE(table.GetData(), nullptr);
   }
@@ -209,8 +234,12 @@ TEST(DataFileTest, WindowsFixtureWithByteOrderMark) {
   CDataFile table;
   ASSERT_EQ(table.Load(DALK_TESTDATA_DIR "/wells_crlf.txt"), 4);
   EXPECT_EQ(AllNames(table), (Names{"lon", "lat", "zinc", "lead"}));
-  EXPECT_EQ(table.GetValue(3, 3), 0.0);  // "77,\r\n": the line end is the lead field
-  EXPECT_EQ(table.GetMin(3), 0.0);
+  // "77,\r\n": the separator before the line end leaves lead empty.
+  EXPECT_TRUE(table.IsMissing(3, 3));
+  EXPECT_EQ(table.GetValue(3, 3), 0.0);
+  EXPECT_EQ(table.GetMin(3), 12.0);
+  EXPECT_EQ(table.GetMissingCount(3), 1);
+  EXPECT_EQ(table.GetFirstMissing(3).line, 5);
   EXPECT_EQ(table.GetValue(2, 2), 1500);  // Fortran exponent
   EXPECT_EQ(table.GetMax(0), 116.42);
 }
@@ -279,6 +308,14 @@ TEST(DataFileTest, SumAndSampleVariance) {
   ASSERT_EQ(LoadText(none, "X Y Z\n"), 0);
   EXPECT_EQ(none.Sum(0), 0.0);
   EXPECT_EQ(none.Variance(0), 0.0);
+  // Missing cells take no part: the numbers 1 and 3 of column 0, the one
+  // number of column 1.
+  CDataFile gaps;
+  ASSERT_EQ(LoadText(gaps, "X Y Z\n1 NA 5\nNA 9 5\n3\n\n"), 4);
+  EXPECT_EQ(gaps.Sum(0), 4.0);
+  EXPECT_EQ(gaps.Variance(0), 2.0);
+  EXPECT_EQ(gaps.Variance(1), 0.0);
+  EXPECT_EQ(gaps.Sum(2), 10.0);
 }
 
 TEST(DataFileTest, FileTitleLiesBetweenLastSeparatorAndLastDot) {

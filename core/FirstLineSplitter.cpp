@@ -21,10 +21,7 @@ std::size_t FirstLineSplitter::Feed(std::string_view piece) {
       EndField();
       ++p;
     } else {
-      if (!m_bInField) {
-        StartField();
-        if (m_bDone) break;
-      }
+      if (!m_bInField) StartField();
       const char* q = p;
       while (q < end && !IsSeparator(*q)) ++q;
       AddToField(p, q);
@@ -36,12 +33,9 @@ std::size_t FirstLineSplitter::Feed(std::string_view piece) {
 
 void FirstLineSplitter::StartField() {
   m_bInField = true;
-  if (++m_nFields > kMaxFields) {
-    m_bDone = true;
-    return;
-  }
+  ++m_nFields;
   // The first field is kept until it is known not to begin with a number.
-  if (m_nFields == 1 || m_bHeader) m_names.emplace_back();
+  if (m_nFields == 1 || (m_bHeader && m_nFields <= kMaxFields)) m_names.emplace_back();
 }
 
 void FirstLineSplitter::AddToField(const char* begin, const char* end) {
@@ -58,7 +52,7 @@ void FirstLineSplitter::AddToField(const char* begin, const char* end) {
       m_bHeader = true;
     }
   }
-  if (m_bHeader || !m_bDecided) m_names.back().append(begin, end);
+  if ((m_bHeader || !m_bDecided) && m_nFields <= kMaxFields) m_names.back().append(begin, end);
 }
 
 void FirstLineSplitter::EndField() {

@@ -1,10 +1,12 @@
 // FirstLineSplitter: splits the first line of a point file into fields at
 // runs of space, tab, comma, CR and LF, and tells whether it is a header: it
 // is exactly when its first field does not begin with a number. Fields are
-// kept as names only for a header, so a long data line costs no memory.
+// kept as names only for a header and only up to kMaxFields, so a long line
+// costs no memory; all of its fields are counted.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,22 +15,23 @@
 
 class FirstLineSplitter {
  public:
-  // The most fields a first line may have; the splitter stops at the next.
+  // The most fields a first line may have; names are kept for no more.
   static constexpr int kMaxFields = 29;
 
   // Consumes the next piece of the file. Returns the number of bytes used:
   // up to and including the LF that ends the first line, or the whole piece
-  // when the line goes on. Stops early once a field beyond kMaxFields starts.
+  // when the line goes on.
   std::size_t Feed(std::string_view piece);
   // Ends the line at the end of the file (a last line without LF).
   void Finish() { EndField(); }
 
-  // True once the line end was seen or too many fields were found.
+  // True once the line end was seen.
   bool done() const { return m_bDone; }
-  // Fields counted so far; kMaxFields + 1 means "too many".
-  int fields() const { return m_nFields; }
+  // Fields counted so far.
+  int64_t fields() const { return m_nFields; }
   bool header() const { return m_bHeader; }
-  // The header's fields in order; empty when the line is not a header.
+  // The header's first kMaxFields fields in order; empty when the line is
+  // not a header.
   const std::vector<std::string>& names() const { return m_names; }
 
  private:
@@ -36,7 +39,7 @@ class FirstLineSplitter {
   void AddToField(const char* begin, const char* end);
   void EndField();
 
-  int m_nFields = 0;
+  int64_t m_nFields = 0;
   bool m_bInField = false;
   bool m_bDone = false;
   bool m_bDecided = false;  // whether the line is a header is known

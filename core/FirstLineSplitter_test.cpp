@@ -8,7 +8,7 @@
 namespace {
 
 struct Split {
-  int fields;
+  int64_t fields;
   bool header;
   std::vector<std::string> names;
   std::size_t used;  // bytes up to the end of the line
@@ -63,13 +63,18 @@ TEST(FirstLineSplitterTest, CountsFieldsAndTakesHeaderNames) {
   }
 }
 
-TEST(FirstLineSplitterTest, StopsAtTheThirtiethField) {
+TEST(FirstLineSplitterTest, CountsEveryFieldButKeepsTwentyNineNames) {
   std::string line;
   for (int i = 0; i < 29; ++i) line.append("c").append(std::to_string(i)).append(" ");
-  EXPECT_EQ(SplitInPieces(line + "\n", 5).fields, 29);
-  const Split thirty = SplitInPieces(line + "c29 " + std::string(100000, 'x') + "\n", 64);
-  EXPECT_EQ(thirty.fields, FirstLineSplitter::kMaxFields + 1);
-  EXPECT_LT(thirty.used, 1000u);  // the rest of the line is never read
+  const Split full = SplitInPieces(line + "\n", 5);
+  EXPECT_EQ(full.fields, 29);
+  EXPECT_EQ(full.names.size(), 29u);
+  EXPECT_EQ(full.names.back(), "c28");
+  const std::string wide = line + "c29 " + std::string(100000, 'x') + " c31\n";
+  const Split thirtyTwo = SplitInPieces(wide, 64);
+  EXPECT_EQ(thirtyTwo.fields, 32);
+  EXPECT_EQ(thirtyTwo.names.size(), 29u);  // the long field is never stored
+  EXPECT_EQ(thirtyTwo.used, wide.size());
 }
 
 }  // namespace

@@ -1,32 +1,42 @@
 // RowParser: fills a row-major table of doubles from the data lines of a
 // point file, given piece by piece. A line is one row; its fields, split at
 // runs of space, tab and comma, are the values of columns 0, 1, ... by the
-// number rule (NumberScanner). The line end is not a separator: after a
-// separator it forms a field of its own that reads 0.0. Fields beyond the
-// last column are ignored; columns without a field keep their value.
-// Row 0 sets each column's extremes from the fields it has; later rows widen
-// them.
+// number rule (NumberScanner). Fields beyond the last column are ignored.
+// A cell is missing when its row has no field for it (a short row, a blank
+// line, the lines a shrunken file no longer holds) or its field does not
+// begin with a number (NA, nan, -, ?, the empty field a separator before the
+// line end makes): it keeps its value and is marked in MissingCells.
+// A column's extremes come from its numbers; 0.0 both when it has none.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "core/MissingCells.h"
 #include "core/NumberScanner.h"
 
 class RowParser {
  public:
-  // Writes into `data` (rows x cols), `max` and `min` (cols each), which the
-  // caller owns and keeps alive. The first `skip_lines` lines are dropped.
-  RowParser(double* data, double* max, double* min, int rows, int cols, int skip_lines);
+  // Writes into `data` (rows x cols), `max` and `min` (cols each) and
+  // `missing` (reset to rows x cols), which the caller owns and keeps alive.
+  // The first `skip_lines` lines are dropped.
+  RowParser(double* data, double* max, double* min, MissingCells& missing, int rows, int cols,
+            int skip_lines);
 
   // Consumes the next piece of text. Returns false when a field overflows a
-  // double. Stops early once every row has been read (full()).
+  // double (see row() and col()). Stops early once every row has been read
+  // (full()). Throws std::bad_alloc when the missing-cell bits cannot be had.
   bool Feed(std::string_view piece);
-  // Ends the text: stores a number that the end of the file cut off.
-  // Returns false when it overflows a double.
+  // Ends the text: stores a number that the end of the file cut off, marks
+  // the cells no line reached as missing and settles the extremes. Returns
+  // false when that number overflows a double.
   bool Finish();
 
   bool full() const { return m_nRow >= m_nRows; }
+  // The cell being read: after a false return, the one that overflowed.
+  int row() const { return m_nRow; }
+  int col() const { return m_nCol; }
 
  private:
   enum class State : uint8_t {
@@ -37,20 +47,38 @@ class RowParser {
   };
 
   void Store(double value);
+  // The current column's field holds no number. When it is the column's
+  // first such cell, its text (m_fieldText onward) is kept until the field
+  // ends.
+  void StoreMissing();
+  // Ends the number that the slow path scanned: stores it, or marks the
+  // cell missing. Returns false on overflow.
+  bool EndNumber();
+  // The field without a number that the line end makes after a separator.
+  void StoreEmptyField();
+  void KeepFieldText(const char* begin, const char* end);
+  void EndField();
+  // Marks the columns the row has no field for, then starts the next row.
   void EndRow();
   // Reads the field starting at `p` with the number rule. Returns where its
-  // number ended, or null when that cannot be told within [p, end).
+  // tail starts, or null when that cannot be told within [p, end).
   const char* ReadFieldFast(const char* p, const char* end);
 
   double* m_pData;
   double* m_pMax;
   double* m_pMin;
+  MissingCells& m_missing;
   int m_nRows;
   int m_nCols;
   int m_nSkipLines;
+  int64_t m_nFirstLine;  // the file line of row 0
   int m_nRow = 0;
   int m_nCol = 0;
-  bool m_bOverflow = false;
   State m_state;
   NumberScanner m_scanner;
+  // The text of the field being read, while it may be a column's first
+  // missing cell: bounded to one byte beyond what is shown.
+  bool m_bKeepText = false;
+  int m_nTextCol = 0;
+  std::string m_fieldText;
 };

@@ -11,15 +11,27 @@ namespace {
 
 struct Table {
   std::vector<double> data, max, min;
+  std::vector<int> missing;        // row-major, 1 for a missing cell
+  std::vector<std::string> first;  // per column: "line|field" of its first missing cell
   bool ok = true;
   bool operator==(const Table& other) const {
     auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
       return a.size() == b.size() &&
              std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
     };
-    return ok == other.ok && same(data, other.data) && same(max, other.max) && same(min, other.min);
+    return ok == other.ok && same(data, other.data) && same(max, other.max) &&
+           same(min, other.min) && missing == other.missing && first == other.first;
   }
 };
+
+// "line|field" for a column's first missing cell: the field in quotes, with
+// "..." when cut; "none" for a row without a field there; "" for no cell.
+std::string Describe(const MissingCell& cell) {
+  if (cell.row < 0) return "";
+  const std::string field =
+      cell.hasField ? "\"" + cell.field + (cell.cut ? "...\"" : "\"") : std::string("none");
+  return std::to_string(cell.line) + "|" + field;
+}
 
 // Parses `text` given in pieces that end at the offsets in `cuts`.
 Table Parse(const std::string& text, int rows, int cols, int skip, std::vector<std::size_t> cuts) {
@@ -27,7 +39,8 @@ Table Parse(const std::string& text, int rows, int cols, int skip, std::vector<s
   t.data.assign(static_cast<std::size_t>(rows * cols), 0.0);
   t.max.assign(static_cast<std::size_t>(cols), 0.0);
   t.min.assign(static_cast<std::size_t>(cols), 0.0);
-  RowParser parser(t.data.data(), t.max.data(), t.min.data(), rows, cols, skip);
+  MissingCells missing;
+  RowParser parser(t.data.data(), t.max.data(), t.min.data(), missing, rows, cols, skip);
   cuts.push_back(text.size());
   std::size_t from = 0;
   for (std::size_t cut : cuts) {
@@ -38,6 +51,10 @@ Table Parse(const std::string& text, int rows, int cols, int skip, std::vector<s
     from = cut;
   }
   t.ok = parser.Finish();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) t.missing.push_back(missing.IsMissing(r, c) ? 1 : 0);
+  }
+  for (int c = 0; c < cols; ++c) t.first.push_back(Describe(missing.First(c)));
   return t;
 }
 
@@ -55,35 +72,76 @@ const char kText[] =
 TEST(RowParserTest, ReadsRowsByTheFieldRules) {
   const Table t = Parse(kText, 7, 3, 1, {});
   ASSERT_TRUE(t.ok);
+  // clang-format off
   const std::vector<double> expected = {
-      1500,
-      -0.225,
-      7,  //
-      0,
-      0,
-      3,  // 0x10 and inf read 0
-      0,
-      0,
-      0,  // blank line: column 0 gets a field
-      5,
-      6,
-      0,  // trailing separator: column 2 gets a field
-      12345678901234567.890125,
-      0.5,
-      0,  //
-      4,
-      0,
-      -0.0,  //
-      77,
-      0,
-      0,  // last line without a line end
+      1500, -0.225, 7,
+      0, 0, 3,                        // 0x10 reads 0; inf is missing and keeps 0
+      0, 0, 0,                        // blank line: no field at all
+      5, 6, 0,                        // trailing separator: an empty field
+      12345678901234567.890125, 0.5, 0,
+      4, 0, -0.0,
+      77, 0, 0,                       // last line without a line end
   };
+  const std::vector<int> missing = {
+      0, 0, 0,
+      0, 1, 0,
+      1, 1, 1,
+      0, 0, 1,
+      0, 0, 1,                        // -.e3 has no digit
+      0, 0, 0,
+      0, 1, 1,
+  };
+  // clang-format on
   EXPECT_EQ(t.data, expected);
+  EXPECT_EQ(t.missing, missing);
+  EXPECT_EQ(t.first, (std::vector<std::string>{"4|none", "3|\"inf\"", "4|none"}));
+  // The extremes come from the numbers alone.
   EXPECT_EQ(t.max, (std::vector<double>{12345678901234567.890125, 6, 7}));
   // A value replaces the minimum unless the minimum is strictly less, so
-  // -0.0 follows 0.0 there; the last row gives column 2 no field.
-  EXPECT_EQ(t.min, (std::vector<double>{0, -0.225, 0}));
+  // -0.0 follows 3 in column 2.
+  EXPECT_EQ(t.min, (std::vector<double>{0, -0.225, -0.0}));
   EXPECT_TRUE(std::signbit(t.min[2]));
+}
+
+TEST(RowParserTest, KeepsTheFirstMissingFieldOfEachColumnAsWritten) {
+  const std::string longName = "NA_" + std::string(100, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    int rows;
+    std::vector<std::string> first;
+  } cases[] = {
+      {"markers", "1 NA n/a\n2 ? -\n", 2, {"", "1|\"NA\"", "1|\"n/a\""}},
+      {"only the first of a column", "NaN 1 2\nnan 3 4\n", 2, {"1|\"NaN\"", "", ""}},
+      {"a lone sign or point", "- . +\n", 1, {"1|\"-\"", "1|\".\"", "1|\"+\""}},
+      {"white space before a word", "\vNA\r 1 2\n", 1, {"1|\"\vNA\r\"", "", ""}},
+      {"an empty field before the line end", "1,\n", 1, {"", "1|\"\"", "1|none"}},
+      {"a long field is cut",
+       "1 2 " + longName + "\n",
+       1,
+       {"", "", "1|\"" + longName.substr(0, 40) + "...\""}},
+      {"exactly the shown length",
+       "1 2 " + longName.substr(0, 40) + "\n",
+       1,
+       {"", "", "1|\"" + longName.substr(0, 40) + "\""}},
+      {"the end of the file ends a field", "1 2 NA", 1, {"", "", "1|\"NA\""}},
+      {"rows the file no longer holds", "1 2 3\n", 2, {"2|none", "2|none", "2|none"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Table whole = Parse(c.text, c.rows, 3, 0, {});
+    ASSERT_TRUE(whole.ok);
+    EXPECT_EQ(whole.first, c.first);
+    for (std::size_t cut = 1; cut < c.text.size(); ++cut) {
+      EXPECT_TRUE(Parse(c.text, c.rows, 3, 0, {cut}) == whole) << "cut at " << cut;
+    }
+  }
+}
+
+TEST(RowParserTest, AColumnWithoutNumbersHasExtremesZero) {
+  const Table t = Parse("X 5 -3\nNA 7 x\n", 2, 3, 0, {});
+  EXPECT_EQ(t.max, (std::vector<double>{0, 7, -3}));
+  EXPECT_EQ(t.min, (std::vector<double>{0, 5, -3}));
 }
 
 TEST(RowParserTest, AnySplitIntoPiecesGivesTheSameTable) {
@@ -123,11 +181,13 @@ TEST(RowParserTest, OverflowFailsWhereverTheFieldIsCut) {
   EXPECT_FALSE(Parse("1 2 1e999", 1, 3, 0, {}).ok);
 }
 
-TEST(RowParserTest, StopsAtTheCountedRowsAndLeavesMissingRowsAlone) {
+TEST(RowParserTest, StopsAtTheCountedRowsAndMarksRowsNotReadMissing) {
   const Table more = Parse("1 1 1\n2 2 2\n3 3 3\n", 2, 3, 0, {});
   EXPECT_EQ(more.data, (std::vector<double>{1, 1, 1, 2, 2, 2}));
+  EXPECT_EQ(more.missing, (std::vector<int>(6, 0)));
   const Table fewer = Parse("1 1 1\n", 2, 3, 0, {});
   EXPECT_EQ(fewer.data, (std::vector<double>{1, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(fewer.missing, (std::vector<int>{0, 0, 0, 1, 1, 1}));
 }
 
 }  // namespace

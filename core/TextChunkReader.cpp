@@ -1,6 +1,7 @@
 #include "core/TextChunkReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -39,12 +40,14 @@ std::string_view TextChunkReader::Next() {
       m_bHeldCr = false;
     }
     const std::size_t wanted = m_nCapacity - size;
+    errno = 0;
     const std::size_t got = std::fread(buffer + size, 1, wanted, m_file);
     size += got;
     if (got < wanted) {
       m_bAtEnd = true;
       if (std::ferror(m_file)) {
         m_bFailed = true;
+        m_nError = errno != 0 ? errno : EIO;
         return {};
       }
     }

@@ -24,6 +24,8 @@ class TextChunkReader {
 
   // True when reading failed (an I/O error, a directory, ...).
   bool failed() const { return m_bFailed; }
+  // The system's error number of the failure (an errno value), once failed().
+  int error() const { return m_nError; }
 
  private:
   std::FILE* m_file;
@@ -32,5 +34,6 @@ class TextChunkReader {
   bool m_bAtStart = true;
   bool m_bAtEnd = false;
   bool m_bFailed = false;
+  int m_nError = 0;
   bool m_bHeldCr = false;  // the last piece ended in CR, kept back to pair it
 };

@@ -2,7 +2,8 @@
 // and lag parameters (kSettingsBytes) followed by a point file. The file is
 // loaded, the run writes its result file, and the result is read back as a
 // plot window reads it. Checks: the result file equals the plain reference
-// loop's byte for byte; refusals leave the previous result untouched and
+// loop's byte for byte; what missing cells left out is told as the plain
+// reading of the file has it; refusals leave the previous result untouched and
 // allocate nothing (libFuzzer's malloc limit would report it); no temporary
 // file is left behind; the result reads back with the layout of its header
 // and draws with defined numbers; fitted models are finite and their curves
@@ -18,7 +19,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PlainPointReader.h"
 #include "analysis/LagParameters.h"
+#include "analysis/LeftOutMessage.h"
 #include "analysis/ReferenceSemivariogram.h"
 #include "analysis/ResultFits.h"
 #include "analysis/SemivariogramRun.h"
@@ -118,7 +121,10 @@ double PhysicalMemoryBytes() {
 }
 
 // What the run must do, worked out independently of the analysis code.
-Expect Expected(int properties, const Lag& lag) {
+// `missing`: a chosen column has a missing cell, so the run also counts the
+// pairs per class and property, and by which properties hold numbers (six
+// doubles' worth per class and property in all).
+Expect Expected(int properties, bool missing, const Lag& lag) {
   if (properties == 0) return Expect::kNoProperty;
   const float values[] = {lag.interval, lag.bandWidth, lag.maxDistance};
   for (float v : values) {
@@ -128,7 +134,7 @@ Expect Expected(int properties, const Lag& lag) {
   const double classes = std::ceil(static_cast<double>(lag.maxDistance) / lag.interval) + 1;
   if (classes <= kMaxRunClasses) return Expect::kRun;
   if (classes > INT32_MAX) return Expect::kRefusal;
-  const double lanes = std::ceil(properties / 4.0) * 4;
+  const double lanes = std::ceil(properties / 4.0) * 4 * (missing ? 6 : 1);
   if ((classes + 1) * (1 + lanes) * sizeof(double) > PhysicalMemoryBytes()) return Expect::kRefusal;
   return Expect::kTooSlow;
 }
@@ -142,6 +148,43 @@ std::string ReferenceResult(const CDataFile& table, const Lag& lag) {
   std::string text = ReadBytes(path);
   std::remove(path.c_str());
   return text;
+}
+
+// What the run leaves out, from the plain reading of the point file: the
+// points without both coordinates, the missing values of the chosen columns
+// among the other points, and the first cell that left something out (on a
+// point left out, its missing coordinate, x before y).
+LeftOutCells ExpectedLeftOut(const PlainTable& plain, int xCol, int yCol,
+                             const std::vector<int>& chosen) {
+  LeftOutCells leftOut;
+  leftOut.values.assign(chosen.size(), 0);
+  for (int col : chosen) leftOut.names.push_back(plain.names[static_cast<size_t>(col)]);
+  const auto missing = [&](int row, int col) {
+    return plain.missing[static_cast<size_t>(row) * plain.cols + col] != 0;
+  };
+  int firstCol = -1;
+  for (int r = 0; r < plain.rows; ++r) {
+    if (missing(r, xCol) || missing(r, yCol)) {
+      ++leftOut.points;
+      if (firstCol < 0) firstCol = missing(r, xCol) ? xCol : yCol;
+      continue;
+    }
+    for (size_t p = 0; p < chosen.size(); ++p) {
+      if (!missing(r, chosen[p])) continue;
+      ++leftOut.values[p];
+      if (firstCol < 0) firstCol = chosen[p];
+    }
+  }
+  if (firstCol >= 0) {
+    const PlainMissingCell& cell = plain.firstMissing[static_cast<size_t>(firstCol)];
+    leftOut.first.row = cell.row;
+    leftOut.first.line = cell.row + plain.headLines + 1;
+    leftOut.first.hasField = cell.hasField;
+    leftOut.first.field = cell.field;
+    leftOut.first.cut = cell.cut;
+    leftOut.firstColumn = plain.names[static_cast<size_t>(firstCol)];
+  }
+  return leftOut;
 }
 
 // Reads the result back as the plot window does and computes every number
@@ -207,8 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kSettingsBytes) return 0;
   Settings in(data);
   const std::string pointPath = ScratchPath("points.txt");
-  WriteBytes(pointPath, std::string_view(reinterpret_cast<const char*>(data) + kSettingsBytes,
-                                         size - kSettingsBytes));
+  const std::string_view pointBytes(reinterpret_cast<const char*>(data) + kSettingsBytes,
+                                    size - kSettingsBytes);
+  WriteBytes(pointPath, pointBytes);
   CDataFile table;
   if (table.Load(pointPath.c_str()) < 0 || table.GetRows() > kMaxPoints) return 0;
 
@@ -219,14 +263,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      static_cast<int16_t>(in.Byte() % cols));
   const uint32_t chosen = in.Long();
   std::vector<std::string> names;
+  std::vector<int> chosenColumns;
+  bool missingChosen = false;
   if (mode & 0x40) {  // the data settings dialog was confirmed
     for (int c = 0; c < cols; ++c) {
       table.SetSelect(c, static_cast<int16_t>(chosen >> c & 1));
-      if (chosen >> c & 1) names.push_back(table.GetName(c).str());
+      if (chosen >> c & 1) {
+        names.push_back(table.GetName(c).str());
+        chosenColumns.push_back(c);
+        missingChosen = missingChosen || table.GetMissingCount(c) > 0;
+      }
     }
   }
   const Lag lag = ChooseLag(in, mode, table);
-  const Expect expect = Expected(static_cast<int>(names.size()), lag);
+  const Expect expect = Expected(static_cast<int>(names.size()), missingChosen, lag);
   if (expect == Expect::kTooSlow) return 0;
 
   const std::string resultPath = ScratchPath("points.svg");
@@ -248,6 +298,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(run.outcome == RunOutcome::Written);
       FUZZ_CHECK(run.message == ("Output:" + resultPath).c_str());
       FUZZ_CHECK(ReadBytes(resultPath) == ReferenceResult(table, lag));
+      const PlainTable plain = ReadPointsPlainly(pointBytes);
+      FUZZ_CHECK(plain.rows == table.GetRows());
+      FUZZ_CHECK(run.leftOut == LeftOutMessage(ExpectedLeftOut(plain, table.GetXCol(),
+                                                               table.GetYCol(), chosenColumns)));
       const int classes =
           static_cast<int>(std::ceil(static_cast<double>(lag.maxDistance) / lag.interval)) + 1;
       // A name holding a NUL byte is written up to it ("%s"), so its header

@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary bytes, written to a file and loaded as a point file.
 // The table must be exactly what the plain reading of the format gives (the
-// loader's -1, or 3 to 29 columns of finite values with their names and
-// extremes), and everything read from it afterwards must stay defined.
+// loader's -1 with its reason, or 3 to 29 columns of finite values with their
+// names, extremes and missing cells), and everything read from it afterwards
+// must stay defined.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,8 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PlainTable expected = ReadPointsPlainly(bytes);
   FUZZ_CHECK(rows == expected.rows);
   FUZZ_CHECK(table.GetRows() == (rows < 0 ? 0 : rows));
+  const LoadError& error = table.GetLoadError();
+  FUZZ_CHECK(error.code == expected.refusal.code);
+  FUZZ_CHECK(error.line == expected.refusal.line && error.column == expected.refusal.column);
+  FUZZ_CHECK(error.fields == expected.refusal.fields);
   if (rows < 0) {
-    FUZZ_CHECK(table.GetCols() == 0 && table.GetData() == nullptr);
+    FUZZ_CHECK(table.GetCols() == 0 && table.GetData() == nullptr && !table.HasMissing());
     return 0;
   }
   const int cols = table.GetCols();
@@ -55,6 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(SameBits(max.data(), expected.max));
   FUZZ_CHECK(SameBits(min.data(), expected.min));
   for (size_t i = 0; i < expected.values.size(); ++i) FUZZ_CHECK(std::isfinite(table.GetData()[i]));
+  bool anyMissing = false;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const bool missing = expected.missing[static_cast<size_t>(r) * cols + c] != 0;
+      FUZZ_CHECK(table.IsMissing(r, c) == missing);
+      anyMissing = anyMissing || missing;
+    }
+  }
+  FUZZ_CHECK(table.HasMissing() == anyMissing);
+  for (int c = 0; c < cols; ++c) {
+    FUZZ_CHECK(table.GetMissingCount(c) == expected.missingCount[static_cast<size_t>(c)]);
+    const MissingCell& first = table.GetFirstMissing(c);
+    const PlainMissingCell& plain = expected.firstMissing[static_cast<size_t>(c)];
+    FUZZ_CHECK(first.row == plain.row);
+    if (plain.row < 0) continue;
+    FUZZ_CHECK(first.line == plain.row + expected.headLines + 1);
+    FUZZ_CHECK(first.hasField == plain.hasField);
+    FUZZ_CHECK(first.field == plain.field && first.cut == plain.cut);
+  }
   for (int c = 0; c < cols; ++c) FUZZ_CHECK(table.GetMin(c) <= table.GetMax(c));
   FUZZ_CHECK(table.GetValue(rows, 0) == -1.0 && table.GetValue(0, cols) == -1.0);
   FUZZ_CHECK(table.GetMax(cols) == -1.0 && table.GetMin(-1) == -1.0);
@@ -75,12 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (type == 0) continue;
     // Geographic coordinates are metres north and east of the minimum corner:
     // never negative, eastward as long as the latitudes are latitudes. (A
-    // cell that received no field keeps 0.0 without entering the extremes,
-    // so it may lie below the corner.)
+    // missing cell keeps 0.0 without entering the extremes, so it may lie
+    // below the corner; the analysis leaves such points out.)
     const bool latitudes = table.GetMin(yCol) >= -90 && table.GetMax(yCol) <= 90;
     for (int r = 0; r < rows; ++r) {
-      const bool inside = table.GetValue(r, xCol) >= table.GetMin(xCol) &&
-                          table.GetValue(r, yCol) >= table.GetMin(yCol);
+      const bool inside = !table.IsMissing(r, xCol) && !table.IsMissing(r, yCol);
       FUZZ_CHECK(!inside || !(y[static_cast<size_t>(r)] < 0));
       FUZZ_CHECK(!inside || !latitudes || !(x[static_cast<size_t>(r)] < 0));
     }

@@ -1,5 +1,6 @@
 #include "PlainPointReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,11 +98,19 @@ PlainTable ReadPointsPlainly(std::string_view bytes) {
     start = end + 1;
   }
 
+  if (text.empty()) {
+    table.refusal.code = LoadErrorCode::kEmpty;
+    return table;
+  }
+
   // The first line fixes the columns, and names them when it is a header.
-  const std::vector<std::string_view> fields =
-      Fields(lines.empty() ? std::string_view() : lines[0], IsFirstLineSeparator);
+  const std::vector<std::string_view> fields = Fields(lines[0], IsFirstLineSeparator);
   const int cols = static_cast<int>(fields.size());
-  if (cols < 3 || cols > 29) return table;
+  if (cols < 3 || cols > 29) {
+    table.refusal.code = LoadErrorCode::kFieldCount;
+    table.refusal.fields = cols;
+    return table;
+  }
   const bool header = LeadingNumber(fields[0]).empty();
   table.cols = cols;
   table.headLines = header ? 1 : 0;
@@ -110,37 +119,66 @@ PlainTable ReadPointsPlainly(std::string_view bytes) {
                                  : "FIELD" + std::to_string(c));
   }
   const int rows = static_cast<int>(lines.size()) - table.headLines;
-  table.values.assign(static_cast<std::size_t>(rows) * cols, 0.0);
+  const std::size_t cells = static_cast<std::size_t>(rows) * cols;
+  table.values.assign(cells, 0.0);
+  table.missing.assign(cells, 0);
+  table.missingCount.assign(static_cast<std::size_t>(cols), 0);
+  table.firstMissing.assign(static_cast<std::size_t>(cols), PlainMissingCell());
+  std::vector<bool> anyNumber(static_cast<std::size_t>(cols), false);
   table.max.assign(static_cast<std::size_t>(cols), 0.0);
   table.min.assign(static_cast<std::size_t>(cols), 0.0);
 
   for (int r = 0; r < rows; ++r) {
     const std::size_t index = static_cast<std::size_t>(r + table.headLines);
     const std::string_view line = lines[index];
-    int col = 0;
-    const auto store = [&](double value) {
-      if (col >= cols) return;
+    const auto store = [&](int col, double value) {
       table.values[static_cast<std::size_t>(r) * cols + col] = value;
       double& max = table.max[static_cast<std::size_t>(col)];
       double& min = table.min[static_cast<std::size_t>(col)];
-      if (r == 0) {
+      if (!anyNumber[static_cast<std::size_t>(col)]) {
+        anyNumber[static_cast<std::size_t>(col)] = true;
         max = value;
         min = value;
       } else {
         if (!(max > value)) max = value;
         if (!(min < value)) min = value;
       }
-      ++col;
     };
-    for (std::string_view field : Fields(line, IsSeparator)) {
-      if (col >= cols) break;  // fields beyond the last column are not read
+    const auto miss = [&](int col, bool hasField, std::string_view field) {
+      table.missing[static_cast<std::size_t>(r) * cols + col] = 1;
+      if (table.missingCount[static_cast<std::size_t>(col)]++ > 0) return;
+      PlainMissingCell& first = table.firstMissing[static_cast<std::size_t>(col)];
+      first.row = r;
+      first.hasField = hasField;
+      first.field = std::string(field.substr(0, 40));
+      first.cut = field.size() > 40;
+    };
+    const std::vector<std::string_view> rowFields = Fields(line, IsSeparator);
+    const int given = std::min(cols, static_cast<int>(rowFields.size()));
+    for (int col = 0; col < given; ++col) {
+      const std::string_view field = rowFields[static_cast<std::size_t>(col)];
+      if (LeadingNumber(field).empty()) {
+        miss(col, true, field);
+        continue;
+      }
       double value = 0.0;
-      if (!FieldValue(field, &value)) return PlainTable();
-      store(value);
+      if (!FieldValue(field, &value)) {
+        PlainTable refused;
+        refused.refusal.code = LoadErrorCode::kNumberTooLarge;
+        refused.refusal.line = r + table.headLines + 1;
+        refused.refusal.column = table.names[static_cast<std::size_t>(col)];
+        return refused;
+      }
+      store(col, value);
     }
-    // A line end after separators (or alone) is a field of its own.
+    // A separator before the line end leaves an empty field; a line without
+    // any field has no field for any column.
     const bool hasLineEnd = index < lineEnds;
-    if (hasLineEnd && (line.empty() || IsSeparator(line.back()))) store(0.0);
+    int col = given;
+    if (hasLineEnd && given > 0 && given < cols && IsSeparator(line.back())) {
+      miss(col++, true, std::string_view());
+    }
+    for (; col < cols; ++col) miss(col, false, std::string_view());
   }
   table.rows = rows;
   return table;

@@ -9,6 +9,7 @@
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
 #include "platform/base/Version.h"
+#include "core/LoadErrorMessage.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) 
 
   CDataFile table;
   if (table.Load(options.pointFile.c_str()) < 0) {
-    std::fputs("File Not Exist or Format Error!\n", err);
+    std::fprintf(err, "%s\n", LoadFailureMessage(table.GetLoadError()).GetString());
     return kExitFailed;
   }
   error = CheckColumn("--x", options.xCol, table);
@@ -116,6 +117,8 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) 
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
     if (options.fit) PrintFits(out, table, resultPath, *options.fit);
+    // What missing cells left out goes with the warnings, not into the output.
+    if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
     return kExitWritten;
   }
   std::fprintf(err, "%s\n", result.message.GetString());

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/TestTables.h"
@@ -51,27 +52,33 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
   const struct {
     const char* name;
     std::string content;
+    const char* reason;
   } files[] = {
-      {"empty.txt", ""},
-      {"nul.txt", "\0\0\0\0\n\0\0\0\n"s},
-      {"image.txt", image},
-      {"two.txt", "X Y\n1 2\n"},
-      {"thirty.txt", Thirty() + Thirty()},
-      {"overflow.txt", "X Y V\n1 2 3\n4 5 1e999\n"},
+      {"empty.txt", "", "The file is empty."},
+      {"nul.txt", "\0\0\0\0\n\0\0\0\n"s, "The first line has 1 field, where 3 to 29 are needed."},
+      {"image.txt", image, "The first line has 1 field, where 3 to 29 are needed."},
+      {"two.txt", "X Y\n1 2\n", "The first line has 2 fields, where 3 to 29 are needed."},
+      {"thirty.txt", Thirty() + Thirty(),
+       "The first line has 30 fields, where 3 to 29 are needed."},
+      {"overflow.txt", "X Y V\n1 2 3\n4 5 1e999\n",
+       "The number on line 3 in column V is too large."},
   };
-  std::vector<std::string> paths = {dir.Path("folder.txt"), dir.Path("missing.txt"),
-                                    dir.Path("empty.txt/inside.txt")};
   std::filesystem::create_directory(dir.Path("folder.txt"));
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {dir.Path("folder.txt"), "The file cannot be read: Is a directory."},
+      {dir.Path("missing.txt"), "The file cannot be opened: No such file or directory."},
+      {dir.Path("empty.txt/inside.txt"), "The file cannot be opened: Not a directory."},
+  };
   for (const auto& file : files) {
     WriteTextFile(dir.Path(file.name), file.content);
-    paths.push_back(dir.Path(file.name));
+    cases.emplace_back(dir.Path(file.name), file.reason);
   }
   const std::string before = dir.Listing();
-  for (const std::string& path : paths) {
+  for (const auto& [path, reason] : cases) {
     const Exit exit = RunBatchWith({"--planar", path});
     EXPECT_EQ(1, exit.status) << path;
     EXPECT_EQ("", exit.out) << path;
-    EXPECT_EQ("File Not Exist or Format Error!\n", exit.err) << path;
+    EXPECT_EQ("File Not Exist or Format Error!\n" + reason + "\n", exit.err) << path;
   }
   EXPECT_EQ(before, dir.Listing());
 }
@@ -84,7 +91,8 @@ TEST(BatchBadInputTest, PointFileWithoutReadPermission) {
   ASSERT_EQ(0, chmod(locked.c_str(), 0));
   const Exit exit = RunBatchWith({"--planar", locked});
   EXPECT_EQ(1, exit.status);
-  EXPECT_EQ("File Not Exist or Format Error!\n", exit.err);
+  EXPECT_EQ("File Not Exist or Format Error!\nThe file cannot be opened: Permission denied.\n",
+            exit.err);
 }
 
 TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {

@@ -174,6 +174,23 @@ TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
   EXPECT_EQ(expected, exit.out);
 }
 
+// The result leaves the cells without a number out; the sentences that say
+// so go to standard error, and the run still succeeds.
+TEST_F(DalkBatchTest, MissingCellsAreToldOnStandardError) {
+  std::string content = ReadTextFile(dir_.Path("field.txt"));
+  content.replace(content.find("82.89"), 5, "NA");
+  content += "\n";
+  WriteTextFile(dir_.Path("field.txt"), content);
+  const Exit exit = Run("--planar field.txt");
+  EXPECT_EQ(0, exit.status);
+  EXPECT_EQ("Output:field.svg\n", exit.out);
+  EXPECT_EQ(
+      "Cells that hold no number were left out: 1 point with a missing coordinate and 1 value "
+      "of Zn. The first is on line 3, column Zn: \"NA\".\n",
+      exit.err);
+  EXPECT_EQ(Expected(6, 6, 60, {2, 3, 4}), ReadTextFile(dir_.Path("field.svg")));
+}
+
 TEST_F(DalkBatchTest, HelpPrintsUsage) {
   const Exit exit = Run("--help");
   EXPECT_EQ(0, exit.status);
@@ -198,7 +215,8 @@ TEST_F(DalkBatchTest, ErrorExits) {
     int status;
     const char* err;
   } cases[] = {
-      {"--planar missing.txt", 1, "File Not Exist or Format Error!\n"},
+      {"--planar missing.txt", 1,
+       "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory.\n"},
       {"--planar --output no/such/folder.svg field.txt", 1, "Can Not Generate Output File\n"},
       {"--planar --interval 0 field.txt", 1,
        "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
@@ -211,7 +229,8 @@ TEST_F(DalkBatchTest, ErrorExits) {
        "dalk-batch: --props: column 9 is outside the table, whose columns are 0 to 4\n"},
       {"--output field.txt field.txt", 2,
        "dalk-batch: the result file would overwrite the point file field.txt\n"},
-      {"--planar --fit best missing.txt", 1, "File Not Exist or Format Error!\n"},
+      {"--planar --fit best missing.txt", 1,
+       "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory.\n"},
       {"--fit linear field.txt", 2,
        "dalk-batch: --fit needs sph, exp, gau or best, not 'linear'\n"},
       {"--help --fit exp", 2,

@@ -1,0 +1,30 @@
+// LoadError: why the point table refused a file, as a reason code and the
+// details that name the place or the cause. The table only records it; the
+// callers word it (LoadErrorMessage.h). New reasons are new codes: the
+// details stay the same few fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class LoadErrorCode {
+  kNone,            // the last load succeeded, or none was made
+  kCannotOpen,      // `system`: the system's reason
+  kCannotRead,      // opened, but reading failed; `system`: the system's reason
+  kEmpty,           // no line at all
+  kFieldCount,      // `fields`: the number of fields on the first line
+  kNumberTooLarge,  // `line`, `column`: a number beyond the range of a double
+  kTooManyLines,    // more lines than a table can index
+  kOutOfMemory,     // the table does not fit in memory
+};
+
+struct LoadError {
+  LoadErrorCode code = LoadErrorCode::kNone;
+  int64_t line = 0;    // 1-based line of the file
+  std::string column;  // the column's name
+  int64_t fields = 0;  // fields counted on the first line
+  std::string system;  // the system's text for an error number, without a final period
+
+  // A refusal with the system's text for `errorNumber` (an errno value).
+  static LoadError FromSystem(LoadErrorCode code, int errorNumber);
+};

@@ -1,0 +1,60 @@
+#include "core/LoadErrorMessage.h"
+
+#include <cinttypes>
+
+#include "core/FirstLineSplitter.h"
+
+namespace {
+
+constexpr int kFewestFields = 3;
+
+CString FieldCountReason(int64_t fields) {
+  CString text;
+  if (fields == 0) {
+    text.Format("The first line has no field, where %d to %d are needed.", kFewestFields,
+                FirstLineSplitter::kMaxFields);
+  } else {
+    text.Format("The first line has %" PRId64 " field%s, where %d to %d are needed.", fields,
+                fields == 1 ? "" : "s", kFewestFields, FirstLineSplitter::kMaxFields);
+  }
+  return text;
+}
+
+}  // namespace
+
+CString LoadErrorReason(const LoadError& error) {
+  CString text;
+  switch (error.code) {
+    case LoadErrorCode::kNone:
+      break;
+    case LoadErrorCode::kCannotOpen:
+      text = "The file cannot be opened: " + CString(error.system) + ".";
+      break;
+    case LoadErrorCode::kCannotRead:
+      text = "The file cannot be read: " + CString(error.system) + ".";
+      break;
+    case LoadErrorCode::kEmpty:
+      text = "The file is empty.";
+      break;
+    case LoadErrorCode::kFieldCount:
+      text = FieldCountReason(error.fields);
+      break;
+    case LoadErrorCode::kNumberTooLarge:
+      text.Format("The number on line %" PRId64 " in column %s is too large.", error.line,
+                  error.column.c_str());
+      break;
+    case LoadErrorCode::kTooManyLines:
+      text = "The file has more than 2147483647 lines.";
+      break;
+    case LoadErrorCode::kOutOfMemory:
+      text = "The file is too large for the memory of this computer.";
+      break;
+  }
+  return text;
+}
+
+CString LoadFailureMessage(const LoadError& error) {
+  const CString reason = LoadErrorReason(error);
+  return reason.IsEmpty() ? CString("File Not Exist or Format Error!")
+                          : "File Not Exist or Format Error!\n" + reason;
+}
