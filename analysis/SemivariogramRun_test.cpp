@@ -38,6 +38,26 @@ TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
 }
 
+// A name with NUL bytes is written with '?' for them: the header keeps as
+// many fields as the rows, and reads back with the names as written.
+TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
+  using namespace std::string_literals;
+  auto named =
+      LoadPlanarTable(dir_, "named.txt", "X Y \0 A\0\0B\n0 0 1 5\n10 0 3 6\n30 0 7 9\n"s, {2, 3});
+  const std::string path = dir_.Path("named.svg");
+  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*named, 10, 10, 40, path.c_str()).outcome);
+  const std::string written = ReadTextFile(path);
+  EXPECT_EQ("Dis\tDensity\t?\tA??B\tREL_Dis\tREL_?\tREL_A??B\t\n",
+            written.substr(0, written.find('\n') + 1));
+  EXPECT_EQ(Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*named, 10, 10, 40, out); }),
+            written);
+  CDataFile back;
+  ASSERT_EQ(5, back.Load(path.c_str()));
+  ASSERT_EQ(7, back.GetCols());
+  EXPECT_EQ("A??B", back.GetName(3).str());
+  EXPECT_EQ("REL_?", back.GetName(5).str());
+}
+
 TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
   auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
