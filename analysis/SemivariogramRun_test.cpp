@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -73,6 +74,7 @@ TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
 
 TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
   auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kExample, {});
+  auto huge = LoadPlanarTable(dir_, "huge.txt", "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n", {2});
   struct Case {
     const CDataFile* table;
     float interval;
@@ -87,6 +89,18 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
       {table_.get(), 1e-30f, 1e14f, RunOutcome::Refused,
        "Too many lag classes: the maximum distance divided by the interval gives more than "
        "2147483646 classes. Enter a larger interval or a smaller maximum distance."},
+      // The defaults of an extent beyond the range of a float.
+      {table_.get(), HUGE_VALF, HUGE_VALF, RunOutcome::Refused,
+       "The points' extent is too large for the default lag parameters. Enter an interval."},
+      {table_.get(), 10, std::nanf(""), RunOutcome::Refused,
+       "The points' extent is too large for the default lag parameters. Enter an interval."},
+      {table_.get(), -1, 40, RunOutcome::Refused,
+       "The lag parameters must be finite numbers that are not negative."},
+      // Three numbers of V, at most 1e160: the squares would pass 1e320.
+      {huge.get(), 10, 40, RunOutcome::Refused,
+       "The values of column V reach 1e+160 in magnitude: summed, their squared differences "
+       "could pass the range of a double. Values up to 2.73e+153 in magnitude can be used; "
+       "rescale the column, for example into other units."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -102,7 +116,7 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
     std::filesystem::remove(existing);
     result = RunSemivariogram(*c.table, c.interval, c.interval, c.maxDistance, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
-    EXPECT_EQ("example.txt unchosen.txt ", dir_.Listing());
+    EXPECT_EQ("example.txt huge.txt unchosen.txt ", dir_.Listing());
   }
 }
 
