@@ -1,15 +1,14 @@
 #include "core/DataFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string_view>
 
 #include "core/FirstLineSplitter.h"
+#include "core/PointInput.h"
 #include "core/RowParser.h"
 #include "platform/base/SystemMemory.h"
 #include "platform/base/Trace.h"

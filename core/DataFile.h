@@ -10,8 +10,9 @@
 
 #include "core/LoadError.h"
 #include "core/MissingCells.h"
-#include "core/PointInput.h"
 #include "platform/base/CString.h"
+
+class PointInput;
 
 class CDataFile {
  public:

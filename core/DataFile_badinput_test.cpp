@@ -24,6 +24,7 @@
 
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
+#include "core/PointInput.h"
 #include "core/ScratchFile.h"
 
 namespace {

@@ -54,6 +54,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error) || a == b;
 }
 
+// True when the result written to `path` can be read back for a fit: a
+// regular file is there, or nothing yet. A device or FIFO written in place
+// cannot give it back (reading /dev/stdout may even wait on the terminal).
+bool ReadableBack(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  return type == std::filesystem::file_type::regular ||
+         type == std::filesystem::file_type::not_found;
+}
+
 // Prints the table of fits of every chosen property, fitted from the result
 // file just written as the plot window reads it.
 void PrintFits(std::FILE* out, const CDataFile& points, const CString& resultPath,
@@ -131,6 +141,10 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
                                                     : CString(options.output.c_str());
   if (SameFile(resultPath.str(), options.pointFile)) {
     return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
+  }
+  if (options.fit && !ReadableBack(resultPath.str())) {
+    return UsageError(err, "--fit reads the result file back, and " + resultPath.str() +
+                               " is not a regular file; give --output a file");
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());

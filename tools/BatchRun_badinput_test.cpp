@@ -143,6 +143,25 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   EXPECT_EQ("huge.txt points.txt taken.svg vast.txt ", dir.Listing());
 }
 
+// A fit reads the result back, which a device or FIFO written in place
+// cannot give: refused before the run, never waiting for a reader or on
+// the terminal.
+TEST(BatchBadInputTest, FitNeedsAResultFileToReadBack) {
+  ScratchDir dir;
+  const std::string points = dir.Path("points.txt");
+  WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
+  const std::string fifo = dir.Path("fifo.svg");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  for (const std::string& output : {fifo, std::string("/dev/null")}) {
+    const Exit exit = RunBatchWith({"--planar", "--fit", "best", "--output", output, points});
+    EXPECT_EQ(2, exit.status);
+    EXPECT_EQ("", exit.out);
+    EXPECT_EQ("dalk-batch: --fit reads the result file back, and " + output +
+                  " is not a regular file; give --output a file\n",
+              exit.err);
+  }
+}
+
 // Standard output that cannot take what dalk-batch prints (the real
 // /dev/full): exit status 1 and the reason on standard error, also after a
 // result file was written.
