@@ -1,6 +1,9 @@
-// The point table against files that are not what a point file should be:
-// each must give what the format defines or the loader's -1, never a crash,
-// a hang or memory beyond the table itself.
+// The point table against files that are not what a point file should be,
+// and against inputs that are not files at all (pipes, FIFOs, devices,
+// files that change while they are read): each must give what the format
+// defines or the loader's -1 with its reason, never a crash, a hang, a table
+// that mixes two files, or memory beyond the table itself and the text of
+// an input read once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
