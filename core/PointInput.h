@@ -48,8 +48,6 @@ class PointInput {
   bool failed() const { return m_error.code != LoadErrorCode::kNone; }
   const LoadError& error() const { return m_error; }
 
-  // True for a regular file, read twice; false for an input read once.
-  bool regular() const { return m_bRegular; }
   // Bytes of text held in memory for the second pass.
   std::size_t kept() const { return m_nKept; }
 
