@@ -33,6 +33,11 @@
 namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kFreedKeptAside = 2;
+#else
+constexpr std::size_t kFreedKeptAside = 0;
+#endif
 
 // Peak resident memory of this process (VmHWM), bytes; 0 when unknown.
 std::size_t PeakRssBytes() {
@@ -505,8 +510,11 @@ TEST(DataFileBadInputTest, EndlessInputsStopAtTheirBound) {
       PointInput input(c.limit);
       CDataFile table;
       EXPECT_EQ(table.Load(path.c_str(), input), -1);
-      // The text kept, and a header name as long as the first line.
-      EXPECT_LT(PeakRssBytes() - before, 2 * std::min(c.limit, 16 * kMiB) + 24 * kMiB);
+      // The text kept, and a header name as long as the first line (under
+      // AddressSanitizer also the buffers the growing name freed, which it
+      // keeps aside for a while).
+      EXPECT_LT(PeakRssBytes() - before,
+                (2 + kFreedKeptAside) * std::min(c.limit, 16 * kMiB) + 24 * kMiB);
       EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(), c.message);
     }  // closes the input
     if (writer.joinable()) {
