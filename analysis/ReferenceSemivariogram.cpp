@@ -1,6 +1,7 @@
 #include "analysis/ReferenceSemivariogram.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 void WriteReferenceSemivariogram(const CDataFile& data, float interval, float bandWidth,
@@ -82,14 +83,21 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
     }
   }
 
+  // A name is written with '?' for each NUL byte, and an empty one as "?".
+  std::vector<std::string> names(data.GetCols());
+  for (int col = 0; col < data.GetCols(); ++col) {
+    const CString name = data.GetName(col);
+    for (char ch : name.str()) names[col] += ch == '\0' ? '?' : ch;
+    if (names[col].empty()) names[col] += '?';
+  }
   std::fprintf(out, "%s\t", "Dis");
   std::fprintf(out, "%s\t", "Density");
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) std::fprintf(out, "%s\t", data.GetName(col).GetString());
+    if (data.GetSelect(col) == 1) std::fprintf(out, "%s\t", names[col].c_str());
   }
   std::fprintf(out, "%s\t", "REL_Dis");
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) std::fprintf(out, "REL_%s\t", data.GetName(col).GetString());
+    if (data.GetSelect(col) == 1) std::fprintf(out, "REL_%s\t", names[col].c_str());
   }
   std::fprintf(out, "\n");
 

@@ -1,10 +1,21 @@
 #include "analysis/ResultFile.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
+
+// The header field of a property name: every NUL byte written as '?', where
+// "%s" would end the name, and "?" for an empty name, so that the header
+// line has as many fields as every row.
+std::string HeaderField(const CString& name) {
+  std::string field = name.str();
+  std::replace(field.begin(), field.end(), '\0', '?');
+  return field.empty() ? "?" : field;
+}
 
 // Half the mean squared difference over the pairs of class k whose two
 // values of property p are numbers; 0 when there is none.
@@ -19,11 +30,11 @@ bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
   const int32_t properties = result.Properties();
   bool ok = std::fprintf(out, "%s\t%s\t", "Dis", "Density") >= 0;
   for (int32_t p = 0; p < properties && ok; ++p) {
-    ok = std::fprintf(out, "%s\t", result.names[p].GetString()) >= 0;
+    ok = std::fprintf(out, "%s\t", HeaderField(result.names[p]).c_str()) >= 0;
   }
   ok = ok && std::fprintf(out, "%s\t", "REL_Dis") >= 0;
   for (int32_t p = 0; p < properties && ok; ++p) {
-    ok = std::fprintf(out, "REL_%s\t", result.names[p].GetString()) >= 0;
+    ok = std::fprintf(out, "REL_%s\t", HeaderField(result.names[p]).c_str()) >= 0;
   }
   ok = ok && std::fputs("\n", out) >= 0;
 

@@ -1,8 +1,14 @@
 // The file operations through which a run puts its result file in place: a
-// new temporary file in the result's folder, written through a FILE*, closed
-// and renamed over the result path. The default uses the C library; tests
-// derive from it to fail any step on purpose (a FILE* from fopencookie that
-// fails its writes stands in for a full disk).
+// new temporary file beside the result, written through a FILE*, closed and
+// renamed over the result path. A result path that is a symbolic link is
+// followed: the temporary file goes beside the file the links end at and
+// replaces that file, so the link stays a link. A result path that names
+// something other than a regular file (a device such as /dev/stdout, a FIFO)
+// is written in place, since it cannot be replaced. A replaced result keeps
+// its permission bits, and its owner and group where the process may set
+// them. The default uses the C library and POSIX; tests derive from it to
+// fail any step on purpose (a FILE* from fopencookie that fails its writes
+// stands in for a full disk).
 #pragma once
 
 #include <cstdio>
@@ -13,16 +19,22 @@ class ResultFileSystem {
  public:
   virtual ~ResultFileSystem() = default;
 
-  // True when `path` may be replaced: it does not exist, or it is a file that
-  // can be opened for writing. Changes nothing.
+  // True when `path` may be written: nothing is there (a link to nothing
+  // included), or a regular file that can be opened for writing, or a
+  // device or FIFO that may be written. Changes nothing and never waits.
   virtual bool CanReplace(const CString& path);
-  // Creates a new empty file in the folder of `resultPath` under a name no
-  // other file has, opened for writing; stores its path in `tempPath`.
-  // Returns null on failure. The caller closes it with Close.
+  // Creates a new empty file beside the file `resultPath` leads to, under a
+  // name no other file has, opened for writing and given the permission
+  // bits, owner and group of the result it will replace; stores its path in
+  // `tempPath`. For a result written in place, opens `resultPath` itself
+  // (a FIFO waits for a reader) and leaves `tempPath` empty. Returns null on
+  // failure. The caller closes it with Close.
   virtual std::FILE* CreateTemp(const CString& resultPath, CString& tempPath);
   // Flushes and closes; false when a buffered write or the close failed.
   virtual bool Close(std::FILE* file);
-  // Replaces `to` by `from` in one step; false on failure (nothing changed).
+  // Replaces the file `to` leads to by `from` in one step; false on failure
+  // (nothing changed). An empty `from` (a result written in place) has
+  // nothing to rename: true.
   virtual bool Rename(const CString& from, const CString& to);
   // Deletes the file at `path`, ignoring failure.
   virtual void Remove(const CString& path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/KeptPoints.h"
+#include "analysis/PropertyOverflow.h"
 #include "platform/base/SystemMemory.h"
 
 namespace {
@@ -46,8 +47,10 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
   const double properties = static_cast<double>(columns.size());
   if (properties == 0) return SemivariogramStatus::NoProperty;
   if (interval == 0) return SemivariogramStatus::ZeroInterval;
-  if (!std::isfinite(interval) || !std::isfinite(bandWidth) || !std::isfinite(maxDistance) ||
-      interval < 0 || bandWidth < 0 || maxDistance < 0) {
+  if (!std::isfinite(interval) || !std::isfinite(bandWidth) || !std::isfinite(maxDistance)) {
+    return SemivariogramStatus::NotFinite;
+  }
+  if (interval < 0 || bandWidth < 0 || maxDistance < 0) {
     return SemivariogramStatus::InvalidParameters;
   }
   const double steps = std::ceil(static_cast<double>(maxDistance) / interval);
@@ -64,6 +67,7 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
   const double classBytes = slots * (sizeof(int64_t) + lanes * laneBytes);
   const double memory = PhysicalMemoryBytes();
   if (memory > 0 && classBytes > memory) return SemivariogramStatus::OutOfMemory;
+  if (FindPropertyOverflow(data).column >= 0) return SemivariogramStatus::ValuesTooLarge;
   rule->interval = interval;
   rule->halfBand = static_cast<double>(bandWidth) / 2;
   rule->maxDistance = maxDistance;

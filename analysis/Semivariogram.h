@@ -18,9 +18,11 @@ enum class SemivariogramStatus {
   Ok,
   NoProperty,         // no column has the selection flag 1
   ZeroInterval,       // no lag class can be formed
-  InvalidParameters,  // a parameter is negative or not finite
+  InvalidParameters,  // a parameter is negative
+  NotFinite,          // a parameter is infinite or NaN: defaults of a vast extent overflowed
   TooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
   OutOfMemory,        // the working arrays cannot be allocated
+  ValuesTooLarge,     // a chosen property's squared differences could overflow (PropertyOverflow.h)
 };
 
 // Releases memory from std::calloc.
@@ -57,8 +59,10 @@ struct Semivariogram {
 
 // The lag rule of the three parameters (metres, widened from float) and the
 // number of chosen properties, or the reason no run can be made (OutOfMemory
-// when the class arrays would need more memory than the machine has). Cheap:
-// allocates nothing.
+// when the class arrays would need more memory than the machine has,
+// ValuesTooLarge when a chosen property's values are too large to square and
+// sum). Allocates nothing but a few numbers per chosen property; reads every
+// row once.
 SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, float bandWidth,
                                        float maxDistance, LagRule* rule);
 

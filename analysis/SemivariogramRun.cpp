@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis/LeftOutMessage.h"
+#include "analysis/PropertyOverflow.h"
 #include "analysis/ResultFile.h"
 #include "analysis/Semivariogram.h"
 
@@ -15,6 +16,8 @@ const char kZeroInterval[] =
     "greater than 0.";
 const char kInvalidParameters[] =
     "The lag parameters must be finite numbers that are not negative.";
+const char kNotFinite[] =
+    "The points' extent is too large for the default lag parameters. Enter an interval.";
 const char kTooManyClasses[] =
     "Too many lag classes: the maximum distance divided by the interval gives more than "
     "2147483646 classes. Enter a larger interval or a smaller maximum distance.";
@@ -30,9 +33,12 @@ RunResult Refusal(SemivariogramStatus status) {
       return {RunOutcome::Refused, kZeroInterval};
     case SemivariogramStatus::InvalidParameters:
       return {RunOutcome::Refused, kInvalidParameters};
+    case SemivariogramStatus::NotFinite:
+      return {RunOutcome::Refused, kNotFinite};
     case SemivariogramStatus::TooManyClasses:
       return {RunOutcome::Refused, kTooManyClasses};
     case SemivariogramStatus::OutOfMemory:
+    case SemivariogramStatus::ValuesTooLarge:  // worded with the column by the run
     case SemivariogramStatus::Ok:
       break;
   }
@@ -86,6 +92,9 @@ RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidt
   // Every refusal comes before the result file is touched.
   LagRule rule;
   SemivariogramStatus status = CheckSemivariogram(data, interval, bandWidth, maxDistance, &rule);
+  if (status == SemivariogramStatus::ValuesTooLarge) {
+    return {RunOutcome::Refused, PropertyOverflowMessage(data, FindPropertyOverflow(data))};
+  }
   if (status != SemivariogramStatus::Ok) return Refusal(status);
   if (!files.CanReplace(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
   // Created before the long computation, so that an unwritable folder is

@@ -11,7 +11,7 @@ enum class RunOutcome {
   Written,      // the complete result file is in place
   NoProperty,   // no column is chosen; no file was touched
   CannotWrite,  // the result could not be written; a previous result file is intact
-  Refused,      // the lag parameters admit no run (interval 0, too many classes)
+  Refused,      // the lag parameters or the values admit no run (interval 0, too many classes)
 };
 
 struct RunResult {

@@ -1,12 +1,14 @@
 // The Go! run when the machine gets in the way: folders that cannot be
 // written, a disk that fills during the write, a result file that vanishes
-// before it is read back, and lag classes too many for the memory. In every
-// case the run's message, the previous result intact and no temporary file
-// left behind.
+// before it is read back, lag classes too many for the memory, result paths
+// that are links, FIFOs or devices, and results whose mode and owner must
+// stay. In every case the run's message, the previous result intact (or
+// replaced as the path leads) and no temporary file left behind.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +16,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "analysis/ReferenceSemivariogram.h"
 #include "analysis/SemivariogramRun.h"
 #include "analysis/TestTables.h"
 
@@ -50,6 +57,143 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
   for (const std::string& path : paths) ExpectCannotWrite(path, DefaultResultFileSystem());
   EXPECT_EQ("empty.svg example.txt ", dir_.Listing());
   EXPECT_TRUE(std::filesystem::is_empty(dir_.Path("empty.svg")));
+}
+
+// Reads everything from the FIFO at `path` in a thread of its own, as the
+// reader a run writing in place waits for.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path)
+      : m_reader([this, path] { m_text = ReadTextFile(path); }) {}
+  ~FifoReader() {
+    if (m_reader.joinable()) m_reader.join();
+  }
+  FifoReader(const FifoReader&) = delete;
+  FifoReader& operator=(const FifoReader&) = delete;
+
+  std::string Text() {
+    m_reader.join();
+    return m_text;
+  }
+
+ private:
+  std::string m_text;
+  std::thread m_reader;
+};
+
+std::filesystem::file_type TypeOf(const std::string& path) {
+  return std::filesystem::symlink_status(path).type();
+}
+
+// Result paths that are not plain files: a symbolic link is followed and
+// its final target replaced, the link staying a link; a FIFO and a device
+// are written in place. No temporary file is left anywhere.
+TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
+  using std::filesystem::file_type;
+  std::filesystem::create_directory(dir_.Path("other"));
+  const std::string expected =
+      Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*table_, 10, 10, 40, out); });
+  const std::string real = dir_.Path("other/real.svg");
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
+    std::string path;                                        // the result path the run is given
+    std::string target;                                      // where the result must end up
+  } links[] = {
+      {"a link to a file in another folder", {{"link.svg", "other/real.svg"}}, "link.svg", real},
+      {"an absolute link", {{"link.svg", real}}, "link.svg", real},
+      {"a chain of links", {{"a.svg", "b.svg"}, {"b.svg", "other/real.svg"}}, "a.svg", real},
+      {"a link to a missing file",
+       {{"link.svg", "other/new.svg"}},
+       "link.svg",
+       dir_.Path("other/new.svg")},
+  };
+  for (const auto& c : links) {
+    SCOPED_TRACE(c.what);
+    WriteTextFile(real, kPrevious);
+    for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, dir_.Path(link));
+    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, dir_.Path(c.path).c_str());
+    EXPECT_EQ(RunOutcome::Written, result.outcome) << result.message.str();
+    for (const auto& [link, to] : c.links) {
+      EXPECT_EQ(file_type::symlink, TypeOf(dir_.Path(link))) << link;
+      EXPECT_EQ(to, std::filesystem::read_symlink(dir_.Path(link)).string()) << link;
+    }
+    EXPECT_EQ(expected, ReadTextFile(c.target));
+    for (const auto& [link, to] : c.links) std::filesystem::remove(dir_.Path(link));
+    std::filesystem::remove(dir_.Path("other/new.svg"));
+    EXPECT_EQ("example.txt other ", dir_.Listing());
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir_.Path("other")), {}));
+  }
+
+  // A FIFO with a reader gets the result; it stays a FIFO.
+  const std::string fifo = dir_.Path("fifo.svg");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  FifoReader reader(fifo);
+  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, fifo.c_str()).outcome);
+  EXPECT_EQ(expected, reader.Text());
+  EXPECT_EQ(file_type::fifo, TypeOf(fifo));
+  std::filesystem::remove(fifo);
+
+  // Character devices: the null device takes the result, the full one
+  // refuses it; both stay as they are. Root makes them in the scratch
+  // folder, never risking the system's; others use the system's, which they
+  // cannot replace anyway.
+  const bool root = geteuid() == 0;
+  const std::string null = root ? dir_.Path("null.svg") : "/dev/null";
+  const std::string full = root ? dir_.Path("full.svg") : "/dev/full";
+  if (root && (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+               mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)) {
+    GTEST_SKIP() << "root without the right to make device nodes: devices left untested";
+  }
+  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, null.c_str()).outcome);
+  ExpectCannotWrite(full, DefaultResultFileSystem());
+  EXPECT_EQ(file_type::character, TypeOf(null));
+  EXPECT_EQ(file_type::character, TypeOf(full));
+  if (root) {
+    std::filesystem::remove(null);
+    std::filesystem::remove(full);
+  }
+  EXPECT_EQ("example.txt other ", dir_.Listing());
+}
+
+// A replaced result keeps its permission bits, also through a link, and its
+// owner and group where the process may set them (root: any; others: their
+// own).
+TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
+  const std::string path = dir_.Path("example.svg");
+  const bool root = geteuid() == 0;
+  const struct {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+  } cases[] = {
+      {0600, geteuid(), getegid()},
+      {0640, geteuid(), getegid()},
+      {0604, geteuid(), getegid()},
+      {0755, geteuid(), getegid()},
+      {0600, root ? 4242u : geteuid(), root ? 4343u : getegid()},
+  };
+  for (const auto& c : cases) {
+    for (const bool throughLink : {false, true}) {
+      SCOPED_TRACE(testing::Message() << std::oct << c.mode << std::dec << " " << c.owner << ":"
+                                      << c.group << (throughLink ? " through a link" : ""));
+      WriteTextFile(path, kPrevious);
+      // Root in a user namespace may not be able to give the file away.
+      if (chown(path.c_str(), c.owner, c.group) != 0) continue;
+      ASSERT_EQ(0, chmod(path.c_str(), c.mode));
+      const std::string given = throughLink ? dir_.Path("link.svg") : path;
+      if (throughLink) std::filesystem::create_symlink("example.svg", given);
+      ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, given.c_str()).outcome);
+      struct stat written;
+      ASSERT_EQ(0, stat(path.c_str(), &written));
+      EXPECT_EQ(c.mode, written.st_mode & 07777);
+      EXPECT_EQ(c.owner, written.st_uid);
+      EXPECT_EQ(c.group, written.st_gid);
+      EXPECT_NE(kPrevious, ReadTextFile(path));
+      std::filesystem::remove(dir_.Path("link.svg"));
+      std::filesystem::remove(path);
+    }
+  }
 }
 
 // A folder whose files cannot be created, as a read-only folder refuses them.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,26 @@ TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
 }
 
+// A name with NUL bytes is written with '?' for them: the header keeps as
+// many fields as the rows, and reads back with the names as written.
+TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
+  using namespace std::string_literals;
+  auto named =
+      LoadPlanarTable(dir_, "named.txt", "X Y \0 A\0\0B\n0 0 1 5\n10 0 3 6\n30 0 7 9\n"s, {2, 3});
+  const std::string path = dir_.Path("named.svg");
+  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*named, 10, 10, 40, path.c_str()).outcome);
+  const std::string written = ReadTextFile(path);
+  EXPECT_EQ("Dis\tDensity\t?\tA??B\tREL_Dis\tREL_?\tREL_A??B\t\n",
+            written.substr(0, written.find('\n') + 1));
+  EXPECT_EQ(Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*named, 10, 10, 40, out); }),
+            written);
+  CDataFile back;
+  ASSERT_EQ(5, back.Load(path.c_str()));
+  ASSERT_EQ(7, back.GetCols());
+  EXPECT_EQ("A??B", back.GetName(3).str());
+  EXPECT_EQ("REL_?", back.GetName(5).str());
+}
+
 TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
   auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
@@ -53,6 +74,7 @@ TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
 
 TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
   auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kExample, {});
+  auto huge = LoadPlanarTable(dir_, "huge.txt", "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n", {2});
   struct Case {
     const CDataFile* table;
     float interval;
@@ -67,6 +89,18 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
       {table_.get(), 1e-30f, 1e14f, RunOutcome::Refused,
        "Too many lag classes: the maximum distance divided by the interval gives more than "
        "2147483646 classes. Enter a larger interval or a smaller maximum distance."},
+      // The defaults of an extent beyond the range of a float.
+      {table_.get(), HUGE_VALF, HUGE_VALF, RunOutcome::Refused,
+       "The points' extent is too large for the default lag parameters. Enter an interval."},
+      {table_.get(), 10, std::nanf(""), RunOutcome::Refused,
+       "The points' extent is too large for the default lag parameters. Enter an interval."},
+      {table_.get(), -1, 40, RunOutcome::Refused,
+       "The lag parameters must be finite numbers that are not negative."},
+      // Three numbers of V, at most 1e160: the squares would pass 1e320.
+      {huge.get(), 10, 40, RunOutcome::Refused,
+       "The values of column V reach 1e+160 in magnitude: summed, their squared differences "
+       "could pass the range of a double. Values up to 2.73e+153 in magnitude can be used; "
+       "rescale the column, for example into other units."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -82,7 +116,7 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
     std::filesystem::remove(existing);
     result = RunSemivariogram(*c.table, c.interval, c.interval, c.maxDistance, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
-    EXPECT_EQ("example.txt unchosen.txt ", dir_.Listing());
+    EXPECT_EQ("example.txt huge.txt unchosen.txt ", dir_.Listing());
   }
 }
 

@@ -122,6 +122,7 @@ TEST(SemivariogramTest, Refusals) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
   auto none = LoadPlanarTable(dir, "none.txt", "X Y V\n0 0 1\n10 0 3\n", {});
+  auto huge = LoadPlanarTable(dir, "huge.txt", "X Y V\n0 0 1e200\n10 0 3\n", {2});
   const float inf = HUGE_VALF;
   struct Case {
     const CDataFile* table;
@@ -133,7 +134,9 @@ TEST(SemivariogramTest, Refusals) {
       {table.get(), 0, 0, 0, SemivariogramStatus::ZeroInterval},
       {table.get(), 1e-30f, 1e-30f, 1e14f, SemivariogramStatus::TooManyClasses},
       {table.get(), 1, 1, 2147483648.0f, SemivariogramStatus::TooManyClasses},
-      {table.get(), inf, inf, inf, SemivariogramStatus::InvalidParameters},
+      {table.get(), inf, inf, inf, SemivariogramStatus::NotFinite},
+      {table.get(), 10, 10, std::nanf(""), SemivariogramStatus::NotFinite},
+      {huge.get(), 10, 10, 40, SemivariogramStatus::ValuesTooLarge},
       {table.get(), 10, 10, -40, SemivariogramStatus::InvalidParameters},
       {table.get(), -10, 10, 40, SemivariogramStatus::InvalidParameters},
   };

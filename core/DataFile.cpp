@@ -1,26 +1,19 @@
 #include "core/DataFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string_view>
 
 #include "core/FirstLineSplitter.h"
+#include "core/PointInput.h"
 #include "core/RowParser.h"
-#include "core/TextChunkReader.h"
 #include "platform/base/SystemMemory.h"
 #include "platform/base/Trace.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 constexpr int kMinCols = 3;
 
@@ -77,11 +70,14 @@ int CDataFile::Fail(LoadErrorCode code) {
 int CDataFile::Scan(const CString& path) {
   ReleaseTable();
   m_loadError = LoadError();
-  errno = 0;
-  FilePtr file(std::fopen(path, "rb"));
-  if (!file) return Fail(LoadError::FromSystem(LoadErrorCode::kCannotOpen, errno));
+  PointInput input;
+  LoadError error;
+  if (!input.Open(path, error)) return Fail(std::move(error));
+  return ScanInput(input);
+}
+
+int CDataFile::ScanInput(PointInput& input) {
   try {
-    TextChunkReader reader(file.get());
     FirstLineSplitter first;
     const auto fieldCount = [&first] {
       LoadError error;
@@ -94,17 +90,16 @@ int CDataFile::Scan(const CString& path) {
     };
     int64_t lineEnds = 0;
     char last = '\n';
-    for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
+    for (std::string_view piece = input.Next(); !piece.empty(); piece = input.Next()) {
       if (!first.done()) {
         first.Feed(piece);
+        if (first.too_long()) return Fail(LoadErrorCode::kFirstLineTooLong);
         if (first.done() && outsideFormat()) return Fail(fieldCount());
       }
       lineEnds += CountLineEnds(piece);
       last = piece.back();
     }
-    if (reader.failed()) {
-      return Fail(LoadError::FromSystem(LoadErrorCode::kCannotRead, reader.error()));
-    }
+    if (input.failed()) return Fail(input.error());
     // A last line without a line end is a line too.
     const int64_t lines = lineEnds + (last != '\n' ? 1 : 0);
     if (lines < 1) return Fail(LoadErrorCode::kEmpty);
@@ -115,12 +110,13 @@ int CDataFile::Scan(const CString& path) {
     const int rows = static_cast<int>(lines);
     const int cols = static_cast<int>(first.fields());
     const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    // A table beyond the machine's memory is refused before it is allocated:
-    // an allocation that size may seem to succeed and fail only when touched.
+    // A table beyond the machine's memory (beside the text a pipe left in
+    // it) is refused before it is allocated: an allocation that size may
+    // seem to succeed and fail only when touched.
     const double memory = PhysicalMemoryBytes();
-    if (memory > 0 && static_cast<double>(cells) * sizeof(double) > memory) {
-      return Fail(LoadErrorCode::kOutOfMemory);
-    }
+    const double bytes =
+        static_cast<double>(cells) * sizeof(double) + static_cast<double>(input.kept());
+    if (memory > 0 && bytes > memory) return Fail(LoadErrorCode::kOutOfMemory);
     m_pData = std::make_unique<double[]>(cells);
     m_pMax = std::make_unique<double[]>(static_cast<std::size_t>(cols));
     m_pMin = std::make_unique<double[]>(static_cast<std::size_t>(cols));
@@ -147,13 +143,19 @@ int CDataFile::Scan(const CString& path) {
 }
 
 int CDataFile::Load(const CString& path) {
+  PointInput input;
+  return Load(path, input);
+}
+
+int CDataFile::Load(const CString& path, PointInput& input) {
   m_strFileName = path;
-  if (Scan(m_strFileName) < 0) return -1;
-  errno = 0;
-  FilePtr file(std::fopen(m_strFileName, "rb"));
-  if (!file) return Fail(LoadError::FromSystem(LoadErrorCode::kCannotOpen, errno));
+  ReleaseTable();
+  m_loadError = LoadError();
+  LoadError error;
+  if (!input.Open(m_strFileName, error)) return Fail(std::move(error));
+  if (ScanInput(input) < 0) return -1;
+  if (!input.Rewind(error)) return Fail(std::move(error));
   try {
-    TextChunkReader reader(file.get());
     RowParser parser(m_pData.get(), m_pMax.get(), m_pMin.get(), m_missing, m_nRows, m_nCols,
                      m_nHeadLines);
     const auto tooLarge = [this, &parser] {
@@ -163,15 +165,19 @@ int CDataFile::Load(const CString& path) {
       error.column = m_pNames[parser.col()].str();
       return error;
     };
-    while (!parser.full()) {
-      const std::string_view piece = reader.Next();
-      if (piece.empty()) break;  // the file shrank: the rows left are missing
-      if (!parser.Feed(piece)) return Fail(tooLarge());
+    bool overflow = false;
+    while (!parser.full() && !overflow) {
+      const std::string_view piece = input.Next();
+      if (piece.empty()) break;
+      overflow = !parser.Feed(piece);
     }
-    if (reader.failed()) {
-      return Fail(LoadError::FromSystem(LoadErrorCode::kCannotRead, reader.error()));
-    }
-    if (!parser.Finish()) return Fail(tooLarge());
+    if (!overflow && !input.failed()) overflow = !parser.Finish();
+    // A file that changed explains whatever else went wrong: both passes
+    // must have read the same bytes, every row counted included.
+    if (input.Changed()) return Fail(LoadErrorCode::kChanged);
+    if (input.failed()) return Fail(input.error());
+    if (overflow) return Fail(tooLarge());
+    if (!parser.full()) return Fail(LoadErrorCode::kChanged);
   } catch (const std::bad_alloc&) {
     return Fail(LoadErrorCode::kOutOfMemory);
   }

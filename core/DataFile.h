@@ -12,6 +12,8 @@
 #include "core/MissingCells.h"
 #include "platform/base/CString.h"
 
+class PointInput;
+
 class CDataFile {
  public:
   CDataFile();
@@ -23,11 +25,17 @@ class CDataFile {
   // Reads the point file at `path` into this table, replacing what it held.
   // Returns the number of data rows (0 for a header-only file) or -1 when the
   // file cannot be read, lies outside the format (fewer than 3 or more than
-  // 29 fields on its first line, no line at all), holds a number too large
-  // for a double, or does not fit in memory; GetLoadError() then tells which.
+  // 29 fields on its first line, no line at all, a first line longer than
+  // 16 MiB), holds a number too large for a double, does not fit in memory,
+  // or changed while it was read; GetLoadError() then tells which. A pipe or
+  // a device is read once and gives the table of the same bytes in a file.
   // A failed load leaves the table empty. The coordinate settings are kept
   // either way; the path is stored.
   int Load(const CString& path);
+  // The same, reading through `input`, which has not been opened yet (tests
+  // give one with a small memory limit, or one that changes the file between
+  // the passes).
+  int Load(const CString& path, PointInput& input);
   // First pass of Load: counts rows and columns, takes the header, allocates
   // the arrays filled with zeros. Returns the row count or -1, as Load does.
   int Scan(const CString& path);
@@ -90,6 +98,8 @@ class CDataFile {
   // Releases the arrays and zeroes the counts; keeps the coordinate settings
   // and the path.
   void ReleaseTable();
+  // The first pass over the opened `input`, as Scan.
+  int ScanInput(PointInput& input);
   // Ends a failed Load: nothing of the file stays in the table, `error`
   // tells why. Returns -1.
   int Fail(LoadError error);

@@ -1,6 +1,9 @@
-// The point table against files that are not what a point file should be:
-// each must give what the format defines or the loader's -1, never a crash,
-// a hang or memory beyond the table itself.
+// The point table against files that are not what a point file should be,
+// and against inputs that are not files at all (pipes, FIFOs, devices,
+// files that change while they are read): each must give what the format
+// defines or the loader's -1 with its reason, never a crash, a hang, a table
+// that mixes two files, or memory beyond the table itself and the text of
+// an input read once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,23 +12,32 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/DataFile.h"
+#include "core/LoadErrorMessage.h"
+#include "core/PointInput.h"
 #include "core/ScratchFile.h"
 
 namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kFreedKeptAside = 2;
+#else
+constexpr std::size_t kFreedKeptAside = 0;
+#endif
 
 // Peak resident memory of this process (VmHWM), bytes; 0 when unknown.
 std::size_t PeakRssBytes() {
@@ -176,7 +188,8 @@ TEST(DataFileBadInputTest, NumbersAtTheEdgeOfOverflow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CDataFile table;
-    ASSERT_EQ(LoadText(table, "1 2 " + c.field + "\n"), c.rows);
+    // On a data line: a first line is bounded to 16 MiB.
+    ASSERT_EQ(LoadText(table, "X Y Z\n1 2 " + c.field + "\n"), c.rows);
     if (c.rows > 0) {
       EXPECT_EQ(table.GetValue(0, 2), c.value);
     }
@@ -264,105 +277,250 @@ TEST(DataFileBadInputTest, FirstLinesOfTooFewOrTooManyFields) {
   }
 }
 
-// Serves a FIFO so that the loader's two passes read different files: the
-// first open gets `first`; once that reader has closed (seen through
-// inotify), the next open gets `second`. The loader cannot tell the FIFO from
-// a file that another program rewrote between its passes.
-class ChangingFile {
+// A table as text, names, values, extremes and missing cells, to compare two
+// loads; "-1" and the refusal for a failed one.
+std::string Describe(const CDataFile& table, int rows) {
+  if (rows < 0) return "-1 " + LoadFailureMessage(table.GetLoadError()).str();
+  std::string text = std::to_string(rows) + " rows, " + std::to_string(table.GetCols()) + " cols:";
+  for (int c = 0; c < table.GetCols(); ++c) {
+    text += " " + table.GetName(c).str() + " [" + std::to_string(table.GetMin(c)) + ", " +
+            std::to_string(table.GetMax(c)) + "]";
+  }
+  for (int r = 0; r < rows; ++r) {
+    text += "\n";
+    for (int c = 0; c < table.GetCols(); ++c) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%.17g", table.GetValue(r, c));
+      text += table.IsMissing(r, c) ? std::string(" NA") : std::string(" ") + value;
+    }
+  }
+  return text;
+}
+
+// Writes `text` into the write end `fd` of a pipe or FIFO from a thread of
+// its own, and closes it; a reader that leaves early makes the writes fail
+// instead of ending the process.
+std::thread WriteAndClose(int fd, std::string text, bool endless = false) {
+  return std::thread([fd, text = std::move(text), endless] {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    bool failed = false;
+    do {
+      std::size_t done = 0;
+      while (done < text.size() && !failed) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        failed = wrote <= 0;
+        if (!failed) done += static_cast<std::size_t>(wrote);
+      }
+    } while (endless && !failed);
+    close(fd);
+  });
+}
+
+// A FIFO in the temporary directory with a writer: the first reader gets
+// `text`. Should a loader open it a second time (once the first reader has
+// closed, as inotify tells), that reader gets `other`, so that a loader that
+// read the FIFO twice gives a wrong table instead of waiting forever.
+class FifoWithWriter {
  public:
-  ChangingFile(std::string first, std::string second)
-      : m_path(testing::TempDir() + "dalk_changing_" + std::to_string(getpid())) {
+  FifoWithWriter(std::string text, std::string other)
+      : m_path(testing::TempDir() + "dalk_fifo_" + std::to_string(getpid())) {
     std::remove(m_path.c_str());
     EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0) << m_path;
     m_notify = inotify_init1(IN_CLOEXEC);
     EXPECT_GE(inotify_add_watch(m_notify, m_path.c_str(), IN_CLOSE_NOWRITE), 0);
-    m_writer = std::thread([this, first = std::move(first), second = std::move(second)] {
-      // A reader that leaves early makes a write fail, not end the process.
-      sigset_t pipe;
-      sigemptyset(&pipe);
-      sigaddset(&pipe, SIGPIPE);
-      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-      if (!Serve(first)) return;
+    m_writer = std::thread([this, text = std::move(text), other = std::move(other)] {
+      int fd = WaitForReader();
+      if (fd < 0) return;
+      WriteAndClose(fd, text).join();
       inotify_event event;
       if (read(m_notify, &event, sizeof event) < 0) return;  // the first reader closed
-      Serve(second);
+      fd = WaitForReader();
+      if (fd >= 0) WriteAndClose(fd, other).join();
     });
   }
-  ~ChangingFile() {
+  ~FifoWithWriter() {
+    m_stop = true;
     m_writer.join();
     close(m_notify);
     std::remove(m_path.c_str());
   }
-  ChangingFile(const ChangingFile&) = delete;
-  ChangingFile& operator=(const ChangingFile&) = delete;
+  FifoWithWriter(const FifoWithWriter&) = delete;
+  FifoWithWriter& operator=(const FifoWithWriter&) = delete;
 
   const std::string& path() const { return m_path; }
 
  private:
-  // Waits up to 10 s for a reader, then writes `text` and closes.
-  bool Serve(const std::string& text) {
-    int fd = -1;
+  // The write end once a reader has opened the FIFO; -1 when stopped first
+  // or after 10 s.
+  int WaitForReader() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int fd = -1;
     while ((fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (m_stop || std::chrono::steady_clock::now() > deadline) return -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     fcntl(fd, F_SETFL, 0);  // blocking writes from here on
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-      if (wrote <= 0) break;
-      done += static_cast<std::size_t>(wrote);
-    }
-    close(fd);
-    return true;
+    return fd;
   }
 
   std::string m_path;
   int m_notify;
+  std::atomic<bool> m_stop{false};
   std::thread m_writer;
+};
+
+// Point text with a byte order mark, CR LF line ends, missing cells and a
+// last line without a line end, longer than the loader's pieces of 1 MiB.
+std::string MixedText() {
+  std::string text = "\xEF\xBB\xBFX,Y,Zn\r\n";
+  std::mt19937 random(3);
+  for (int row = 0; row < 120000; ++row) {
+    text += std::to_string(random() % 1000) + "," + std::to_string(random() % 800) + ",";
+    text += row % 97 == 0 ? std::string("NA") : std::to_string(random() % 5000) + ".25";
+    text += "\r\n";
+  }
+  return text + "1 2";
+}
+
+// A pipe and a FIFO are read once, and give exactly the table of the same
+// bytes in a regular file.
+TEST(DataFileBadInputTest, PipesAndFifosGiveTheTableOfTheSameFile) {
+  const std::string texts[] = {MixedText(), "X Y Z\n1 2 3\n", "1 2\n", ""};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 20));
+    CDataFile file;
+    ScratchFile scratch(text);
+    const std::string expected = Describe(file, file.Load(scratch.path().c_str()));
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::thread writer = WriteAndClose(fds[1], text);
+    CDataFile piped;
+    const int rows = piped.Load(("/dev/fd/" + std::to_string(fds[0])).c_str());
+    close(fds[0]);
+    writer.join();
+    EXPECT_EQ(Describe(piped, rows), expected);
+
+    FifoWithWriter fifo(text, "A B C\n9 9 9\n");
+    CDataFile named;
+    EXPECT_EQ(Describe(named, named.Load(fifo.path().c_str())), expected);
+  }
+}
+
+// Reads the file at `path` through a PointInput that runs `change` on the
+// file between the two passes.
+class ChangingInput : public PointInput {
+ public:
+  explicit ChangingInput(std::function<void()> change) : m_change(std::move(change)) {}
+  bool Rewind(LoadError& error) override {
+    m_change();
+    return PointInput::Rewind(error);
+  }
+
+ private:
+  std::function<void()> m_change;
 };
 
 TEST(DataFileBadInputTest, FileChangedBetweenThePasses) {
   const std::string counted = "X Y Z\n1 2 3\n4 5 6\n7 8 9\n";
+  const std::string path = testing::TempDir() + "dalk_changing_" + std::to_string(getpid());
+  const auto rewrite = [&path](const std::string& text) {
+    return [&path, text] { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; };
+  };
   const struct {
     const char* what;
-    std::string second;
-    int rows;
-    std::vector<double> values;
-    std::vector<double> max;
+    std::function<void()> change;
   } cases[] = {
-      {"truncated: the rows lost keep zeros",
-       "X Y Z\n1 2 3\n",
-       3,
-       {1, 2, 3, 0, 0, 0, 0, 0, 0},
-       {1, 2, 3}},
-      {"emptied", "", 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0}},
-      {"cut inside a number", "X Y Z\n1 2 3\n4 5", 3, {1, 2, 3, 4, 5, 0, 0, 0, 0}, {4, 5, 3}},
-      {"grown: the rows counted are read",
-       counted + "10 11 12\n",
-       3,
-       {1, 2, 3, 4, 5, 6, 7, 8, 9},
-       {7, 8, 9}},
-      {"rows widened: extra fields are ignored",
-       "X Y Z\n1 2 3 4 5\n6 7 8 9\n",
-       3,
-       {1, 2, 3, 6, 7, 8, 0, 0, 0},
-       {6, 7, 8}},
-      {"an overflow appeared", "X Y Z\n1 2 3\n1e999 5 6\n", -1, {}, {}},
+      {"truncated", [&path] { ASSERT_EQ(truncate(path.c_str(), 12), 0); }},
+      {"emptied", rewrite("")},
+      {"cut inside a number", rewrite("X Y Z\n1 2 3\n4 5")},
+      {"grown", rewrite(counted + "10 11 12\n")},
+      {"rows widened", rewrite("X Y Z\n1 2 3 4 5\n6 7 8 9\n")},
+      {"rewritten with the same size", rewrite("X Y Z\n9 9 9\n9 9 9\n9 9 9\n")},
+      {"an overflow written in", rewrite("X Y Z\n1 2 3\n1e999 5 6\n")},
+      {"replaced by another file",
+       [&path] {
+         std::ofstream(path + ".new") << "X Y Z\n1 2 3\n4 5 6\n7 8 9\n";
+         ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+       }},
+      {"deleted", [&path] { std::remove(path.c_str()); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ChangingFile file(counted, c.second);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << counted;
+    // Written an hour ago, so that a rewrite within the same clock tick
+    // still moves the modification time.
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ChangingInput input(c.change);
     CDataFile table;
-    ASSERT_EQ(table.Load(file.path().c_str()), c.rows);
-    if (c.rows < 0) {
-      EXPECT_EQ(table.GetData(), nullptr);
-      continue;
+    EXPECT_EQ(table.Load(path.c_str(), input), -1);
+    EXPECT_EQ(table.GetData(), nullptr);
+    EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(),
+              "File Not Exist or Format Error!\nThe point file changed while it was read.");
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << counted;
+  ChangingInput unchanged([] {});
+  CDataFile table;
+  EXPECT_EQ(table.Load(path.c_str(), unchanged), 3);
+  std::remove(path.c_str());
+}
+
+// Inputs without end, and a first line without end: reading stops at the
+// bound of the first line or of the memory an input read once may hold, and
+// memory stays near that bound.
+TEST(DataFileBadInputTest, EndlessInputsStopAtTheirBound) {
+  GeneratedFile overlong;
+  overlong.Append(std::string(kMiB, 'x'), 17);
+  const std::string overlongPath = overlong.Close();
+  const std::string firstLineTooLong =
+      "File Not Exist or Format Error!\nThe first line is longer than 16 MiB.";
+  const std::string inputTooLarge =
+      "File Not Exist or Format Error!\nThe input is too large for the memory of this computer: "
+      "it is not a regular file (a pipe or a device) and is held in memory while it is read. "
+      "Save it to a file and open that.";
+  const struct {
+    const char* what;
+    std::string path;  // empty: an endless pipe of point lines
+    std::size_t limit;
+    std::string message;
+  } cases[] = {
+      {"a regular file of one 17 MiB line", overlongPath, PointInput::DefaultKeepLimit(),
+       firstLineTooLong},
+      {"zero bytes without end", "/dev/zero", PointInput::DefaultKeepLimit(), firstLineTooLong},
+      {"zero bytes, 1 MiB of memory", "/dev/zero", kMiB, inputTooLarge},
+      {"point lines without end, 4 MiB of memory", "", 4 * kMiB, inputTooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = c.path;
+    int fds[2] = {-1, -1};
+    std::thread writer;
+    if (path.empty()) {
+      ASSERT_EQ(pipe(fds), 0);
+      writer = WriteAndClose(fds[1], "X Y Z\n1 2 3\n", true);
+      path = "/dev/fd/" + std::to_string(fds[0]);
     }
-    std::vector<double> values(table.GetData(), table.GetData() + 9);
-    EXPECT_EQ(values, c.values);
-    EXPECT_EQ((std::vector<double>{table.GetMax(0), table.GetMax(1), table.GetMax(2)}), c.max);
+    {
+      ResetPeakRss();
+      const std::size_t before = PeakRssBytes();
+      PointInput input(c.limit);
+      CDataFile table;
+      EXPECT_EQ(table.Load(path.c_str(), input), -1);
+      // The text kept, and a header name as long as the first line (under
+      // AddressSanitizer also the buffers the growing name freed, which it
+      // keeps aside for a while).
+      EXPECT_LT(PeakRssBytes() - before,
+                (2 + kFreedKeptAside) * std::min(c.limit, 16 * kMiB) + 24 * kMiB);
+      EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(), c.message);
+    }  // closes the input
+    if (writer.joinable()) {
+      close(fds[0]);  // ends the writer's writes
+      writer.join();
+    }
   }
 }
 

@@ -28,7 +28,9 @@ std::size_t FirstLineSplitter::Feed(std::string_view piece) {
       p = q;
     }
   }
-  return static_cast<std::size_t>(p - begin);
+  const std::size_t used = static_cast<std::size_t>(p - begin);
+  m_nBytes += static_cast<int64_t>(used) - (m_bDone ? 1 : 0);
+  return used;
 }
 
 void FirstLineSplitter::StartField() {

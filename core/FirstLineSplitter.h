@@ -1,8 +1,10 @@
 // FirstLineSplitter: splits the first line of a point file into fields at
 // runs of space, tab, comma, CR and LF, and tells whether it is a header: it
 // is exactly when its first field does not begin with a number. Fields are
-// kept as names only for a header and only up to kMaxFields, so a long line
-// costs no memory; all of its fields are counted.
+// kept as names only for a header and only up to kMaxFields, so a line of
+// many fields costs no memory; all of its fields are counted. The line's
+// length is counted too, so that the caller can stop at kMaxBytes: one
+// endless name would otherwise grow without bound.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,9 @@ class FirstLineSplitter {
  public:
   // The most fields a first line may have; names are kept for no more.
   static constexpr int kMaxFields = 29;
+  // The longest first line a point file may have, its line end excluded:
+  // far beyond 29 names or numbers of any sensible length.
+  static constexpr int64_t kMaxBytes = int64_t{16} << 20;
 
   // Consumes the next piece of the file. Returns the number of bytes used:
   // up to and including the LF that ends the first line, or the whole piece
@@ -29,6 +34,9 @@ class FirstLineSplitter {
   bool done() const { return m_bDone; }
   // Fields counted so far.
   int64_t fields() const { return m_nFields; }
+  // Bytes of the line so far, its line end excluded.
+  int64_t bytes() const { return m_nBytes; }
+  bool too_long() const { return m_nBytes > kMaxBytes; }
   bool header() const { return m_bHeader; }
   // The header's first kMaxFields fields in order; empty when the line is
   // not a header.
@@ -40,6 +48,7 @@ class FirstLineSplitter {
   void EndField();
 
   int64_t m_nFields = 0;
+  int64_t m_nBytes = 0;
   bool m_bInField = false;
   bool m_bDone = false;
   bool m_bDecided = false;  // whether the line is a header is known

@@ -12,6 +12,7 @@ struct Split {
   bool header;
   std::vector<std::string> names;
   std::size_t used;  // bytes up to the end of the line
+  int64_t bytes;     // the line's length, its line end excluded
 };
 
 Split SplitInPieces(const std::string& text, std::size_t piece) {
@@ -24,7 +25,7 @@ Split SplitInPieces(const std::string& text, std::size_t piece) {
     if (took < n) break;
   }
   if (!splitter.done()) splitter.Finish();
-  return {splitter.fields(), splitter.header(), splitter.names(), used};
+  return {splitter.fields(), splitter.header(), splitter.names(), used, splitter.bytes()};
 }
 
 TEST(FirstLineSplitterTest, CountsFieldsAndTakesHeaderNames) {
@@ -59,6 +60,7 @@ TEST(FirstLineSplitterTest, CountsFieldsAndTakesHeaderNames) {
       EXPECT_EQ(split.names, c.names);
       const std::size_t lf = c.text.find('\n');
       EXPECT_EQ(split.used, lf == std::string::npos ? c.text.size() : lf + 1);
+      EXPECT_EQ(split.bytes, static_cast<int64_t>(lf == std::string::npos ? c.text.size() : lf));
     }
   }
 }
@@ -75,6 +77,26 @@ TEST(FirstLineSplitterTest, CountsEveryFieldButKeepsTwentyNineNames) {
   EXPECT_EQ(thirtyTwo.fields, 32);
   EXPECT_EQ(thirtyTwo.names.size(), 29u);  // the long field is never stored
   EXPECT_EQ(thirtyTwo.used, wide.size());
+}
+
+TEST(FirstLineSplitterTest, TellsALineLongerThanTheBound) {
+  const int64_t bound = FirstLineSplitter::kMaxBytes;
+  const struct {
+    std::string text;
+    bool tooLong;
+  } cases[] = {
+      {std::string(bound, 'x') + "\n", false},
+      {std::string(bound - 1, ' ') + "x\n1 2 3\n", false},
+      {std::string(bound + 1, 'x'), true},
+      {std::string(bound, ',') + ",\n", true},
+  };
+  for (const auto& c : cases) {
+    FirstLineSplitter splitter;
+    for (std::size_t at = 0; at < c.text.size() && !splitter.done(); at += 1 << 20) {
+      splitter.Feed(std::string_view(c.text).substr(at, 1 << 20));
+    }
+    EXPECT_EQ(splitter.too_long(), c.tooLong) << c.text.size();
+  }
 }
 
 }  // namespace

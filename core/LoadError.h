@@ -8,14 +8,17 @@
 #include <string>
 
 enum class LoadErrorCode {
-  kNone,            // the last load succeeded, or none was made
-  kCannotOpen,      // `system`: the system's reason
-  kCannotRead,      // opened, but reading failed; `system`: the system's reason
-  kEmpty,           // no line at all
-  kFieldCount,      // `fields`: the number of fields on the first line
-  kNumberTooLarge,  // `line`, `column`: a number beyond the range of a double
-  kTooManyLines,    // more lines than a table can index
-  kOutOfMemory,     // the table does not fit in memory
+  kNone,              // the last load succeeded, or none was made
+  kCannotOpen,        // `system`: the system's reason
+  kCannotRead,        // opened, but reading failed; `system`: the system's reason
+  kEmpty,             // no line at all
+  kFieldCount,        // `fields`: the number of fields on the first line
+  kNumberTooLarge,    // `line`, `column`: a number beyond the range of a double
+  kTooManyLines,      // more lines than a table can index
+  kOutOfMemory,       // the table does not fit in memory
+  kFirstLineTooLong,  // the first line is longer than FirstLineSplitter::kMaxBytes
+  kInputTooLarge,     // an input read once (a pipe, a device) outgrew the memory it may take
+  kChanged,           // the file changed while the two passes read it
 };
 
 struct LoadError {

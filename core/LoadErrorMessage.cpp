@@ -49,6 +49,19 @@ CString LoadErrorReason(const LoadError& error) {
     case LoadErrorCode::kOutOfMemory:
       text = "The file is too large for the memory of this computer.";
       break;
+    case LoadErrorCode::kFirstLineTooLong:
+      text.Format("The first line is longer than %" PRId64 " MiB.",
+                  FirstLineSplitter::kMaxBytes >> 20);
+      break;
+    case LoadErrorCode::kInputTooLarge:
+      text =
+          "The input is too large for the memory of this computer: it is not a regular file "
+          "(a pipe or a device) and is held in memory while it is read. Save it to a file and "
+          "open that.";
+      break;
+    case LoadErrorCode::kChanged:
+      text = "The point file changed while it was read.";
+      break;
   }
   return text;
 }

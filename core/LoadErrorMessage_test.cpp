@@ -53,6 +53,8 @@ TEST(LoadErrorMessageTest, NamesTheReasonOnTheSecondLine) {
        "The number on line 1 in column FIELD0 is too large."},
       {"overflow cut off by the end of the file", "X Y Z\n\n1 2 " + std::string(400, '9'),
        "The number on line 3 in column Z is too large."},
+      {"a first line of 16 MiB and a byte", "X Y " + std::string((16 << 20) - 3, 'Z') + "\n",
+       "The first line is longer than 16 MiB."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

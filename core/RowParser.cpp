@@ -127,6 +127,9 @@ bool RowParser::EndNumber() {
 bool RowParser::Feed(std::string_view piece) {
   const char* p = piece.data();
   const char* const end = p + piece.size();
+  // Once every row is read the rest is never looked at; until then the whole
+  // piece is read.
+  if (!piece.empty()) m_bAtLineStart = piece.back() == '\n';
   while (p < end && !full()) {
     switch (m_state) {
       case State::kSkipLine: {
@@ -188,12 +191,11 @@ bool RowParser::Feed(std::string_view piece) {
 }
 
 bool RowParser::Finish() {
-  if (!full()) {
+  if (!full() && !m_bAtLineStart && m_state != State::kSkipLine) {
+    // The last line, without a line end.
     if (m_state == State::kInNumber && !EndNumber()) return false;
     EndField();
-    // The last line without a line end, then the lines the file no longer
-    // holds (it shrank after its lines were counted).
-    while (!full()) EndRow();
+    EndRow();
   }
   for (int c = 0; c < m_nCols; ++c) {
     if (std::isinf(m_pMax[c])) {  // no number in the column

@@ -3,9 +3,9 @@
 // runs of space, tab and comma, are the values of columns 0, 1, ... by the
 // number rule (NumberScanner). Fields beyond the last column are ignored.
 // A cell is missing when its row has no field for it (a short row, a blank
-// line, the lines a shrunken file no longer holds) or its field does not
-// begin with a number (NA, nan, -, ?, the empty field a separator before the
-// line end makes): it keeps its value and is marked in MissingCells.
+// line) or its field does not begin with a number (NA, nan, -, ?, the empty
+// field a separator before the line end makes): it keeps its value and is
+// marked in MissingCells.
 // A column's extremes come from its numbers; 0.0 both when it has none.
 #pragma once
 
@@ -28,9 +28,10 @@ class RowParser {
   // double (see row() and col()). Stops early once every row has been read
   // (full()). Throws std::bad_alloc when the missing-cell bits cannot be had.
   bool Feed(std::string_view piece);
-  // Ends the text: stores a number that the end of the file cut off, marks
-  // the cells no line reached as missing and settles the extremes. Returns
-  // false when that number overflows a double.
+  // Ends the text: stores a number that the end of the file cut off, ends a
+  // last line without a line end and settles the extremes. Returns false
+  // when that number overflows a double. Afterwards full() is false when the
+  // text held fewer lines than the rows counted.
   bool Finish();
 
   bool full() const { return m_nRow >= m_nRows; }
@@ -75,6 +76,7 @@ class RowParser {
   int m_nRow = 0;
   int m_nCol = 0;
   State m_state;
+  bool m_bAtLineStart = true;  // the last byte read, if any, was a line end
   NumberScanner m_scanner;
   // The text of the field being read, while it may be a column's first
   // missing cell: bounded to one byte beyond what is shown.

@@ -14,12 +14,13 @@ struct Table {
   std::vector<int> missing;        // row-major, 1 for a missing cell
   std::vector<std::string> first;  // per column: "line|field" of its first missing cell
   bool ok = true;
+  bool full = true;  // the text held every row counted
   bool operator==(const Table& other) const {
     auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
       return a.size() == b.size() &&
              std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
     };
-    return ok == other.ok && same(data, other.data) && same(max, other.max) &&
+    return ok == other.ok && full == other.full && same(data, other.data) && same(max, other.max) &&
            same(min, other.min) && missing == other.missing && first == other.first;
   }
 };
@@ -51,6 +52,7 @@ Table Parse(const std::string& text, int rows, int cols, int skip, std::vector<s
     from = cut;
   }
   t.ok = parser.Finish();
+  t.full = parser.full();
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) t.missing.push_back(missing.IsMissing(r, c) ? 1 : 0);
   }
@@ -125,7 +127,6 @@ TEST(RowParserTest, KeepsTheFirstMissingFieldOfEachColumnAsWritten) {
        1,
        {"", "", "1|\"" + longName.substr(0, 40) + "\""}},
       {"the end of the file ends a field", "1 2 NA", 1, {"", "", "1|\"NA\""}},
-      {"rows the file no longer holds", "1 2 3\n", 2, {"2|none", "2|none", "2|none"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,13 +182,38 @@ TEST(RowParserTest, OverflowFailsWhereverTheFieldIsCut) {
   EXPECT_FALSE(Parse("1 2 1e999", 1, 3, 0, {}).ok);
 }
 
-TEST(RowParserTest, StopsAtTheCountedRowsAndMarksRowsNotReadMissing) {
+TEST(RowParserTest, StopsAtTheCountedRowsAndTellsAShorterText) {
   const Table more = Parse("1 1 1\n2 2 2\n3 3 3\n", 2, 3, 0, {});
+  EXPECT_TRUE(more.full);
   EXPECT_EQ(more.data, (std::vector<double>{1, 1, 1, 2, 2, 2}));
   EXPECT_EQ(more.missing, (std::vector<int>(6, 0)));
-  const Table fewer = Parse("1 1 1\n", 2, 3, 0, {});
-  EXPECT_EQ(fewer.data, (std::vector<double>{1, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(fewer.missing, (std::vector<int>{0, 0, 0, 1, 1, 1}));
+  // Fewer lines than the rows counted: the text is not the one counted, and
+  // no row it lacks passes for a row of missing cells.
+  const struct {
+    const char* what;
+    std::string text;
+    int rows;
+    int skip;
+    bool full;
+  } cases[] = {
+      {"one line of two", "1 1 1\n", 2, 0, false},
+      {"no line", "", 1, 0, false},
+      {"the header alone", "X Y Z\n", 1, 1, false},
+      {"the header cut short", "X Y", 1, 1, false},
+      {"a last line without its line end", "1 1 1\n2 2", 2, 0, true},
+      {"a last blank line", "1 1 1\n\n", 2, 0, true},
+      {"a last line of separators only", "1 1 1\n \t", 2, 0, true},
+      {"no row to read", "", 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    const Table whole = Parse(c.text, c.rows, 3, c.skip, {});
+    EXPECT_TRUE(whole.ok) << c.what;
+    EXPECT_EQ(whole.full, c.full) << c.what;
+    for (std::size_t cut = 1; cut < c.text.size(); ++cut) {
+      EXPECT_TRUE(Parse(c.text, c.rows, 3, c.skip, {cut}) == whole) << c.what << ", cut at " << cut;
+    }
+  }
+  EXPECT_EQ(Parse("1 1 1\n", 2, 3, 0, {}).missing, (std::vector<int>{0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -2,14 +2,17 @@
 // and lag parameters (kSettingsBytes) followed by a point file. The file is
 // loaded, the run writes its result file, and the result is read back as a
 // plot window reads it. Checks: the result file equals the plain reference
-// loop's byte for byte; what missing cells left out is told as the plain
-// reading of the file has it; refusals leave the previous result untouched and
-// allocate nothing (libFuzzer's malloc limit would report it); no temporary
-// file is left behind; the result reads back with the layout of its header
-// and draws with defined numbers; fitted models are finite and their curves
-// stay in the plot area.
+// loop's byte for byte and holds no inf or nan (values too large to square
+// are refused, and only those); what missing cells left out is told as the
+// plain reading of the file has it; refusals leave the previous result
+// untouched and allocate nothing (libFuzzer's malloc limit would report it);
+// no temporary file is left behind; the result reads back with the layout of
+// its header, NUL bytes of names as '?', and draws with defined numbers;
+// fitted models are finite and their curves stay in the plot area.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -187,6 +190,29 @@ LeftOutCells ExpectedLeftOut(const PlainTable& plain, int xCol, int yCol,
   return leftOut;
 }
 
+// True when some chosen column holds a number, among the points with both
+// coordinates, within a factor of 16 of the magnitude whose squared
+// differences, summed over all pairs of the column's numbers, reach the
+// largest double.
+bool NearOverflow(const PlainTable& plain, int xCol, int yCol, const std::vector<int>& chosen) {
+  const auto missing = [&](int row, int col) {
+    return plain.missing[static_cast<size_t>(row) * plain.cols + col] != 0;
+  };
+  for (int col : chosen) {
+    double magnitude = 0;
+    double numbers = 0;
+    for (int r = 0; r < plain.rows; ++r) {
+      if (missing(r, xCol) || missing(r, yCol) || missing(r, col)) continue;
+      magnitude =
+          std::max(magnitude, std::fabs(plain.values[static_cast<size_t>(r) * plain.cols + col]));
+      ++numbers;
+    }
+    const double pairs = std::max(numbers * (numbers - 1) / 2, numbers);
+    if (numbers >= 2 && 16 * magnitude >= std::sqrt(DBL_MAX / (4 * pairs))) return true;
+  }
+  return false;
+}
+
 // Reads the result back as the plot window does and computes every number
 // its drawing uses.
 void ReadBack(const std::string& path, const std::vector<std::string>& names, int classes) {
@@ -295,20 +321,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
       break;
     case Expect::kRun: {
-      FUZZ_CHECK(run.outcome == RunOutcome::Written);
-      FUZZ_CHECK(run.message == ("Output:" + resultPath).c_str());
-      FUZZ_CHECK(ReadBytes(resultPath) == ReferenceResult(table, lag));
       const PlainTable plain = ReadPointsPlainly(pointBytes);
       FUZZ_CHECK(plain.rows == table.GetRows());
+      const std::string reference = ReferenceResult(table, lag);
+      const std::string numbers = reference.substr(reference.find('\n') + 1);
+      const bool overflows =
+          numbers.find("inf") != numbers.npos || numbers.find("nan") != numbers.npos;
+      if (run.outcome == RunOutcome::Refused) {
+        // Only values too large to square and sum are refused here, and only
+        // near the range of a double.
+        FUZZ_CHECK(run.message.str().rfind("The values of column ", 0) == 0);
+        FUZZ_CHECK(NearOverflow(plain, table.GetXCol(), table.GetYCol(), chosenColumns));
+        FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
+        break;
+      }
+      FUZZ_CHECK(!overflows);
+      FUZZ_CHECK(run.outcome == RunOutcome::Written);
+      FUZZ_CHECK(run.message == ("Output:" + resultPath).c_str());
+      FUZZ_CHECK(ReadBytes(resultPath) == reference);
       FUZZ_CHECK(run.leftOut == LeftOutMessage(ExpectedLeftOut(plain, table.GetXCol(),
                                                                table.GetYCol(), chosenColumns)));
       const int classes =
           static_cast<int>(std::ceil(static_cast<double>(lag.maxDistance) / lag.interval)) + 1;
-      // A name holding a NUL byte is written up to it ("%s"), so its header
-      // no longer lines up with the columns; only binary files have such names.
-      bool textNames = true;
-      for (const std::string& name : names) textNames = textNames && name.find('\0') == name.npos;
-      if (textNames) ReadBack(resultPath, names, classes);
+      // A NUL byte of a name is written as '?'.
+      std::vector<std::string> written = names;
+      for (std::string& name : written) std::replace(name.begin(), name.end(), '\0', '?');
+      ReadBack(resultPath, written, classes);
       break;
     }
     case Expect::kTooSlow:

@@ -103,6 +103,11 @@ PlainTable ReadPointsPlainly(std::string_view bytes) {
     return table;
   }
 
+  // A first line longer than 16 MiB is refused, whatever it holds.
+  if (lines[0].size() > (std::size_t{16} << 20)) {
+    table.refusal.code = LoadErrorCode::kFirstLineTooLong;
+    return table;
+  }
   // The first line fixes the columns, and names them when it is a header.
   const std::vector<std::string_view> fields = Fields(lines[0], IsFirstLineSeparator);
   const int cols = static_cast<int>(fields.size());

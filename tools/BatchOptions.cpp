@@ -44,7 +44,10 @@ const char kBatchUsage[] =
     "fitted (fewer than 3 classes with a lag and pairs above 0, or every\n"
     "semivariance 0).\n"
     "\n"
-    "Exit status: 0 result written, 1 the analysis failed, 2 bad arguments.\n";
+    "POINTFILE may be a pipe or a device, such as /dev/stdin: it is read once.\n"
+    "\n"
+    "Exit status: 0 result written, 1 the analysis failed or standard output\n"
+    "cannot be written, 2 bad arguments.\n";
 
 namespace {
 

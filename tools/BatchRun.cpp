@@ -1,5 +1,8 @@
 #include "tools/BatchRun.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,14 +11,31 @@
 #include "analysis/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
-#include "platform/base/Version.h"
 #include "core/LoadErrorMessage.h"
+#include "platform/base/Version.h"
 
 namespace {
 
 constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+// The run's refusals of lag parameters that the command line mends, in its
+// own words (the window asks to enter an interval).
+const char kZeroInterval[] =
+    "The semivariogram interval is 0, so no lag class can be formed. Give --interval greater "
+    "than 0.";
+const char kNotFinite[] =
+    "The points' extent is too large for the default lag parameters. Give --interval.";
+
+// The refusal, in the order the run checks, or null when the run may go on.
+const char* CommandLineRefusal(const LagParameters& p) {
+  if (p.interval == 0) return kZeroInterval;
+  if (!std::isfinite(p.interval) || !std::isfinite(p.bandWidth) || !std::isfinite(p.maxDistance)) {
+    return kNotFinite;
+  }
+  return nullptr;
+}
 
 int UsageError(std::FILE* err, const std::string& message) {
   std::fprintf(err, "dalk-batch: %s\n", message.c_str());
@@ -32,6 +52,16 @@ std::string CheckColumn(const char* option, int column, const CDataFile& table) 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return std::filesystem::equivalent(a, b, error) || a == b;
+}
+
+// True when the result written to `path` can be read back for a fit: a
+// regular file is there, or nothing yet. A device or FIFO written in place
+// cannot give it back (reading /dev/stdout may even wait on the terminal).
+bool ReadableBack(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  return type == std::filesystem::file_type::regular ||
+         type == std::filesystem::file_type::not_found;
 }
 
 // Prints the table of fits of every chosen property, fitted from the result
@@ -72,7 +102,9 @@ LagParameters BatchLagParameters(const BatchOptions& options, double halfDiagona
   return p;
 }
 
-int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+namespace {
+
+int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   BatchOptions options;
   std::string error;
   if (!ParseBatchOptions(argc, argv, options, error)) return UsageError(err, error);
@@ -110,8 +142,16 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) 
   if (SameFile(resultPath.str(), options.pointFile)) {
     return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
   }
+  if (options.fit && !ReadableBack(resultPath.str())) {
+    return UsageError(err, "--fit reads the result file back, and " + resultPath.str() +
+                               " is not a regular file; give --output a file");
+  }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
+  if (const char* refusal = CommandLineRefusal(p)) {
+    std::fprintf(err, "%s\n", refusal);
+    return kExitFailed;
+  }
   const RunResult result =
       RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath);
   if (result.outcome == RunOutcome::Written) {
@@ -123,4 +163,19 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) 
   }
   std::fprintf(err, "%s\n", result.message.GetString());
   return kExitFailed;
+}
+
+}  // namespace
+
+int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  const int status = RunCommand(argc, argv, out, err);
+  // What was printed must have reached standard output (not a full disk or
+  // /dev/full), or a script would take a line it never got for printed.
+  errno = 0;
+  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+    std::fprintf(err, "dalk-batch: cannot write to standard output: %s\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+    return kExitFailed;
+  }
+  return status;
 }

@@ -15,5 +15,6 @@ LagParameters BatchLagParameters(const BatchOptions& options, double halfDiagona
 // Runs the whole command: "Output:" and the result path on `out`; the
 // application's messages (also the sentences about cells left out of a run
 // that was written) or a one-line usage error on `err`. Returns the exit
-// status: 0 result written, 1 the analysis failed, 2 bad arguments.
+// status: 0 result written, 1 the analysis failed or `out` could not be
+// written (said on `err`), 2 bad arguments.
 int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

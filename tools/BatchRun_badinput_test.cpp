@@ -66,6 +66,8 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
   std::filesystem::create_directory(dir.Path("folder.txt"));
   std::vector<std::pair<std::string, std::string>> cases = {
       {dir.Path("folder.txt"), "The file cannot be read: Is a directory."},
+      // Endless zeros: one first line without end, stopped at its bound.
+      {"/dev/zero", "The first line is longer than 16 MiB."},
       {dir.Path("missing.txt"), "The file cannot be opened: No such file or directory."},
       {dir.Path("empty.txt/inside.txt"), "The file cannot be opened: Not a directory."},
   };
@@ -100,10 +102,27 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   const std::string points = dir.Path("points.txt");
   WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
   std::filesystem::create_directory(dir.Path("taken.svg"));
+  // Coordinates so far apart that the default interval passes a float.
+  const std::string vast = dir.Path("vast.txt");
+  WriteTextFile(vast, "X Y V\n0 0 1\n1e300 0 3\n");
+  const std::string huge = dir.Path("huge.txt");
+  WriteTextFile(huge, "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n");
   const struct {
     std::vector<std::string> arguments;
     const char* err;
   } cases[] = {
+      // Interval and extent in the words of the command line.
+      {{"--planar", "--interval", "0", points},
+       "The semivariogram interval is 0, so no lag class can be formed. Give --interval greater "
+       "than 0.\n"},
+      {{"--planar", vast},
+       "The points' extent is too large for the default lag parameters. Give --interval.\n"},
+      {{"--planar", "--max", "100", vast},
+       "The points' extent is too large for the default lag parameters. Give --interval.\n"},
+      {{"--planar", huge},
+       "The values of column V reach 1e+160 in magnitude: summed, their squared differences "
+       "could pass the range of a double. Values up to 2.73e+153 in magnitude can be used; "
+       "rescale the column, for example into other units.\n"},
       {{"--planar", "--output", dir.Path("taken.svg"), points}, "Can Not Generate Output File\n"},
       {{"--planar", "--output", dir.Path("points.txt/r.svg"), points},
        "Can Not Generate Output File\n"},
@@ -121,7 +140,54 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
     EXPECT_EQ("", exit.out) << c.err;
     EXPECT_EQ(c.err, exit.err);
   }
-  EXPECT_EQ("points.txt taken.svg ", dir.Listing());
+  EXPECT_EQ("huge.txt points.txt taken.svg vast.txt ", dir.Listing());
+}
+
+// A fit reads the result back, which a device or FIFO written in place
+// cannot give: refused before the run, never waiting for a reader or on
+// the terminal.
+TEST(BatchBadInputTest, FitNeedsAResultFileToReadBack) {
+  ScratchDir dir;
+  const std::string points = dir.Path("points.txt");
+  WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
+  const std::string fifo = dir.Path("fifo.svg");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  for (const std::string& output : {fifo, std::string("/dev/null")}) {
+    const Exit exit = RunBatchWith({"--planar", "--fit", "best", "--output", output, points});
+    EXPECT_EQ(2, exit.status);
+    EXPECT_EQ("", exit.out);
+    EXPECT_EQ("dalk-batch: --fit reads the result file back, and " + output +
+                  " is not a regular file; give --output a file\n",
+              exit.err);
+  }
+}
+
+// Standard output that cannot take what dalk-batch prints (the real
+// /dev/full): exit status 1 and the reason on standard error, also after a
+// result file was written.
+TEST(BatchBadInputTest, StandardOutputThatCannotBeWritten) {
+  ScratchDir dir;
+  const std::string points = dir.Path("points.txt");
+  WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
+  const std::vector<std::string> cases[] = {
+      {"--planar", points}, {"--planar", "--fit", "best", points}, {"--help"}, {"--version"}};
+  for (std::vector<std::string> arguments : cases) {
+    arguments.insert(arguments.begin(), "dalk-batch");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(nullptr, full);
+    std::string err;
+    int status = -1;
+    err = Capture([&](std::FILE* stream) {
+      status = RunBatch(static_cast<int>(argv.size()), argv.data(), full, stream);
+    });
+    std::fclose(full);
+    EXPECT_EQ(1, status) << arguments[1];
+    EXPECT_EQ("dalk-batch: cannot write to standard output: No space left on device\n", err)
+        << arguments[1];
+  }
+  EXPECT_EQ("points.svg points.txt ", dir.Listing());
 }
 
 }  // namespace

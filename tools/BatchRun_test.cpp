@@ -66,8 +66,16 @@ class DalkBatchTest : public testing::Test {
   }
 
   Exit Run(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.path().string() + "' && '" DALK_BATCH_PATH "' " +
-                                arguments + " >stdout.log 2>stderr.log";
+    return RunShell("$DALK_BATCH " + arguments + " >stdout.log");
+  }
+
+  // Runs a bash command line in `dir`, in which $DALK_BATCH is the built
+  // program; standard error is captured, standard output too unless the
+  // command line sends it elsewhere.
+  Exit RunShell(const std::string& line) {
+    const std::string command = "cd '" + dir_.path().string() +
+                                "' && DALK_BATCH='" DALK_BATCH_PATH "' bash -o pipefail -c '" +
+                                line + "' 2>stderr.log";
     const int status = std::system(command.c_str());
     Exit exit;
     exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -191,6 +199,37 @@ TEST_F(DalkBatchTest, MissingCellsAreToldOnStandardError) {
   EXPECT_EQ(Expected(6, 6, 60, {2, 3, 4}), ReadTextFile(dir_.Path("field.svg")));
 }
 
+// A point file from a pipe gives exactly the result of the same file; a
+// result path that leads to a pipe is written into it; standard output at
+// /dev/full is an error.
+TEST_F(DalkBatchTest, PipesAndStandardStreams) {
+  ASSERT_EQ(0, Run("--planar --interval 10 --output file.svg field.txt").status);
+  const std::string fromFile = ReadTextFile(dir_.Path("file.svg"));
+  ASSERT_NE("", fromFile);
+
+  Exit exit = RunShell(
+      "cat field.txt | $DALK_BATCH --planar --interval 10 /dev/stdin --output piped.svg "
+      ">stdout.log");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:piped.svg\n", exit.out);
+  EXPECT_EQ(fromFile, ReadTextFile(dir_.Path("piped.svg")));
+
+  // A link to this process's standard output, a pipe here, as /dev/stdout
+  // is: written in place, the link left as it is.
+  std::filesystem::create_symlink("/proc/self/fd/1", dir_.Path("stdout.svg"));
+  exit = RunShell(
+      "$DALK_BATCH --planar --interval 10 --output stdout.svg field.txt | cat >stdout.log");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(fromFile + "Output:stdout.svg\n", exit.out);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.Path("stdout.svg")));
+  std::filesystem::remove(dir_.Path("stdout.svg"));
+
+  exit = RunShell("$DALK_BATCH --planar field.txt >/dev/full");
+  EXPECT_EQ(1, exit.status);
+  EXPECT_EQ("dalk-batch: cannot write to standard output: No space left on device\n", exit.err);
+  EXPECT_EQ("field.svg field.txt file.svg piped.svg ", dir_.Listing());
+}
+
 TEST_F(DalkBatchTest, HelpPrintsUsage) {
   const Exit exit = Run("--help");
   EXPECT_EQ(0, exit.status);
@@ -219,7 +258,7 @@ TEST_F(DalkBatchTest, ErrorExits) {
        "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory.\n"},
       {"--planar --output no/such/folder.svg field.txt", 1, "Can Not Generate Output File\n"},
       {"--planar --interval 0 field.txt", 1,
-       "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
+       "The semivariogram interval is 0, so no lag class can be formed. Give --interval "
        "greater than 0.\n"},
       {"--bogus field.txt", 2, "dalk-batch: unknown option '--bogus'; see dalk-batch --help\n"},
       {"--interval ten field.txt", 2, "dalk-batch: --interval needs a number, not 'ten'\n"},
