@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
 
@@ -342,6 +344,83 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
     Enter(dlg, IDC_BAND_WIDTH, "10000000000000");
     EXPECT_TRUE(m_responder.boxes.empty());
     EXPECT_EQ(dlg.m_fBandWidth, 9999999827968.0f);
+  });
+}
+
+// The real warning box, closed with a key press, takes the focus while it
+// shows; however the field was left, the focus then goes back to the refused
+// field with its whole text selected, and a click on Go! that left it runs
+// nothing.
+TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
+  enum class Leave { kTab, kEnter, kClickField, kClickGo };
+  struct Case {
+    int field;
+    const char* typed;
+    const char* message;
+    const char* textAfter;  // the interval rule writes the members back
+  };
+  const Case cases[] = {
+      {IDC_SEMI_INTERVAL, "", "Please enter a number.", "124"},
+      {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
+       "20000000000000"},
+  };
+  const struct {
+    Leave leave;
+    const char* name;
+    Qt::Key closingKey;
+  } ways[] = {
+      {Leave::kTab, "Tab", Qt::Key_Return},
+      {Leave::kEnter, "Enter", Qt::Key_Escape},
+      {Leave::kClickField, "a click on another field", Qt::Key_Space},
+      {Leave::kClickGo, "a click on Go!", Qt::Key_Return},
+  };
+  const CString input = m_folder.Write("wells.txt", kHalfDiagonal1234_5);
+  onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+  Run([&](CDalkDlg& dlg) {
+    Browse(dlg, input);
+    onDataSettings = [](CDataDlg& data) { Click(data, IDC_OK_BUTTON); };
+    for (const Case& c : cases) {
+      for (const auto& way : ways) {
+        const std::string name = std::string(c.message) + " left by " + way.name;
+        ClickAndReturn(dlg, IDC_DATA_SETTINGS);  // back to the defaults
+        ASSERT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"124", "124", "1240", "10"}));
+        TypeInto(dlg, c.field, c.typed);
+        std::vector<std::string> shown;
+        {
+          RealMessageBoxes boxes(way.closingKey);
+          switch (way.leave) {
+            case Leave::kTab:
+              PressKey(dlg, c.field, Qt::Key_Tab);
+              break;
+            case Leave::kEnter:
+              PressKey(dlg, c.field, Qt::Key_Return);
+              break;
+            case Leave::kClickField:
+              Click(dlg, IDC_STEPS);
+              break;
+            case Leave::kClickGo:
+              Click(dlg, IDC_GO);
+              break;
+          }
+          // The desktop makes the window active again once the box has gone
+          // (the offscreen platform leaves no window active).
+          QTest::qWait(20);
+          if (!dlg.GetWidget()->isActiveWindow()) QApplication::setActiveWindow(dlg.GetWidget());
+          QTest::qWait(20);
+          shown = boxes.texts;
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{c.message}) << name;
+        EXPECT_EQ(FocusId(), c.field) << name;
+        auto* edit = qobject_cast<QLineEdit*>(ControlWidget(dlg, c.field));
+        EXPECT_EQ(edit->text().toStdString(), c.textAfter) << name;
+        EXPECT_EQ(edit->selectedText().toStdString(), c.textAfter) << name;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str()))) << name;
+        // Corrected, the field lets the focus go again.
+        Enter(dlg, c.field, "124");
+        EXPECT_NE(FocusId(), c.field) << name;
+      }
+    }
+    EXPECT_TRUE(m_responder.boxes.empty());
   });
 }
 
