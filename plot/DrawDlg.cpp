@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "platform/ui/DC.h"
@@ -115,6 +116,7 @@ int CDrawDlg::LoadResult(CString strPath) {
     MessageBox("File Format Incorrect.");
     return -1;
   }
+  m_strResultPath = strPath;
   const PlotData data = DerivePlotData(m_data);
   m_strInterval = data.strInterval;
   m_strMax = data.strMax;
@@ -322,7 +324,10 @@ void CDrawDlg::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CDrawDlg::OnSavePicture() {
-  CFileDialog dialog(FALSE, "png", "plot.png", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+  // Suggested beside the result file, named after it.
+  const std::string picture =
+      std::filesystem::path(m_strResultPath.str()).replace_extension(".png").string();
+  CFileDialog dialog(FALSE, "png", picture.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||", this);
   if (dialog.DoModal() != IDOK) return;
   if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");

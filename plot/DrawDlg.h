@@ -92,7 +92,8 @@ class CDrawDlg : public CDialog {
   // chosen model checked) and "Model Parameters..." (while a model is
   // chosen).
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-  // Asks for a PNG or PDF path in a save dialog and writes the picture there.
+  // Asks for a PNG or PDF path in a save dialog, which suggests the result
+  // file's name with ".png" beside it, and writes the picture there.
   afx_msg void OnSavePicture();
   afx_msg void OnModelNone() { SetModel(ID_MODEL_NONE); }
   afx_msg void OnModelSpherical() { SetModel(ID_MODEL_SPHERICAL); }
@@ -112,4 +113,5 @@ class CDrawDlg : public CDialog {
 
   UINT m_nModel = ID_MODEL_NONE;
   std::vector<PropertyFit> m_fits;
+  CString m_strResultPath;  // the file LoadResult read
 };

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -447,6 +448,10 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_FALSE(m_responder.fileDialogs[0].open);
   EXPECT_EQ(m_responder.fileDialogs[0].filter,
             "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
+  // Suggested beside the result file, with its name.
+  const std::filesystem::path result(m_file.Path().str());
+  EXPECT_EQ(m_responder.fileDialogs[0].folder, CString(result.parent_path().string()));
+  EXPECT_EQ(m_responder.fileDialogs[0].fileName, CString(result.stem().string() + ".png"));
 
   // Three times the window's resolution: each pixel a block of 3 x 3.
   const int s = CDrawDlg::kPictureScale;
