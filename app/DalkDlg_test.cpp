@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -66,6 +69,31 @@ void ChoosePlanarWithProperty(CDataDlg& dlg, int property) {
   Click(dlg, IDC_RADIO_XY);
   ClickListItem(dlg, IDC_PROPERTIES, property);
   Click(dlg, IDC_OK_BUTTON);
+}
+
+// How far a picture stands out from its background (the colour of its top
+// left pixel): the mean difference of its pixels, 0 to 255.
+double Ink(const QImage& picture) {
+  const QRgb background = picture.pixel(0, 0);
+  double sum = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+             std::abs(qBlue(p) - qBlue(background));
+    }
+  }
+  return sum / (3.0 * picture.width() * picture.height());
+}
+
+bool AllGrey(const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return false;
+    }
+  }
+  return true;
 }
 
 class DalkDlgTest : public ::testing::Test {
@@ -169,6 +197,52 @@ TEST_F(DalkDlgTest, StartsWithOnlyBrowseAndExitAndZeroParameters) {
     EXPECT_TRUE(items[items.size() - 2].separator);
     EXPECT_EQ(items.back().text, "&About Dalk...");
     EXPECT_EQ(items.back().id, IDM_ABOUTBOX);
+  });
+}
+
+// The four tool buttons show only pictures: a tip tells what each does, also
+// while it is disabled; the focus shows as a frame; a disabled button's
+// picture is grey and faint.
+TEST_F(DalkDlgTest, ToolButtonsTellWhatTheyDoAndShowTheirState) {
+  const struct {
+    int id;
+    const char* tip;
+  } buttons[] = {{IDC_BROWSE, "Open a point file"},
+                 {IDC_DATA_SETTINGS, "Data settings"},
+                 {IDC_VIEW_FILE, "Show the point file and the result"},
+                 {IDC_PLOT, "Plot the result"}};
+  Run([&](CDalkDlg& dlg) {
+    // At the start all but browse are disabled.
+    for (const auto& button : buttons) {
+      QTest::mouseMove(ControlWidget(dlg, button.id));
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        return QToolTip::isVisible() && QToolTip::text() == button.tip;
+      })) << button.tip;
+    }
+    QToolTip::hideText();
+
+    // The focus frame: browse has the focus at the start.
+    QWidget* browse = ControlWidget(dlg, IDC_BROWSE);
+    const QRgb highlight = browse->palette().color(QPalette::Highlight).rgb();
+    ASSERT_EQ(FocusId(), IDC_BROWSE);
+    const QImage focused = browse->grab().toImage();
+    PressKey(dlg, IDC_BROWSE, Qt::Key_Tab);
+    const QImage unfocused = browse->grab().toImage();
+    for (int x = 0; x < focused.width(); ++x) {
+      EXPECT_EQ(focused.pixel(x, 0), highlight) << x;
+      EXPECT_NE(unfocused.pixel(x, 0), highlight) << x;
+    }
+
+    // Enabled and disabled pictures, without the focus.
+    for (const auto& button : buttons) {
+      CWnd* control = dlg.GetDlgItem(button.id);
+      control->EnableWindow(TRUE);
+      const QImage enabled = control->GetWidget()->grab().toImage();
+      control->EnableWindow(FALSE);
+      const QImage disabled = control->GetWidget()->grab().toImage();
+      EXPECT_TRUE(AllGrey(disabled)) << button.tip;
+      EXPECT_LT(Ink(disabled), 0.4 * Ink(enabled)) << button.tip;
+    }
   });
 }
 
@@ -601,6 +675,13 @@ TEST_F(DalkDlgTest, SystemMenuShowsTheAboutBox) {
     ASSERT_EQ(m_responder.menus.size(), 1u);
     EXPECT_EQ(m_responder.menus[0].items.back().text, "&About Dalk...");
     EXPECT_EQ(aboutShown, 1);
+
+    // A right click on the window's free area opens the same menu.
+    m_responder.ChooseMenu(IDM_ABOUTBOX);
+    QTest::mouseClick(dlg.GetWidget()->windowHandle(), Qt::RightButton, {}, QPoint(3, 40));
+    ASSERT_EQ(m_responder.menus.size(), 2u);
+    EXPECT_EQ(m_responder.menus[1].items.back().text, "&About Dalk...");
+    EXPECT_EQ(aboutShown, 2);
   });
 }
 

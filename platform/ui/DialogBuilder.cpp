@@ -21,6 +21,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ButtonLook.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
@@ -63,7 +64,9 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
   bool framed = (c.style & WS_BORDER) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
   switch (c.kind) {
     case ControlKind::kPushButton: {
-      auto* button = new QPushButton((c.style & BS_ICON) ? QString() : text, parent);
+      const QString shown = (c.style & BS_ICON) ? QString() : text;
+      QPushButton* button =
+          (c.style & BS_FLAT) ? new FlatButton(shown, parent) : new QPushButton(shown, parent);
       button->setFlat(c.style & BS_FLAT);
       button->setAutoDefault(false);
       button->setDefault((c.style & 0x0F) == BS_DEFPUSHBUTTON);
