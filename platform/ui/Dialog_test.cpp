@@ -102,6 +102,30 @@ TEST(DialogTextFit, ControlsGrowUntilTheirTextShowsWhole) {
   dlg.DestroyWindow();
 }
 
+// A control moves in client coordinates; a dialog takes the screen
+// rectangle of GetWindowRect and keeps a fixed size, the new one.
+TEST_F(DialogTest, MoveWindowMovesAControlOrResizesTheDialog) {
+  CWnd* go = dlg.GetDlgItem(kGoButton);
+  const CRect target(5, 6, 45, 26);
+  go->MoveWindow(&target);
+  CRect r;
+  go->GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  EXPECT_EQ(r, target);
+
+  CRect client, window;
+  dlg.GetClientRect(&client);
+  dlg.GetWindowRect(&window);
+  const CRect wider(window.left - 10, window.top, window.right + 20, window.bottom + 5);
+  dlg.MoveWindow(&wider);
+  CRect after;
+  dlg.GetClientRect(&after);
+  EXPECT_EQ(after, CRect(0, 0, client.Width() + 30, client.Height() + 5));
+  dlg.GetWindowRect(&r);
+  EXPECT_EQ(r, wider);
+  EXPECT_EQ(dlg.GetWidget()->minimumSize(), dlg.GetWidget()->maximumSize());
+}
+
 TEST_F(DialogTest, ClicksReachTheMessageMap) {
   QTest::mouseClick(Widget(kGoButton), Qt::LeftButton);
   QTest::mouseClick(Widget(kSecondRadio), Qt::LeftButton, {}, QPoint(5, 5));
