@@ -25,7 +25,10 @@ class PressDropper : public QObject {
   void Arm(QWidget* target) {
     if (m_target.isNull()) qApp->installEventFilter(this);
     m_target = target;
-    QTimer::singleShot(0, this, [this] { Disarm(); });
+    const unsigned arming = ++m_nArming;
+    QTimer::singleShot(0, this, [this, arming] {
+      if (arming == m_nArming) Disarm();
+    });
   }
 
  protected:
@@ -49,6 +52,7 @@ class PressDropper : public QObject {
   }
 
   QPointer<QWidget> m_target;
+  unsigned m_nArming = 0;  // a later arming outlives the earlier one's turn
 };
 
 }  // namespace
