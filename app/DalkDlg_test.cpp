@@ -71,6 +71,15 @@ void ChoosePlanarWithProperty(CDataDlg& dlg, int property) {
   Click(dlg, IDC_OK_BUTTON);
 }
 
+// An entry a field refuses: what is typed into which field, the warning,
+// and what the field shows afterwards.
+struct RefusedEntry {
+  int field;
+  const char* typed;
+  const char* message;
+  const char* textAfter;
+};
+
 // How far a picture stands out from its background (the colour of its top
 // left pixel): the mean difference of its pixels, 0 to 255.
 double Ink(const QImage& picture) {
@@ -386,13 +395,8 @@ TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
 }
 
 TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
-  struct Case {
-    int field;
-    const char* typed;
-    const char* message;
-    const char* textAfter;  // the steps rule writes the members back
-  };
-  const Case cases[] = {
+  // The steps rule writes the members back.
+  const RefusedEntry cases[] = {
       {IDC_BAND_WIDTH, "", "Please enter a number.", ""},
       {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
        "20000000000000"},
@@ -401,7 +405,7 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
     Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
-    for (const Case& c : cases) {
+    for (const RefusedEntry& c : cases) {
       m_responder.boxes.clear();
       Enter(dlg, c.field, c.typed);
       ASSERT_EQ(m_responder.boxes.size(), 1u) << c.message;
@@ -427,13 +431,8 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
 // nothing.
 TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
   enum class Leave { kTab, kEnter, kClickField, kClickGo };
-  struct Case {
-    int field;
-    const char* typed;
-    const char* message;
-    const char* textAfter;  // the interval rule writes the members back
-  };
-  const Case cases[] = {
+  // The interval rule writes the members back.
+  const RefusedEntry cases[] = {
       {IDC_SEMI_INTERVAL, "", "Please enter a number.", "124"},
       {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
        "20000000000000"},
@@ -453,7 +452,7 @@ TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
   Run([&](CDalkDlg& dlg) {
     Browse(dlg, input);
     onDataSettings = [](CDataDlg& data) { Click(data, IDC_OK_BUTTON); };
-    for (const Case& c : cases) {
+    for (const RefusedEntry& c : cases) {
       for (const auto& way : ways) {
         const std::string name = std::string(c.message) + " left by " + way.name;
         ClickAndReturn(dlg, IDC_DATA_SETTINGS);  // back to the defaults
