@@ -16,6 +16,7 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/RichEditCtrl.h"
+#include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 #include "plot/DrawDlg.h"
@@ -92,6 +93,12 @@ BOOL CDalkDlg::OnInitDialog() {
   m_btnViewFile.SetIcon(LoadIconImage(IDI_OPEN_BOOK, 16, 16));
   m_btnPlot.SetIcon(LoadIconImage(IDI_LINE_CHART, 16, 16));
   m_btnDataSettings.SetIcon(LoadIconImage(IDI_LETTER_I, 16, 16));
+  // The tool buttons show only pictures: tips say what they do.
+  m_toolTips.Create(this);
+  m_toolTips.AddTool(&m_btnBrowse, "Open a point file");
+  m_toolTips.AddTool(&m_btnPlot, "Plot the result");
+  m_toolTips.AddTool(&m_btnViewFile, "Show the point file and the result");
+  m_toolTips.AddTool(&m_btnDataSettings, "Data settings");
 
   DisableTableActions();
   // Opened from the event loop, so the window shows first and then owns

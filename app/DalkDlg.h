@@ -10,6 +10,7 @@
 #include "platform/base/CString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ToolTipCtrl.h"
 
 class CDalkDlg : public CDialog {
  public:
@@ -68,6 +69,7 @@ class CDalkDlg : public CDialog {
 
   HICON m_hIcon;
   CDataFile m_data;
+  CToolTipCtrl m_toolTips;  // the tips of the four tool buttons
 
  private:
   // The four parameter members as one value for the rules, and back.

@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +25,7 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
 
@@ -64,6 +69,40 @@ void ChoosePlanarWithProperty(CDataDlg& dlg, int property) {
   Click(dlg, IDC_RADIO_XY);
   ClickListItem(dlg, IDC_PROPERTIES, property);
   Click(dlg, IDC_OK_BUTTON);
+}
+
+// An entry a field refuses: what is typed into which field, the warning,
+// and what the field shows afterwards.
+struct RefusedEntry {
+  int field;
+  const char* typed;
+  const char* message;
+  const char* textAfter;
+};
+
+// How far a picture stands out from its background (the colour of its top
+// left pixel): the mean difference of its pixels, 0 to 255.
+double Ink(const QImage& picture) {
+  const QRgb background = picture.pixel(0, 0);
+  double sum = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+             std::abs(qBlue(p) - qBlue(background));
+    }
+  }
+  return sum / (3.0 * picture.width() * picture.height());
+}
+
+bool AllGrey(const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return false;
+    }
+  }
+  return true;
 }
 
 class DalkDlgTest : public ::testing::Test {
@@ -167,6 +206,52 @@ TEST_F(DalkDlgTest, StartsWithOnlyBrowseAndExitAndZeroParameters) {
     EXPECT_TRUE(items[items.size() - 2].separator);
     EXPECT_EQ(items.back().text, "&About Dalk...");
     EXPECT_EQ(items.back().id, IDM_ABOUTBOX);
+  });
+}
+
+// The four tool buttons show only pictures: a tip tells what each does, also
+// while it is disabled; the focus shows as a frame; a disabled button's
+// picture is grey and faint.
+TEST_F(DalkDlgTest, ToolButtonsTellWhatTheyDoAndShowTheirState) {
+  const struct {
+    int id;
+    const char* tip;
+  } buttons[] = {{IDC_BROWSE, "Open a point file"},
+                 {IDC_DATA_SETTINGS, "Data settings"},
+                 {IDC_VIEW_FILE, "Show the point file and the result"},
+                 {IDC_PLOT, "Plot the result"}};
+  Run([&](CDalkDlg& dlg) {
+    // At the start all but browse are disabled.
+    for (const auto& button : buttons) {
+      QTest::mouseMove(ControlWidget(dlg, button.id));
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        return QToolTip::isVisible() && QToolTip::text() == button.tip;
+      })) << button.tip;
+    }
+    QToolTip::hideText();
+
+    // The focus frame: browse has the focus at the start.
+    QWidget* browse = ControlWidget(dlg, IDC_BROWSE);
+    const QRgb highlight = browse->palette().color(QPalette::Highlight).rgb();
+    ASSERT_EQ(FocusId(), IDC_BROWSE);
+    const QImage focused = browse->grab().toImage();
+    PressKey(dlg, IDC_BROWSE, Qt::Key_Tab);
+    const QImage unfocused = browse->grab().toImage();
+    for (int x = 0; x < focused.width(); ++x) {
+      EXPECT_EQ(focused.pixel(x, 0), highlight) << x;
+      EXPECT_NE(unfocused.pixel(x, 0), highlight) << x;
+    }
+
+    // Enabled and disabled pictures, without the focus.
+    for (const auto& button : buttons) {
+      CWnd* control = dlg.GetDlgItem(button.id);
+      control->EnableWindow(TRUE);
+      const QImage enabled = control->GetWidget()->grab().toImage();
+      control->EnableWindow(FALSE);
+      const QImage disabled = control->GetWidget()->grab().toImage();
+      EXPECT_TRUE(AllGrey(disabled)) << button.tip;
+      EXPECT_LT(Ink(disabled), 0.4 * Ink(enabled)) << button.tip;
+    }
   });
 }
 
@@ -310,13 +395,8 @@ TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
 }
 
 TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
-  struct Case {
-    int field;
-    const char* typed;
-    const char* message;
-    const char* textAfter;  // the steps rule writes the members back
-  };
-  const Case cases[] = {
+  // The steps rule writes the members back.
+  const RefusedEntry cases[] = {
       {IDC_BAND_WIDTH, "", "Please enter a number.", ""},
       {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
        "20000000000000"},
@@ -325,7 +405,7 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
     Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
-    for (const Case& c : cases) {
+    for (const RefusedEntry& c : cases) {
       m_responder.boxes.clear();
       Enter(dlg, c.field, c.typed);
       ASSERT_EQ(m_responder.boxes.size(), 1u) << c.message;
@@ -342,6 +422,78 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
     Enter(dlg, IDC_BAND_WIDTH, "10000000000000");
     EXPECT_TRUE(m_responder.boxes.empty());
     EXPECT_EQ(dlg.m_fBandWidth, 9999999827968.0f);
+  });
+}
+
+// The real warning box, closed with a key press, takes the focus while it
+// shows; however the field was left, the focus then goes back to the refused
+// field with its whole text selected, and a click on Go! that left it runs
+// nothing.
+TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
+  enum class Leave { kTab, kEnter, kClickField, kClickGo };
+  // The interval rule writes the members back.
+  const RefusedEntry cases[] = {
+      {IDC_SEMI_INTERVAL, "", "Please enter a number.", "124"},
+      {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
+       "20000000000000"},
+  };
+  const struct {
+    Leave leave;
+    const char* name;
+    Qt::Key closingKey;
+  } ways[] = {
+      {Leave::kTab, "Tab", Qt::Key_Return},
+      {Leave::kEnter, "Enter", Qt::Key_Escape},
+      {Leave::kClickField, "a click on another field", Qt::Key_Space},
+      {Leave::kClickGo, "a click on Go!", Qt::Key_Return},
+  };
+  const CString input = m_folder.Write("wells.txt", kHalfDiagonal1234_5);
+  onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+  Run([&](CDalkDlg& dlg) {
+    Browse(dlg, input);
+    onDataSettings = [](CDataDlg& data) { Click(data, IDC_OK_BUTTON); };
+    for (const RefusedEntry& c : cases) {
+      for (const auto& way : ways) {
+        const std::string name = std::string(c.message) + " left by " + way.name;
+        ClickAndReturn(dlg, IDC_DATA_SETTINGS);  // back to the defaults
+        ASSERT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"124", "124", "1240", "10"}));
+        TypeInto(dlg, c.field, c.typed);
+        std::vector<std::string> shown;
+        {
+          RealMessageBoxes boxes(way.closingKey);
+          switch (way.leave) {
+            case Leave::kTab:
+              PressKey(dlg, c.field, Qt::Key_Tab);
+              break;
+            case Leave::kEnter:
+              PressKey(dlg, c.field, Qt::Key_Return);
+              break;
+            case Leave::kClickField:
+              Click(dlg, IDC_STEPS);
+              break;
+            case Leave::kClickGo:
+              Click(dlg, IDC_GO);
+              break;
+          }
+          // The desktop makes the window active again once the box has gone
+          // (the offscreen platform leaves no window active).
+          QTest::qWait(20);
+          if (!dlg.GetWidget()->isActiveWindow()) QApplication::setActiveWindow(dlg.GetWidget());
+          QTest::qWait(20);
+          shown = boxes.texts;
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{c.message}) << name;
+        EXPECT_EQ(FocusId(), c.field) << name;
+        auto* edit = qobject_cast<QLineEdit*>(ControlWidget(dlg, c.field));
+        EXPECT_EQ(edit->text().toStdString(), c.textAfter) << name;
+        EXPECT_EQ(edit->selectedText().toStdString(), c.textAfter) << name;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str()))) << name;
+        // Corrected, the field lets the focus go again.
+        Enter(dlg, c.field, "124");
+        EXPECT_NE(FocusId(), c.field) << name;
+      }
+    }
+    EXPECT_TRUE(m_responder.boxes.empty());
   });
 }
 
@@ -522,6 +674,13 @@ TEST_F(DalkDlgTest, SystemMenuShowsTheAboutBox) {
     ASSERT_EQ(m_responder.menus.size(), 1u);
     EXPECT_EQ(m_responder.menus[0].items.back().text, "&About Dalk...");
     EXPECT_EQ(aboutShown, 1);
+
+    // A right click on the window's free area opens the same menu.
+    m_responder.ChooseMenu(IDM_ABOUTBOX);
+    QTest::mouseClick(dlg.GetWidget()->windowHandle(), Qt::RightButton, {}, QPoint(3, 40));
+    ASSERT_EQ(m_responder.menus.size(), 2u);
+    EXPECT_EQ(m_responder.menus[1].items.back().text, "&About Dalk...");
+    EXPECT_EQ(aboutShown, 2);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "platform/ui/DC.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/PdfDC.h"
+#include "platform/ui/TextBoundsDC.h"
 #include "plot/DrawDlgTemplate.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
@@ -37,6 +39,14 @@ void CreateLabelFont(CFont& font, int height, int escapement) {
 
 // The hatch of the density bars.
 constexpr COLORREF kBarColour = RGB(0, 10, 0);
+
+// The title that runs down the left title strip.
+constexpr char kSideTitle[] = "Properties";
+
+CRect Union(const CRect& a, const CRect& b) {
+  return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom));
+}
 
 // Model curves are drawn on a logical box this many times finer than the
 // marks' 100 x 50, so that they keep their shape to the pixel.
@@ -115,6 +125,7 @@ int CDrawDlg::LoadResult(CString strPath) {
     MessageBox("File Format Incorrect.");
     return -1;
   }
+  m_strResultPath = strPath;
   const PlotData data = DerivePlotData(m_data);
   m_strInterval = data.strInterval;
   m_strMax = data.strMax;
@@ -134,7 +145,56 @@ int CDrawDlg::LoadResult(CString strPath) {
   m_dYMin = data.dYMin;
   m_dYMax = data.dYMax;
   UpdateData(FALSE);
+  MakeRoomForTexts();
   return 1;
+}
+
+CRect CDrawDlg::ClientRectOf(int nID) const {
+  CRect r;
+  GetDlgItem(nID)->GetWindowRect(&r);
+  ScreenToClient(&r);
+  return r;
+}
+
+std::vector<CTextBoundsDC::Text> CDrawDlg::DrawnTexts() {
+  CTextBoundsDC dc;
+  DrawLabels(&dc, 9, 5);
+  return dc.GetTexts();
+}
+
+// The texts are placed on the regions at the sizes the fonts here give
+// them, which may be larger than the layout was made for: the side title
+// may run into the series list, and the last distance label past the
+// window's right edge. The side title's strip moves off the list, keeping
+// the gap the template leaves between them, and the window grows until
+// every text is inside it; the template's other geometry stays.
+void CDrawDlg::MakeRoomForTexts() {
+  const CRect list = ClientRectOf(IDC_LIST_ITEMS);
+  CRect strip = ClientRectOf(IDC_LEFT_TITLE);
+  const int gap = std::max(1, strip.left - list.right);
+  for (const CTextBoundsDC::Text& text : DrawnTexts()) {
+    if (text.text != kSideTitle || text.bounds.left >= list.right + gap) continue;
+    const int shift = list.right + gap - text.bounds.left;
+    strip.left += shift;
+    strip.right += shift;
+    GetDlgItem(IDC_LEFT_TITLE)->MoveWindow(&strip);
+  }
+
+  std::vector<CTextBoundsDC::Text> texts = DrawnTexts();
+  if (texts.empty()) return;
+  CRect needed = texts.front().bounds;
+  for (const CTextBoundsDC::Text& text : texts) needed = Union(needed, text.bounds);
+  CRect client;
+  GetClientRect(&client);
+  const int wider = std::max(0, needed.right + gap - client.right);
+  const int taller = std::max(0, needed.bottom + gap - client.bottom);
+  if (wider == 0 && taller == 0) return;
+  CRect window;
+  GetWindowRect(&window);
+  // Still centred where it was.
+  window = CRect(window.left - wider / 2, window.top - taller / 2, window.right + wider - wider / 2,
+                 window.bottom + taller - taller / 2);
+  MoveWindow(&window);
 }
 
 void CDrawDlg::SetMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
@@ -263,7 +323,7 @@ void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
 
   pDC->SelectObject(&sideTitleFont);
   SetMapping(IDC_LEFT_TITLE, pDC, 100, 50);
-  pDC->TextOut(ToLogical(W * 0.4), ToLogical(H * 0.45), "Properties");
+  pDC->TextOut(ToLogical(W * 0.4), ToLogical(H * 0.45), kSideTitle);
 
   pDC->SelectObject(pOldFont);
 }
@@ -322,20 +382,30 @@ void CDrawDlg::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CDrawDlg::OnSavePicture() {
-  CFileDialog dialog(FALSE, "png", "plot.png", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+  // Suggested beside the result file, named after it.
+  const std::string picture =
+      std::filesystem::path(m_strResultPath.str()).replace_extension(".png").string();
+  CFileDialog dialog(FALSE, "png", picture.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                      "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||", this);
   if (dialog.DoModal() != IDOK) return;
   if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");
 }
 
 bool CDrawDlg::SavePicture(const CString& strPath) {
-  CRect redraw, bottom;
-  GetDlgItem(IDC_REDRAW_AREA)->GetWindowRect(&redraw);
-  GetDlgItem(IDC_BOTTOM_TITLE)->GetWindowRect(&bottom);
-  ScreenToClient(&redraw);
-  ScreenToClient(&bottom);
-  const CRect area(std::min(redraw.left, bottom.left), std::min(redraw.top, bottom.top),
-                   std::max(redraw.right, bottom.right), std::max(redraw.bottom, bottom.bottom));
+  // The redraw area and the bottom title strip, widened on each side where
+  // a text reaches beyond them, so that it shows whole with a little white
+  // around it.
+  const CRect regions = Union(ClientRectOf(IDC_REDRAW_AREA), ClientRectOf(IDC_BOTTOM_TITLE));
+  CRect area = regions;
+  for (const CTextBoundsDC::Text& text : DrawnTexts()) {
+    const CRect& t = text.bounds;
+    if (t.left < regions.left) area.left = std::min(area.left, t.left - kPictureTextMargin);
+    if (t.top < regions.top) area.top = std::min(area.top, t.top - kPictureTextMargin);
+    if (t.right > regions.right) area.right = std::max(area.right, t.right + kPictureTextMargin);
+    if (t.bottom > regions.bottom) {
+      area.bottom = std::max(area.bottom, t.bottom + kPictureTextMargin);
+    }
+  }
   if (EndsWithPdf(strPath)) {
     CPdfDC dc(area, RGB(255, 255, 255));
     DrawGraph(&dc, 9, 5);

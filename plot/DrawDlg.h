@@ -13,6 +13,7 @@
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/TextBoundsDC.h"
 
 class CDC;
 
@@ -37,9 +38,10 @@ class CDrawDlg : public CDialog {
 
   // Loads the result file into m_data and derives the labels, the series
   // list (entry 0 selected, each entry with a square of its series' colour)
-  // and the vertical range; shows them. On a file
-  // the loader refuses: the box "File Format Incorrect." and -1, nothing
-  // changed. Call once, after Create.
+  // and the vertical range; shows them, and makes room for the drawing's
+  // texts (see MakeRoomForTexts). On a file the loader refuses: the box
+  // "File Format Incorrect." and -1, nothing changed. Call once, after
+  // Create.
   int LoadResult(CString strPath);
 
   // Maps a logical box nWidth x nHeight (y upward, origin at the lower left)
@@ -53,13 +55,16 @@ class CDrawDlg : public CDialog {
   void DrawLabels(CDC* pDC, int nXDiv, int nYDiv);
 
   // Renders the drawing of a paint (DrawGraph, DrawLabels) on white into a
-  // file at strPath, cut to the redraw area and the bottom title strip: a
+  // file at strPath, cut to the redraw area and the bottom title strip,
+  // widened where a text reaches beyond them: a
   // PDF document of vectors and text when the path ends in ".pdf" (any
   // case), else a PNG picture at kPictureScale times the window's
   // resolution. False when the file cannot be written; an existing file is
   // then kept.
   bool SavePicture(const CString& strPath);
   static constexpr int kPictureScale = 3;
+  // White pixels (of the window) kept around each text in a picture.
+  static constexpr int kPictureTextMargin = 2;
 
   // Chooses the model to fit and draw (ID_MODEL_NONE .. ID_MODEL_BEST),
   // fits it to every property and repaints the drawing.
@@ -92,7 +97,8 @@ class CDrawDlg : public CDialog {
   // chosen model checked) and "Model Parameters..." (while a model is
   // chosen).
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-  // Asks for a PNG or PDF path in a save dialog and writes the picture there.
+  // Asks for a PNG or PDF path in a save dialog, which suggests the result
+  // file's name with ".png" beside it, and writes the picture there.
   afx_msg void OnSavePicture();
   afx_msg void OnModelNone() { SetModel(ID_MODEL_NONE); }
   afx_msg void OnModelSpherical() { SetModel(ID_MODEL_SPHERICAL); }
@@ -109,7 +115,15 @@ class CDrawDlg : public CDialog {
   // logical box of the plot area than the marks.
   void DrawModelCurves(CDC* pDC);
   void InvalidateDrawing();
+  // Control nID's rectangle in client coordinates.
+  CRect ClientRectOf(int nID) const;
+  // Where DrawLabels puts its texts, in client pixels.
+  std::vector<CTextBoundsDC::Text> DrawnTexts();
+  // Moves the side title's strip off the series list and widens the window
+  // until every text of the drawing shows whole.
+  void MakeRoomForTexts();
 
   UINT m_nModel = ID_MODEL_NONE;
   std::vector<PropertyFit> m_fits;
+  CString m_strResultPath;  // the file LoadResult read
 };

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/base/Trace.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/RecordingDC.h"
+#include "platform/ui/TextBoundsDC.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
@@ -415,6 +417,69 @@ TEST_F(PlotWindowTest, RepaintAfterASelectionChangeEqualsAFirstPaint) {
   fresh->DestroyWindow();
 }
 
+// Larger fonts than the layout was made for: every text the drawing puts
+// out shows whole inside the window and off its controls, whatever the
+// labels, and the template's geometry stays but for the side title's strip
+// and the window's size.
+TEST_F(PlotWindowTest, TextsShowWholeInTheWindow) {
+  auto rows = [](double step) {
+    std::vector<std::vector<double>> table;
+    for (int k = 0; k <= 10; ++k) table.push_back({step * k, 10.0 + k, 3.0, 0.1 * k, 0.1 * k});
+    return ResultText({"V"}, table);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"up to 2500 m", ElevenRows()},
+               {"up to 900 m", TenRows()},
+               {"up to 1234560 m", rows(123456)},
+               {"up to 0.00123 m", rows(0.000123)}};
+  // The template as built, before any result made room for its texts.
+  auto* bare = new CDrawDlg;
+  ASSERT_TRUE(bare->Create(CDrawDlg::IDD, nullptr));
+  for (const auto& c : cases) {
+    ASSERT_EQ(Open(c.text), 1) << c.name;
+    m_pDlg->ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
+    CRect client;
+    m_pDlg->GetClientRect(&client);
+    const QRect window(0, 0, client.Width(), client.Height());
+    std::vector<QRect> shown;
+    for (QWidget* control :
+         m_pDlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isVisible()) shown.push_back(control->geometry());
+    }
+    CTextBoundsDC dc;
+    m_pDlg->DrawLabels(&dc, 9, 5);
+    ASSERT_EQ(dc.GetTexts().size(), 17u);
+    for (const CTextBoundsDC::Text& text : dc.GetTexts()) {
+      const QRect r(text.bounds.left, text.bounds.top, text.bounds.Width(), text.bounds.Height());
+      EXPECT_TRUE(window.contains(r)) << c.name << ": \"" << text.text.str() << "\"";
+      for (const QRect& control : shown) {
+        EXPECT_FALSE(r.intersects(control)) << c.name << ": \"" << text.text.str() << "\"";
+      }
+    }
+    // On the screen: the window's right edge shows no text.
+    const QImage edge = Painted(*m_pDlg, CRect(client.right - 1, 0, client.right, client.bottom));
+    const QRgb background = m_pDlg->GetWidget()->palette().color(QPalette::Window).rgb();
+    for (int y = 0; y < edge.height(); ++y) {
+      ASSERT_EQ(edge.pixel(0, y), background) << c.name << ", " << y;
+    }
+    for (int id : {IDC_LIST_ITEMS, IDC_INTERVAL, IDC_MAX, IDC_PLOT_AREA, IDC_BOTTOM_TITLE,
+                   IDC_VALUE_SCALE, IDC_TOP_TITLE, IDC_REDRAW_AREA}) {
+      CRect r, t;
+      m_pDlg->GetDlgItem(id)->GetWindowRect(&r);
+      m_pDlg->ScreenToClient(&r);
+      bare->GetDlgItem(id)->GetWindowRect(&t);
+      bare->ScreenToClient(&t);
+      EXPECT_EQ(r, t) << c.name << ": control " << id;
+    }
+    m_pDlg->DestroyWindow();
+    m_pDlg = nullptr;
+  }
+  bare->DestroyWindow();
+}
+
 TEST_F(PlotWindowTest, ClosingHidesAndDestroyingDeletes) {
   ASSERT_EQ(Open(ElevenRows()), 1);
   m_pDlg->ShowWindow(SW_SHOWNORMAL);
@@ -447,6 +512,10 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_FALSE(m_responder.fileDialogs[0].open);
   EXPECT_EQ(m_responder.fileDialogs[0].filter,
             "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
+  // Suggested beside the result file, with its name.
+  const std::filesystem::path result(m_file.Path().str());
+  EXPECT_EQ(m_responder.fileDialogs[0].folder, CString(result.parent_path().string()));
+  EXPECT_EQ(m_responder.fileDialogs[0].fileName, CString(result.stem().string() + ".png"));
 
   // Three times the window's resolution: each pixel a block of 3 x 3.
   const int s = CDrawDlg::kPictureScale;
@@ -455,7 +524,17 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   ASSERT_FALSE(picture.isNull());
   const CRect redraw = ClientRect(IDC_REDRAW_AREA);
   const CRect plot = ClientRect(IDC_PLOT_AREA);
-  EXPECT_EQ(picture.width(), s * redraw.Width());
+  // The last distance label, "2500", reaches past the redraw area: the
+  // picture is wider, and no text is cut at its edges, which stay white.
+  EXPECT_GT(picture.width(), s * redraw.Width());
+  for (int x = 0; x < picture.width(); ++x) {
+    ASSERT_EQ(picture.pixel(x, 0), qRgb(255, 255, 255)) << x;
+    ASSERT_EQ(picture.pixel(x, picture.height() - 1), qRgb(255, 255, 255)) << x;
+  }
+  for (int y = 0; y < picture.height(); ++y) {
+    ASSERT_EQ(picture.pixel(0, y), qRgb(255, 255, 255)) << y;
+    ASSERT_EQ(picture.pixel(picture.width() - 1, y), qRgb(255, 255, 255)) << y;
+  }
   // The frame's lower left corner, relative to the picture's origin.
   const int cornerX = s * (plot.left - redraw.left), cornerY = s * (plot.bottom - 1 - redraw.top);
   for (int dy = 0; dy < s; ++dy) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 
+#include "platform/ui/ButtonLook.h"
 #include "platform/ui/Icon.h"
 
 static QAbstractButton* ButtonOf(const CWnd& wnd) {
@@ -14,7 +15,7 @@ HICON CButton::SetIcon(HICON hIcon) {
   if (button == nullptr) return nullptr;
   HICON previous = GetIcon();
   button->setProperty("dalkIcon", QVariant::fromValue(static_cast<void*>(hIcon)));
-  button->setIcon(hIcon ? hIcon->icon : QIcon());
+  button->setIcon(hIcon ? ButtonIcon(hIcon->icon) : QIcon());
   if (hIcon) button->setIconSize(hIcon->size);
   return previous;
 }

@@ -4,13 +4,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QLineEdit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ui/RefusedFieldFocus.h"
 #include "platform/ui/WindowParts.h"
 
 namespace {
@@ -120,9 +120,7 @@ void CDataExchange::Fail() {
   m_bFailed = true;
   CWnd* control = m_pDlgWnd->GetDlgItem(m_idLastControl);
   QWidget* widget = control ? control->GetWidget() : nullptr;
-  if (widget == nullptr) return;
-  widget->setFocus(Qt::OtherFocusReason);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && m_bEditLastControl) edit->selectAll();
+  if (widget != nullptr) ReturnFocusToRefusedField(*m_pDlgWnd, widget, m_bEditLastControl);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {

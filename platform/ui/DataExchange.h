@@ -31,8 +31,9 @@ class CDataExchange {
   // gets its text selected on failure); returns its CWnd or null.
   CWnd* PrepareCtrl(int nIDC);
   CWnd* PrepareEditCtrl(int nIDC);
-  // Shows nothing; focuses the prepared field (selecting an edit's text)
-  // and ends the exchange.
+  // Shows nothing; focuses the prepared field (selecting an edit's text),
+  // also once the focus change under way and the warning box are over (see
+  // RefusedFieldFocus.h), and ends the exchange.
   void Fail();
   bool HasFailed() const { return m_bFailed; }
 

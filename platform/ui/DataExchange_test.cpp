@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/SampleDialog.h"
 #include "platform/ui/testing/TestResponder.h"
 
@@ -217,6 +219,59 @@ TEST_F(ExchangeTest, KillFocusHandlerReadingTheFieldsShowsOneWarning) {
   Edit(kPathEdit)->setFocus();
   EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Please enter a number."});
   EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(kBandEdit));
+}
+
+// The real warning box, closed by a key press: a click that took the focus
+// from the refused field acts on nothing, and the field has the focus back
+// with its text selected.
+TEST_F(ExchangeTest, AClickThatLeavesARefusedFieldDoesNothing) {
+  dlg.readOnKillFocus = true;
+  dlg.m_lstItems.AddString("first");
+  dlg.UpdateData(FALSE);
+  const struct {
+    int id;
+    const char* name;
+  } targets[] = {{kGoButton, "a button"}, {kItemList, "a list item"}, {kStepsEdit, "a field"}};
+  // What the handlers saw, repaints aside.
+  auto handled = [&] {
+    std::vector<std::string> entries;
+    for (const std::string& entry : dlg.log) {
+      if (entry != "paint") entries.push_back(entry);
+    }
+    return entries;
+  };
+  for (const auto& target : targets) {
+    SetText(kBandEdit, "20000000000000");
+    Edit(kBandEdit)->setFocus();
+    dlg.log.clear();
+    std::vector<std::string> shown;
+    {
+      RealMessageBoxes boxes(Qt::Key_Return);
+      QWidget* widget = Widget(target.id);
+      if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+      } else {
+        QTest::mouseClick(widget, Qt::LeftButton);
+      }
+      ASSERT_TRUE(WaitUntilActive(dlg)) << target.name;
+      QTest::qWait(20);
+      shown = boxes.texts;
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"Please enter a number between 0 and 1e+13."})
+        << target.name;
+    EXPECT_EQ(handled(), std::vector<std::string>{"killfocus 1003"}) << target.name;
+    EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(kBandEdit)) << target.name;
+    EXPECT_EQ(Edit(kBandEdit)->selectedText().toStdString(), "20000000000000") << target.name;
+  }
+  EXPECT_EQ(dlg.m_lstItems.GetSelCount(), 0);
+
+  // A click that leaves an accepted field acts as always.
+  SetText(kBandEdit, "5");
+  Edit(kBandEdit)->setFocus();
+  dlg.log.clear();
+  QTest::mouseClick(Widget(kGoButton), Qt::LeftButton);
+  EXPECT_EQ(handled(), (std::vector<std::string>{"killfocus 1003", "click 1005"}));
 }
 
 TEST_F(ExchangeTest, RadioGroupIndex) {

@@ -2,7 +2,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -14,11 +13,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
-#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonLook.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlTextFit.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Icon.h"
@@ -45,25 +45,14 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
   return label;
 }
 
-bool framed(const DialogControl& c) {
-  return (c.style & (WS_BORDER | SS_SUNKEN)) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
-}
-
-// Label texts were laid out for the narrow Windows dialog font; here a label
-// whose text is wider than its box grows to the left (toward the free margin
-// the layouts leave before their labels) so the whole text shows.
-int WidenedLabelLeft(const DialogControl& c, const CRect& r, const QFont& font) {
-  const int textWidth = QFontMetrics(font).horizontalAdvance(ToQString(c.text.c_str())) + 1;
-  if (textWidth <= r.Width()) return r.left;
-  return std::max(0, r.right - textWidth);
-}
-
 QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
   QString text = ToQString(c.text.c_str());
   bool framed = (c.style & WS_BORDER) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
   switch (c.kind) {
     case ControlKind::kPushButton: {
-      auto* button = new QPushButton((c.style & BS_ICON) ? QString() : text, parent);
+      const QString shown = (c.style & BS_ICON) ? QString() : text;
+      QPushButton* button =
+          (c.style & BS_FLAT) ? new FlatButton(shown, parent) : new QPushButton(shown, parent);
       button->setFlat(c.style & BS_FLAT);
       button->setAutoDefault(false);
       button->setDefault((c.style & 0x0F) == BS_DEFPUSHBUTTON);
@@ -215,7 +204,6 @@ void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
     int height = r.Height();
     // A combo box's height in the template includes its dropped-down list.
     if (c.kind == ControlKind::kComboBox) height = slot.widget->sizeHint().height();
-    if (c.kind == ControlKind::kStatic && !framed(c)) r.left = WidenedLabelLeft(c, r, font);
     slot.widget->setGeometry(r.left, r.top, r.Width(), height);
     slot.widget->setFocusPolicy(TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
     slot.widget->setEnabled(!(c.style & WS_DISABLED));
@@ -232,6 +220,10 @@ void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
     if (slot.tmpl->kind == ControlKind::kGroupBox) slot.widget->lower();
   }
   GroupRadioButtons(*parts, window);
+  // Controls that grow for their text keep two dialog units clear of their
+  // neighbours where they can.
+  FitControlTexts(parts->controls, QRect(0, 0, client.Width(), client.Height()),
+                  MapDialogRect(0, 0, 2, 0, base).Width());
   for (const ControlSlot& slot : parts->controls) window->WatchControl(slot);
 
   window->move(CentredPosition(window, ownerWidget, tmpl.style & DS_CENTER));

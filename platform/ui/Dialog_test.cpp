@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -12,6 +14,7 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/SampleDialog.h"
 #include "platform/ui/testing/TestResponder.h"
+#include "platform/ui/testing/TextRoom.h"
 
 namespace {
 
@@ -49,6 +52,78 @@ TEST_F(DialogTest, ControlRectanglesFollowTheDialogUnits) {
     if (c.kind == ControlKind::kComboBox) expected.bottom = r.bottom;  // the closed height
     EXPECT_EQ(r, expected);
   }
+}
+
+// Texts laid out for a narrower font: a radio button grows to the right up
+// to its frame, then to the left, and the other button of its group keeps
+// its left edge in line; a right-aligned label, held by its frame on the
+// left, grows to the right up to its field. Everything stays inside its
+// frame and off its neighbours.
+TEST(DialogTextFit, ControlsGrowUntilTheirTextShowsWhole) {
+  enum { kShort = 1, kLong, kField };
+  DialogTemplate tmpl;
+  tmpl.cx = 120;
+  tmpl.cy = 60;
+  tmpl.controls = {
+      {IDC_STATIC, ControlKind::kGroupBox, "", 10, 4, 80, 30, WS_VISIBLE},
+      {kShort, ControlKind::kRadioButton, "x,y", 21, 9, 24, 10, WS_VISIBLE | WS_GROUP},
+      {kLong, ControlKind::kRadioButton, "Longitude,Latitude", 20, 20, 50, 10, WS_VISIBLE},
+      {IDC_STATIC, ControlKind::kGroupBox, "", 10, 36, 100, 20, WS_VISIBLE},
+      {IDC_STATIC, ControlKind::kStatic, "Longitude:", 11, 42, 20, 8, WS_VISIBLE | SS_RIGHT},
+      {kField, ControlKind::kEdit, "", 48, 40, 50, 12, WS_VISIBLE | WS_BORDER},
+  };
+  CDialog dlg(tmpl);
+  ASSERT_TRUE(dlg.Create(tmpl));
+  const CSize base = DialogBaseUnits(DialogFont(tmpl));
+  std::vector<QWidget*> frames, controls;
+  for (QWidget* widget : dlg.GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    (qobject_cast<QGroupBox*>(widget) ? frames : controls).push_back(widget);
+  }
+  ASSERT_EQ(frames.size(), 2u);
+  ASSERT_EQ(controls.size(), 4u);
+  for (QWidget* control : controls) {
+    const std::optional<TextRoom> fit = RoomForText(control);
+    if (fit) {
+      EXPECT_TRUE(fit->Fits()) << control->property("text").toString().toStdString();
+    }
+    int inside = 0;
+    for (QWidget* frame : frames) inside += frame->geometry().contains(control->geometry());
+    EXPECT_EQ(inside, 1) << control->property("text").toString().toStdString();
+  }
+  const QRect shortRadio = dlg.GetDlgItem(kShort)->GetWidget()->geometry();
+  const QRect longRadio = dlg.GetDlgItem(kLong)->GetWidget()->geometry();
+  EXPECT_LT(longRadio.x(), MapDialogRect(20, 0, 0, 0, base).left);
+  EXPECT_EQ(shortRadio.x() - longRadio.x(),
+            MapDialogRect(21, 0, 0, 0, base).left - MapDialogRect(20, 0, 0, 0, base).left);
+  QWidget* label = dlg.GetWidget()->childAt(MapDialogRect(12, 43, 1, 1, base).left,
+                                            MapDialogRect(12, 43, 1, 1, base).top);
+  ASSERT_NE(qobject_cast<QLabel*>(label), nullptr);
+  EXPECT_FALSE(label->geometry().intersects(dlg.GetDlgItem(kField)->GetWidget()->geometry()));
+  dlg.DestroyWindow();
+}
+
+// A control moves in client coordinates; a dialog takes the screen
+// rectangle of GetWindowRect and keeps a fixed size, the new one.
+TEST_F(DialogTest, MoveWindowMovesAControlOrResizesTheDialog) {
+  CWnd* go = dlg.GetDlgItem(kGoButton);
+  const CRect target(5, 6, 45, 26);
+  go->MoveWindow(&target);
+  CRect r;
+  go->GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  EXPECT_EQ(r, target);
+
+  CRect client, window;
+  dlg.GetClientRect(&client);
+  dlg.GetWindowRect(&window);
+  const CRect wider(window.left - 10, window.top, window.right + 20, window.bottom + 5);
+  dlg.MoveWindow(&wider);
+  CRect after;
+  dlg.GetClientRect(&after);
+  EXPECT_EQ(after, CRect(0, 0, client.Width() + 30, client.Height() + 5));
+  dlg.GetWindowRect(&r);
+  EXPECT_EQ(r, wider);
+  EXPECT_EQ(dlg.GetWidget()->minimumSize(), dlg.GetWidget()->maximumSize());
 }
 
 TEST_F(DialogTest, ClicksReachTheMessageMap) {

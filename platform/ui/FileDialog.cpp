@@ -42,6 +42,15 @@ int CFileDialog::DoModal() {
   request.filter = m_strFilter;
   request.owner = m_pParentWnd;
   request.folder = GetFileDialogStartFolder();
+  // A file name with a folder opens the dialog in that folder, if it exists.
+  const std::filesystem::path suggested(m_strFileName.str());
+  if (suggested.has_parent_path()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(suggested.parent_path(), error)) {
+      request.folder = CString(suggested.parent_path().string());
+    }
+    request.fileName = CString(suggested.filename().string());
+  }
   std::optional<CString> path = GetUiResponder().ShowFileDialog(request);
   if (!path || path->IsEmpty()) return IDCANCEL;
   m_strPathName = *path;

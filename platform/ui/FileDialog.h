@@ -12,6 +12,9 @@ class CWnd;
 
 class CFileDialog {
  public:
+  // lpszFileName is the name the dialog suggests. Given with a folder, the
+  // name alone is suggested and the dialog opens in that folder if it
+  // exists (else where GetFileDialogStartFolder says).
   CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt = nullptr,
               const char* lpszFileName = nullptr,
               DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
@@ -44,5 +47,6 @@ CString GetFileDialogStartFolder();
 void ResetFileDialogStartFolder();
 
 // The filter's entries as toolkit name filters, "Name (*.a *.b)": each
-// shown name followed by its patterns. Empty for an empty filter.
+// shown name followed by its patterns. Empty for an empty filter. The
+// dialog shows only the names, as written ("DataFile(*.txt)").
 std::vector<CString> FileFilterToNameFilters(const char* lpszFilter);

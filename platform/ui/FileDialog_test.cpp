@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/testing/ScopedHomeFolder.h"
@@ -68,6 +69,27 @@ TEST_F(FileDialogFolderTest, OpensInTheHomeFolderThenWhereTheLastFileWasChosen) 
   // The first in the home folder; a cancelled one keeps the last folder;
   // one that has gone since is replaced by the home folder again.
   EXPECT_EQ(folders, (std::vector<CString>{m_home.Path(), data, data, m_home.Path()}));
+}
+
+// A suggested name with a folder opens the dialog there, with the name
+// alone suggested; a folder that has gone gives the usual start folder.
+TEST_F(FileDialogFolderTest, SuggestedNameWithAFolderOpensThere) {
+  const CString results = m_home.MakeFolder("results");
+  TestResponder responder;
+  responder.CancelFile();
+  responder.CancelFile();
+  responder.CancelFile();
+  CFileDialog beside(FALSE, "png", results + "/wells.png");
+  CFileDialog gone(FALSE, "png", m_home.Path() + "/gone/wells.png");
+  CFileDialog plain(FALSE, "png", "plot.png");
+  for (CFileDialog* dialog : {&beside, &gone, &plain}) EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+  ASSERT_EQ(responder.fileDialogs.size(), 3u);
+  const std::vector<std::pair<CString, CString>> expected = {
+      {results, "wells.png"}, {m_home.Path(), "wells.png"}, {m_home.Path(), "plot.png"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(responder.fileDialogs[i].folder, expected[i].first) << i;
+    EXPECT_EQ(responder.fileDialogs[i].fileName, expected[i].second) << i;
+  }
 }
 
 // The real dialog, not the responder, opens in that folder.

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <string>
 
 #include "platform/ui/Icon.h"
+#include "platform/ui/TextBoundsDC.h"
 
 namespace {
 
@@ -167,6 +169,45 @@ TEST(ImageDCTest, EscapementTurnsTheBaselineCounterClockwise) {
       EXPECT_GT(ink.right - ink.left, 3 * (ink.bottom - ink.top));
       EXPECT_GE(ink.left, 150);
       EXPECT_GE(ink.top, 150);
+    }
+  }
+}
+
+// A text surface measures where a text lands: the ink an image surface
+// draws for the same call lies inside the measured rectangle, which is no
+// more than a line's height larger on each side.
+TEST(TextBoundsDCTest, BoundsHoldTheInkOfTheSameText) {
+  for (int escapement : {0, 350, 900, 2700}) {
+    for (const char* text : {"Properties", "2500", "DISTANCE (m)"}) {
+      CImageDC image(CRect(0, 0, 400, 400));
+      CTextBoundsDC bounds;
+      CFont font;
+      font.CreateFont(8, 0, escapement, 0, FW_THIN, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_SWISS, "Arial");
+      for (CDC* dc : {static_cast<CDC*>(&image), static_cast<CDC*>(&bounds)}) {
+        MapBox(*dc);
+        dc->SetViewportOrg(100, 250);  // (50, 25) at the middle of the image
+        dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut(50, 25, text);
+      }
+      const std::string what = std::string(text) + " at " + std::to_string(escapement);
+      const Ink ink = FindInk(image.GetImage(), QRect(0, 0, 400, 400));
+      ASSERT_GT(ink.count, 20) << what;
+      ASSERT_EQ(bounds.GetTexts().size(), 1u);
+      const CRect r = bounds.GetTexts()[0].bounds;
+      EXPECT_EQ(bounds.GetTexts()[0].text, text);
+      EXPECT_EQ(bounds.GetBounds(), r);
+      EXPECT_LE(r.left, ink.left) << what;
+      EXPECT_LE(r.top, ink.top) << what;
+      EXPECT_GT(r.right, ink.right) << what;
+      EXPECT_GT(r.bottom, ink.bottom) << what;
+      const int line = 16;  // 8 units of 2 pixels
+      EXPECT_GE(r.left, ink.left - line) << what;
+      EXPECT_GE(r.top, ink.top - line) << what;
+      EXPECT_LE(r.right, ink.right + line) << what;
+      EXPECT_LE(r.bottom, ink.bottom + line) << what;
     }
   }
 }

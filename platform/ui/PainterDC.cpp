@@ -1,21 +1,16 @@
 #include "platform/ui/PainterDC.h"
 
 #include <QFont>
-#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/DeviceText.h"
 #include "platform/ui/Icon.h"
 
 namespace {
-
-// Font pixel sizes are kept within this bound, so a huge logical height
-// cannot make Qt render glyphs of absurd size.
-constexpr int kMaxFontPixels = 2000;
 
 QColor ToQColor(COLORREF color) {
   return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
@@ -99,54 +94,6 @@ QPen DevicePen(const CDC& dc, const PenParams& params) {
     pen.setWidth(width);
   }
   return pen;
-}
-
-QFont DeviceFont(const CDC& dc, const FontParams& params) {
-  QFont font = QGuiApplication::font();
-  if (!params.face.empty()) font.setFamily(QString::fromStdString(params.face));
-  switch (params.pitchAndFamily & 0xF0) {
-    case 0x10:  // roman
-      font.setStyleHint(QFont::Serif);
-      break;
-    case 0x30:  // modern
-      font.setStyleHint(QFont::TypeWriter);
-      break;
-    default:  // swiss and don't-care
-      font.setStyleHint(QFont::SansSerif);
-      break;
-  }
-  if (params.weight > 0) {
-    int weight = std::clamp(params.weight, 1, 1000);
-    // A missing face falls back to another, which may come in weights the
-    // requested one lacks; like the classic faces (Arial, MS Sans Serif) the
-    // fallback is drawn in normal or bold weight only, so a thin request
-    // stays as legible as it was meant to look.
-    if (!params.face.empty() &&
-        QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) != 0) {
-      weight = weight >= 550 ? QFont::Bold : QFont::Normal;
-    }
-    font.setWeight(QFont::Weight(weight));
-  }
-  font.setItalic(params.italic != 0);
-  font.setUnderline(params.underline != 0);
-  font.setStrikeOut(params.strikeOut != 0);
-  if (params.height != 0) {
-    double pixels = std::min(dc.DeviceHeight(params.height), double{kMaxFontPixels});
-    if (params.height > 0) {
-      // A positive height is the whole cell (ascent + descent); Qt sizes the em.
-      font.setPixelSize(100);
-      pixels *= 100.0 / QFontMetricsF(font).height();
-    }
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
-  }
-  if (params.width != 0) {
-    const double natural = QFontMetricsF(font).averageCharWidth();
-    const double wanted = std::min(dc.DeviceWidth(params.width), double{kMaxFontPixels});
-    if (natural > 0) {
-      font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * wanted / natural)), 1, 4000));
-    }
-  }
-  return font;
 }
 
 }  // namespace
@@ -236,16 +183,11 @@ void CPainterDC::FillRect(const CRect* rect, CBrush* brush) {
 BOOL CPainterDC::TextOut(int x, int y, const CString& text) {
   CDC::TextOut(x, y, text);
   if (!IsPainting()) return FALSE;
-  CPoint origin{x, y};
-  LPtoDP(&origin);
   const QFont font = DeviceFont(*this, GetCurrentFont());
   const QFontMetricsF metrics(font);
   const QString qtext = QString::fromLocal8Bit(text.GetString());
   m_painter.save();
-  m_painter.translate(origin.x, origin.y);
-  // The escapement turns the baseline counter-clockwise as seen on screen;
-  // the glyphs themselves are always upright in device space.
-  m_painter.rotate(-GetCurrentFont().escapement / 10.0);
+  m_painter.setTransform(TextTransform(*this, x, y), true);
   if (GetBkMode() == OPAQUE) {
     m_painter.fillRect(QRectF(0, 0, metrics.horizontalAdvance(qtext), metrics.height()),
                        ToQColor(GetBkColor()));

@@ -1,17 +1,22 @@
 // The real dialogs behind the UI seam, with no test responder installed:
-// a popup menu with a submenu and check marks, and the save dialog's
-// extension that follows the chosen file type.
+// a popup menu with a submenu and check marks, the file types as the program
+// names them, the suggested name and the save dialog's extension that
+// follows the chosen file type.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Menu.h"
@@ -73,6 +78,74 @@ TEST(QtResponderTest, TypedNameGetsTheExtensionOfTheChosenFileType) {
   ASSERT_EQ(save.DoModal(), IDOK);
   EXPECT_EQ(save.GetFileExt(), "pdf");
   EXPECT_EQ(save.GetFileTitle(), "report");
+}
+
+// The file types read as the filter names them, "DataFile(*.txt)", with no
+// patterns appended, and still filter: only the point file is listed.
+TEST(QtResponderTest, FileTypesShowTheirNamesAndFilter) {
+  QTemporaryDir dir;
+  for (const char* name : {"wells.txt", "wells.csv"}) {
+    QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+  }
+  struct Case {
+    BOOL open;
+    const char* filter;
+    std::string types;  // the types shown, separated by " | "
+  } cases[] = {
+      {TRUE, "DataFile(*.txt)|*.txt||", "DataFile(*.txt)"},
+      {FALSE, "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||",
+       "PNG Picture(*.png) | PDF Document(*.pdf)"},
+  };
+  for (const Case& c : cases) {
+    QStringList types;
+    QStringList listed;
+    WhenShown([&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+      auto* view = dialog->findChild<QListView*>("listView");
+      ASSERT_TRUE(combo != nullptr && view != nullptr);
+      for (int i = 0; i < combo->count(); ++i) types << combo->itemText(i);
+      // The folder is read in the background.
+      if (c.open) {
+        EXPECT_TRUE(
+            QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+      }
+      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+        listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+      }
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    CFileDialog dialog(c.open, nullptr, (dir.path() + "/wells.txt").toStdString().c_str(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, c.filter);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.filter;
+    EXPECT_EQ(types.join(" | ").toStdString(), c.types) << c.filter;
+    if (c.open) {
+      EXPECT_EQ(listed.join(" | ").toStdString(), "wells.txt");
+    }
+  }
+}
+
+// A suggested name with a folder: the dialog opens in that folder with the
+// name in its name field.
+TEST(QtResponderTest, SaveDialogSuggestsTheNameInItsFolder) {
+  QTemporaryDir dir;
+  QString folder, name;
+  WhenShown([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    folder = dialog->directory().absolutePath();
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    name = edit->text();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  CFileDialog save(FALSE, "png", (dir.path() + "/soil_samples.png").toStdString().c_str(),
+                   OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                   "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
+  EXPECT_EQ(save.DoModal(), IDCANCEL);
+  EXPECT_EQ(folder.toStdString(), QDir(dir.path()).absolutePath().toStdString());
+  EXPECT_EQ(name.toStdString(), "soil_samples.png");
 }
 
 }  // namespace

@@ -81,6 +81,8 @@ class QtResponder : public UiResponder {
     for (const CString& filter : FileFilterToNameFilters(request.filter)) {
       filters << ToQString(filter);
     }
+    // The names as the program wrote them, without the patterns appended.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.defaultExt.IsEmpty()) {
       dialog.setDefaultSuffix(ToQString(request.defaultExt));

@@ -1,6 +1,7 @@
 #include "platform/ui/WindowParts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -8,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+
+#include "platform/ui/RefusedFieldFocus.h"
 
 ControlSlot* WindowParts::FindById(int id) {
   if (id == IDC_STATIC) return nullptr;
@@ -109,6 +113,9 @@ void DialogWidget::WatchControl(const ControlSlot& slot) {
 
 void DialogWidget::Notify(int id, UINT code) {
   if (m_pWnd == nullptr) return;
+  if (const WindowParts* parts = WindowParts::Of(*m_pWnd); parts && parts->notificationHold > 0) {
+    return;
+  }
   CWnd* control = m_pWnd->GetDlgItem(id);
   m_pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
                       reinterpret_cast<LPARAM>(control));
@@ -120,9 +127,20 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
   const ControlSlot* slot = WindowParts::Of(*m_pWnd)->FindByWidget(edit);
   if (slot == nullptr) return false;
   if (event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // A popup (the edit's own context menu) leaves the focus where it is.
-    if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-      Notify(slot->tmpl->id, EN_KILLFOCUS);
+    if (reason == Qt::PopupFocusReason) return false;
+    // Qt has made the control that takes the focus the focus widget already.
+    QPointer<QWidget> taker = QApplication::focusWidget();
+    CWnd* wnd = m_pWnd;
+    const unsigned refusals = WindowParts::Of(*wnd)->refusals;
+    Notify(slot->tmpl->id, EN_KILLFOCUS);
+    // A click that took the focus from a field its kill-focus handler
+    // refused must not act: the press that follows the focus change is
+    // dropped.
+    WindowParts* parts = m_pWnd == wnd ? WindowParts::Of(*wnd) : nullptr;
+    if (reason == Qt::MouseFocusReason && parts != nullptr && parts->refusals != refusals) {
+      DropPressInProgress(taker);
     }
   } else if (event->type() == QEvent::KeyPress && (slot->tmpl->style & ES_NUMBER)) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -28,6 +28,10 @@ struct WindowParts {
   std::unique_ptr<CMenu> systemMenu;
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
+  // Fields refused by data exchange so far (see RefusedFieldFocus.h).
+  unsigned refusals = 0;
+  // While positive, control notifications are not sent to the window.
+  int notificationHold = 0;
 
   ControlSlot* FindById(int id);
   // The slot whose widget is `widget` or one of its ancestors.

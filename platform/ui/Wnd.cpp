@@ -79,6 +79,25 @@ void CWnd::ScreenToClient(CRect* lpRect) const {
                   lpRect->bottom - origin.y());
 }
 
+void CWnd::MoveWindow(const CRect* lpRect, BOOL /*bRepaint*/) {
+  if (lpRect == nullptr || m_pWidget == nullptr) return;
+  if (!m_pWidget->isWindow()) {
+    m_pWidget->setGeometry(lpRect->left, lpRect->top, lpRect->Width(), lpRect->Height());
+    return;
+  }
+  const QRect frame = m_pWidget->frameGeometry();
+  const QRect client = m_pWidget->geometry();
+  const QSize size(lpRect->Width() - (frame.width() - client.width()),
+                   lpRect->Height() - (frame.height() - client.height()));
+  // A dialog keeps the fixed size its template gave it, now the new one.
+  if (m_pWidget->minimumSize() == m_pWidget->maximumSize()) {
+    m_pWidget->setFixedSize(size);
+  } else {
+    m_pWidget->resize(size);
+  }
+  m_pWidget->move(lpRect->left, lpRect->top);
+}
+
 BOOL CWnd::EnableWindow(BOOL bEnable) {
   if (m_pWidget == nullptr) return FALSE;
   BOOL wasDisabled = !m_pWidget->isEnabled();

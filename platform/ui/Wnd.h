@@ -59,6 +59,10 @@ class CWnd : public CCmdTarget {
   void GetClientRect(CRect* lpRect) const;
   void ScreenToClient(CRect* lpRect) const;
   void ScreenToClient(CPoint* lpPoint) const;
+  // Moves and sizes the window to lpRect: a control in its dialog's client
+  // coordinates, a dialog in screen coordinates, frame included (as
+  // GetWindowRect gives them). bRepaint is ignored: the toolkit repaints.
+  void MoveWindow(const CRect* lpRect, BOOL bRepaint = TRUE);
 
   // State. EnableWindow returns nonzero if the window was disabled before;
   // ShowWindow (SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_MINIMIZE, SW_RESTORE)
