@@ -1,321 +1,306 @@
 #include "analysis/SemivariogramKernel.h"
 
-#include <atomic>
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include "analysis/BlockEntries.h"
+#include "analysis/GridScanner.h"
+#include "analysis/OwnerSums.h"
+#include "analysis/PairAccumulation.h"
+#include "analysis/PairBlocks.h"
+#include "analysis/PairClasses.h"
+#include "analysis/PointGrid.h"
 
 int32_t NoClassSlots(int32_t classes) { return classes <= INT32_MAX - 16 ? 16 : 1; }
 
-// On x86-64 the two loops are compiled for several vector units and the
-// widest one present is chosen at load time. SSE4.1 is the least that rounds
-// up in a vector instruction; without it ceil becomes a call per pair.
-#if defined(__x86_64__)
-#define DALK_VECTOR_CLONES(...) __attribute__((target_clones(__VA_ARGS__)))
-#else
-#define DALK_VECTOR_CLONES(...)
-#endif
-
 namespace {
 
-// Pairs per block handed from the classifying thread to the accumulating one:
-// large enough that waking the other thread costs little, small enough that
-// the two class buffers stay in cache.
-constexpr int64_t kBlockPairs = int64_t{1} << 16;
-// Below this many pairs a helper thread costs more than it saves.
-constexpr int64_t kThreadedMinPairs = int64_t{1} << 20;
-
-// Four doubles added lane by lane; each lane is its own sum, so this is the
-// same sequence of additions as four scalar sums. Loaded and stored with
-// memcpy: the arrays are only aligned for double.
-typedef double Lanes4 __attribute__((vector_size(32)));
-
-// The class of the pairs (i, j), j = i + 1 .. n - 1, into classes[j - i - 1];
-// for a pair without class one of the entries K .. K + noClassMask. Branch-free
-// so that it vectorises: every value is formed with the same correctly rounded
-// operations as the plain loop, and a pair's class is converted to an integer
-// only once it is known to lie in 0 .. K + noClassMask.
-DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-void ClassifyRow(const double* x, const double* y, int32_t n, int32_t i, const LagRule& rule,
-                 int32_t noClassMask, int32_t* classes) {
-  const double xi = x[i];
-  const double yi = y[i];
-  const double interval = rule.interval;
-  const double halfBand = rule.halfBand;
-  const double maxDistance = rule.maxDistance;
-  const int32_t firstNone = rule.classes;
-  for (int32_t j = i + 1; j < n; ++j) {
-    const double none = firstNone + (j & noClassMask);
-    const double dy = yi - y[j];
-    const double dx = xi - x[j];
-    const double d = std::sqrt(dy * dy + dx * dx);
-    const double c = std::ceil(d / interval);
-    const double below = c - 1.0;
-    double k = (c * interval - d < halfBand) ? c : none;
-    k = (d - below * interval <= halfBand) ? below : k;
-    // Class -1 (coincident points with a wide band) counts as no class.
-    k = (d < maxDistance && k >= 0.0) ? k : none;
-    classes[j - i - 1] = static_cast<int32_t>(k);
-  }
-}
-
-// Adds the pairs (i, j), j = i + 1 .. n - 1, to their classes in j order.
-// No value may be missing.
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateRow(const double* values, int32_t lanes, int32_t n, int32_t i,
-                   const int32_t* classes, int64_t* counts, double* sums) {
-  const double* vi = values + static_cast<int64_t>(i) * lanes;
-  const double* vj = vi + lanes;
-  const int32_t pairs = n - i - 1;
-  Lanes4 a, b, sum;
-  if (lanes == 4) {
-    std::memcpy(&a, vi, sizeof a);
-    for (int32_t t = 0; t < pairs; ++t, vj += 4) {
-      const int64_t k = classes[t];
-      counts[k] += 1;
-      std::memcpy(&b, vj, sizeof b);
-      std::memcpy(&sum, sums + k * 4, sizeof sum);
-      const Lanes4 e = a - b;
-      sum += e * e;
-      std::memcpy(sums + k * 4, &sum, sizeof sum);
-    }
-    return;
-  }
-  for (int32_t t = 0; t < pairs; ++t, vj += lanes) {
-    const int64_t k = classes[t];
-    counts[k] += 1;
-    for (int32_t q = 0; q < lanes; q += 4) {
-      std::memcpy(&a, vi + q, sizeof a);
-      std::memcpy(&b, vj + q, sizeof b);
-      std::memcpy(&sum, sums + k * lanes + q, sizeof sum);
-      const Lanes4 e = a - b;
-      sum += e * e;
-      std::memcpy(sums + k * lanes + q, &sum, sizeof sum);
-    }
-  }
-}
-
-// Adds one pair's squared differences of four lanes to `sums`, where values
-// may be missing (NaN). The difference of a pair with a missing value is NaN;
-// it is replaced by 0, whose square adds nothing to a sum (the sums are never
-// -0). Every other pair adds exactly what AccumulateRow adds.
-inline void AddLanesWithMissing(const Lanes4& a, const double* vj, double* sums) {
-  Lanes4 b, sum;
-  std::memcpy(&b, vj, sizeof b);
-  std::memcpy(&sum, sums, sizeof sum);
-  const Lanes4 difference = a - b;
-  const Lanes4 e = difference == difference ? difference : Lanes4{};
-  sum += e * e;
-  std::memcpy(sums, &sum, sizeof sum);
-}
-
-// As AccumulateRow, where values may be missing. Instead of the pairs per
-// class it counts, per class and group of four lanes, the pairs by the
-// pattern of lanes whose values are numbers in both points (16 entries from
-// (k * groups + g) * 16): one scalar addition per pair and group, as cheap as
-// AccumulateRow's count. SettlePatterns turns them into the pair counts.
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateRowWithMissing(const double* values, const uint8_t* present, int32_t lanes,
-                              int32_t n, int32_t i, const int32_t* classes, double* sums,
-                              int64_t* patterns) {
-  const int32_t groups = lanes / 4;
-  const double* vi = values + static_cast<int64_t>(i) * lanes;
-  const double* vj = vi + lanes;
-  const uint8_t* presentI = present + static_cast<int64_t>(i) * groups;
-  const uint8_t* presentJ = presentI + groups;
-  const int32_t pairs = n - i - 1;
-  Lanes4 a;
-  if (lanes == 4) {
-    std::memcpy(&a, vi, sizeof a);
-    const unsigned lanesOfI = presentI[0];
-    for (int32_t t = 0; t < pairs; ++t, vj += 4) {
-      const int64_t k = classes[t];
-      patterns[k * 16 + (lanesOfI & presentJ[t])] += 1;
-      AddLanesWithMissing(a, vj, sums + k * 4);
-    }
-    return;
-  }
-  for (int32_t t = 0; t < pairs; ++t, vj += lanes, presentJ += groups) {
-    const int64_t k = classes[t];
-    for (int32_t g = 0; g < groups; ++g) {
-      patterns[(k * groups + g) * 16 + (presentI[g] & presentJ[g])] += 1;
-      std::memcpy(&a, vi + 4 * g, sizeof a);
-      AddLanesWithMissing(a, vj + 4 * g, sums + k * lanes + 4 * g);
-    }
-  }
-}
-
-// Adds the pattern counts of `slots` class entries to the pairs per class
-// (every pattern of group 0) and per class and lane (the patterns with the
-// lane's bit).
-void SettlePatterns(const int64_t* patterns, int64_t slots, int32_t lanes, int64_t* counts,
-                    int64_t* valuePairs) {
-  const int32_t groups = lanes / 4;
-  for (int64_t k = 0; k < slots; ++k) {
-    for (int32_t g = 0; g < groups; ++g) {
-      const int64_t* byPattern = patterns + (k * groups + g) * 16;
-      int64_t lanePairs[4] = {0, 0, 0, 0};
-      int64_t pairs = 0;
-      for (unsigned pattern = 0; pattern < 16; ++pattern) {
-        pairs += byPattern[pattern];
-        for (int l = 0; l < 4; ++l) {
-          if (pattern >> l & 1) lanePairs[l] += byPattern[pattern];
-        }
-      }
-      if (pairs == 0) continue;
-      if (g == 0) counts[k] += pairs;
-      for (int l = 0; l < 4; ++l) valuePairs[k * lanes + 4 * g + l] += lanePairs[l];
-    }
-  }
-}
+// The work of a block: pairs for the all-pairs loop, pairs looked at for the
+// grid. Large enough that handing a block over costs little, small enough
+// that a block's classes stay in cache; smaller runs get smaller blocks, at
+// least 16 per thread, so that the threads share them evenly.
+constexpr int64_t kMaxBlockWork = int64_t{1} << 16;
+constexpr int64_t kMinBlockWork = int64_t{1} << 12;
+constexpr int64_t kBlocksPerThread = 16;
+// Below this much work a helper thread costs more than it saves.
+constexpr int64_t kThreadedMinWork = int64_t{1} << 20;
+// A pair the grid looks at costs about three times a pair of the all-pairs
+// loop (it is classified, marked, read back and added up through an entry),
+// so the grid is taken when it looks at less than a third of the pairs.
+constexpr double kGridShare = 1.0 / 3;
 
 int64_t RowPairs(int32_t n, int32_t i) { return n - 1 - i; }
 
-// The end of the block of rows that starts at `begin`: rows are added until
-// the block holds kBlockPairs pairs or the rows run out.
-int32_t BlockEnd(int32_t n, int32_t begin) {
-  int64_t pairs = 0;
-  int32_t end = begin;
-  while (end + 1 < n && pairs < kBlockPairs) pairs += RowPairs(n, end++);
-  return end;
+int64_t AllPairsOf(int32_t n) { return int64_t{n} * (n - 1) / 2; }
+
+PointValues ValuesOf(const PairPoints& points) {
+  PointValues values;
+  values.values = points.values;
+  values.present = points.present;
+  values.lanes = points.lanes;
+  return values;
 }
 
-void ClassifyRows(const PairPoints& points, const LagRule& rule, int32_t begin, int32_t end,
-                  int32_t* classes) {
-  for (int32_t i = begin; i < end; ++i) {
-    ClassifyRow(points.x, points.y, points.count, i, rule, NoClassSlots(rule.classes) - 1, classes);
-    classes += RowPairs(points.count, i);
-  }
-}
-
-// Where the rows are added up: the caller's arrays and, when values are
-// missing, the pattern counts (AccumulateRowWithMissing).
-struct RowSums {
-  int64_t* counts;
-  double* sums;
-  int64_t* patterns;  // null when no value is missing
-};
-
-void AccumulateRows(const PairPoints& points, int32_t begin, int32_t end, const int32_t* classes,
-                    const RowSums& out) {
-  for (int32_t i = begin; i < end; ++i) {
-    if (out.patterns != nullptr) {
-      AccumulateRowWithMissing(points.values, points.present, points.lanes, points.count, i,
-                               classes, out.sums, out.patterns);
-    } else {
-      AccumulateRow(points.values, points.lanes, points.count, i, classes, out.counts, out.sums);
-    }
-    classes += RowPairs(points.count, i);
-  }
-}
-
-// One block's classes, passed from the helper thread to the caller.
-struct Block {
-  int32_t begin = 0;
-  int32_t end = 0;
-  std::unique_ptr<int32_t[]> classes;
-};
-
-// The helper thread classifies block b into slot b % 2 while the calling
-// thread accumulates block b - 1 from the other slot. `ready` counts the
-// blocks classified, `done` the blocks accumulated; each side waits on the
-// other's counter, so a slot is never read and written at the same time.
-class Pipeline {
+// Every pair, all classes in one owner: a block's classes are one array in
+// pair order, read back in the same order.
+class AllPairsWork : public PairBlockWork {
  public:
-  Pipeline(const PairPoints& points, const LagRule& rule, int64_t capacity)
-      : points_(points), rule_(rule) {
-    for (Block& block : slots_) block.classes.reset(new int32_t[capacity]);
-  }
-
-  void Run(const RowSums& out) {
-    std::thread helper([this] { Classify(); });
-    for (int64_t b = 0;; ++b) {
-      WaitUntilAbove(ready_, b);
-      const Block& block = slots_[b % 2];
-      if (block.begin == block.end) break;
-      AccumulateRows(points_, block.begin, block.end, block.classes.get(), out);
-      done_.store(b + 1, std::memory_order_release);
-      done_.notify_one();
-    }
-    helper.join();
-  }
-
- private:
-  static void WaitUntilAbove(const std::atomic<int64_t>& counter, int64_t value) {
-    int64_t seen = counter.load(std::memory_order_acquire);
-    while (seen <= value) {
-      counter.wait(seen, std::memory_order_acquire);
-      seen = counter.load(std::memory_order_acquire);
+  AllPairsWork(const PairPoints& points, const LagRule& rule, const ClassSums& sums,
+               int64_t blockWork, int slots)
+      : points_(points), rule_(rule), blockWork_(blockWork), sums_(sums) {
+    // A block holds fewer than blockWork pairs before its last row.
+    for (int slot = 0; slot < slots; ++slot) {
+      classes_.emplace_back(new int32_t[static_cast<size_t>(blockWork + points.count)]);
     }
   }
 
-  // Ends with an empty block, which tells the caller that all are done.
-  void Classify() {
-    int32_t begin = 0;
-    for (int64_t b = 0;; ++b) {
-      if (b >= 2) WaitUntilAbove(done_, b - 2);
-      Block& block = slots_[b % 2];
-      const int32_t end = begin + 1 < points_.count ? BlockEnd(points_.count, begin) : begin;
-      block.begin = begin;
-      block.end = end;
-      ClassifyRows(points_, rule_, begin, end, block.classes.get());
-      ready_.store(b + 1, std::memory_order_release);
-      ready_.notify_one();
-      if (begin == end) return;
-      begin = end;
+  // Rows are added until the block holds blockWork pairs or the rows run out.
+  int32_t BlockEnd(int32_t begin) override {
+    int64_t pairs = 0;
+    int32_t end = begin;
+    while (end + 1 < points_.count && pairs < blockWork_) pairs += RowPairs(points_.count, end++);
+    return end;
+  }
+
+  int64_t Classify(int, int slot, int32_t begin, int32_t end) override {
+    int32_t* classes = classes_[static_cast<size_t>(slot)].get();
+    for (int32_t i = begin; i < end; ++i) {
+      classes += ClassifyRow(i, classes);
     }
+    return PairsOfRows(points_.count, begin, end);
+  }
+
+  void Accumulate(int, int slot, int32_t begin, int32_t end) override {
+    const int32_t* classes = classes_[static_cast<size_t>(slot)].get();
+    for (int32_t i = begin; i < end; ++i) {
+      AccumulateRow(ValuesOf(points_), points_.count, i, classes, sums_);
+      classes += RowPairs(points_.count, i);
+    }
+  }
+
+ protected:
+  // The classes of the pairs (i, j > i) into classes[j - i - 1]; returns how many.
+  int64_t ClassifyRow(int32_t i, int32_t* classes) const {
+    const int32_t pairs = static_cast<int32_t>(RowPairs(points_.count, i));
+    ClassifyPairs(points_.x[i], points_.y[i], points_.x + i + 1, points_.y + i + 1, pairs, rule_,
+                  NoClassSlots(rule_.classes) - 1, classes);
+    return pairs;
   }
 
   const PairPoints& points_;
   const LagRule& rule_;
-  Block slots_[2];
-  std::atomic<int64_t> ready_{0};
-  std::atomic<int64_t> done_{0};
+  const int64_t blockWork_;
+
+ private:
+  ClassSums sums_;
+  std::vector<std::unique_ptr<int32_t[]>> classes_;
 };
 
-// Every pair of points: on two threads when there are enough of them.
-void AddAllPairs(const PairPoints& points, const LagRule& rule, const RowSums& out) {
-  const int32_t n = points.count;
-  const int64_t totalPairs = int64_t{n} * (n - 1) / 2;
-  if (totalPairs >= kThreadedMinPairs && std::thread::hardware_concurrency() > 1) {
-    // A block holds fewer than kBlockPairs pairs before its last row.
-    Pipeline pipeline(points, rule, kBlockPairs + n);
-    try {
-      pipeline.Run(out);
-      return;
-    } catch (const std::system_error&) {
-      // No thread could be started; nothing has been accumulated yet.
+// The pairs of each block handed to several owners of classes, as entries.
+class OwnedBlocks {
+ public:
+  OwnedBlocks(int owners, int slots) {
+    for (int slot = 0; slot < slots; ++slot) blocks_.emplace_back(owners);
+  }
+  BlockEntries& operator[](int slot) { return blocks_[static_cast<size_t>(slot)]; }
+
+ private:
+  std::vector<BlockEntries> blocks_;
+};
+
+// Every pair, the classes spread over several owners.
+class AllPairsToOwners : public AllPairsWork {
+ public:
+  AllPairsToOwners(const PairPoints& points, const LagRule& rule, const OwnerSums& sums,
+                   const PairBlockPlan& plan, int64_t blockWork)
+      : AllPairsWork(points, rule, ClassSums{}, blockWork, 0),
+        sums_(sums),
+        blocks_(plan.owners, plan.slots),
+        rowClasses_(static_cast<size_t>(plan.threads)),
+        rowPairs_(static_cast<size_t>(plan.threads)) {}
+
+  int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override {
+    std::vector<int32_t>& classes = rowClasses_[static_cast<size_t>(worker)];
+    std::vector<PairEntry>& pairs = rowPairs_[static_cast<size_t>(worker)];
+    classes.resize(static_cast<size_t>(points_.count));
+    BlockEntries& block = blocks_[slot];
+    block.Start(begin);
+    for (int32_t i = begin; i < end; ++i) {
+      const int64_t count = ClassifyRow(i, classes.data());
+      pairs.clear();
+      for (int32_t t = 0; t < count; ++t) {
+        if (classes[static_cast<size_t>(t)] < rule_.classes) {
+          pairs.push_back({i + 1 + t, classes[static_cast<size_t>(t)]});
+        }
+      }
+      block.AddRow(pairs.data(), static_cast<int32_t>(pairs.size()));
     }
+    return PairsOfRows(points_.count, begin, end);
   }
-  std::unique_ptr<int32_t[]> classes(new int32_t[n]);
-  for (int32_t i = 0; i + 1 < n; ++i) {
-    ClassifyRow(points.x, points.y, n, i, rule, NoClassSlots(rule.classes) - 1, classes.get());
-    AccumulateRows(points, i, i + 1, classes.get(), out);
+
+  void Accumulate(int owner, int slot, int32_t, int32_t) override {
+    blocks_[slot].Accumulate(owner, ValuesOf(points_), ValuesOf(points_), sums_.Of(owner));
   }
+
+ private:
+  const OwnerSums& sums_;
+  OwnedBlocks blocks_;
+  std::vector<std::vector<int32_t>> rowClasses_;  // per worker
+  std::vector<std::vector<PairEntry>> rowPairs_;  // per worker
+};
+
+// The pairs in neighbouring cells of a grid.
+class GridWork : public PairBlockWork {
+ public:
+  GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
+           const PairBlockPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
+           const ClassSums& sums)
+      : grid_(grid),
+        points_(points),
+        rule_(rule),
+        blockWork_(blockWork),
+        ownerSums_(ownerSums),
+        sums_(sums),
+        blocks_(plan.owners, plan.slots),
+        scanners_(static_cast<size_t>(plan.threads)) {
+    const double rows = points.count - 1.0;
+    const double pairs = 0.5 * points.count * rows;
+    workPerPair_ = static_cast<double>(grid.ExaminedPairs()) / pairs;
+    workPerRow_ = static_cast<double>(grid.ExaminedPairs()) / rows;
+  }
+
+  // The work of a row is not known before it is scanned. It is estimated
+  // both as for points in random order (in proportion to the row's pairs)
+  // and as for points in spatial order (the same for every row); the block
+  // ends when either estimate reaches the block's work.
+  int32_t BlockEnd(int32_t begin) override {
+    double byPairs = 0;
+    double byRows = 0;
+    int32_t end = begin;
+    const double blockWork = static_cast<double>(blockWork_);
+    while (end + 1 < points_.count && byPairs < blockWork && byRows < blockWork) {
+      byPairs += workPerPair_ * static_cast<double>(RowPairs(points_.count, end++));
+      byRows += workPerRow_;
+    }
+    return end;
+  }
+
+  int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override {
+    std::unique_ptr<GridScanner>& scanner = scanners_[static_cast<size_t>(worker)];
+    if (!scanner) scanner = std::make_unique<GridScanner>(grid_, points_, rule_);
+    BlockEntries& block = blocks_[slot];
+    block.Start(begin);
+    int64_t examined = 0;
+    for (int32_t i = begin; i < end; ++i) {
+      const GridScanner::Row row = scanner->Scan(i);
+      block.AddRow(row.pairs, row.count);
+      examined += row.examined;
+    }
+    return examined;
+  }
+
+  void Accumulate(int owner, int slot, int32_t, int32_t) override {
+    blocks_[slot].Accumulate(owner, ValuesOf(points_), grid_.Values(),
+                             ownerSums_ != nullptr ? ownerSums_->Of(owner) : sums_);
+  }
+
+ private:
+  const PointGrid& grid_;
+  const PairPoints& points_;
+  const LagRule& rule_;
+  const int64_t blockWork_;
+  const OwnerSums* ownerSums_;  // null: one owner, adding to sums_
+  ClassSums sums_;
+  OwnedBlocks blocks_;
+  std::vector<std::unique_ptr<GridScanner>> scanners_;  // per worker, made on first use
+  double workPerPair_ = 0;
+  double workPerRow_ = 0;
+};
+
+int HardwareThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Owners of classes: one up to three threads, where a single owner keeps up
+// with the others' classifying; then one per two threads, a power of two.
+int OwnersFor(int threads) {
+  int owners = 1;
+  while (threads >= 4 * owners) owners *= 2;
+  return owners;
+}
+
+// Reports a run with nothing left to do as complete.
+bool NothingToDo(int32_t n, const RunControl& control) {
+  if (control.progress) control.progress(RunProgress{1.0, AllPairsOf(n), AllPairsOf(n)});
+  return true;
 }
 
 }  // namespace
 
-void AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out) {
+bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out,
+                     const RunControl& control, PairPath path) {
   const int32_t n = points.count;
-  if (n < 2) return;
-  RowSums rows{out.counts, out.sums, nullptr};
+  if (n < 2) return NothingToDo(n, control);
+  // Pairs at or beyond the maximum distance get no class.
+  if (!(rule.maxDistance > 0)) return NothingToDo(n, control);
+
+  PointGrid grid;
+  bool useGrid = false;
+  if (path != PairPath::AllPairs && grid.Plan(points, rule.maxDistance)) {
+    useGrid = path == PairPath::Grid ||
+              static_cast<double>(grid.ExaminedPairs()) < kGridShare * AllPairsOf(n);
+  }
+
+  PairBlockPlan plan;
+  plan.points = n;
+  plan.totalWork = useGrid ? grid.ExaminedPairs() : AllPairsOf(n);
+  plan.threads = control.threads;
+  if (plan.threads <= 0) plan.threads = plan.totalWork < kThreadedMinWork ? 1 : HardwareThreads();
+  plan.slots = plan.threads + 1;
+  plan.owners = OwnersFor(plan.threads);
+  const bool missing = out.valuePairs != nullptr;
+  OwnerSums ownerSums;
+  if (plan.owners > 1 && !ownerSums.Allocate(plan.owners, rule.classes, points.lanes, missing)) {
+    plan.owners = 1;
+  }
+
+  // A single owner adds straight to `out`, the pairs with values missing
+  // counted by pattern in an array of the kernel's own.
+  ClassSums sums{out.counts, out.sums, nullptr};
   std::unique_ptr<int64_t[], decltype(&std::free)> patterns(nullptr, &std::free);
   const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
-  if (out.valuePairs != nullptr) {
+  if (missing && plan.owners == 1) {
     const int64_t entries = slots * (points.lanes / 4) * 16;
     patterns.reset(
         static_cast<int64_t*>(std::calloc(static_cast<size_t>(entries), sizeof(int64_t))));
     if (!patterns) throw std::bad_alloc();
-    rows.patterns = patterns.get();
+    sums.patterns = patterns.get();
   }
-  AddAllPairs(points, rule, rows);
-  if (rows.patterns != nullptr) {
-    SettlePatterns(rows.patterns, slots, points.lanes, out.counts, out.valuePairs);
+
+  const int64_t blockWork =
+      std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, kMaxBlockWork);
+  bool complete;
+  if (useGrid) {
+    grid.Fill(points);
+    GridWork work(grid, points, rule, plan, blockWork, plan.owners > 1 ? &ownerSums : nullptr,
+                  sums);
+    complete = RunPairBlocks(work, plan, control);
+  } else if (plan.owners > 1) {
+    AllPairsToOwners work(points, rule, ownerSums, plan, blockWork);
+    complete = RunPairBlocks(work, plan, control);
+  } else {
+    AllPairsWork work(points, rule, sums, blockWork, plan.slots);
+    complete = RunPairBlocks(work, plan, control);
   }
+  if (!complete) return false;
+  if (plan.owners > 1) {
+    ownerSums.HandOver(out);
+  } else if (sums.patterns != nullptr) {
+    SettlePatterns(sums.patterns, slots, points.lanes, out.counts, out.valuePairs);
+  }
+  return true;
 }
