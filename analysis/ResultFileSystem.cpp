@@ -1,5 +1,7 @@
 #include "analysis/ResultFileSystem.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +62,12 @@ bool ResultFileSystem::Rename(const CString& from, const CString& to) {
 }
 
 void ResultFileSystem::Remove(const CString& path) { std::remove(path); }
+
+bool ResultFileSystem::CanCreateBeside(const CString& resultPath) {
+  std::filesystem::path folder = std::filesystem::path(resultPath.str()).parent_path();
+  if (folder.empty()) folder = ".";
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
 
 ResultFileSystem& DefaultResultFileSystem() {
   static ResultFileSystem files;

@@ -26,6 +26,9 @@ class ResultFileSystem {
   virtual bool Rename(const CString& from, const CString& to);
   // Deletes the file at `path`, ignoring failure.
   virtual void Remove(const CString& path);
+  // True when the folder of `resultPath` lets this process create files in
+  // it, as far as its permissions tell. Changes nothing.
+  virtual bool CanCreateBeside(const CString& resultPath);
 };
 
 // The process's default: real files through the C library.
