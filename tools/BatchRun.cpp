@@ -1,5 +1,7 @@
 #include "tools/BatchRun.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -10,6 +12,8 @@
 #include "core/DataFile.h"
 #include "platform/base/Version.h"
 #include "core/LoadErrorMessage.h"
+#include "tools/ProgressLine.h"
+#include "tools/StopSignals.h"
 
 namespace {
 
@@ -112,8 +116,19 @@ int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) 
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
-  const RunResult result =
-      RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath);
+  RunResult result{RunOutcome::Cancelled, ""};
+  {
+    ProgressLine line(err, !options.quiet && isatty(fileno(err)));
+    RunControl control;
+    control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
+    control.cancel = &StopFlag();
+    DeferStop stopCleanly;
+    result = RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath, control);
+  }
+  if (result.outcome == RunOutcome::Cancelled && StopSignal() != 0) {
+    std::fprintf(err, "%s\n", result.message.GetString());
+    return 128 + StopSignal();
+  }
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
     if (options.fit) PrintFits(out, table, resultPath, *options.fit);
