@@ -248,11 +248,18 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   // Pairs at or beyond the maximum distance get no class.
   if (!(rule.maxDistance > 0)) return NothingToDo(n, control);
 
+  // Without the memory for the grid, every pair is visited.
   PointGrid grid;
   bool useGrid = false;
-  if (path != PairPath::AllPairs && grid.Plan(points, rule.maxDistance)) {
-    useGrid = path == PairPath::Grid ||
-              static_cast<double>(grid.ExaminedPairs()) < kGridShare * AllPairsOf(n);
+  try {
+    if (path != PairPath::AllPairs && grid.Plan(points, rule.maxDistance)) {
+      useGrid = path == PairPath::Grid ||
+                static_cast<double>(grid.ExaminedPairs()) < kGridShare * AllPairsOf(n);
+      if (useGrid) grid.Fill(points);
+    }
+  } catch (const std::bad_alloc&) {
+    useGrid = false;
+    grid = PointGrid();
   }
 
   PairBlockPlan plan;
@@ -285,7 +292,6 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
       std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, kMaxBlockWork);
   bool complete;
   if (useGrid) {
-    grid.Fill(points);
     GridWork work(grid, points, rule, plan, blockWork, plan.owners > 1 ? &ownerSums : nullptr,
                   sums);
     complete = RunPairBlocks(work, plan, control);

@@ -71,8 +71,8 @@ enum class PairPath {
 // `out`. Values may be NaN only when points.present and out.valuePairs are
 // given; the kernel then needs (K + NoClassSlots(K)) x lanes x
 // kPatternBytesPerLane bytes of its own and throws std::bad_alloc, having
-// added nothing, when it cannot have them. Throws std::bad_alloc as well when
-// the grid's O(n) arrays cannot be had.
+// added nothing, when it cannot have them. Without the memory for the grid
+// (about 200 bytes per point) it visits every pair.
 // Runs on control.threads threads (one per hardware thread by default) and
 // reports its progress to control.progress. Returns true once every pair is
 // accumulated, false when control.cancel stopped it; `out` then means nothing.
