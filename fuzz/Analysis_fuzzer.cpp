@@ -2,12 +2,13 @@
 // and lag parameters (kSettingsBytes) followed by a point file. The file is
 // loaded, the run writes its result file, and the result is read back as a
 // plot window reads it. Checks: the result file equals the plain reference
-// loop's byte for byte; what missing cells left out is told as the plain
-// reading of the file has it; refusals leave the previous result untouched and
-// allocate nothing (libFuzzer's malloc limit would report it); no temporary
-// file is left behind; the result reads back with the layout of its header
-// and draws with defined numbers; fitted models are finite and their curves
-// stay in the plot area.
+// loop's byte for byte, and so does the grid path's on three threads; what
+// missing cells left out is told as the plain reading of the file has it;
+// refusals leave the previous result untouched and allocate nothing
+// (libFuzzer's malloc limit would report it); no temporary file is left
+// behind; the result reads back with the layout of its header and draws with
+// defined numbers; fitted models are finite and their curves stay in the
+// plot area.
 #include <unistd.h>
 
 #include <cmath>
@@ -23,7 +24,9 @@
 #include "analysis/LagParameters.h"
 #include "analysis/LeftOutMessage.h"
 #include "analysis/ReferenceSemivariogram.h"
+#include "analysis/ResultFile.h"
 #include "analysis/ResultFits.h"
+#include "analysis/Semivariogram.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
 #include "plot/ModelCurve.h"
@@ -144,6 +147,24 @@ std::string ReferenceResult(const CDataFile& table, const Lag& lag) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   FUZZ_CHECK(out != nullptr);
   WriteReferenceSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, out);
+  FUZZ_CHECK(std::fclose(out) == 0);
+  std::string text = ReadBytes(path);
+  std::remove(path.c_str());
+  return text;
+}
+
+// The result file as the grid path writes it on three threads, whatever
+// share of the pairs is in reach.
+std::string GridResult(const CDataFile& table, const Lag& lag) {
+  Semivariogram result;
+  RunControl control;
+  control.threads = 3;
+  FUZZ_CHECK(ComputeSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, result,
+                                  control, PairPath::Grid) == SemivariogramStatus::Ok);
+  const std::string path = ScratchPath("grid.out");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  FUZZ_CHECK(out != nullptr);
+  FUZZ_CHECK(WriteResultFile(out, result));
   FUZZ_CHECK(std::fclose(out) == 0);
   std::string text = ReadBytes(path);
   std::remove(path.c_str());
@@ -298,6 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(run.outcome == RunOutcome::Written);
       FUZZ_CHECK(run.message == ("Output:" + resultPath).c_str());
       FUZZ_CHECK(ReadBytes(resultPath) == ReferenceResult(table, lag));
+      FUZZ_CHECK(GridResult(table, lag) == ReadBytes(resultPath));
       const PlainTable plain = ReadPointsPlainly(pointBytes);
       FUZZ_CHECK(plain.rows == table.GetRows());
       FUZZ_CHECK(run.leftOut == LeftOutMessage(ExpectedLeftOut(plain, table.GetXCol(),
