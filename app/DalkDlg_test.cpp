@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/SemivariogramRun.h"
+#include "analysis/TestTables.h"
 #include "app/AboutDlg.h"
 #include "app/DataDlg.h"
 #include "app/Resource.h"
@@ -543,18 +543,8 @@ class DalkDlgRunTest : public DalkDlgTest {
   DalkDlgRunTest() : m_previousDelay(SetProgressDialogDelay(0)) {}
   ~DalkDlgRunTest() override { SetProgressDialogDelay(m_previousDelay); }
 
-  // n points with random planar coordinates and one property.
   CString WriteRandomPoints(const std::string& name, int n) {
-    std::mt19937_64 random(n);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    std::string text = "X Y V\n";
-    char line[100];
-    for (int i = 0; i < n; ++i) {
-      std::snprintf(line, sizeof line, "%.4f %.4f %.5f\n", 5000 * uniform(random),
-                    4000 * uniform(random), 10 * uniform(random));
-      text += line;
-    }
-    return m_folder.Write(name, text);
+    return m_folder.Write(name, RandomPlanarPoints(n));
   }
 
   // Loads `path` with planar coordinates and the property V chosen.

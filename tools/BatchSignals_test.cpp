@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,18 +27,8 @@ class BatchSignalsTest : public testing::Test {
   void SetUp() override { std::filesystem::create_directory(logs_); }
   void TearDown() override { std::filesystem::remove_all(logs_); }
 
-  // n random planar points with one property.
   void WritePoints(const std::string& name, int n) {
-    std::mt19937_64 random(n);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    std::string text = "X Y V\n";
-    char line[100];
-    for (int i = 0; i < n; ++i) {
-      std::snprintf(line, sizeof line, "%.4f %.4f %.5f\n", 5000 * uniform(random),
-                    4000 * uniform(random), 10 * uniform(random));
-      text += line;
-    }
-    WriteTextFile(dir_.Path(name), text);
+    WriteTextFile(dir_.Path(name), RandomPlanarPoints(n));
   }
 
   // Starts dalk-batch in the folder with `arguments`, standard output to a
