@@ -48,6 +48,17 @@ inline void AddLanesOfWithMissing(const double* row, const double* vj, double* s
   AddLanesWithMissing(a, vj, sums);
 }
 
+// The partners of entries come from all over the value array: their values
+// are asked for this many entries ahead, so that their fetches overlap.
+constexpr int32_t kFetchAhead = 32;
+
+inline void FetchAhead(const double* values, int32_t lanes, const PairEntry* entries, int32_t t,
+                       int32_t count) {
+  if (t + kFetchAhead < count) {
+    __builtin_prefetch(values + static_cast<int64_t>(entries[t + kFetchAhead].p) * lanes);
+  }
+}
+
 DALK_VECTOR_CLONES("avx2", "default")
 void AccumulateRowPlain(const double* values, int32_t lanes, int32_t n, int32_t i,
                         const int32_t* classes, int64_t* counts, double* sums) {
@@ -112,6 +123,7 @@ void AccumulateEntriesPlain(const double* vi, const double* values, int32_t lane
     Lanes4 a;
     std::memcpy(&a, vi, sizeof a);
     for (int32_t t = 0; t < count; ++t) {
+      FetchAhead(values, 4, entries, t, count);
       const int64_t k = entries[t].k;
       counts[k] += 1;
       AddLanes(a, values + static_cast<int64_t>(entries[t].p) * 4, sums + k * 4);
@@ -119,6 +131,7 @@ void AccumulateEntriesPlain(const double* vi, const double* values, int32_t lane
     return;
   }
   for (int32_t t = 0; t < count; ++t) {
+    FetchAhead(values, lanes, entries, t, count);
     const int64_t k = entries[t].k;
     const double* vj = values + static_cast<int64_t>(entries[t].p) * lanes;
     counts[k] += 1;
@@ -132,6 +145,7 @@ void AccumulateEntriesWithMissing(const double* vi, const uint8_t* presentI, con
                                   int32_t count, double* sums, int64_t* patterns) {
   const int32_t groups = lanes / 4;
   for (int32_t t = 0; t < count; ++t) {
+    FetchAhead(values, lanes, entries, t, count);
     const int64_t k = entries[t].k;
     const int64_t p = entries[t].p;
     const double* vj = values + p * lanes;
