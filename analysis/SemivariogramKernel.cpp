@@ -30,9 +30,11 @@ constexpr int64_t kMinBlockWork = int64_t{1} << 12;
 constexpr int64_t kBlocksPerThread = 16;
 // Below this much work a helper thread costs more than it saves.
 constexpr int64_t kThreadedMinWork = int64_t{1} << 20;
-// A pair the grid looks at costs about three times a pair of the all-pairs
-// loop (it is classified, marked, read back and added up through an entry),
-// so the grid is taken when it looks at less than a third of the pairs.
+// A pair the grid looks at costs up to about twice a pair of the all-pairs
+// loop (its partner's values come from anywhere in memory), so the grid is
+// taken when it looks at less than a third of the pairs: then it is clearly
+// faster, and the default parameters, with nearly every pair in reach, keep
+// the all-pairs loop.
 constexpr double kGridShare = 1.0 / 3;
 
 int64_t RowPairs(int32_t n, int32_t i) { return n - 1 - i; }
