@@ -34,3 +34,15 @@ class BlockEntries {
   int shift_ = 0;  // log2 of the owner count
   int32_t begin_ = 0;
 };
+
+// One BlockEntries per buffer of blocks.
+class SlotEntries {
+ public:
+  SlotEntries(int owners, int slots) {
+    for (int slot = 0; slot < slots; ++slot) blocks_.emplace_back(owners);
+  }
+  BlockEntries& operator[](int slot) { return blocks_[static_cast<size_t>(slot)]; }
+
+ private:
+  std::vector<BlockEntries> blocks_;
+};

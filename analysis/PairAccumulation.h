@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "analysis/SemivariogramKernel.h"
+
 // Where the pairs are added up. `sums` and `patterns` are class-major with
 // `lanes` entries per class (P rounded up to a multiple of 4).
 struct ClassSums {
@@ -33,6 +35,15 @@ struct PointValues {
   const uint8_t* present = nullptr;
   int32_t lanes = 0;
 };
+
+// The values of the kernel's points.
+inline PointValues ValuesOf(const PairPoints& points) {
+  PointValues values;
+  values.values = points.values;
+  values.present = points.present;
+  values.lanes = points.lanes;
+  return values;
+}
 
 // Adds the pairs (i, j), j = i + 1 .. n - 1, in j order, j's class at
 // classes[j - i - 1] (classes from K on collect the pairs without class).

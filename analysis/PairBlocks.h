@@ -34,7 +34,8 @@ struct PairBlockPlan {
   int slots = 2;  // buffers the work object holds; blocks in flight at most
 };
 
-// The pairs of rows begin .. end - 1 among n points: sum of n - 1 - i.
+// The pairs of row i among n points, and of rows begin .. end - 1.
+inline int64_t RowPairs(int32_t n, int32_t i) { return n - 1 - i; }
 int64_t PairsOfRows(int32_t n, int32_t begin, int32_t end);
 
 // Runs every block. Returns false when control.cancel stopped the run (the
