@@ -4,7 +4,8 @@
 //     half the diagonal: nearly every pair in reach, the all-pairs loop), and
 //   - 1,000,000 points with a maximum distance of 1/20 of the extent (under
 //     1% of the pairs in reach: the grid path),
-// each on every hardware thread and on 1 and 2 threads.
+// each on every hardware thread and on 1 and 2 threads, each timing the
+// better of two runs (other programs on the machine slow single runs down).
 // Target: the short-range run at most 4 times the time of the default run.
 // Reports the times, their ratio, the pairs settled per second (every pair,
 // compared or left aside as out of reach), the pairs in reach per second,
@@ -13,12 +14,14 @@
 // before it).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "BenchSupport.h"
 #include "analysis/LagParameters.h"
@@ -94,6 +97,17 @@ Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
   return timing;
 }
 
+// The faster of two runs, with the larger memory of the two (the second may
+// find memory its first left resident).
+Timing BestRun(const CDataFile& table, const LagParameters& p, int threads) {
+  const Timing first = TimeRun(table, p, threads);
+  const Timing second = TimeRun(table, p, threads);
+  Timing best = first.seconds <= second.seconds ? first : second;
+  best.memory = std::max(first.memory, second.memory);
+  best.ok = first.ok && second.ok;
+  return best;
+}
+
 void BM_ShortRangeBesideDefault(benchmark::State& state) {
   const auto small = LoadPoints(100000);
   const auto large = LoadPoints(1000000);
@@ -108,12 +122,14 @@ void BM_ShortRangeBesideDefault(benchmark::State& state) {
   shortRange.bandWidth = shortRange.interval;
 
   for (auto _ : state) {
-    const Timing all = TimeRun(*small, defaults, 0);
-    const Timing grid = TimeRun(*large, shortRange, 0);
-    const Timing all1 = TimeRun(*small, defaults, 1);
-    const Timing all2 = TimeRun(*small, defaults, 2);
-    const Timing grid1 = TimeRun(*large, shortRange, 1);
-    const Timing grid2 = TimeRun(*large, shortRange, 2);
+    const Timing all = BestRun(*small, defaults, 0);
+    const Timing grid = BestRun(*large, shortRange, 0);
+    const Timing all1 = BestRun(*small, defaults, 1);
+    const Timing grid1 = BestRun(*large, shortRange, 1);
+    // On a 2-core machine every thread is two.
+    const bool twoCores = std::thread::hardware_concurrency() == 2;
+    const Timing all2 = twoCores ? all : BestRun(*small, defaults, 2);
+    const Timing grid2 = twoCores ? grid : BestRun(*large, shortRange, 2);
     if (!all.ok || !grid.ok || !all1.ok || !all2.ok || !grid1.ok || !grid2.ok) {
       state.SkipWithError("a run failed");
       return;
