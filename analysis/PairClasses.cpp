@@ -4,11 +4,15 @@
 
 #include "analysis/VectorClones.h"
 
+namespace {
+
 // Branch-free so that it vectorises: a pair's class is converted to an
-// integer only once it is known to lie in 0 .. K + noClassMask.
+// integer only once it is known to lie in 0 .. K + noClassMask. Cloned for
+// several vector units within this file only, as some compilers do not make
+// a cloned function callable from other files.
 DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-void ClassifyPairs(double xi, double yi, const double* x, const double* y, int32_t count,
-                   const LagRule& rule, int32_t noClassMask, int32_t* classes) {
+void ClassifyPairsCloned(double xi, double yi, const double* x, const double* y, int32_t count,
+                         const LagRule& rule, int32_t noClassMask, int32_t* classes) {
   const double interval = rule.interval;
   const double halfBand = rule.halfBand;
   const double maxDistance = rule.maxDistance;
@@ -26,4 +30,11 @@ void ClassifyPairs(double xi, double yi, const double* x, const double* y, int32
     k = (d < maxDistance && k >= 0.0) ? k : none;
     classes[t] = static_cast<int32_t>(k);
   }
+}
+
+}  // namespace
+
+void ClassifyPairs(double xi, double yi, const double* x, const double* y, int32_t count,
+                   const LagRule& rule, int32_t noClassMask, int32_t* classes) {
+  ClassifyPairsCloned(xi, yi, x, y, count, rule, noClassMask, classes);
 }
