@@ -116,6 +116,14 @@ bool ResultFileSystem::Rename(const CString& from, const CString& to) {
 
 void ResultFileSystem::Remove(const CString& path) { std::remove(path); }
 
+bool ResultFileSystem::CanCreateBeside(const CString& resultPath) {
+  const ResultTarget target = Resolve(resultPath);
+  if (target.inPlace) return true;  // no file is created beside it
+  std::filesystem::path folder = target.file.parent_path();
+  if (folder.empty()) folder = ".";
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 ResultFileSystem& DefaultResultFileSystem() {
   static ResultFileSystem files;
   return files;

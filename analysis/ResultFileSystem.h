@@ -38,6 +38,10 @@ class ResultFileSystem {
   virtual bool Rename(const CString& from, const CString& to);
   // Deletes the file at `path`, ignoring failure.
   virtual void Remove(const CString& path);
+  // True when the folder of the file `resultPath` leads to lets this process
+  // create files in it, as far as its permissions tell; always true for a
+  // result written in place. Changes nothing.
+  virtual bool CanCreateBeside(const CString& resultPath);
 };
 
 // The process's default: real files through the C library.

@@ -76,7 +76,8 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
 }
 
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                         float maxDistance, Semivariogram& result) {
+                                         float maxDistance, Semivariogram& result,
+                                         const RunControl& control, PairPath path) {
   LagRule rule;
   const SemivariogramStatus status =
       CheckSemivariogram(data, interval, bandWidth, maxDistance, &rule);
@@ -150,7 +151,12 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
     sums.counts = result.counts.get();
     sums.sums = result.sums.get();
     sums.valuePairs = result.valuePairs.get();
-    AccumulatePairs(points, rule, sums);
+    if (!AccumulatePairs(points, rule, sums, control, path)) {
+      result.counts.reset();
+      result.sums.reset();
+      result.valuePairs.reset();
+      return SemivariogramStatus::Cancelled;
+    }
   } catch (const std::bad_alloc&) {
     result.counts.reset();
     result.sums.reset();

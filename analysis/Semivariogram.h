@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/LeftOutCells.h"
+#include "analysis/RunControl.h"
 #include "analysis/SemivariogramKernel.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
@@ -23,6 +24,7 @@ enum class SemivariogramStatus {
   TooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
   OutOfMemory,        // the working arrays cannot be allocated
   ValuesTooLarge,     // a chosen property's squared differences could overflow (PropertyOverflow.h)
+  Cancelled,          // the run was stopped through its RunControl
 };
 
 // Releases memory from std::calloc.
@@ -70,5 +72,9 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
 // be had) and runs over every pair of points of `data` that have both
 // coordinates, taken in planar metres; a missing property value leaves its
 // pairs out of that property alone. `result` is complete when Ok is returned.
+// Reports progress to and stops on `control` (Cancelled); `path` chooses how
+// the pairs are found, for tests and benchmarks.
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                         float maxDistance, Semivariogram& result);
+                                         float maxDistance, Semivariogram& result,
+                                         const RunControl& control = {},
+                                         PairPath path = PairPath::Chosen);

@@ -2,12 +2,18 @@
 // in i then j order) is put into at most one lag class by its planar distance,
 // and each class accumulates its pair count and, per property, the sum of the
 // squared differences. Each class's sums are added in pair order, so the
-// numbers equal those of the plain double-precision loop bit for bit. A
-// missing value (NaN) leaves its pairs out of that property's sums, and the
-// pairs in which both values are numbers are then counted per property.
+// numbers equal those of the plain double-precision loop bit for bit, on any
+// number of threads. A missing value (NaN) leaves its pairs out of that
+// property's sums, and the pairs in which both values are numbers are then
+// counted per property.
+//
+// When the maximum distance keeps most pairs out of reach, a grid of cells
+// finds the pairs within reach and the others are never looked at.
 #pragma once
 
 #include <cstdint>
+
+#include "analysis/RunControl.h"
 
 // The lag classes, in metres. Class k stands for the lag k x interval.
 struct LagRule {
@@ -54,10 +60,21 @@ constexpr int64_t kPatternBytesPerLane = 16 * sizeof(int64_t) / 4;
 // wait for each other), or 1 when K is within 16 of INT32_MAX.
 int32_t NoClassSlots(int32_t classes);
 
+// How the pairs are found. Both ways give the same numbers.
+enum class PairPath {
+  Chosen,    // the grid when it looks at markedly fewer pairs than there are
+  AllPairs,  // every pair
+  Grid,      // the pairs in neighbouring cells (every pair where no grid fits)
+};
+
 // Adds every pair's contribution to the class entries k = 0 .. K - 1 of
 // `out`. Values may be NaN only when points.present and out.valuePairs are
 // given; the kernel then needs (K + NoClassSlots(K)) x lanes x
 // kPatternBytesPerLane bytes of its own and throws std::bad_alloc, having
-// added nothing, when it cannot have them.
-// May use one helper thread; returns when every pair is accumulated.
-void AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out);
+// added nothing, when it cannot have them. Without the memory for the grid
+// (about 200 bytes per point) it visits every pair.
+// Runs on control.threads threads (one per hardware thread by default) and
+// reports its progress to control.progress. Returns true once every pair is
+// accumulated, false when control.cancel stopped it; `out` then means nothing.
+bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out,
+                     const RunControl& control = {}, PairPath path = PairPath::Chosen);

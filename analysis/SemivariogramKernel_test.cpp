@@ -1,5 +1,6 @@
 // The fast kernel against the plain loop: the result files must be identical
-// byte for byte, whatever the sizes, band widths and column layout.
+// byte for byte, whatever the sizes, band widths and column layout, on every
+// path of the kernel and any number of threads.
 #include "analysis/SemivariogramKernel.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +74,27 @@ std::string RandomPointFile(int n, const Layout& layout, bool grid, double value
   return out.str();
 }
 
-std::string FastText(const CDataFile& table, float interval, float bandWidth, float maxDistance) {
+// A way to run the kernel: how it finds the pairs, on how many threads.
+struct Way {
+  PairPath path;
+  int threads;
+};
+const Way kWays[] = {{PairPath::AllPairs, 1}, {PairPath::AllPairs, 2}, {PairPath::AllPairs, 3},
+                     {PairPath::AllPairs, 8}, {PairPath::Grid, 1},     {PairPath::Grid, 2},
+                     {PairPath::Grid, 3},     {PairPath::Grid, 8}};
+
+std::ostream& operator<<(std::ostream& out, const Way& way) {
+  return out << (way.path == PairPath::Grid ? "grid" : "all pairs") << ", " << way.threads
+             << " threads";
+}
+
+std::string FastText(const CDataFile& table, float interval, float bandWidth, float maxDistance,
+                     Way way = {PairPath::Chosen, 0}) {
   Semivariogram result;
+  RunControl control;
+  control.threads = way.threads;
   const SemivariogramStatus status =
-      ComputeSemivariogram(table, interval, bandWidth, maxDistance, result);
+      ComputeSemivariogram(table, interval, bandWidth, maxDistance, result, control, way.path);
   if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
   return Capture([&](std::FILE* out) { WriteResultFile(out, result); });
 }
@@ -131,9 +149,16 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
       {400, &seven, false, 1e9, 50, 120, 800},
       {400, &seven, true, 50, 3, 3, 56},
       {400, &threeProps, false, 50, 0.7f, 0.7f, 60},
-      // Enough pairs for the kernel's helper thread.
+      // Enough pairs for the kernel's helper threads.
       {1600, &threeProps, false, 1e9, 71, 71, 710},
       {1600, &seven, true, 50, 5, 5, 40},
+      // A maximum distance short beside the extent, with band widths below,
+      // equal to and above the interval: the grid's ground.
+      {1600, &threeProps, false, 1e9, 7, 7, 60},
+      {1600, &mixed, false, 50, 7, 3, 49},
+      {1600, &seven, false, 1e9, 7, 20, 70},
+      {1600, &threeProps, true, 50, 1, 1, 3},
+      {6000, &threeProps, false, 1e9, 5, 5, 45},
       // Cells without a number, coordinates included.
       {37, &threeProps, true, 50, 5, 5, 50, 0.1},
       {400, &mixed, true, 50, 4, 4, 40, 0.05},
@@ -142,6 +167,9 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
       {400, &seven, true, 50, 3, 3, 56, 0.5},
       {1600, &threeProps, false, 1e9, 71, 71, 710, 0.1},
       {1600, &seven, true, 50, 5, 5, 40, 0.02},
+      {1600, &mixed, false, 1e9, 7, 7, 60, 0.1},
+      {1600, &seven, false, 1e9, 7, 20, 70, 0.3},
+      {6000, &threeProps, false, 1e9, 5, 5, 45, 0.05},
   };
   ScratchDir dir;
   unsigned seed = 1;
@@ -157,8 +185,10 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
     for (int col : c.layout->chosen) table->SetSelect(static_cast<int>(col), 1);
     EXPECT_EQ(table->HasMissing(), c.missing > 0);
     const std::string expected = ReferenceText(*table, c.interval, c.bandWidth, c.maxDistance);
-    const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance);
-    EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
+    for (const Way& way : kWays) {
+      const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance, way);
+      EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
+    }
   }
 }
 
@@ -176,8 +206,14 @@ TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
   auto table = LoadPlanarTable(dir, "geo.txt", content.str(), {2, 3});
   table->SetCoordType(1);
   const std::string expected = ReferenceText(*table, 300, 300, 3000);
-  const std::string actual = FastText(*table, 300, 300, 3000);
-  EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
+  const std::string expectedShort = ReferenceText(*table, 30, 30, 300);
+  for (const Way& way : kWays) {
+    const std::string actual = FastText(*table, 300, 300, 3000, way);
+    EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
+    const std::string actualShort = FastText(*table, 30, 30, 300, way);
+    EXPECT_TRUE(expectedShort == actualShort)
+        << way << ": " << FirstDifference(expectedShort, actualShort);
+  }
 
   // With missing cells, the first row's latitude among them: the corner is
   // the minima of the numbers.
@@ -200,8 +236,11 @@ TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
   gaps->SetCoordType(1);
   ASSERT_TRUE(gaps->IsMissing(0, 1));
   const std::string expectedGaps = ReferenceText(*gaps, 300, 300, 3000);
-  const std::string actualGaps = FastText(*gaps, 300, 300, 3000);
-  EXPECT_TRUE(expectedGaps == actualGaps) << FirstDifference(expectedGaps, actualGaps);
+  for (const Way& way : kWays) {
+    const std::string actualGaps = FastText(*gaps, 300, 300, 3000, way);
+    EXPECT_TRUE(expectedGaps == actualGaps)
+        << way << ": " << FirstDifference(expectedGaps, actualGaps);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ const char kNotFinite[] =
 const char kTooManyClasses[] =
     "Too many lag classes: the maximum distance divided by the interval gives more than "
     "2147483646 classes. Enter a larger interval or a smaller maximum distance.";
+const char kCancelled[] = "The run was cancelled.";
 const char kOutOfMemory[] =
     "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
     "maximum distance.";
@@ -37,6 +38,8 @@ RunResult Refusal(SemivariogramStatus status) {
       return {RunOutcome::Refused, kNotFinite};
     case SemivariogramStatus::TooManyClasses:
       return {RunOutcome::Refused, kTooManyClasses};
+    case SemivariogramStatus::Cancelled:
+      return {RunOutcome::Cancelled, kCancelled};
     case SemivariogramStatus::OutOfMemory:
     case SemivariogramStatus::ValuesTooLarge:  // worded with the column by the run
     case SemivariogramStatus::Ok:
@@ -82,32 +85,40 @@ class TempFile {
 }  // namespace
 
 RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath) {
+                           float maxDistance, const CString& resultPath,
+                           const RunControl& control) {
   return RunSemivariogram(data, interval, bandWidth, maxDistance, resultPath,
-                          DefaultResultFileSystem());
+                          DefaultResultFileSystem(), control);
 }
 
 RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath, ResultFileSystem& files) {
-  // Every refusal comes before the result file is touched.
+                           float maxDistance, const CString& resultPath, ResultFileSystem& files,
+                           const RunControl& control) {
+  // Every refusal comes before the result file is touched, and a result that
+  // cannot be put in place is told before the long computation.
   LagRule rule;
   SemivariogramStatus status = CheckSemivariogram(data, interval, bandWidth, maxDistance, &rule);
   if (status == SemivariogramStatus::ValuesTooLarge) {
     return {RunOutcome::Refused, PropertyOverflowMessage(data, FindPropertyOverflow(data))};
   }
   if (status != SemivariogramStatus::Ok) return Refusal(status);
-  if (!files.CanReplace(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
-  // Created before the long computation, so that an unwritable folder is
-  // reported at once.
-  TempFile temp(files, resultPath);
-  if (temp.file() == nullptr) return {RunOutcome::CannotWrite, kCannotWrite};
+  if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {
+    return {RunOutcome::CannotWrite, kCannotWrite};
+  }
 
   Semivariogram result;
-  status = ComputeSemivariogram(data, interval, bandWidth, maxDistance, result);
+  status = ComputeSemivariogram(data, interval, bandWidth, maxDistance, result, control);
   if (status != SemivariogramStatus::Ok) return Refusal(status);
+  if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
 
+  // The temporary file exists from here until it is renamed or removed.
+  TempFile temp(files, resultPath);
+  if (temp.file() == nullptr) return {RunOutcome::CannotWrite, kCannotWrite};
   bool ok = WriteResultFile(temp.file(), result);
   ok = temp.Close() && ok;
-  if (!ok || !temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
+  if (!ok) return {RunOutcome::CannotWrite, kCannotWrite};
+  // The last moment a cancel keeps the previous result.
+  if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
+  if (!temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
   return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut)};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/ResultFileSystem.h"
+#include "analysis/RunControl.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 
@@ -12,6 +13,7 @@ enum class RunOutcome {
   NoProperty,   // no column is chosen; no file was touched
   CannotWrite,  // the result could not be written; a previous result file is intact
   Refused,      // the lag parameters or the values admit no run (interval 0, too many classes)
+  Cancelled,    // stopped through the RunControl; no file was touched
 };
 
 struct RunResult {
@@ -29,11 +31,17 @@ struct RunResult {
 // Runs the analysis over the planar coordinates and the columns whose
 // selection flag is 1, with the lag parameters in metres, and writes the
 // result file at `resultPath` (replaced only once the new one is complete).
-// Blocks until done; nothing is written unless the outcome is Written.
+// Blocks until done, reporting its progress to `control`; once its cancel
+// flag is set the run stops (Cancelled) unless the new result is already in
+// place. Nothing is written unless the outcome is Written: the temporary file
+// beside the result exists only while the result is written, and goes on
+// every failure.
 RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath);
+                           float maxDistance, const CString& resultPath,
+                           const RunControl& control = {});
 
 // The same, with the file operations supplied by the caller (tests use this
 // to fail writes, closes or renames on purpose).
 RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath, ResultFileSystem& files);
+                           float maxDistance, const CString& resultPath, ResultFileSystem& files,
+                           const RunControl& control = {});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,21 @@ inline std::string Capture(const std::function<void(std::FILE*)>& write) {
   size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
   std::fclose(file);
+  return text;
+}
+
+// The text of a point file of n points "X Y V" with random planar
+// coordinates over 5000 m x 4000 m and a property from 0 to 10.
+inline std::string RandomPlanarPoints(int n) {
+  std::mt19937_64 random(static_cast<uint64_t>(n));
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::string text = "X Y V\n";
+  char line[100];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(line, sizeof line, "%.4f %.4f %.5f\n", 5000 * uniform(random),
+                  4000 * uniform(random), 10 * uniform(random));
+    text += line;
+  }
   return text;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/ProgressDlg.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/ToolTipCtrl.h"
@@ -238,16 +239,41 @@ void CDalkDlg::OnDataSettings() {
   UpdateData(FALSE);
 }
 
+// The run goes on a worker thread; a long one shows its progress dialog,
+// whose event loop keeps the windows painted while the others are blocked.
 void CDalkDlg::OnGo() {
-  const RunResult result = [this] {
+  RunResult result{RunOutcome::Cancelled, ""};
+  {
     CWaitCursor wait;
-    return RunSemivariogram(m_data, m_fInterval, m_fBandWidth, m_fMaxDistance, m_strOutputFile);
-  }();
+    CProgressDlg progress("Going through the pairs of points...", this);
+    m_pRun = &progress;
+    progress.Run([this, &result](ProgressTask& task) {
+      RunControl control;
+      control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
+      control.cancel = &task.CancelFlag();
+      result = RunSemivariogram(m_data, m_fInterval, m_fBandWidth, m_fMaxDistance, m_strOutputFile,
+                                control);
+    });
+    m_pRun = nullptr;
+  }
+  if (m_bCloseAfterRun) {
+    m_bCloseAfterRun = false;
+    CDialog::OnClose();
+    return;
+  }
   MessageBox(result.Text());
   if (result.outcome == RunOutcome::Written) m_btnPlot.EnableWindow(TRUE);
 }
 
-void CDalkDlg::OnClose() { CDialog::OnClose(); }
+void CDalkDlg::OnClose() {
+  if (m_pRun != nullptr) {
+    // The run stops first; OnGo then closes the window.
+    m_bCloseAfterRun = true;
+    m_pRun->Cancel();
+    return;
+  }
+  CDialog::OnClose();
+}
 
 void CDalkDlg::OnExit() { CDialog::OnCancel(); }
 

@@ -2,7 +2,9 @@
 // the four lag parameters and the input and result paths, and wires the
 // user's actions to loading, the data settings dialog, the parameter rules,
 // the analysis run, the file viewer and the plot windows. In this window
-// Enter moves the focus like Tab and Escape does nothing.
+// Enter moves the focus like Tab and Escape does nothing. A run that takes
+// more than half a second shows a progress dialog with Cancel; closing the
+// window during a run cancels the run first.
 #pragma once
 
 #include "analysis/LagParameters.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ToolTipCtrl.h"
+
+class CProgressDlg;
 
 class CDalkDlg : public CDialog {
  public:
@@ -86,4 +90,8 @@ class CDalkDlg : public CDialog {
   void OpenPointFile(const CString& path);
 
   CString m_strStartFile;  // to open once the window shows; empty for none
+  // While Go! runs: its progress dialog, and whether the window closes once
+  // the run has stopped.
+  CProgressDlg* m_pRun = nullptr;
+  bool m_bCloseAfterRun = false;
 };

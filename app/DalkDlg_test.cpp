@@ -12,18 +12,23 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "analysis/SemivariogramRun.h"
+#include "analysis/TestTables.h"
 #include "app/AboutDlg.h"
 #include "app/DataDlg.h"
 #include "app/Resource.h"
 #include "app/WindowTestSupport.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/ProgressDlg.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/ScopedHomeFolder.h"
@@ -114,8 +119,8 @@ class DalkDlgTest : public ::testing::Test {
 
   // Runs the main window modally; `script` works it while it shows. A
   // window the script left open is then closed with Exit. Data settings
-  // dialogs and about boxes that open meanwhile go to onDataSettings and
-  // onAbout.
+  // dialogs, about boxes and progress dialogs that open meanwhile go to
+  // onDataSettings, onAbout and onProgress.
   Outcome Run(const std::function<void(CDalkDlg&)>& script) {
     bool shown = false;
     bool leftOpen = false;
@@ -130,6 +135,9 @@ class DalkDlgTest : public ::testing::Test {
           ADD_FAILURE() << "the about box stayed open";
           dialog.EndDialog(IDCANCEL);
         });
+      } else if (auto* progress = dynamic_cast<CProgressDlg*>(&dialog)) {
+        m_progressDialogs++;
+        onProgress(*progress);
       } else if (auto* main = dynamic_cast<CDalkDlg*>(&dialog)) {
         shown = true;
         script(*main);
@@ -173,7 +181,10 @@ class DalkDlgTest : public ::testing::Test {
 
   std::function<void(CDataDlg&)> onDataSettings = [](CDataDlg& dlg) { dlg.EndDialog(IDCANCEL); };
   std::function<void(CDialog&)> onAbout = [](CDialog& dlg) { dlg.EndDialog(IDOK); };
+  // Short runs show no progress dialog; a long one runs to its end.
+  std::function<void(CProgressDlg&)> onProgress = [](CProgressDlg&) {};
   int m_dataDialogs = 0;
+  int m_progressDialogs = 0;
   TempFolder m_folder;
   TestResponder m_responder;
 };
@@ -682,6 +693,105 @@ TEST_F(DalkDlgTest, SystemMenuShowsTheAboutBox) {
     EXPECT_EQ(m_responder.menus[1].items.back().text, "&About Dalk...");
     EXPECT_EQ(aboutShown, 2);
   });
+}
+
+// Long runs. The progress dialog shows for every run here, and the point
+// file is large enough that a run is still going when it is cancelled.
+class DalkDlgRunTest : public DalkDlgTest {
+ protected:
+  DalkDlgRunTest() : m_previousDelay(SetProgressDialogDelay(0)) {}
+  ~DalkDlgRunTest() override { SetProgressDialogDelay(m_previousDelay); }
+
+  CString WriteRandomPoints(const std::string& name, int n) {
+    return m_folder.Write(name, RandomPlanarPoints(n));
+  }
+
+  // Loads `path` with planar coordinates and the property V chosen.
+  void Load(CDalkDlg& dlg, const CString& path) {
+    onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
+    Browse(dlg, path);
+  }
+
+  static int BarPosition(CProgressDlg& progress) {
+    return static_cast<CProgressCtrl*>(progress.GetDlgItem(CProgressDlg::kBarId))->GetPos();
+  }
+
+  // The folder's files, sorted, separated by blanks.
+  std::string Listing() const {
+    QDir folder(QString::fromStdString(m_folder.PathOf("").str()));
+    return folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString();
+  }
+
+  int m_previousDelay;
+};
+
+TEST_F(DalkDlgRunTest, CancelAfterTheFirstStepKeepsThePreviousResult) {
+  const CString input = WriteRandomPoints("survey.txt", 40000);
+  m_folder.Write("survey.svg", "the previous result\n");
+  onProgress = [&](CProgressDlg& progress) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BarPosition(progress) > 0; }));
+    QTest::mouseClick(progress.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  };
+  Run([&](CDalkDlg& dlg) {
+    Load(dlg, input);
+    Click(dlg, IDC_GO);
+    EXPECT_EQ(m_progressDialogs, 1);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "The run was cancelled.");
+    EXPECT_EQ(m_responder.boxes[0].owner, &dlg);
+    EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  });
+  EXPECT_EQ(ReadFile(m_folder.PathOf("survey.svg")), "the previous result\n");
+  EXPECT_EQ(Listing(), "survey.svg survey.txt");
+}
+
+TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
+  const CString input = WriteRandomPoints("survey.txt", 3000);
+  bool sawProgress = false;
+  onProgress = [&](CProgressDlg& progress) {
+    sawProgress = progress.Running();
+    EXPECT_EQ(QApplication::activeModalWidget(), progress.GetWidget());
+  };
+  Run([&](CDalkDlg& dlg) {
+    Load(dlg, input);
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "Output:" + m_folder.PathOf("survey.svg"));
+    EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
+
+    const CDataFile& data = dlg.GetData();
+    const CString plain = m_folder.PathOf("plain.svg");
+    ASSERT_EQ(RunSemivariogram(data, dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance, plain)
+                  .outcome,
+              RunOutcome::Written);
+    EXPECT_EQ(ReadFile(m_folder.PathOf("survey.svg")), ReadFile(plain));
+  });
+  EXPECT_TRUE(sawProgress);
+}
+
+TEST_F(DalkDlgRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
+  const CString input = WriteRandomPoints("survey.txt", 40000);
+  m_folder.Write("survey.svg", "the previous result\n");
+  CDalkDlg* main = nullptr;
+  bool runStoppedBeforeTheWindowClosed = false;
+  onProgress = [&](CProgressDlg& progress) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BarPosition(progress) > 0; }));
+    main->GetWidget()->close();
+    // The run stops; the main window is still there until it has.
+    runStoppedBeforeTheWindowClosed = main->GetWidget() != nullptr;
+  };
+  const Outcome outcome = Run([&](CDalkDlg& dlg) {
+    main = &dlg;
+    Load(dlg, input);
+    Click(dlg, IDC_GO);
+  });
+  EXPECT_FALSE(outcome.leftOpen);
+  EXPECT_EQ(outcome.result, IDCANCEL);
+  EXPECT_TRUE(runStoppedBeforeTheWindowClosed);
+  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_EQ(ReadFile(m_folder.PathOf("survey.svg")), "the previous result\n");
+  EXPECT_EQ(Listing(), "survey.svg survey.txt");
 }
 
 }  // namespace

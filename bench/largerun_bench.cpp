@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "BenchSupport.h"
 #include "analysis/LagParameters.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
@@ -26,24 +27,6 @@ namespace {
 constexpr int kProperties = 3;
 constexpr int kLanes = 4;  // accumulators per point and class: P rounded up to 4
 constexpr double kMiB = 1024.0 * 1024.0;
-
-// A /proc/self/status field in bytes (VmRSS, VmHWM); 0 when unknown.
-double StatusBytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == field + ":") {
-      double kib = 0;
-      status >> kib;
-      return kib * 1024;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
-
-// Lowers the peak (VmHWM) to the current resident memory.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 std::filesystem::path TempPath(const std::string& name) {
   return std::filesystem::temp_directory_path() / name;

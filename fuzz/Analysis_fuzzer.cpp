@@ -2,9 +2,10 @@
 // and lag parameters (kSettingsBytes) followed by a point file. The file is
 // loaded, the run writes its result file, and the result is read back as a
 // plot window reads it. Checks: the result file equals the plain reference
-// loop's byte for byte and holds no inf or nan (values too large to square
-// are refused, and only those); what missing cells left out is told as the
-// plain reading of the file has it; refusals leave the previous result
+// loop's byte for byte, and so does the grid path's on three threads, and
+// holds no inf or nan (values too large to square are refused, and only
+// those); what missing cells left out is told as the plain reading of the
+// file has it; refusals leave the previous result
 // untouched and allocate nothing (libFuzzer's malloc limit would report it);
 // no temporary file is left behind; the result reads back with the layout of
 // its header, NUL bytes of names as '?', and draws with defined numbers;
@@ -26,7 +27,9 @@
 #include "analysis/LagParameters.h"
 #include "analysis/LeftOutMessage.h"
 #include "analysis/ReferenceSemivariogram.h"
+#include "analysis/ResultFile.h"
 #include "analysis/ResultFits.h"
+#include "analysis/Semivariogram.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
 #include "plot/ModelCurve.h"
@@ -147,6 +150,24 @@ std::string ReferenceResult(const CDataFile& table, const Lag& lag) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   FUZZ_CHECK(out != nullptr);
   WriteReferenceSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, out);
+  FUZZ_CHECK(std::fclose(out) == 0);
+  std::string text = ReadBytes(path);
+  std::remove(path.c_str());
+  return text;
+}
+
+// The result file as the grid path writes it on three threads, whatever
+// share of the pairs is in reach.
+std::string GridResult(const CDataFile& table, const Lag& lag) {
+  Semivariogram result;
+  RunControl control;
+  control.threads = 3;
+  FUZZ_CHECK(ComputeSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, result,
+                                  control, PairPath::Grid) == SemivariogramStatus::Ok);
+  const std::string path = ScratchPath("grid.out");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  FUZZ_CHECK(out != nullptr);
+  FUZZ_CHECK(WriteResultFile(out, result));
   FUZZ_CHECK(std::fclose(out) == 0);
   std::string text = ReadBytes(path);
   std::remove(path.c_str());
@@ -339,6 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(run.outcome == RunOutcome::Written);
       FUZZ_CHECK(run.message == ("Output:" + resultPath).c_str());
       FUZZ_CHECK(ReadBytes(resultPath) == reference);
+      FUZZ_CHECK(GridResult(table, lag) == reference);
       FUZZ_CHECK(run.leftOut == LeftOutMessage(ExpectedLeftOut(plain, table.GetXCol(),
                                                                table.GetYCol(), chosenColumns)));
       const int classes =

@@ -4,10 +4,12 @@
 
 #include "platform/base/Trace.h"
 #include "tools/BatchRun.h"
+#include "tools/StopSignals.h"
 
 int main(int argc, char** argv) {
   // Standard error carries the messages scripts read; debug builds would add
   // the destructors' trace lines to it.
   SetTraceSink([](const std::string&) {});
+  CatchStopSignals();
   return RunBatch(argc, argv, stdout, stderr);
 }

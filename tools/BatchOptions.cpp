@@ -9,7 +9,7 @@
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
-    "                  [--output PATH] [--fit sph|exp|gau|best] POINTFILE\n"
+    "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -27,6 +27,7 @@ const char kBatchUsage[] =
     "  --fit MODEL        then fit a model to every property of the result and\n"
     "                     print a table of the fits: sph (spherical), exp\n"
     "                     (exponential), gau (gaussian) or best (the best of them)\n"
+    "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
     "\n"
@@ -46,8 +47,13 @@ const char kBatchUsage[] =
     "\n"
     "POINTFILE may be a pipe or a device, such as /dev/stdin: it is read once.\n"
     "\n"
+    "When standard error is a terminal, a line on it shows how far a run has come,\n"
+    "the pairs per second and the time left. Ctrl+C (SIGINT) or SIGTERM stops the\n"
+    "run; the previous result file stays as it was.\n"
+    "\n"
     "Exit status: 0 result written, 1 the analysis failed or standard output\n"
-    "cannot be written, 2 bad arguments.\n";
+    "cannot be written, 2 bad arguments, 130 stopped by SIGINT, 143 stopped by\n"
+    "SIGTERM.\n";
 
 namespace {
 
@@ -204,6 +210,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (arg == "--planar" || arg == "--lonlat") {
       options.coordType = arg == "--planar" ? 0 : 1;
+      continue;
+    }
+    if (arg == "--quiet") {
+      options.quiet = true;
       continue;
     }
     // Options with a value: "--x 3" or "--x=3".

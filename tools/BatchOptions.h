@@ -1,7 +1,7 @@
 // The command line of dalk-batch:
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
-//              [--output PATH] [--fit sph|exp|gau|best] POINTFILE
+//              [--output PATH] [--fit sph|exp|gau|best] [--quiet] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ struct BatchOptions {
   std::optional<int32_t> steps;
   std::string output;              // empty: the result path of the point file
   std::optional<ModelChoice> fit;  // set: fit this model to every property
+  bool quiet = false;              // no progress line, even on a terminal
   std::string pointFile;
 };
 

@@ -37,12 +37,13 @@ TEST(BatchOptionsTest, Defaults) {
   EXPECT_FALSE(options.interval || options.bandWidth || options.maxDistance || options.steps);
   EXPECT_EQ("", options.output);
   EXPECT_FALSE(options.fit);
+  EXPECT_FALSE(options.quiet);
 }
 
 TEST(BatchOptionsTest, EveryOption) {
   BatchOptions options;
   EXPECT_EQ("", Parse("--planar --x 3 --y=1 --props 5,0,2 --interval 0.1 --bandwidth 25 "
-                      "--max 1e3 --steps 7 --output out.svg -- --odd-name.txt",
+                      "--max 1e3 --steps 7 --output out.svg --quiet -- --odd-name.txt",
                       options));
   EXPECT_EQ(0, options.coordType);
   EXPECT_EQ(3, options.xCol);
@@ -54,6 +55,7 @@ TEST(BatchOptionsTest, EveryOption) {
   EXPECT_EQ(1000.0f, *options.maxDistance);
   EXPECT_EQ(7, *options.steps);
   EXPECT_EQ("out.svg", options.output);
+  EXPECT_TRUE(options.quiet);
   EXPECT_EQ("--odd-name.txt", options.pointFile);
 
   EXPECT_EQ("", Parse("--planar --lonlat a.txt", options = BatchOptions()));

@@ -7,12 +7,16 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "analysis/FitTable.h"
 #include "analysis/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
+#include "tools/ProgressLine.h"
+#include "tools/StopSignals.h"
 
 namespace {
 
@@ -152,8 +156,19 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     std::fprintf(err, "%s\n", refusal);
     return kExitFailed;
   }
-  const RunResult result =
-      RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath);
+  RunResult result{RunOutcome::Cancelled, ""};
+  {
+    ProgressLine line(err, !options.quiet && isatty(fileno(err)));
+    RunControl control;
+    control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
+    control.cancel = &StopFlag();
+    DeferStop stopCleanly;
+    result = RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath, control);
+  }
+  if (result.outcome == RunOutcome::Cancelled && StopSignal() != 0) {
+    std::fprintf(err, "%s\n", result.message.GetString());
+    return 128 + StopSignal();
+  }
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
     if (options.fit) PrintFits(out, table, resultPath, *options.fit);

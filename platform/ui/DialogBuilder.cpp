@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,6 +25,7 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/WindowParts.h"
@@ -125,6 +127,13 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
       if (!framed) text_view->setFrameShape(QFrame::NoFrame);
       return text_view;
     }
+    case ControlKind::kProgress: {
+      auto* bar = new QProgressBar(parent);
+      bar->setRange(0, 100);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      return bar;
+    }
   }
   return new QWidget(parent);
 }
@@ -146,6 +155,8 @@ std::unique_ptr<CWnd> CreateControlObject(ControlKind kind) {
       return std::make_unique<CRichEditCtrl>();
     case ControlKind::kListView:
       return std::make_unique<CListCtrl>();
+    case ControlKind::kProgress:
+      return std::make_unique<CProgressCtrl>();
     default:
       return std::make_unique<CWnd>();
   }
@@ -153,7 +164,7 @@ std::unique_ptr<CWnd> CreateControlObject(ControlKind kind) {
 
 bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::kGroupBox && kind != ControlKind::kStatic &&
-         kind != ControlKind::kIcon;
+         kind != ControlKind::kIcon && kind != ControlKind::kProgress;
 }
 
 // Radio buttons form exclusive groups: a run of consecutive radio buttons,

@@ -28,6 +28,7 @@ enum class ControlKind {
   kRichEdit,     // read-only plain text, no wrap, scrolls with the caret
   kListView,     // a list control in report view (LVS_REPORT): a table of rows
                  // under a row of column headings; LVS_SINGLESEL
+  kProgress,     // a progress bar (range 0 to 100 until set), no text, never focused
 };
 
 struct DialogControl {

@@ -1,0 +1,155 @@
+// Long runs, side by side: the whole computation (pair loop and result file)
+// on generated planar points with 3 properties,
+//   - 100,000 points with the default lag parameters (maximum distance about
+//     half the diagonal: nearly every pair in reach, the all-pairs loop), and
+//   - 1,000,000 points with a maximum distance of 1/20 of the extent (under
+//     1% of the pairs in reach: the grid path),
+// each on every hardware thread and on 1 and 2 threads, each timing the
+// better of two runs (other programs on the machine slow single runs down).
+// Target: the short-range run at most 4 times the time of the default run.
+// Reports the times, their ratio, the pairs settled per second (every pair,
+// compared or left aside as out of reach), the pairs in reach per second,
+// the speed-up from 1 to 2 threads of each and the memory each run takes
+// beyond the point table (its peak resident memory less what was resident
+// before it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "BenchSupport.h"
+#include "analysis/LagParameters.h"
+#include "analysis/ResultFile.h"
+#include "analysis/Semivariogram.h"
+#include "core/DataFile.h"
+
+namespace {
+
+constexpr int kProperties = 3;
+constexpr double kWidth = 10000;  // metres
+constexpr double kHeight = 8000;
+
+// n points uniform over the extent, written to a file and loaded as the
+// application does.
+std::unique_ptr<CDataFile> LoadPoints(int n) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("dalk_longrun_" + std::to_string(n) + ".txt"))
+          .string();
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return nullptr;
+  std::mt19937_64 random(n);
+  std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), value(0, 100);
+  std::fprintf(file, "X Y Zn Pb pH\n");
+  for (int i = 0; i < n; ++i) {
+    std::fprintf(file, "%.3f %.3f %.3f %.3f %.3f\n", x(random), y(random), value(random),
+                 value(random), value(random));
+  }
+  const bool written = std::fclose(file) == 0;
+  auto table = std::make_unique<CDataFile>();
+  const bool loaded = written && table->Load(path.c_str()) == n;
+  std::filesystem::remove(path);
+  if (!loaded) return nullptr;
+  table->SetCoordType(0);
+  table->SetSelect(0, 0);
+  table->SetSelect(1, 0);
+  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, 1);
+  return table;
+}
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+struct Timing {
+  double seconds = 0;
+  double memory = 0;   // bytes
+  double pairs = 0;    // n (n - 1) / 2
+  double inReach = 0;  // the pairs that got a class
+  bool ok = false;
+};
+
+// One run on `threads` threads (0: every hardware thread).
+Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
+  Timing timing;
+  RunControl control;
+  control.threads = threads;
+  ResetPeak();
+  const double before = StatusBytes("VmRSS");
+  const auto start = std::chrono::steady_clock::now();
+  Semivariogram result;
+  std::FILE* out = std::tmpfile();
+  timing.ok = out != nullptr &&
+              ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result,
+                                   control) == SemivariogramStatus::Ok &&
+              WriteResultFile(out, result);
+  if (out != nullptr) std::fclose(out);
+  timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  timing.memory = StatusBytes("VmHWM") - before;
+  const double n = result.points;
+  timing.pairs = 0.5 * n * (n - 1);
+  for (int32_t k = 0; timing.ok && k < result.Classes(); ++k) {
+    timing.inReach += static_cast<double>(result.counts[k]);
+  }
+  return timing;
+}
+
+// The faster of two runs, with the larger memory of the two (the second may
+// find memory its first left resident).
+Timing BestRun(const CDataFile& table, const LagParameters& p, int threads) {
+  const Timing first = TimeRun(table, p, threads);
+  const Timing second = TimeRun(table, p, threads);
+  Timing best = first.seconds <= second.seconds ? first : second;
+  best.memory = std::max(first.memory, second.memory);
+  best.ok = first.ok && second.ok;
+  return best;
+}
+
+void BM_ShortRangeBesideDefault(benchmark::State& state) {
+  const auto small = LoadPoints(100000);
+  const auto large = LoadPoints(1000000);
+  if (!small || !large) {
+    state.SkipWithError("cannot generate the point tables");
+    return;
+  }
+  const LagParameters defaults = DefaultLagParameters(small->GetHalfDiagonal());
+  LagParameters shortRange = DefaultLagParameters(large->GetHalfDiagonal());
+  shortRange.maxDistance = static_cast<float>(kWidth / 20);
+  shortRange.interval = shortRange.maxDistance / 10;
+  shortRange.bandWidth = shortRange.interval;
+
+  for (auto _ : state) {
+    const Timing all = BestRun(*small, defaults, 0);
+    const Timing grid = BestRun(*large, shortRange, 0);
+    const Timing all1 = BestRun(*small, defaults, 1);
+    const Timing grid1 = BestRun(*large, shortRange, 1);
+    // On a 2-core machine every thread is two.
+    const bool twoCores = std::thread::hardware_concurrency() == 2;
+    const Timing all2 = twoCores ? all : BestRun(*small, defaults, 2);
+    const Timing grid2 = twoCores ? grid : BestRun(*large, shortRange, 2);
+    if (!all.ok || !grid.ok || !all1.ok || !all2.ok || !grid1.ok || !grid2.ok) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+    state.SetIterationTime(all.seconds + grid.seconds);
+    state.counters["default_100k_s"] = all.seconds;
+    state.counters["short_1M_s"] = grid.seconds;
+    state.counters["ratio"] = grid.seconds / all.seconds;
+    state.counters["default_pairs/s"] = all.pairs / all.seconds;
+    state.counters["short_pairs/s"] = grid.pairs / grid.seconds;
+    state.counters["short_in_reach/s"] = grid.inReach / grid.seconds;
+    state.counters["short_in_reach_%"] = 100 * grid.inReach / grid.pairs;
+    state.counters["default_1to2"] = all1.seconds / all2.seconds;
+    state.counters["short_1to2"] = grid1.seconds / grid2.seconds;
+    state.counters["default_run_MiB"] = all.memory / kMiB;
+    state.counters["short_run_MiB"] = grid.memory / kMiB;
+  }
+}
+BENCHMARK(BM_ShortRangeBesideDefault)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

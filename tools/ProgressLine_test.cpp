@@ -1,0 +1,51 @@
+#include "tools/ProgressLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "analysis/TestTables.h"
+
+namespace {
+
+TEST(ProgressLineTest, TextHasTheShareTheRateAndTheTimeLeft) {
+  const struct {
+    double elapsed;
+    RunProgress progress;
+    const char* text;
+  } cases[] = {
+      {0, {0, 0, 1000}, "0% done, estimating the time left"},
+      {0.5, {0.004, 400, 100000}, "0% done, 800 pairs/s, estimating the time left"},
+      {10, {0.25, 123456, 493824}, "25% done, 12.3 thousand pairs/s, about 30 s left"},
+      {60, {0.5, 2400000000, 4800000000}, "50% done, 40.0 million pairs/s, about 60 s left"},
+      {2, {0.999, 4000000000, 4004000000}, "99% done, 2.0 billion pairs/s, about 1 s left"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.text, ProgressLine::Text(c.elapsed, c.progress)) << c.elapsed;
+  }
+}
+
+TEST(ProgressLineTest, WritesOverItselfAndIsWipedAtTheEnd) {
+  std::string written = Capture([](std::FILE* out) {
+    ProgressLine line(out, true);
+    line.Report({0.5, 100, 200});
+    line.Report({0.6, 120, 200});  // too soon after the first: left out
+  });
+  ASSERT_EQ('\r', written.front());
+  EXPECT_NE(std::string::npos, written.find("50% done, ")) << written;
+  EXPECT_EQ(std::string::npos, written.find("60% done")) << written;
+  // The end: blanks over the whole line, and back to its start.
+  const size_t length = written.find(" left") + 5;
+  std::string wiped(length + 1, ' ');
+  wiped.front() = '\r';
+  wiped.back() = '\r';
+  EXPECT_EQ(wiped, written.substr(length)) << written;
+
+  EXPECT_EQ("", Capture([](std::FILE* out) {
+              ProgressLine line(out, false);
+              line.Report({0.5, 100, 200});
+            }));
+}
+
+}  // namespace
