@@ -60,11 +60,8 @@ class DataDlgTest : public ::testing::Test {
 
   static std::vector<std::string> ListItems(CDataDlg& dlg) {
     std::vector<std::string> items;
-    for (int i = 0; i < dlg.m_lstProperties.GetCount(); i++) {
-      CString text;
-      dlg.m_lstProperties.GetText(i, text);
-      items.push_back(text.str());
-    }
+    const auto* view = qobject_cast<QListWidget*>(dlg.m_lstProperties.GetWidget());
+    for (int i = 0; i < view->count(); i++) items.push_back(view->item(i)->text().toStdString());
     return items;
   }
 

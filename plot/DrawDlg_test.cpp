@@ -193,11 +193,8 @@ TEST_F(PlotWindowTest, LoadResultFillsListLabelsAndRange) {
   CListBox& list = m_pDlg->m_listItems;
   ASSERT_EQ(list.GetCount(), 3);
   const char* names[] = {"Density", "Cu", "Zn"};
-  for (int i = 0; i < 3; ++i) {
-    CString text;
-    list.GetText(i, text);
-    EXPECT_EQ(text, names[i]);
-  }
+  auto* view = qobject_cast<QListWidget*>(list.GetWidget());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(view->item(i)->text(), names[i]);
   EXPECT_EQ(list.GetSelCount(), 1);
   EXPECT_GT(list.GetSel(0), 0);
   CString interval, max;

@@ -42,13 +42,6 @@ int CComboBox::InsertString(int nIndex, const char* lpszString) {
   return InsertAt(combo, nIndex < 0 ? combo->count() : nIndex, ToQString(lpszString));
 }
 
-void CComboBox::ResetContent() {
-  if (QComboBox* combo = ComboOf(*this)) {
-    QSignalBlocker blocker(combo);
-    combo->clear();
-  }
-}
-
 int CComboBox::GetCount() const {
   QComboBox* combo = ComboOf(*this);
   return combo ? combo->count() : CB_ERR;

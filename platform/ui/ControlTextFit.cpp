@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +20,6 @@ enum class Growth { kRightFirst, kLeftFirst, kBothWays };
 Growth GrowthOf(const ControlSlot& slot) {
   switch (slot.tmpl->kind) {
     case ControlKind::kRadioButton:
-    case ControlKind::kCheckBox:
       return Growth::kRightFirst;
     case ControlKind::kStatic:
       if ((slot.tmpl->style & 0x1F) == SS_RIGHT) return Growth::kLeftFirst;
@@ -43,8 +41,6 @@ int MissingButtonWidth(const QAbstractButton* button) {
   QStyle::SubElement contents = QStyle::SE_PushButtonContents;
   if (qobject_cast<const QRadioButton*>(button)) {
     contents = QStyle::SE_RadioButtonContents;
-  } else if (qobject_cast<const QCheckBox*>(button)) {
-    contents = QStyle::SE_CheckBoxContents;
   } else if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->isFlat()) {
     option.features |= QStyleOptionButton::Flat;
   }

@@ -1,6 +1,5 @@
 // Turns a dialog template into Qt widgets.
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -21,7 +20,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlTextFit.h"
 #include "platform/ui/DialogUnits.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
@@ -65,8 +63,6 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
       radio->setAutoExclusive(false);  // the template's groups decide
       return radio;
     }
-    case ControlKind::kCheckBox:
-      return new QCheckBox(text, parent);
     case ControlKind::kGroupBox: {
       auto* group = new QGroupBox(text, parent);
       group->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -97,11 +93,7 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
     }
     case ControlKind::kListBox: {
       auto* list = new QListWidget(parent);
-      if (c.style & LBS_MULTIPLESEL) {
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
-      } else if (c.style & LBS_EXTENDEDSEL) {
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-      }
+      if (c.style & LBS_MULTIPLESEL) list->setSelectionMode(QAbstractItemView::MultiSelection);
       if (!framed) list->setFrameShape(QFrame::NoFrame);
       return list;
     }
@@ -142,11 +134,8 @@ std::unique_ptr<CWnd> CreateControlObject(ControlKind kind) {
   switch (kind) {
     case ControlKind::kPushButton:
     case ControlKind::kRadioButton:
-    case ControlKind::kCheckBox:
     case ControlKind::kGroupBox:
       return std::make_unique<CButton>();
-    case ControlKind::kEdit:
-      return std::make_unique<CEdit>();
     case ControlKind::kComboBox:
       return std::make_unique<CComboBox>();
     case ControlKind::kListBox:

@@ -98,9 +98,3 @@ int CListCtrl::GetItemCount() const {
   return table ? table->topLevelItemCount() : 0;
 }
 
-BOOL CListCtrl::DeleteAllItems() {
-  QTreeWidget* table = TableOf(*this);
-  if (table == nullptr) return FALSE;
-  table->clear();
-  return TRUE;
-}
