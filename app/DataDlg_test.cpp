@@ -34,9 +34,8 @@ class DataDlgTest : public ::testing::Test {
   // A dialog the script left open is then closed with Escape.
   Outcome Run(const std::function<void(CDataDlg&)>& script) {
     CDataDlg dlg(nullptr, &m_table);
-    return RunModal(dlg, script, [](CDataDlg& open) {
-      QTest::keyClick(open.GetWidget(), Qt::Key_Escape);
-    });
+    return RunModal(dlg, script,
+                    [](CDataDlg& open) { QTest::keyClick(open.GetWidget(), Qt::Key_Escape); });
   }
 
   std::vector<int> Flags() const {

@@ -23,4 +23,3 @@ HICON CButton::GetIcon() const {
   QAbstractButton* button = ButtonOf(*this);
   return button ? static_cast<HICON>(button->property("dalkIcon").value<void*>()) : nullptr;
 }
-

@@ -135,7 +135,8 @@ TEST_F(DialogTest, ClicksReachTheMessageMap) {
     if (entry.rfind("click", 0) == 0) clicks.push_back(entry);
   }
   EXPECT_EQ(clicks, (Log{"click 1005", "click radio"}));
-  EXPECT_TRUE(qobject_cast<QAbstractButton*>(dlg.GetDlgItem(kSecondRadio)->GetWidget())->isChecked());
+  EXPECT_TRUE(
+      qobject_cast<QAbstractButton*>(dlg.GetDlgItem(kSecondRadio)->GetWidget())->isChecked());
 }
 
 TEST_F(DialogTest, TabMovesAlongTheTabStopsAndFiresKillFocus) {

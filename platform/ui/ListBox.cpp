@@ -76,4 +76,3 @@ int CListBox::SetItemBrush(int nIndex, const CBrush& brush) {
   list->item(nIndex)->setIcon(QIcon(swatch));
   return 0;
 }
-

@@ -97,4 +97,3 @@ int CListCtrl::GetItemCount() const {
   QTreeWidget* table = TableOf(*this);
   return table ? table->topLevelItemCount() : 0;
 }
-

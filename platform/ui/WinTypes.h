@@ -111,7 +111,6 @@ constexpr UINT EN_KILLFOCUS = 0x0200;
 constexpr UINT CBN_SELCHANGE = 1;
 constexpr UINT LBN_SELCHANGE = 1;
 
-
 // System commands (WM_SYSCOMMAND's wParam; the low four bits are free).
 constexpr UINT SC_MINIMIZE = 0xF020;
 constexpr UINT SC_MAXIMIZE = 0xF030;

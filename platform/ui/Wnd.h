@@ -150,7 +150,7 @@ class CWnd : public CCmdTarget {
   afx_msg HCURSOR OnQueryDragIcon();
   // Kept for the plot window's map, which names it; returns null (no colours).
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-  afx_msg void OnContextMenu(CWnd* pWnd, CPoint screenPoint);       // shows the system menu
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint screenPoint);  // shows the system menu
 
   DECLARE_MESSAGE_MAP()
 
