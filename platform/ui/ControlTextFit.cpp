@@ -23,7 +23,6 @@ Growth GrowthOf(const ControlSlot& slot) {
       return Growth::kRightFirst;
     case ControlKind::kStatic:
       if ((slot.tmpl->style & 0x1F) == SS_RIGHT) return Growth::kLeftFirst;
-      if ((slot.tmpl->style & 0x1F) == SS_CENTER) return Growth::kBothWays;
       return Growth::kRightFirst;
     default:
       return Growth::kBothWays;
@@ -31,7 +30,7 @@ Growth GrowthOf(const ControlSlot& slot) {
 }
 
 bool Framed(const DialogControl& c) {
-  return (c.style & (WS_BORDER | SS_SUNKEN)) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  return (c.style & WS_BORDER) || (c.exStyle & WS_EX_STATICEDGE);
 }
 
 int MissingButtonWidth(const QAbstractButton* button) {

@@ -34,12 +34,11 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
   auto* label = new QLabel(ToQString(c.text.c_str()), parent);
   label->setTextFormat(Qt::PlainText);
   Qt::Alignment horizontal = Qt::AlignLeft;
-  if ((c.style & 0x1F) == SS_CENTER) horizontal = Qt::AlignHCenter;
   if ((c.style & 0x1F) == SS_RIGHT) horizontal = Qt::AlignRight;
   label->setAlignment(horizontal | ((c.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
   if (c.style & WS_BORDER) {
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
-  } else if ((c.style & SS_SUNKEN) || (c.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE))) {
+  } else if (c.exStyle & WS_EX_STATICEDGE) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   }
   return label;
@@ -47,7 +46,7 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
 
 QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
   QString text = ToQString(c.text.c_str());
-  bool framed = (c.style & WS_BORDER) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  bool framed = (c.style & WS_BORDER) || (c.exStyle & WS_EX_STATICEDGE);
   switch (c.kind) {
     case ControlKind::kPushButton: {
       const QString shown = (c.style & BS_ICON) ? QString() : text;
