@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-void WriteReferenceSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                 float maxDistance, std::FILE* out) {
-  const double fInterval = interval;
-  const double fBandWidth = bandWidth;
-  const double fMaxDistance = maxDistance;
+void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out) {
+  const double fInterval = lags.interval;
+  const double fBandWidth = lags.bandWidth;
+  const double fMaxDistance = lags.maxDistance;
 
   const int rows = data.GetRows();
   std::vector<double> x(rows), y(rows);

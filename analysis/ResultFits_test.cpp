@@ -30,7 +30,7 @@ class ResultFitsTest : public testing::Test {
       points += line;
     }
     auto table = LoadPlanarTable(m_dir, "points.txt", points, {2, 3});
-    ASSERT_EQ(ComputeSemivariogram(*table, 25, 25, 250, m_run), SemivariogramStatus::Ok);
+    ASSERT_EQ(ComputeSemivariogram(*table, {25, 25, 250}, m_run), SemivariogramStatus::Ok);
     WriteTextFile(m_dir.Path("points.svg"),
                   Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, m_run)); }));
     ASSERT_EQ(m_result.Load(m_dir.Path("points.svg").c_str()), 11);
@@ -48,12 +48,13 @@ TEST_F(ResultFitsTest, ClassesAndVarianceComeFromTheFile) {
     ASSERT_EQ(classes.size(), 11u);
     for (int k = 0; k < 11; ++k) {
       EXPECT_EQ(classes[k].lag, 25.0 * k);
-      EXPECT_EQ(classes[k].pairs, static_cast<double>(m_run.counts[k]));
-      const double semivariance = m_run.Sum(k, p) / m_run.counts[k] / 2;
+      EXPECT_EQ(classes[k].pairs, static_cast<double>(m_run.Count(k)));
+      const double semivariance = m_run.Sum(k, p) / m_run.Count(k) / 2;
       EXPECT_NEAR(classes[k].semivariance, semivariance, 5e-9) << k;
     }
     // Eight decimals of the relative semivariance near 1.
-    EXPECT_NEAR(ResultVariance(m_result, p), m_run.variances[p], 2e-8 * m_run.variances[p]) << p;
+    EXPECT_NEAR(ResultVariance(m_result, p), m_run.variances()[p], 2e-8 * m_run.variances()[p])
+        << p;
   }
 }
 

@@ -33,15 +33,15 @@ struct RunText {
 RunText RunOn(const CDataFile& table, float interval, float bandWidth, float maxDistance) {
   Semivariogram result;
   EXPECT_EQ(SemivariogramStatus::Ok,
-            ComputeSemivariogram(table, interval, bandWidth, maxDistance, result));
+            ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result));
   return {Capture([&](std::FILE* out) { EXPECT_TRUE(WriteResultFile(out, result)); }),
-          LeftOutMessage(result.leftOut).str()};
+          LeftOutMessage(result.leftOut()).str()};
 }
 
 std::string ReferenceText(const CDataFile& table, float interval, float bandWidth,
                           float maxDistance) {
   return Capture([&](std::FILE* out) {
-    WriteReferenceSemivariogram(table, interval, bandWidth, maxDistance, out);
+    WriteReferenceSemivariogram(table, {interval, bandWidth, maxDistance}, out);
   });
 }
 

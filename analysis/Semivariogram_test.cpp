@@ -17,7 +17,7 @@ namespace {
 std::string ResultText(const CDataFile& table, float interval, float bandWidth, float maxDistance) {
   Semivariogram result;
   const SemivariogramStatus status =
-      ComputeSemivariogram(table, interval, bandWidth, maxDistance, result);
+      ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result);
   if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
   return Capture([&](std::FILE* out) { EXPECT_TRUE(WriteResultFile(out, result)); });
 }
@@ -81,12 +81,12 @@ TEST(SemivariogramTest, ClassRule) {
     auto table = LoadPlanarTable(dir, "pair.txt", content.str(), {2});
     Semivariogram result;
     ASSERT_EQ(SemivariogramStatus::Ok,
-              ComputeSemivariogram(*table, 10, c.bandWidth, c.maxDistance, result));
+              ComputeSemivariogram(*table, {10, c.bandWidth, c.maxDistance}, result));
     int found = -1;
-    for (int32_t k = 0; k < result.Classes(); ++k) {
-      if (result.counts[k] != 0) {
+    for (int32_t k = 0; k < result.classes(); ++k) {
+      if (result.Count(k) != 0) {
         EXPECT_EQ(-1, found) << "d " << c.d << ": a second class " << k;
-        EXPECT_EQ(1, result.counts[k]);
+        EXPECT_EQ(1, result.Count(k));
         EXPECT_EQ(9.0, result.Sum(k, 0));
         found = k;
       }
@@ -109,8 +109,8 @@ TEST(SemivariogramTest, ClassCount) {
   for (const Case& c : cases) {
     Semivariogram result;
     ASSERT_EQ(SemivariogramStatus::Ok,
-              ComputeSemivariogram(*table, c.interval, c.interval, c.maxDistance, result));
-    EXPECT_EQ(c.classes, result.Classes()) << c.interval << " " << c.maxDistance;
+              ComputeSemivariogram(*table, {c.interval, c.interval, c.maxDistance}, result));
+    EXPECT_EQ(c.classes, result.classes()) << c.interval << " " << c.maxDistance;
   }
   EXPECT_EQ(
       "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
@@ -143,7 +143,7 @@ TEST(SemivariogramTest, Refusals) {
   for (const Case& c : cases) {
     Semivariogram result;
     EXPECT_EQ(c.expected,
-              ComputeSemivariogram(*c.table, c.interval, c.bandWidth, c.maxDistance, result))
+              ComputeSemivariogram(*c.table, {c.interval, c.bandWidth, c.maxDistance}, result))
         << c.interval << " " << c.bandWidth << " " << c.maxDistance;
   }
 }
@@ -224,12 +224,12 @@ TEST(SemivariogramTest, RelativeDensitiesSumToAtMostHalf) {
   auto table = LoadPlanarTable(dir, "random.txt", content, {2});
   // A maximum beyond every distance: all pairs are counted.
   Semivariogram result;
-  ASSERT_EQ(SemivariogramStatus::Ok, ComputeSemivariogram(*table, 100, 100, 2000, result));
+  ASSERT_EQ(SemivariogramStatus::Ok, ComputeSemivariogram(*table, {100, 100, 2000}, result));
   int64_t pairs = 0;
   double density = 0;
-  for (int32_t k = 0; k < result.Classes(); ++k) {
-    pairs += result.counts[k];
-    density += result.counts[k] / (200.0 * 199.0);
+  for (int32_t k = 0; k < result.classes(); ++k) {
+    pairs += result.Count(k);
+    density += result.Count(k) / (200.0 * 199.0);
   }
   EXPECT_EQ(200 * 199 / 2, pairs);
   EXPECT_LE(density, 0.5);

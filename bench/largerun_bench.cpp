@@ -76,8 +76,7 @@ void BM_LargeRun(benchmark::State& state) {
   ResetPeak();
   const double before = StatusBytes("VmRSS");
   for (auto _ : state) {
-    const RunResult run =
-        RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result.c_str());
+    const RunResult run = RunSemivariogram(table, p, result.c_str());
     if (run.outcome != RunOutcome::Written) {
       state.SkipWithError(run.message.GetString());
       return;

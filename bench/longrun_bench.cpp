@@ -83,16 +83,15 @@ Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
   Semivariogram result;
   std::FILE* out = std::tmpfile();
   timing.ok = out != nullptr &&
-              ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result,
-                                   control) == SemivariogramStatus::Ok &&
+              ComputeSemivariogram(table, p, result, control) == SemivariogramStatus::Ok &&
               WriteResultFile(out, result);
   if (out != nullptr) std::fclose(out);
   timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   timing.memory = StatusBytes("VmHWM") - before;
-  const double n = result.points;
+  const double n = result.points();
   timing.pairs = 0.5 * n * (n - 1);
-  for (int32_t k = 0; timing.ok && k < result.Classes(); ++k) {
-    timing.inReach += static_cast<double>(result.counts[k]);
+  for (int32_t k = 0; timing.ok && k < result.classes(); ++k) {
+    timing.inReach += static_cast<double>(result.Count(k));
   }
   return timing;
 }

@@ -99,8 +99,7 @@ void RunOnTable(benchmark::State& state, Write write, bool missing = false) {
 void BM_Semivariogram(benchmark::State& state) {
   RunOnTable(state, [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
     Semivariogram result;
-    return ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result) ==
-               SemivariogramStatus::Ok &&
+    return ComputeSemivariogram(table, p, result) == SemivariogramStatus::Ok &&
            WriteResultFile(out, result);
   });
 }
@@ -118,9 +117,8 @@ void BM_SemivariogramMissing(benchmark::State& state) {
       state,
       [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
         Semivariogram result;
-        return ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result) ==
-                   SemivariogramStatus::Ok &&
-               result.valuePairs != nullptr && WriteResultFile(out, result);
+        return ComputeSemivariogram(table, p, result) == SemivariogramStatus::Ok &&
+               result.countsValuePairs() && WriteResultFile(out, result);
       },
       true);
 }
@@ -133,7 +131,7 @@ BENCHMARK(BM_SemivariogramMissing)
 
 void BM_ReferenceLoop(benchmark::State& state) {
   RunOnTable(state, [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
-    WriteReferenceSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, out);
+    WriteReferenceSemivariogram(table, p, out);
     return true;
   });
 }

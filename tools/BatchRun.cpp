@@ -1,13 +1,13 @@
 #include "tools/BatchRun.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "analysis/FitTable.h"
 #include "analysis/ResultPath.h"
@@ -163,7 +163,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
     control.cancel = &StopFlag();
     DeferStop stopCleanly;
-    result = RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath, control);
+    result = RunSemivariogram(table, p, resultPath, control);
   }
   if (result.outcome == RunOutcome::Cancelled && StopSignal() != 0) {
     std::fprintf(err, "%s\n", result.message.GetString());
