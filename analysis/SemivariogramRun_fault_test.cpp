@@ -28,13 +28,12 @@
 
 namespace {
 
-const char kExample[] = "X Y V\n0 0 1\n10 0 3\n30 0 7\n";
 const char kPrevious[] = "the previous result\n";
 const char kCannotWrite[] = "Can Not Generate Output File";
 
 class SemivariogramRunFaultTest : public testing::Test {
  protected:
-  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kExample, {2}); }
+  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
   // Runs on the example and expects "Can Not Generate Output File".
   void ExpectCannotWrite(const std::string& path, ResultFileSystem& files) {

@@ -13,12 +13,11 @@
 
 namespace {
 
-const char kExample[] = "X Y V\n0 0 1\n10 0 3\n30 0 7\n";
 const char kPrevious[] = "the previous result\n";
 
 class SemivariogramRunTest : public testing::Test {
  protected:
-  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kExample, {2}); }
+  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
   std::string ExpectedResult() const {
     return Capture([&](std::FILE* out) {
@@ -64,7 +63,7 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
 }
 
 TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
-  auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kExample) + "20 0 NA\n\n", {2});
+  auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kWorkedExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
   const RunResult result = RunSemivariogram(*gaps, {10, 10, 40}, path.c_str());
   EXPECT_EQ(RunOutcome::Written, result.outcome);
@@ -77,7 +76,7 @@ TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
 }
 
 TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
-  auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kExample, {});
+  auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kWorkedExample, {});
   auto huge = LoadPlanarTable(dir_, "huge.txt", "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n", {2});
   struct Case {
     const CDataFile* table;

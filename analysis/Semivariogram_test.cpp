@@ -24,15 +24,8 @@ std::string ResultText(const CDataFile& table, float interval, float bandWidth, 
 
 TEST(SemivariogramTest, WorkedExampleByteForByte) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "example.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
-  EXPECT_EQ(
-      "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
-      "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
-      "    10\t1\t2.00000000\t0.16666667\t0.21428571\t\n"
-      "    20\t1\t8.00000000\t0.16666667\t0.85714286\t\n"
-      "    30\t1\t18.00000000\t0.16666667\t1.92857143\t\n"
-      "    40\t0\t0.00000000\t0.00000000\t0.00000000\t\n",
-      ResultText(*table, 10, 10, 40));
+  auto table = LoadPlanarTable(dir, "example.txt", kWorkedExample, {2});
+  EXPECT_EQ(kWorkedExampleResult, ResultText(*table, 10, 10, 40));
 }
 
 // Two points d metres apart: the class the pair goes to, or -1 for none.
@@ -98,7 +91,7 @@ TEST(SemivariogramTest, ClassRule) {
 
 TEST(SemivariogramTest, ClassCount) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "points.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
+  auto table = LoadPlanarTable(dir, "points.txt", kWorkedExample, {2});
   struct Case {
     float interval;
     float maxDistance;
@@ -120,7 +113,7 @@ TEST(SemivariogramTest, ClassCount) {
 
 TEST(SemivariogramTest, Refusals) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "points.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
+  auto table = LoadPlanarTable(dir, "points.txt", kWorkedExample, {2});
   auto none = LoadPlanarTable(dir, "none.txt", "X Y V\n0 0 1\n10 0 3\n", {});
   auto huge = LoadPlanarTable(dir, "huge.txt", "X Y V\n0 0 1e200\n10 0 3\n", {2});
   const float inf = HUGE_VALF;
@@ -238,7 +231,7 @@ TEST(SemivariogramTest, RelativeDensitiesSumToAtMostHalf) {
 
 TEST(SemivariogramTest, ResultReadsBackAsPointFile) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "example.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
+  auto table = LoadPlanarTable(dir, "example.txt", kWorkedExample, {2});
   const std::string resultPath = dir.Path("example.svg");
   WriteTextFile(resultPath, ResultText(*table, 10, 10, 40));
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/DataFile.h"
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchFile.h"
 #include "platform/base/Trace.h"
 
 namespace {
@@ -374,7 +374,7 @@ TEST(DataFileTest, LoadingAgainReplacesTheTable) {
 
 TEST(DataFileTest, ResetAfterAFailedLoadReleasesNothingTwice) {
   std::string trace;
-  TraceSink previous = SetTraceSink([&trace](const std::string& text) { trace += text; });
+  const ScopedTraceSink sink([&trace](const std::string& text) { trace += text; });
   {
     CDataFile table;
     ASSERT_EQ(LoadText(table, "X Y Z\n1 2 3\n"), 1);
@@ -385,7 +385,6 @@ TEST(DataFileTest, ResetAfterAFailedLoadReleasesNothingTwice) {
     EXPECT_EQ(LoadText(table, "1 2\n"), -1);
     EXPECT_EQ(trace, "");
   }
-  SetTraceSink(previous);
   EXPECT_EQ(trace, "CDATAFILE DECONSTRUCT\n");
 }
 

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "core/DataFile.h"
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchDir.h"
+#include "core/testing/ScratchFile.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ TEST(LoadErrorMessageTest, NamesTheReasonOnTheSecondLine) {
 }
 
 TEST(LoadErrorMessageTest, GivesTheSystemsReason) {
-  const std::string folder = testing::TempDir() + "dalk_load_error_folder";
-  std::filesystem::create_directories(folder);
+  const ScratchDir scratch;
+  const std::string folder = scratch.path().string();
   ScratchFile plain("X Y Z\n1 2 3\n");
   const struct {
     std::string path;
@@ -79,7 +80,6 @@ TEST(LoadErrorMessageTest, GivesTheSystemsReason) {
   for (const auto& c : cases) {
     EXPECT_EQ(MessageFor(c.path), std::string(kFirstLine) + c.reason) << c.path;
   }
-  std::filesystem::remove(folder);
 }
 
 TEST(LoadErrorMessageTest, ReasonsTheTableForgetsOnReset) {
