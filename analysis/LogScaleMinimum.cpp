@@ -16,22 +16,22 @@ constexpr double kLogTolerance = 1e-10;
 class Tracked {
  public:
   Tracked(const std::function<double(double)>& f, double lo, double hi)
-      : m_f(f), m_lo(lo), m_hi(hi), m_tLo(std::log(lo)), m_tHi(std::log(hi)) {}
-  double TLo() const { return m_tLo; }
-  double THi() const { return m_tHi; }
+      : f_(f), lo_(lo), hi_(hi), tLo_(std::log(lo)), tHi_(std::log(hi)) {}
+  double TLo() const { return tLo_; }
+  double THi() const { return tHi_; }
   double operator()(double t) {
-    const double x = t <= m_tLo ? m_lo : t >= m_tHi ? m_hi : std::clamp(std::exp(t), m_lo, m_hi);
-    double value = m_f(x);
+    const double x = t <= tLo_ ? lo_ : t >= tHi_ ? hi_ : std::clamp(std::exp(t), lo_, hi_);
+    double value = f_(x);
     if (std::isnan(value)) value = kInfinity;
-    if (value < m_best.value) m_best = {x, value};
+    if (value < best_.value) best_ = {x, value};
     return value;
   }
-  const LogScaleMinimum& Best() const { return m_best; }
+  const LogScaleMinimum& Best() const { return best_; }
 
  private:
-  const std::function<double(double)>& m_f;
-  double m_lo, m_hi, m_tLo, m_tHi;
-  LogScaleMinimum m_best{0, kInfinity};
+  const std::function<double(double)>& f_;
+  double lo_, hi_, tLo_, tHi_;
+  LogScaleMinimum best_{0, kInfinity};
 };
 
 // Golden-section search for a minimum of f on [a, b] (in ln x).

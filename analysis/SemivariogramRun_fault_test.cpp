@@ -63,21 +63,21 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
 class FifoReader {
  public:
   explicit FifoReader(const std::string& path)
-      : m_reader([this, path] { m_text = ReadTextFile(path); }) {}
+      : reader_([this, path] { text_ = ReadTextFile(path); }) {}
   ~FifoReader() {
-    if (m_reader.joinable()) m_reader.join();
+    if (reader_.joinable()) reader_.join();
   }
   FifoReader(const FifoReader&) = delete;
   FifoReader& operator=(const FifoReader&) = delete;
 
   std::string Text() {
-    m_reader.join();
-    return m_text;
+    reader_.join();
+    return text_;
   }
 
  private:
-  std::string m_text;
-  std::thread m_reader;
+  std::string text_;
+  std::thread reader_;
 };
 
 std::filesystem::file_type TypeOf(const std::string& path) {

@@ -93,7 +93,7 @@ int CDataFile::ScanInput(PointInput& input) {
     for (std::string_view piece = input.Next(); !piece.empty(); piece = input.Next()) {
       if (!first.done()) {
         first.Feed(piece);
-        if (first.too_long()) return Fail(LoadErrorCode::kFirstLineTooLong);
+        if (first.tooLong()) return Fail(LoadErrorCode::kFirstLineTooLong);
         if (first.done() && outsideFormat()) return Fail(fieldCount());
       }
       lineEnds += CountLineEnds(piece);

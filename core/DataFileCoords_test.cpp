@@ -40,13 +40,13 @@ TEST(DataFileCoordsTest, PlanarCoordinatesAreTheRawValues) {
   EXPECT_EQ(y, (std::vector<double>{0, 4, -2}));
 
   ScratchFile box("X Y V\n0 0 1\n3 4 2\n");
-  CDataFile three_four;
-  ASSERT_EQ(three_four.Load(box.path().c_str()), 2);
-  three_four.SetCoordType(0);
-  EXPECT_EQ(three_four.GetHalfDiagonal(), 2.5);
+  CDataFile threeFour;
+  ASSERT_EQ(threeFour.Load(box.path().c_str()), 2);
+  threeFour.SetCoordType(0);
+  EXPECT_EQ(threeFour.GetHalfDiagonal(), 2.5);
   // The same numbers as degrees are converted: the type is never guessed.
-  three_four.SetCoordType(1);
-  EXPECT_GT(three_four.GetHalfDiagonal(), 250000.0);
+  threeFour.SetCoordType(1);
+  EXPECT_GT(threeFour.GetHalfDiagonal(), 250000.0);
 }
 
 TEST(DataFileCoordsTest, GeographicPointsConvertFromTheirMinimumCorner) {

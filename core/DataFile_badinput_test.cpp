@@ -413,14 +413,14 @@ TEST(DataFileBadInputTest, PipesAndFifosGiveTheTableOfTheSameFile) {
 // file between the two passes.
 class ChangingInput : public PointInput {
  public:
-  explicit ChangingInput(std::function<void()> change) : m_change(std::move(change)) {}
+  explicit ChangingInput(std::function<void()> change) : change_(std::move(change)) {}
   bool Rewind(LoadError& error) override {
-    m_change();
+    change_();
     return PointInput::Rewind(error);
   }
 
  private:
-  std::function<void()> m_change;
+  std::function<void()> change_;
 };
 
 TEST(DataFileBadInputTest, FileChangedBetweenThePasses) {

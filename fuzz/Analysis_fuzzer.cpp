@@ -54,8 +54,8 @@ const char kPrevious[] = "the previous result\n";
 // The input's bytes, consumed from the front.
 class Settings {
  public:
-  explicit Settings(const uint8_t* data) : m_data(data) {}
-  uint8_t Byte() { return m_data[m_used++]; }
+  explicit Settings(const uint8_t* data) : data_(data) {}
+  uint8_t Byte() { return data_[used_++]; }
   uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
   uint32_t Long() { return static_cast<uint32_t>(Word() | Word() << 16); }
   float RawFloat() {
@@ -71,8 +71,8 @@ class Settings {
   }
 
  private:
-  const uint8_t* m_data;
-  size_t m_used = 0;
+  const uint8_t* data_;
+  size_t used_ = 0;
 };
 
 // The lag parameters in one of four ways: the application's defaults;
