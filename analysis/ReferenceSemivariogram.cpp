@@ -22,7 +22,7 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
 
   int P = 0;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) ++P;
+    if (data.GetSelect(col) == CDataFile::kChosen) ++P;
   }
   const int K = static_cast<int>(std::ceil(fMaxDistance / fInterval) + 1);
   std::vector<int> pairCount(K, 0);
@@ -32,7 +32,7 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
   // Sample variance of the numbers of each property over the kept points.
   std::vector<double> variance;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) != 1) continue;
+    if (data.GetSelect(col) != CDataFile::kChosen) continue;
     int m = 0;
     double s = 0.0;
     for (int i = 0; i < rows; ++i) {
@@ -71,7 +71,7 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
       pairCount[cls] += 1;
       int p = 0;
       for (int col = 0; col < data.GetCols(); ++col) {
-        if (data.GetSelect(col) != 1) continue;
+        if (data.GetSelect(col) != CDataFile::kChosen) continue;
         if (!data.IsMissing(i, col) && !data.IsMissing(j, col)) {
           const double e = data.GetValue(i, col) - data.GetValue(j, col);
           sum[static_cast<size_t>(p) * K + cls] += e * e;
@@ -92,11 +92,12 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
   std::fprintf(out, "%s\t", "Dis");
   std::fprintf(out, "%s\t", "Density");
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) std::fprintf(out, "%s\t", names[col].c_str());
+    if (data.GetSelect(col) == CDataFile::kChosen) std::fprintf(out, "%s\t", names[col].c_str());
   }
   std::fprintf(out, "%s\t", "REL_Dis");
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) std::fprintf(out, "REL_%s\t", names[col].c_str());
+    if (data.GetSelect(col) == CDataFile::kChosen)
+      std::fprintf(out, "REL_%s\t", names[col].c_str());
   }
   std::fprintf(out, "\n");
 

@@ -19,7 +19,7 @@ constexpr int32_t kLaneGroup = 4;
 std::vector<int> ChosenColumns(const CDataFile& data) {
   std::vector<int> columns;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) columns.push_back(col);
+    if (data.GetSelect(col) == CDataFile::kChosen) columns.push_back(col);
   }
   return columns;
 }

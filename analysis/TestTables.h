@@ -80,8 +80,8 @@ inline std::string RandomPlanarPoints(int n) {
 }
 
 // Loads `content` (written to `name` in `dir`) as a planar table with the
-// coordinates in columns xCol and yCol and the given columns chosen (flag 1,
-// every other column 0).
+// coordinates in columns xCol and yCol and the given columns chosen (kChosen,
+// every other column kNotChosen).
 inline std::unique_ptr<CDataFile> LoadPlanarTable(const ScratchDir& dir, const std::string& name,
                                                   const std::string& content,
                                                   std::initializer_list<int> chosen, int xCol = 0,
@@ -90,9 +90,9 @@ inline std::unique_ptr<CDataFile> LoadPlanarTable(const ScratchDir& dir, const s
   WriteTextFile(path, content);
   auto table = std::make_unique<CDataFile>();
   EXPECT_GE(table->Load(path.c_str()), 0) << content;
-  table->SetCoordType(0);
+  table->SetCoordType(CDataFile::kPlanar);
   table->SetCoordCols(static_cast<int16_t>(xCol), static_cast<int16_t>(yCol));
-  for (int col = 0; col < table->GetCols(); ++col) table->SetSelect(col, 0);
-  for (int col : chosen) table->SetSelect(col, 1);
+  for (int col = 0; col < table->GetCols(); ++col) table->SetSelect(col, CDataFile::kNotChosen);
+  for (int col : chosen) table->SetSelect(col, CDataFile::kChosen);
   return table;
 }

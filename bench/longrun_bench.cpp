@@ -55,10 +55,10 @@ std::unique_ptr<CDataFile> LoadPoints(int n) {
   const bool loaded = written && table->Load(path.c_str()) == n;
   std::filesystem::remove(path);
   if (!loaded) return nullptr;
-  table->SetCoordType(0);
-  table->SetSelect(0, 0);
-  table->SetSelect(1, 0);
-  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, 1);
+  table->SetCoordType(CDataFile::kPlanar);
+  table->SetSelect(0, CDataFile::kNotChosen);
+  table->SetSelect(1, CDataFile::kNotChosen);
+  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, CDataFile::kChosen);
   return table;
 }
 

@@ -61,10 +61,10 @@ const CDataFile* PointTable(int n, bool missing = false) {
   const int rows = table->Load(path.c_str());
   std::filesystem::remove(path);
   if (rows != n) return nullptr;
-  table->SetCoordType(0);
-  table->SetSelect(0, 0);
-  table->SetSelect(1, 0);
-  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, 1);
+  table->SetCoordType(CDataFile::kPlanar);
+  table->SetSelect(0, CDataFile::kNotChosen);
+  table->SetSelect(1, CDataFile::kNotChosen);
+  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, CDataFile::kChosen);
   return table.get();
 }
 

@@ -301,7 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int cols = table.GetCols();
   const uint8_t mode = in.Byte();
-  table.SetCoordType(mode & 0x80 ? 1 : 0);
+  table.SetCoordType(mode & 0x80 ? CDataFile::kLonLat : CDataFile::kPlanar);
   table.SetCoordCols(static_cast<int16_t>(in.Byte() % cols),
                      static_cast<int16_t>(in.Byte() % cols));
   const uint32_t chosen = in.Long();

@@ -206,7 +206,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       return true;
     }
     if (arg == "--planar" || arg == "--lonlat") {
-      options.coordType = arg == "--planar" ? 0 : 1;
+      options.coordType = arg == "--planar" ? CDataFile::kPlanar : CDataFile::kLonLat;
       continue;
     }
     if (arg == "--quiet") {
