@@ -17,8 +17,8 @@ class Tracked {
  public:
   Tracked(const std::function<double(double)>& f, double lo, double hi)
       : f_(f), lo_(lo), hi_(hi), tLo_(std::log(lo)), tHi_(std::log(hi)) {}
-  double TLo() const { return tLo_; }
-  double THi() const { return tHi_; }
+  double tLo() const { return tLo_; }
+  double tHi() const { return tHi_; }
   double operator()(double t) {
     const double x = t <= tLo_ ? lo_ : t >= tHi_ ? hi_ : std::clamp(std::exp(t), lo_, hi_);
     double value = f_(x);
@@ -26,7 +26,7 @@ class Tracked {
     if (value < best_.value) best_ = {x, value};
     return value;
   }
-  const LogScaleMinimum& Best() const { return best_; }
+  const LogScaleMinimum& best() const { return best_; }
 
  private:
   const std::function<double(double)>& f_;
@@ -63,8 +63,8 @@ void GoldenSection(Tracked& f, double a, double b) {
 LogScaleMinimum FindLogScaleMinimum(const std::function<double(double)>& f, double lo, double hi,
                                     int pointsPerDecade) {
   Tracked tracked(f, lo, std::max(lo, hi));
-  const double tLo = tracked.TLo();
-  const double tHi = tracked.THi();
+  const double tLo = tracked.tLo();
+  const double tHi = tracked.tHi();
   const double decades = (tHi - tLo) / std::log(10.0);
   const int steps =
       std::max(1, static_cast<int>(std::ceil(decades * std::max(1, pointsPerDecade))));
@@ -87,7 +87,7 @@ LogScaleMinimum FindLogScaleMinimum(const std::function<double(double)>& f, doub
   for (int i : minima) {
     GoldenSection(tracked, t[std::max(0, i - 1)], t[std::min(steps, i + 1)]);
   }
-  LogScaleMinimum best = tracked.Best();
+  LogScaleMinimum best = tracked.best();
   if (best.value == kInfinity) best = {lo, kInfinity};
   return best;
 }
