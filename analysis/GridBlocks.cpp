@@ -13,8 +13,8 @@ GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRul
       scanners_(static_cast<size_t>(plan.threads)) {
   const double rows = points.count - 1.0;
   const double pairs = 0.5 * points.count * rows;
-  workPerPair_ = static_cast<double>(grid.ExaminedPairs()) / pairs;
-  workPerRow_ = static_cast<double>(grid.ExaminedPairs()) / rows;
+  workPerPair_ = static_cast<double>(grid.examinedPairs()) / pairs;
+  workPerRow_ = static_cast<double>(grid.examinedPairs()) / rows;
 }
 
 // The work of a row is not known before it is scanned. It is estimated both

@@ -5,12 +5,32 @@
 
 #include <cstdint>
 
+// A run reads the interval, the band width and the maximum distance; the
+// steps only tie the maximum distance to the interval when a field is edited.
 struct LagParameters {
   float interval = 0;     // distance between successive lags
   float bandWidth = 0;    // tolerance band around each lag
   float maxDistance = 0;  // pairs at this distance or farther are not counted
   int32_t steps = 0;      // ties the maximum distance to a whole number of intervals
 };
+
+// The values a lag parameter may take, both ends included.
+template <typename T>
+struct LagRange {
+  T lowest;
+  T highest;
+
+  // False for NaN.
+  bool Contains(T value) const { return value >= lowest && value <= highest; }
+};
+
+// What the window's fields accept when they are read, and dalk-batch on its
+// command line. The float bounds are the single-precision values nearest to
+// 1e13, 1e14 and 1e19.
+inline constexpr LagRange<float> kIntervalRange{0.0f, 1e19f};
+inline constexpr LagRange<float> kBandWidthRange{0.0f, 1e13f};
+inline constexpr LagRange<float> kMaxDistanceRange{0.0f, 1e14f};
+inline constexpr LagRange<int32_t> kStepsRange{0, 2147483647};
 
 // Defaults from half the diagonal of the point extent (metres): 10 steps, an
 // interval of ceil(halfDiagonal / 10), a band width equal to the interval and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -88,6 +89,32 @@ TEST(LagParametersTest, StepsRuleSetsMaximum) {
   p = LagParameters{123457, 123457, 0, 13};
   EXPECT_TRUE(ApplyStepsRule(p));
   EXPECT_EQ(1604941.0f, p.maxDistance);
+}
+
+// The bounds as the window's warnings and dalk-batch's errors print them
+// back, and both ends included: the next float beyond either end is refused.
+TEST(LagParametersTest, FieldRanges) {
+  const struct {
+    const char* field;
+    LagRange<float> range;
+    double highest;
+  } cases[] = {
+      {"interval", kIntervalRange, 9999999980506447872.0},
+      {"band width", kBandWidthRange, 9999999827968.0},
+      {"maximum distance", kMaxDistanceRange, 100000000376832.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(0.0f, c.range.lowest);
+    EXPECT_EQ(c.highest, static_cast<double>(c.range.highest));
+    EXPECT_TRUE(c.range.Contains(0.0f));
+    EXPECT_TRUE(c.range.Contains(c.range.highest));
+    EXPECT_FALSE(c.range.Contains(std::nextafter(c.range.highest, HUGE_VALF)));
+    EXPECT_FALSE(c.range.Contains(-std::nextafter(0.0f, 1.0f)));
+    EXPECT_FALSE(c.range.Contains(std::nanf("")));
+  }
+  EXPECT_EQ(0, kStepsRange.lowest);
+  EXPECT_EQ(2147483647, kStepsRange.highest);
 }
 
 }  // namespace

@@ -16,22 +16,22 @@ constexpr double kLogTolerance = 1e-10;
 class Tracked {
  public:
   Tracked(const std::function<double(double)>& f, double lo, double hi)
-      : m_f(f), m_lo(lo), m_hi(hi), m_tLo(std::log(lo)), m_tHi(std::log(hi)) {}
-  double TLo() const { return m_tLo; }
-  double THi() const { return m_tHi; }
+      : f_(f), lo_(lo), hi_(hi), tLo_(std::log(lo)), tHi_(std::log(hi)) {}
+  double tLo() const { return tLo_; }
+  double tHi() const { return tHi_; }
   double operator()(double t) {
-    const double x = t <= m_tLo ? m_lo : t >= m_tHi ? m_hi : std::clamp(std::exp(t), m_lo, m_hi);
-    double value = m_f(x);
+    const double x = t <= tLo_ ? lo_ : t >= tHi_ ? hi_ : std::clamp(std::exp(t), lo_, hi_);
+    double value = f_(x);
     if (std::isnan(value)) value = kInfinity;
-    if (value < m_best.value) m_best = {x, value};
+    if (value < best_.value) best_ = {x, value};
     return value;
   }
-  const LogScaleMinimum& Best() const { return m_best; }
+  const LogScaleMinimum& best() const { return best_; }
 
  private:
-  const std::function<double(double)>& m_f;
-  double m_lo, m_hi, m_tLo, m_tHi;
-  LogScaleMinimum m_best{0, kInfinity};
+  const std::function<double(double)>& f_;
+  double lo_, hi_, tLo_, tHi_;
+  LogScaleMinimum best_{0, kInfinity};
 };
 
 // Golden-section search for a minimum of f on [a, b] (in ln x).
@@ -63,8 +63,8 @@ void GoldenSection(Tracked& f, double a, double b) {
 LogScaleMinimum FindLogScaleMinimum(const std::function<double(double)>& f, double lo, double hi,
                                     int pointsPerDecade) {
   Tracked tracked(f, lo, std::max(lo, hi));
-  const double tLo = tracked.TLo();
-  const double tHi = tracked.THi();
+  const double tLo = tracked.tLo();
+  const double tHi = tracked.tHi();
   const double decades = (tHi - tLo) / std::log(10.0);
   const int steps =
       std::max(1, static_cast<int>(std::ceil(decades * std::max(1, pointsPerDecade))));
@@ -87,7 +87,7 @@ LogScaleMinimum FindLogScaleMinimum(const std::function<double(double)>& f, doub
   for (int i : minima) {
     GoldenSection(tracked, t[std::max(0, i - 1)], t[std::min(steps, i + 1)]);
   }
-  LogScaleMinimum best = tracked.Best();
+  LogScaleMinimum best = tracked.best();
   if (best.value == kInfinity) best = {lo, kInfinity};
   return best;
 }

@@ -51,7 +51,7 @@ class Scheduler {
   }
 
   bool Done() const { return nextRow_ >= plan_.points - 1 && blocks_.empty(); }
-  std::exception_ptr Failure() const { return failure_; }
+  std::exception_ptr failure() const { return failure_; }
 
  private:
   bool Stopping() const { return failure_ != nullptr || control_.Cancelled(); }
@@ -171,6 +171,6 @@ bool RunPairBlocks(PairBlockWork& work, const PairBlockPlan& plan, const RunCont
   }
   scheduler.Work(0);
   for (std::thread& helper : helpers) helper.join();
-  if (scheduler.Failure()) std::rethrow_exception(scheduler.Failure());
+  if (scheduler.failure()) std::rethrow_exception(scheduler.failure());
   return scheduler.Done();
 }

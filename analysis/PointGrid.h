@@ -24,7 +24,7 @@ class PointGrid {
   bool Plan(const PairPoints& points, double maxDistance);
 
   // The pairs i < j in each other's neighbourhood: those the grid path looks at.
-  int64_t ExaminedPairs() const { return examined_; }
+  int64_t examinedPairs() const { return examined_; }
 
   // Copies the values and presence of the points into cell order and lists
   // the neighbourhoods. May throw std::bad_alloc.

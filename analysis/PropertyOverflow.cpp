@@ -44,7 +44,7 @@ double LargestUsableMagnitude(int64_t numbers) {
 PropertyOverflow FindPropertyOverflow(const CDataFile& data) {
   std::vector<int> columns;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) columns.push_back(col);
+    if (data.GetSelect(col) == CDataFile::kChosen) columns.push_back(col);
   }
   std::vector<double> magnitudes(columns.size(), 0.0);
   std::vector<int64_t> numbers(columns.size(), 0);

@@ -42,7 +42,7 @@ TEST(PropertyOverflowTest, ValuesAtTheLimitRunAndBeyondItAreRefused) {
       auto table = LoadPlanarTable(dir, "points.txt", text, {2});
       ASSERT_EQ(magnitude, table->GetMax(2));
       const std::string path = dir.Path("points.svg");
-      const RunResult result = RunSemivariogram(*table, 10, 10, 100, path.c_str());
+      const RunResult result = RunSemivariogram(*table, {10, 10, 100}, path.c_str());
       if (magnitude > limit) {
         EXPECT_EQ(RunOutcome::Refused, result.outcome);
         EXPECT_FALSE(std::filesystem::exists(path));
@@ -52,9 +52,10 @@ TEST(PropertyOverflowTest, ValuesAtTheLimitRunAndBeyondItAreRefused) {
       const std::string written = ReadTextFile(path);
       EXPECT_EQ(std::string::npos, written.find("inf")) << written;
       EXPECT_EQ(std::string::npos, written.find("nan")) << written;
-      EXPECT_EQ(
-          Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*table, 10, 10, 100, out); }),
-          written);
+      EXPECT_EQ(Capture([&](std::FILE* out) {
+                  WriteReferenceSemivariogram(*table, {10, 10, 100}, out);
+                }),
+                written);
       std::filesystem::remove(path);
     }
   }

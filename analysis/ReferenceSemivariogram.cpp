@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-void WriteReferenceSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                 float maxDistance, std::FILE* out) {
-  const double fInterval = interval;
-  const double fBandWidth = bandWidth;
-  const double fMaxDistance = maxDistance;
+void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out) {
+  const double fInterval = lags.interval;
+  const double fBandWidth = lags.bandWidth;
+  const double fMaxDistance = lags.maxDistance;
 
   const int rows = data.GetRows();
   std::vector<double> x(rows), y(rows);
@@ -23,7 +22,7 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
 
   int P = 0;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) ++P;
+    if (data.GetSelect(col) == CDataFile::kChosen) ++P;
   }
   const int K = static_cast<int>(std::ceil(fMaxDistance / fInterval) + 1);
   std::vector<int> pairCount(K, 0);
@@ -33,7 +32,7 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
   // Sample variance of the numbers of each property over the kept points.
   std::vector<double> variance;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) != 1) continue;
+    if (data.GetSelect(col) != CDataFile::kChosen) continue;
     int m = 0;
     double s = 0.0;
     for (int i = 0; i < rows; ++i) {
@@ -72,7 +71,7 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
       pairCount[cls] += 1;
       int p = 0;
       for (int col = 0; col < data.GetCols(); ++col) {
-        if (data.GetSelect(col) != 1) continue;
+        if (data.GetSelect(col) != CDataFile::kChosen) continue;
         if (!data.IsMissing(i, col) && !data.IsMissing(j, col)) {
           const double e = data.GetValue(i, col) - data.GetValue(j, col);
           sum[static_cast<size_t>(p) * K + cls] += e * e;
@@ -93,11 +92,12 @@ void WriteReferenceSemivariogram(const CDataFile& data, float interval, float ba
   std::fprintf(out, "%s\t", "Dis");
   std::fprintf(out, "%s\t", "Density");
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) std::fprintf(out, "%s\t", names[col].c_str());
+    if (data.GetSelect(col) == CDataFile::kChosen) std::fprintf(out, "%s\t", names[col].c_str());
   }
   std::fprintf(out, "%s\t", "REL_Dis");
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) std::fprintf(out, "REL_%s\t", names[col].c_str());
+    if (data.GetSelect(col) == CDataFile::kChosen)
+      std::fprintf(out, "REL_%s\t", names[col].c_str());
   }
   std::fprintf(out, "\n");
 

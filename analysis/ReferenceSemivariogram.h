@@ -7,10 +7,10 @@
 
 #include <cstdio>
 
+#include "analysis/LagParameters.h"
 #include "core/DataFile.h"
 
-// Writes the result file of `data` with the lag parameters (metres) to `out`.
-// The caller makes sure that at least one column is chosen, the interval is
-// not 0 and the class count fits an int.
-void WriteReferenceSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                 float maxDistance, std::FILE* out);
+// Writes the result file of `data` with the interval, band width and maximum
+// distance of `lags` (metres) to `out`. The caller makes sure that at least
+// one column is chosen, the interval is not 0 and the class count fits an int.
+void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out);

@@ -29,46 +29,46 @@ class ResultFitsTest : public testing::Test {
                     std::sin(x / 80) + 0.3 * unit(random), 40 + 10 * unit(random));
       points += line;
     }
-    auto table = LoadPlanarTable(m_dir, "points.txt", points, {2, 3});
-    ASSERT_EQ(ComputeSemivariogram(*table, 25, 25, 250, m_run), SemivariogramStatus::Ok);
-    WriteTextFile(m_dir.Path("points.svg"),
-                  Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, m_run)); }));
-    ASSERT_EQ(m_result.Load(m_dir.Path("points.svg").c_str()), 11);
+    auto table = LoadPlanarTable(dir_, "points.txt", points, {2, 3});
+    ASSERT_EQ(ComputeSemivariogram(*table, {25, 25, 250}, run_), SemivariogramStatus::Ok);
+    WriteTextFile(dir_.Path("points.svg"),
+                  Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run_)); }));
+    ASSERT_EQ(result_.Load(dir_.Path("points.svg").c_str()), 11);
   }
 
-  ScratchDir m_dir;
-  Semivariogram m_run;
-  CDataFile m_result;
+  ScratchDir dir_;
+  Semivariogram run_;
+  CDataFile result_;
 };
 
 TEST_F(ResultFitsTest, ClassesAndVarianceComeFromTheFile) {
-  ASSERT_EQ(ResultProperties(m_result), 2);
+  ASSERT_EQ(ResultProperties(result_), 2);
   for (int p = 0; p < 2; ++p) {
-    const std::vector<VariogramClass> classes = ResultClasses(m_result, p);
+    const std::vector<VariogramClass> classes = ResultClasses(result_, p);
     ASSERT_EQ(classes.size(), 11u);
     for (int k = 0; k < 11; ++k) {
       EXPECT_EQ(classes[k].lag, 25.0 * k);
-      EXPECT_EQ(classes[k].pairs, static_cast<double>(m_run.counts[k]));
-      const double semivariance = m_run.Sum(k, p) / m_run.counts[k] / 2;
+      EXPECT_EQ(classes[k].pairs, static_cast<double>(run_.Count(k)));
+      const double semivariance = run_.Sum(k, p) / run_.Count(k) / 2;
       EXPECT_NEAR(classes[k].semivariance, semivariance, 5e-9) << k;
     }
     // Eight decimals of the relative semivariance near 1.
-    EXPECT_NEAR(ResultVariance(m_result, p), m_run.variances[p], 2e-8 * m_run.variances[p]) << p;
+    EXPECT_NEAR(ResultVariance(result_, p), run_.variances()[p], 2e-8 * run_.variances()[p]) << p;
   }
 }
 
 TEST_F(ResultFitsTest, EveryPropertyIsFittedInColumnOrder) {
-  const std::vector<PropertyFit> fits = FitResultTable(m_result, ModelChoice::Exponential);
+  const std::vector<PropertyFit> fits = FitResultTable(result_, ModelChoice::Exponential);
   ASSERT_EQ(fits.size(), 2u);
   EXPECT_EQ(fits[0].name, "Cu");
   EXPECT_EQ(fits[1].name, "Zn");
   for (int p = 0; p < 2; ++p) {
     const VariogramFit alone =
-        FitVariogram(ResultClasses(m_result, p), VariogramModelKind::Exponential);
+        FitVariogram(ResultClasses(result_, p), VariogramModelKind::Exponential);
     ASSERT_EQ(fits[p].fit.status, FitStatus::Ok);
     EXPECT_EQ(fits[p].fit.model.range, alone.model.range);
     EXPECT_EQ(fits[p].fit.wsse, alone.wsse);
-    EXPECT_EQ(fits[p].variance, ResultVariance(m_result, p));
+    EXPECT_EQ(fits[p].variance, ResultVariance(result_, p));
   }
 }
 

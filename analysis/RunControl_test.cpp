@@ -77,7 +77,7 @@ TEST_F(RunControlTest, ReportsGrowToTheWholeRunOneAtATime) {
     };
     Semivariogram result;
     ASSERT_EQ(SemivariogramStatus::Ok,
-              ComputeSemivariogram(*table_, 10, 10, way.maxDistance, result, control, way.path));
+              ComputeSemivariogram(*table_, {10, 10, way.maxDistance}, result, control, way.path));
     EXPECT_FALSE(overlapped);
     ASSERT_GE(reports.size(), 5u);
     for (size_t r = 1; r < reports.size(); ++r) {
@@ -109,10 +109,10 @@ TEST_F(RunControlTest, CancelStopsTheComputationSoon) {
     };
     Semivariogram result;
     EXPECT_EQ(SemivariogramStatus::Cancelled,
-              ComputeSemivariogram(*table_, 10, 10, way.maxDistance, result, control, way.path));
+              ComputeSemivariogram(*table_, {10, 10, way.maxDistance}, result, control, way.path));
     // The threads finish the blocks they hold, a few thousandths of the run.
     EXPECT_LT(lastShare, shareAtCancel + 0.2);
-    EXPECT_EQ(nullptr, result.sums);
+    EXPECT_EQ(0, result.classes());  // nothing of the run is kept
   }
 
   // A flag set before the run starts stops it before any work.
@@ -123,7 +123,7 @@ TEST_F(RunControlTest, CancelStopsTheComputationSoon) {
   control.progress = [&](const RunProgress&) { ++reports; };
   Semivariogram result;
   EXPECT_EQ(SemivariogramStatus::Cancelled,
-            ComputeSemivariogram(*table_, 10, 10, 1500, result, control));
+            ComputeSemivariogram(*table_, {10, 10, 1500}, result, control));
   EXPECT_EQ(0, reports);
 }
 
@@ -139,7 +139,7 @@ TEST_F(RunControlTest, CancelledRunLeavesThePreviousResultAndNoTemporaryFile) {
     if (listingDuringRun.empty()) listingDuringRun = dir_.Listing();
     cancel = true;
   };
-  const RunResult result = RunSemivariogram(*table_, 10, 10, 1500, path.c_str(), control);
+  const RunResult result = RunSemivariogram(*table_, {10, 10, 1500}, path.c_str(), control);
   EXPECT_EQ(RunOutcome::Cancelled, result.outcome);
   EXPECT_EQ(CString("The run was cancelled."), result.message);
   EXPECT_EQ(result.message, result.Text());  // no word about the cells left out
@@ -170,7 +170,7 @@ TEST_F(RunControlTest, CancelWhileTheResultIsWrittenKeepsThePreviousResult) {
   CancelWhileWriting files(cancel);
   RunControl control;
   control.cancel = &cancel;
-  const RunResult result = RunSemivariogram(*table_, 10, 10, 100, path.c_str(), files, control);
+  const RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), files, control);
   EXPECT_EQ(RunOutcome::Cancelled, result.outcome);
   EXPECT_EQ(CString("The run was cancelled."), result.message);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
@@ -189,10 +189,10 @@ TEST_F(RunControlTest, ResultThatCannotBePutInPlaceIsToldBeforeTheComputation) {
   control.progress = [&](const RunProgress&) { ++reports; };
   FolderWithoutNewFiles folder;
   const std::string path = dir_.Path("points.svg");
-  RunResult result = RunSemivariogram(*table_, 10, 10, 100, path.c_str(), folder, control);
+  RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), folder, control);
   EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
   // The real check: a folder that does not exist.
-  result = RunSemivariogram(*table_, 10, 10, 100, dir_.Path("none/points.svg").c_str(), control);
+  result = RunSemivariogram(*table_, {10, 10, 100}, dir_.Path("none/points.svg").c_str(), control);
   EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
   EXPECT_EQ(0, reports);
   EXPECT_EQ("points.txt ", dir_.Listing());

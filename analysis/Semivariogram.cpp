@@ -19,7 +19,7 @@ constexpr int32_t kLaneGroup = 4;
 std::vector<int> ChosenColumns(const CDataFile& data) {
   std::vector<int> columns;
   for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == 1) columns.push_back(col);
+    if (data.GetSelect(col) == CDataFile::kChosen) columns.push_back(col);
   }
   return columns;
 }
@@ -33,16 +33,19 @@ bool CountsValuePairs(const CDataFile& data, const std::vector<int>& columns) {
   return false;
 }
 
+// `count` zeroed elements from std::calloc, or null.
 template <typename T>
-std::unique_ptr<T[], FreeDeleter> ZeroedArray(int64_t count) {
-  return std::unique_ptr<T[], FreeDeleter>(
-      static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T))));
+T* ZeroedArray(int64_t count) {
+  return static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
 }
 
 }  // namespace
 
-SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                       float maxDistance, LagRule* rule) {
+SemivariogramStatus CheckSemivariogram(const CDataFile& data, const LagParameters& lags,
+                                       LagRule* rule) {
+  const float interval = lags.interval;
+  const float bandWidth = lags.bandWidth;
+  const float maxDistance = lags.maxDistance;
   const std::vector<int> columns = ChosenColumns(data);
   const double properties = static_cast<double>(columns.size());
   if (properties == 0) return SemivariogramStatus::NoProperty;
@@ -75,41 +78,39 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, fl
   return SemivariogramStatus::Ok;
 }
 
-SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                         float maxDistance, Semivariogram& result,
-                                         const RunControl& control, PairPath path) {
+SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
+                                         Semivariogram& result, const RunControl& control,
+                                         PairPath path) {
+  result = Semivariogram();
   LagRule rule;
-  const SemivariogramStatus status =
-      CheckSemivariogram(data, interval, bandWidth, maxDistance, &rule);
+  const SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
   if (status != SemivariogramStatus::Ok) return status;
 
   const std::vector<int> columns = ChosenColumns(data);
   const int32_t properties = static_cast<int32_t>(columns.size());
   const int32_t cols = data.GetCols();
-  result.rule = rule;
-  result.lanes = (properties + kLaneGroup - 1) / kLaneGroup * kLaneGroup;
+  result.rule_ = rule;
+  result.lanes_ = (properties + kLaneGroup - 1) / kLaneGroup * kLaneGroup;
   try {
     const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
-    result.counts = ZeroedArray<int64_t>(slots);
-    result.sums = ZeroedArray<double>(slots * result.lanes);
-    if (!result.counts || !result.sums) throw std::bad_alloc();
+    result.counts_.reset(ZeroedArray<int64_t>(slots));
+    result.sums_.reset(ZeroedArray<double>(slots * result.lanes_));
+    if (!result.counts_ || !result.sums_) throw std::bad_alloc();
     const bool missingValues = CountsValuePairs(data, columns);
     if (missingValues) {
-      result.valuePairs = ZeroedArray<int64_t>(slots * result.lanes);
-      if (!result.valuePairs) throw std::bad_alloc();
+      result.valuePairs_.reset(ZeroedArray<int64_t>(slots * result.lanes_));
+      if (!result.valuePairs_) throw std::bad_alloc();
     }
 
     // Only the points with both coordinates take part.
     const std::vector<int32_t> kept = KeptRows(data);
     const int32_t n = static_cast<int32_t>(kept.size());
-    result.points = n;
-    result.names.clear();
-    result.variances.clear();
+    result.points_ = n;
     for (int col : columns) {
-      result.names.push_back(data.GetName(col));
-      result.variances.push_back(KeptVariance(data, col, kept));
+      result.names_.push_back(data.GetName(col));
+      result.variances_.push_back(KeptVariance(data, col, kept));
     }
-    result.leftOut = FindLeftOutCells(data, columns, kept);
+    result.leftOut_ = FindLeftOutCells(data, columns, kept);
 
     std::vector<double> x(static_cast<size_t>(data.GetRows()));
     std::vector<double> y(static_cast<size_t>(data.GetRows()));
@@ -122,14 +123,14 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
     }
     // Point-major, so that one pair reads its properties from two short runs.
     // A missing value is NaN and has no bit in `present`.
-    std::vector<double> values(static_cast<size_t>(n) * result.lanes, 0.0);
-    const int32_t groups = result.lanes / 4;
+    std::vector<double> values(static_cast<size_t>(n) * result.lanes_, 0.0);
+    const int32_t groups = result.lanes_ / 4;
     std::vector<uint8_t> present(missingValues ? static_cast<size_t>(n) * groups : 0);
     const double* table = data.GetData();
     for (int32_t i = 0; i < n; ++i) {
       const int32_t row = kept[static_cast<size_t>(i)];
       for (int32_t p = 0; p < properties; ++p) {
-        double& value = values[static_cast<size_t>(i) * result.lanes + p];
+        double& value = values[static_cast<size_t>(i) * result.lanes_ + p];
         value = table[static_cast<size_t>(row) * cols + columns[p]];
         if (!missingValues) continue;
         if (data.IsMissing(row, columns[p])) {
@@ -142,25 +143,21 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, 
 
     PairPoints points;
     points.count = n;
-    points.lanes = result.lanes;
+    points.lanes = result.lanes_;
     points.x = x.data();
     points.y = y.data();
     points.values = values.data();
     if (missingValues) points.present = present.data();
     PairSums sums;
-    sums.counts = result.counts.get();
-    sums.sums = result.sums.get();
-    sums.valuePairs = result.valuePairs.get();
+    sums.counts = result.counts_.get();
+    sums.sums = result.sums_.get();
+    sums.valuePairs = result.valuePairs_.get();
     if (!AccumulatePairs(points, rule, sums, control, path)) {
-      result.counts.reset();
-      result.sums.reset();
-      result.valuePairs.reset();
+      result = Semivariogram();
       return SemivariogramStatus::Cancelled;
     }
   } catch (const std::bad_alloc&) {
-    result.counts.reset();
-    result.sums.reset();
-    result.valuePairs.reset();
+    result = Semivariogram();
     return SemivariogramStatus::OutOfMemory;
   }
   return SemivariogramStatus::Ok;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/LagParameters.h"
 #include "analysis/LeftOutCells.h"
 #include "analysis/RunControl.h"
 #include "analysis/SemivariogramKernel.h"
@@ -27,54 +28,84 @@ enum class SemivariogramStatus {
   Cancelled,          // the run was stopped through its RunControl
 };
 
-// Releases memory from std::calloc.
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
+// The result of ComputeSemivariogram: per lag class k (0 .. classes() - 1)
+// its pair count and, per chosen property p (0 .. properties() - 1), the sum
+// of the squared differences over its pairs. Empty (no class) until a run
+// fills it, and again after a run that failed.
+class Semivariogram {
+ public:
+  // Interval, half band, maximum distance (metres) and the class count K.
+  const LagRule& rule() const { return rule_; }
+  int32_t classes() const { return rule_.classes; }
+  int32_t properties() const { return static_cast<int32_t>(names_.size()); }
+  // n: the points with both coordinates.
+  int32_t points() const { return points_; }
+  // The chosen properties, in ascending column order.
+  const std::vector<CString>& names() const { return names_; }
+  // Their sample variances over the numbers of the n points.
+  const std::vector<double>& variances() const { return variances_; }
+  // What missing cells left out of the run.
+  const LeftOutCells& leftOut() const { return leftOut_; }
+  // True when a chosen column has a missing cell: ValuePairs(k, p) then
+  // counts the pairs per property.
+  bool countsValuePairs() const { return valuePairs_ != nullptr; }
 
-struct Semivariogram {
-  LagRule rule;                   // interval, half band, maximum distance, K
-  int32_t points = 0;             // n: the points with both coordinates
-  int32_t lanes = 0;              // accumulators per class: P rounded up to a multiple of 4
-  std::vector<CString> names;     // the chosen properties, ascending column order
-  std::vector<double> variances;  // sample variances of their numbers over the n points
+  // The pairs of class k, 0 <= k < classes().
+  int64_t Count(int32_t k) const { return counts_[k]; }
+  // The sum of the squared differences of property p over the pairs of
+  // class k whose two values are numbers.
+  double Sum(int32_t k, int32_t p) const { return sums_[int64_t{k} * lanes_ + p]; }
+  // The pairs that Sum(k, p) was formed over: Count(k) when no value is
+  // missing.
+  int64_t ValuePairs(int32_t k, int32_t p) const {
+    return valuePairs_ ? valuePairs_[int64_t{k} * lanes_ + p] : counts_[k];
+  }
+
+ private:
+  friend SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
+                                                  Semivariogram& result, const RunControl& control,
+                                                  PairPath path);
+
+  // Releases memory from std::calloc.
+  struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+  };
+
+  LagRule rule_;
+  int32_t points_ = 0;
+  // Accumulators per class: P rounded up to a multiple of 4, the kernel's lanes.
+  int32_t lanes_ = 0;
+  std::vector<CString> names_;
+  std::vector<double> variances_;
   // K + NoClassSlots(K) entries; those from K on hold the pairs without
   // class. Zeroed by calloc, so classes no pair reaches cost no memory.
-  std::unique_ptr<int64_t[], FreeDeleter> counts;
+  std::unique_ptr<int64_t[], FreeDeleter> counts_;
   // (K + NoClassSlots(K)) x lanes, class-major: the sum of property p over
   // class k at k * lanes + p.
-  std::unique_ptr<double[], FreeDeleter> sums;
-  // Laid out as `sums`: the pairs of class k whose two values of property p
+  std::unique_ptr<double[], FreeDeleter> sums_;
+  // Laid out as `sums_`: the pairs of class k whose two values of property p
   // are numbers. Null when no chosen column has a missing cell: every pair
   // of a class then counts for every property.
-  std::unique_ptr<int64_t[], FreeDeleter> valuePairs;
-  LeftOutCells leftOut;  // what missing cells left out of the run
-
-  int32_t Classes() const { return rule.classes; }
-  int32_t Properties() const { return static_cast<int32_t>(names.size()); }
-  double Sum(int32_t k, int32_t p) const { return sums[int64_t{k} * lanes + p]; }
-  // The pairs that property p's sum in class k was formed over.
-  int64_t ValuePairs(int32_t k, int32_t p) const {
-    return valuePairs ? valuePairs[int64_t{k} * lanes + p] : counts[k];
-  }
+  std::unique_ptr<int64_t[], FreeDeleter> valuePairs_;
+  LeftOutCells leftOut_;
 };
 
-// The lag rule of the three parameters (metres, widened from float) and the
-// number of chosen properties, or the reason no run can be made (OutOfMemory
-// when the class arrays would need more memory than the machine has,
-// ValuesTooLarge when a chosen property's values are too large to square and
-// sum). Allocates nothing but a few numbers per chosen property; reads every
-// row once.
-SemivariogramStatus CheckSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                       float maxDistance, LagRule* rule);
+// The lag rule of the lag parameters' interval, band width and maximum
+// distance (metres, widened from float) and the number of chosen properties,
+// or the reason no run can be made (OutOfMemory when the class arrays would
+// need more memory than the machine has, ValuesTooLarge when a chosen
+// property's values are too large to square and sum). Allocates nothing but a
+// few numbers per chosen property; reads every row once.
+SemivariogramStatus CheckSemivariogram(const CDataFile& data, const LagParameters& lags,
+                                       LagRule* rule);
 
 // Checks as above, allocates the working arrays (OutOfMemory when they cannot
 // be had) and runs over every pair of points of `data` that have both
 // coordinates, taken in planar metres; a missing property value leaves its
-// pairs out of that property alone. `result` is complete when Ok is returned.
-// Reports progress to and stops on `control` (Cancelled); `path` chooses how
-// the pairs are found, for tests and benchmarks.
-SemivariogramStatus ComputeSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                                         float maxDistance, Semivariogram& result,
-                                         const RunControl& control = {},
+// pairs out of that property alone. `result` is complete when Ok is returned,
+// and empty otherwise. Reports progress to and stops on `control`
+// (Cancelled); `path` chooses how the pairs are found, for tests and
+// benchmarks.
+SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
+                                         Semivariogram& result, const RunControl& control = {},
                                          PairPath path = PairPath::Chosen);

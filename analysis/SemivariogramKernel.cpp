@@ -68,7 +68,7 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   try {
     if (path != PairPath::AllPairs && grid.Plan(points, rule.maxDistance)) {
       useGrid = path == PairPath::Grid ||
-                static_cast<double>(grid.ExaminedPairs()) < kGridShare * AllPairsOf(n);
+                static_cast<double>(grid.examinedPairs()) < kGridShare * AllPairsOf(n);
       if (useGrid) grid.Fill(points);
     }
   } catch (const std::bad_alloc&) {
@@ -78,7 +78,7 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
 
   PairBlockPlan plan;
   plan.points = n;
-  plan.totalWork = useGrid ? grid.ExaminedPairs() : AllPairsOf(n);
+  plan.totalWork = useGrid ? grid.examinedPairs() : AllPairsOf(n);
   plan.threads = control.threads;
   if (plan.threads <= 0) plan.threads = plan.totalWork < kThreadedMinWork ? 1 : HardwareThreads();
   plan.slots = plan.threads + 1;

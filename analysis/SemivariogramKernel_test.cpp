@@ -94,7 +94,7 @@ std::string FastText(const CDataFile& table, float interval, float bandWidth, fl
   RunControl control;
   control.threads = way.threads;
   const SemivariogramStatus status =
-      ComputeSemivariogram(table, interval, bandWidth, maxDistance, result, control, way.path);
+      ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result, control, way.path);
   if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
   return Capture([&](std::FILE* out) { WriteResultFile(out, result); });
 }
@@ -102,7 +102,7 @@ std::string FastText(const CDataFile& table, float interval, float bandWidth, fl
 std::string ReferenceText(const CDataFile& table, float interval, float bandWidth,
                           float maxDistance) {
   return Capture([&](std::FILE* out) {
-    WriteReferenceSemivariogram(table, interval, bandWidth, maxDistance, out);
+    WriteReferenceSemivariogram(table, {interval, bandWidth, maxDistance}, out);
   });
 }
 

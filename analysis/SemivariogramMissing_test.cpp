@@ -16,15 +16,6 @@
 
 namespace {
 
-const char kWorkedExample[] = "X Y V\n0 0 1\n10 0 3\n30 0 7\n";
-const char kWorkedExampleResult[] =
-    "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
-    "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
-    "    10\t1\t2.00000000\t0.16666667\t0.21428571\t\n"
-    "    20\t1\t8.00000000\t0.16666667\t0.85714286\t\n"
-    "    30\t1\t18.00000000\t0.16666667\t1.92857143\t\n"
-    "    40\t0\t0.00000000\t0.00000000\t0.00000000\t\n";
-
 struct RunText {
   std::string result;   // the result file's text
   std::string leftOut;  // the sentences about the cells left out
@@ -33,15 +24,15 @@ struct RunText {
 RunText RunOn(const CDataFile& table, float interval, float bandWidth, float maxDistance) {
   Semivariogram result;
   EXPECT_EQ(SemivariogramStatus::Ok,
-            ComputeSemivariogram(table, interval, bandWidth, maxDistance, result));
+            ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result));
   return {Capture([&](std::FILE* out) { EXPECT_TRUE(WriteResultFile(out, result)); }),
-          LeftOutMessage(result.leftOut).str()};
+          LeftOutMessage(result.leftOut()).str()};
 }
 
 std::string ReferenceText(const CDataFile& table, float interval, float bandWidth,
                           float maxDistance) {
   return Capture([&](std::FILE* out) {
-    WriteReferenceSemivariogram(table, interval, bandWidth, maxDistance, out);
+    WriteReferenceSemivariogram(table, {interval, bandWidth, maxDistance}, out);
   });
 }
 

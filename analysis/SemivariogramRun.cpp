@@ -84,20 +84,18 @@ class TempFile {
 
 }  // namespace
 
-RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath,
-                           const RunControl& control) {
-  return RunSemivariogram(data, interval, bandWidth, maxDistance, resultPath,
-                          DefaultResultFileSystem(), control);
+RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
+                           const CString& resultPath, const RunControl& control) {
+  return RunSemivariogram(data, lags, resultPath, DefaultResultFileSystem(), control);
 }
 
-RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath, ResultFileSystem& files,
+RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
+                           const CString& resultPath, ResultFileSystem& files,
                            const RunControl& control) {
   // Every refusal comes before the result file is touched, and a result that
   // cannot be put in place is told before the long computation.
   LagRule rule;
-  SemivariogramStatus status = CheckSemivariogram(data, interval, bandWidth, maxDistance, &rule);
+  SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
   if (status == SemivariogramStatus::ValuesTooLarge) {
     return {RunOutcome::Refused, PropertyOverflowMessage(data, FindPropertyOverflow(data))};
   }
@@ -107,7 +105,7 @@ RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidt
   }
 
   Semivariogram result;
-  status = ComputeSemivariogram(data, interval, bandWidth, maxDistance, result, control);
+  status = ComputeSemivariogram(data, lags, result, control);
   if (status != SemivariogramStatus::Ok) return Refusal(status);
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
 
@@ -120,5 +118,5 @@ RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidt
   // The last moment a cancel keeps the previous result.
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
   if (!temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
-  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut)};
+  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut())};
 }

@@ -3,6 +3,7 @@
 // dalk-batch; the caller shows `message` and nothing else.
 #pragma once
 
+#include "analysis/LagParameters.h"
 #include "analysis/ResultFileSystem.h"
 #include "analysis/RunControl.h"
 #include "core/DataFile.h"
@@ -28,20 +29,19 @@ struct RunResult {
   CString Text() const { return leftOut.IsEmpty() ? message : message + "\n\n" + leftOut; }
 };
 
-// Runs the analysis over the planar coordinates and the columns whose
-// selection flag is 1, with the lag parameters in metres, and writes the
+// Runs the analysis over the planar coordinates and the chosen columns, with
+// the interval, band width and maximum distance of `lags`, and writes the
 // result file at `resultPath` (replaced only once the new one is complete).
 // Blocks until done, reporting its progress to `control`; once its cancel
 // flag is set the run stops (Cancelled) unless the new result is already in
 // place. Nothing is written unless the outcome is Written: the temporary file
 // beside the result exists only while the result is written, and goes on
 // every failure.
-RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath,
-                           const RunControl& control = {});
+RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
+                           const CString& resultPath, const RunControl& control = {});
 
 // The same, with the file operations supplied by the caller (tests use this
 // to fail writes, closes or renames on purpose).
-RunResult RunSemivariogram(const CDataFile& data, float interval, float bandWidth,
-                           float maxDistance, const CString& resultPath, ResultFileSystem& files,
+RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
+                           const CString& resultPath, ResultFileSystem& files,
                            const RunControl& control = {});

@@ -28,17 +28,16 @@
 
 namespace {
 
-const char kExample[] = "X Y V\n0 0 1\n10 0 3\n30 0 7\n";
 const char kPrevious[] = "the previous result\n";
 const char kCannotWrite[] = "Can Not Generate Output File";
 
 class SemivariogramRunFaultTest : public testing::Test {
  protected:
-  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kExample, {2}); }
+  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
   // Runs on the example and expects "Can Not Generate Output File".
   void ExpectCannotWrite(const std::string& path, ResultFileSystem& files) {
-    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str(), files);
+    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
     EXPECT_EQ(CString(kCannotWrite), result.message) << path;
   }
@@ -64,21 +63,21 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
 class FifoReader {
  public:
   explicit FifoReader(const std::string& path)
-      : m_reader([this, path] { m_text = ReadTextFile(path); }) {}
+      : reader_([this, path] { text_ = ReadTextFile(path); }) {}
   ~FifoReader() {
-    if (m_reader.joinable()) m_reader.join();
+    if (reader_.joinable()) reader_.join();
   }
   FifoReader(const FifoReader&) = delete;
   FifoReader& operator=(const FifoReader&) = delete;
 
   std::string Text() {
-    m_reader.join();
-    return m_text;
+    reader_.join();
+    return text_;
   }
 
  private:
-  std::string m_text;
-  std::thread m_reader;
+  std::string text_;
+  std::thread reader_;
 };
 
 std::filesystem::file_type TypeOf(const std::string& path) {
@@ -91,8 +90,9 @@ std::filesystem::file_type TypeOf(const std::string& path) {
 TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
   using std::filesystem::file_type;
   std::filesystem::create_directory(dir_.Path("other"));
-  const std::string expected =
-      Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*table_, 10, 10, 40, out); });
+  const std::string expected = Capture([&](std::FILE* out) {
+    WriteReferenceSemivariogram(*table_, {10, 10, 40}, out);
+  });
   const std::string real = dir_.Path("other/real.svg");
   const struct {
     const char* what;
@@ -112,7 +112,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
     SCOPED_TRACE(c.what);
     WriteTextFile(real, kPrevious);
     for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, dir_.Path(link));
-    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, dir_.Path(c.path).c_str());
+    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, dir_.Path(c.path).c_str());
     EXPECT_EQ(RunOutcome::Written, result.outcome) << result.message.str();
     for (const auto& [link, to] : c.links) {
       EXPECT_EQ(file_type::symlink, TypeOf(dir_.Path(link))) << link;
@@ -129,7 +129,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
   const std::string fifo = dir_.Path("fifo.svg");
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   FifoReader reader(fifo);
-  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, fifo.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, {10, 10, 40}, fifo.c_str()).outcome);
   EXPECT_EQ(expected, reader.Text());
   EXPECT_EQ(file_type::fifo, TypeOf(fifo));
   std::filesystem::remove(fifo);
@@ -145,7 +145,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
                mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)) {
     GTEST_SKIP() << "root without the right to make device nodes: devices left untested";
   }
-  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, null.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, {10, 10, 40}, null.c_str()).outcome);
   ExpectCannotWrite(full, DefaultResultFileSystem());
   EXPECT_EQ(file_type::character, TypeOf(null));
   EXPECT_EQ(file_type::character, TypeOf(full));
@@ -183,7 +183,8 @@ TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
       ASSERT_EQ(0, chmod(path.c_str(), c.mode));
       const std::string given = throughLink ? dir_.Path("link.svg") : path;
       if (throughLink) std::filesystem::create_symlink("example.svg", given);
-      ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, given.c_str()).outcome);
+      ASSERT_EQ(RunOutcome::Written,
+                RunSemivariogram(*table_, {10, 10, 40}, given.c_str()).outcome);
       struct stat written;
       ASSERT_EQ(0, stat(path.c_str(), &written));
       EXPECT_EQ(c.mode, written.st_mode & 07777);
@@ -258,7 +259,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
     if (!MountPrivateTmpfs(disk, 64 * 1024)) _exit(77);
     const std::string path = disk + "/example.svg";
     std::ofstream(path) << kPrevious;
-    const RunResult result = RunSemivariogram(*table_, 1, 1, 10000, path.c_str());
+    const RunResult result = RunSemivariogram(*table_, {1, 1, 10000}, path.c_str());
     std::ifstream previous(path);
     std::string kept;
     std::getline(previous, kept);
@@ -284,7 +285,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
 // meantime gives the loader's -1 or the rows that remain, never a crash.
 TEST_F(SemivariogramRunFaultTest, ResultChangedBeforeItIsReadBack) {
   const std::string path = dir_.Path("example.svg");
-  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*table_, 10, 10, 40, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*table_, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   CDataFile whole;
   ASSERT_EQ(5, whole.Load(path.c_str()));
@@ -342,7 +343,7 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
   WriteTextFile(path, kPrevious);
   WatchedFiles files;
   const RunResult result =
-      RunSemivariogram(*table_, interval, interval, maxDistance, path.c_str(), files);
+      RunSemivariogram(*table_, {interval, interval, maxDistance}, path.c_str(), files);
   EXPECT_EQ(RunOutcome::Refused, result.outcome);
   EXPECT_EQ(CString("Not enough memory for the lag classes of this run. Enter a larger interval "
                     "or a smaller maximum distance."),

@@ -13,15 +13,16 @@
 
 namespace {
 
-const char kExample[] = "X Y V\n0 0 1\n10 0 3\n30 0 7\n";
 const char kPrevious[] = "the previous result\n";
 
 class SemivariogramRunTest : public testing::Test {
  protected:
-  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kExample, {2}); }
+  void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
   std::string ExpectedResult() const {
-    return Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*table_, 10, 10, 40, out); });
+    return Capture([&](std::FILE* out) {
+      WriteReferenceSemivariogram(*table_, {10, 10, 40}, out);
+    });
   }
 
   ScratchDir dir_;
@@ -31,7 +32,7 @@ class SemivariogramRunTest : public testing::Test {
 TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
-  const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str());
+  const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
   EXPECT_EQ(RunOutcome::Written, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   EXPECT_EQ(result.message, result.Text());  // nothing was left out
@@ -46,11 +47,13 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
   auto named =
       LoadPlanarTable(dir_, "named.txt", "X Y \0 A\0\0B\n0 0 1 5\n10 0 3 6\n30 0 7 9\n"s, {2, 3});
   const std::string path = dir_.Path("named.svg");
-  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*named, 10, 10, 40, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*named, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   EXPECT_EQ("Dis\tDensity\t?\tA??B\tREL_Dis\tREL_?\tREL_A??B\t\n",
             written.substr(0, written.find('\n') + 1));
-  EXPECT_EQ(Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*named, 10, 10, 40, out); }),
+  EXPECT_EQ(Capture([&](std::FILE* out) {
+              WriteReferenceSemivariogram(*named, {10, 10, 40}, out);
+            }),
             written);
   CDataFile back;
   ASSERT_EQ(5, back.Load(path.c_str()));
@@ -60,9 +63,9 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
 }
 
 TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
-  auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kExample) + "20 0 NA\n\n", {2});
+  auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kWorkedExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
-  const RunResult result = RunSemivariogram(*gaps, 10, 10, 40, path.c_str());
+  const RunResult result = RunSemivariogram(*gaps, {10, 10, 40}, path.c_str());
   EXPECT_EQ(RunOutcome::Written, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   const std::string leftOut =
@@ -73,7 +76,7 @@ TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
 }
 
 TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
-  auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kExample, {});
+  auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kWorkedExample, {});
   auto huge = LoadPlanarTable(dir_, "huge.txt", "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n", {2});
   struct Case {
     const CDataFile* table;
@@ -107,14 +110,14 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
     const std::string existing = dir_.Path("existing.svg");
     WriteTextFile(existing, kPrevious);
     RunResult result =
-        RunSemivariogram(*c.table, c.interval, c.interval, c.maxDistance, existing.c_str());
+        RunSemivariogram(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
     EXPECT_EQ(CString(c.message), result.message);
     EXPECT_EQ(kPrevious, ReadTextFile(existing));
 
     // No result file is created either.
     std::filesystem::remove(existing);
-    result = RunSemivariogram(*c.table, c.interval, c.interval, c.maxDistance, existing.c_str());
+    result = RunSemivariogram(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
     EXPECT_EQ("example.txt huge.txt unchosen.txt ", dir_.Listing());
   }
@@ -125,7 +128,7 @@ TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
   WriteTextFile(dir_.Path("taken.svg/inside"), kPrevious);
   const std::string paths[] = {dir_.Path("missing/example.svg"), dir_.Path("taken.svg")};
   for (const std::string& path : paths) {
-    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str());
+    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
     EXPECT_EQ(CString("Can Not Generate Output File"), result.message) << path;
   }
@@ -177,7 +180,7 @@ TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
     SCOPED_TRACE(static_cast<int>(step));
     WriteTextFile(path, kPrevious);
     FailingFiles files(step);
-    const RunResult result = RunSemivariogram(*table_, 10, 10, 40, path.c_str(), files);
+    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
     EXPECT_EQ(CString("Can Not Generate Output File"), result.message);
     EXPECT_EQ(kPrevious, ReadTextFile(path));

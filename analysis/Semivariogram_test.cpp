@@ -17,22 +17,15 @@ namespace {
 std::string ResultText(const CDataFile& table, float interval, float bandWidth, float maxDistance) {
   Semivariogram result;
   const SemivariogramStatus status =
-      ComputeSemivariogram(table, interval, bandWidth, maxDistance, result);
+      ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result);
   if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
   return Capture([&](std::FILE* out) { EXPECT_TRUE(WriteResultFile(out, result)); });
 }
 
 TEST(SemivariogramTest, WorkedExampleByteForByte) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "example.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
-  EXPECT_EQ(
-      "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
-      "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
-      "    10\t1\t2.00000000\t0.16666667\t0.21428571\t\n"
-      "    20\t1\t8.00000000\t0.16666667\t0.85714286\t\n"
-      "    30\t1\t18.00000000\t0.16666667\t1.92857143\t\n"
-      "    40\t0\t0.00000000\t0.00000000\t0.00000000\t\n",
-      ResultText(*table, 10, 10, 40));
+  auto table = LoadPlanarTable(dir, "example.txt", kWorkedExample, {2});
+  EXPECT_EQ(kWorkedExampleResult, ResultText(*table, 10, 10, 40));
 }
 
 // Two points d metres apart: the class the pair goes to, or -1 for none.
@@ -81,12 +74,12 @@ TEST(SemivariogramTest, ClassRule) {
     auto table = LoadPlanarTable(dir, "pair.txt", content.str(), {2});
     Semivariogram result;
     ASSERT_EQ(SemivariogramStatus::Ok,
-              ComputeSemivariogram(*table, 10, c.bandWidth, c.maxDistance, result));
+              ComputeSemivariogram(*table, {10, c.bandWidth, c.maxDistance}, result));
     int found = -1;
-    for (int32_t k = 0; k < result.Classes(); ++k) {
-      if (result.counts[k] != 0) {
+    for (int32_t k = 0; k < result.classes(); ++k) {
+      if (result.Count(k) != 0) {
         EXPECT_EQ(-1, found) << "d " << c.d << ": a second class " << k;
-        EXPECT_EQ(1, result.counts[k]);
+        EXPECT_EQ(1, result.Count(k));
         EXPECT_EQ(9.0, result.Sum(k, 0));
         found = k;
       }
@@ -98,7 +91,7 @@ TEST(SemivariogramTest, ClassRule) {
 
 TEST(SemivariogramTest, ClassCount) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "points.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
+  auto table = LoadPlanarTable(dir, "points.txt", kWorkedExample, {2});
   struct Case {
     float interval;
     float maxDistance;
@@ -109,8 +102,8 @@ TEST(SemivariogramTest, ClassCount) {
   for (const Case& c : cases) {
     Semivariogram result;
     ASSERT_EQ(SemivariogramStatus::Ok,
-              ComputeSemivariogram(*table, c.interval, c.interval, c.maxDistance, result));
-    EXPECT_EQ(c.classes, result.Classes()) << c.interval << " " << c.maxDistance;
+              ComputeSemivariogram(*table, {c.interval, c.interval, c.maxDistance}, result));
+    EXPECT_EQ(c.classes, result.classes()) << c.interval << " " << c.maxDistance;
   }
   EXPECT_EQ(
       "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
@@ -120,7 +113,7 @@ TEST(SemivariogramTest, ClassCount) {
 
 TEST(SemivariogramTest, Refusals) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "points.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
+  auto table = LoadPlanarTable(dir, "points.txt", kWorkedExample, {2});
   auto none = LoadPlanarTable(dir, "none.txt", "X Y V\n0 0 1\n10 0 3\n", {});
   auto huge = LoadPlanarTable(dir, "huge.txt", "X Y V\n0 0 1e200\n10 0 3\n", {2});
   const float inf = HUGE_VALF;
@@ -143,7 +136,7 @@ TEST(SemivariogramTest, Refusals) {
   for (const Case& c : cases) {
     Semivariogram result;
     EXPECT_EQ(c.expected,
-              ComputeSemivariogram(*c.table, c.interval, c.bandWidth, c.maxDistance, result))
+              ComputeSemivariogram(*c.table, {c.interval, c.bandWidth, c.maxDistance}, result))
         << c.interval << " " << c.bandWidth << " " << c.maxDistance;
   }
 }
@@ -224,12 +217,12 @@ TEST(SemivariogramTest, RelativeDensitiesSumToAtMostHalf) {
   auto table = LoadPlanarTable(dir, "random.txt", content, {2});
   // A maximum beyond every distance: all pairs are counted.
   Semivariogram result;
-  ASSERT_EQ(SemivariogramStatus::Ok, ComputeSemivariogram(*table, 100, 100, 2000, result));
+  ASSERT_EQ(SemivariogramStatus::Ok, ComputeSemivariogram(*table, {100, 100, 2000}, result));
   int64_t pairs = 0;
   double density = 0;
-  for (int32_t k = 0; k < result.Classes(); ++k) {
-    pairs += result.counts[k];
-    density += result.counts[k] / (200.0 * 199.0);
+  for (int32_t k = 0; k < result.classes(); ++k) {
+    pairs += result.Count(k);
+    density += result.Count(k) / (200.0 * 199.0);
   }
   EXPECT_EQ(200 * 199 / 2, pairs);
   EXPECT_LE(density, 0.5);
@@ -238,7 +231,7 @@ TEST(SemivariogramTest, RelativeDensitiesSumToAtMostHalf) {
 
 TEST(SemivariogramTest, ResultReadsBackAsPointFile) {
   ScratchDir dir;
-  auto table = LoadPlanarTable(dir, "example.txt", "X Y V\n0 0 1\n10 0 3\n30 0 7\n", {2});
+  auto table = LoadPlanarTable(dir, "example.txt", kWorkedExample, {2});
   const std::string resultPath = dir.Path("example.svg");
   WriteTextFile(resultPath, ResultText(*table, 10, 10, 40));
 

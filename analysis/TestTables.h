@@ -1,5 +1,5 @@
-// Test support for the analysis: a scratch folder per test, point tables
-// written into it and loaded, and results captured as text.
+// Test support for the analysis: point tables written into a scratch folder
+// and loaded, the worked example, and results captured as text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,44 +18,25 @@
 #include <vector>
 
 #include "core/DataFile.h"
+#include "core/testing/ScratchDir.h"
 
-// A fresh folder for the running test, deleted with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("dalk_analysis_") + test->test_suite_name() + "_" + test->name();
-    for (char& ch : name) {
-      if (ch == '/') ch = '_';
-    }
-    m_path = std::filesystem::path(testing::TempDir()) / name;
-    std::filesystem::remove_all(m_path);
-    std::filesystem::create_directories(m_path);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
+// The analysis's worked example: property V at x = 0, 10 and 30 on the line
+// y = 0, so the three pairs lie 10, 20 and 30 m apart.
+inline constexpr char kWorkedExample[] =
+    "X Y V\n"
+    "0 0 1\n"
+    "10 0 3\n"
+    "30 0 7\n";
 
-  std::string Path(const std::string& name) const { return (m_path / name).string(); }
-  const std::filesystem::path& path() const { return m_path; }
-  // Names of the files in the folder, sorted.
-  std::string Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const std::string& name : names) text += name + " ";
-    return text;
-  }
-
- private:
-  std::filesystem::path m_path;
-};
+// Its result file with an interval and band width of 10 m and a maximum
+// distance of 40 m.
+inline constexpr char kWorkedExampleResult[] =
+    "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
+    "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
+    "    10\t1\t2.00000000\t0.16666667\t0.21428571\t\n"
+    "    20\t1\t8.00000000\t0.16666667\t0.85714286\t\n"
+    "    30\t1\t18.00000000\t0.16666667\t1.92857143\t\n"
+    "    40\t0\t0.00000000\t0.00000000\t0.00000000\t\n";
 
 inline void WriteTextFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -99,8 +80,8 @@ inline std::string RandomPlanarPoints(int n) {
 }
 
 // Loads `content` (written to `name` in `dir`) as a planar table with the
-// coordinates in columns xCol and yCol and the given columns chosen (flag 1,
-// every other column 0).
+// coordinates in columns xCol and yCol and the given columns chosen (kChosen,
+// every other column kNotChosen).
 inline std::unique_ptr<CDataFile> LoadPlanarTable(const ScratchDir& dir, const std::string& name,
                                                   const std::string& content,
                                                   std::initializer_list<int> chosen, int xCol = 0,
@@ -109,9 +90,9 @@ inline std::unique_ptr<CDataFile> LoadPlanarTable(const ScratchDir& dir, const s
   WriteTextFile(path, content);
   auto table = std::make_unique<CDataFile>();
   EXPECT_GE(table->Load(path.c_str()), 0) << content;
-  table->SetCoordType(0);
+  table->SetCoordType(CDataFile::kPlanar);
   table->SetCoordCols(static_cast<int16_t>(xCol), static_cast<int16_t>(yCol));
-  for (int col = 0; col < table->GetCols(); ++col) table->SetSelect(col, 0);
-  for (int col : chosen) table->SetSelect(col, 1);
+  for (int col = 0; col < table->GetCols(); ++col) table->SetSelect(col, CDataFile::kNotChosen);
+  for (int col : chosen) table->SetSelect(col, CDataFile::kChosen);
   return table;
 }

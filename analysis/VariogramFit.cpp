@@ -33,23 +33,23 @@ class ScaledClasses {
     for (const VariogramClass& c : classes) {
       const double weight = UsableWeight(c);
       if (!(weight > 0)) continue;
-      m_lag.push_back(c.lag);
-      m_weight.push_back(weight);
-      m_gamma.push_back(c.semivariance);
-      m_gammaScale = std::max(m_gammaScale, std::fabs(c.semivariance));
-      m_weightScale = std::max(m_weightScale, weight);
+      lag_.push_back(c.lag);
+      weight_.push_back(weight);
+      gamma_.push_back(c.semivariance);
+      gammaScale_ = std::max(gammaScale_, std::fabs(c.semivariance));
+      weightScale_ = std::max(weightScale_, weight);
     }
-    if (m_gammaScale > 0) {
-      for (double& g : m_gamma) g /= m_gammaScale;
+    if (gammaScale_ > 0) {
+      for (double& g : gamma_) g /= gammaScale_;
     }
-    for (double& w : m_weight) w /= m_weightScale;
-    m_shape.resize(m_lag.size());
+    for (double& w : weight_) w /= weightScale_;
+    shape_.resize(lag_.size());
   }
 
-  size_t Count() const { return m_lag.size(); }
-  bool AllZero() const { return m_gammaScale == 0; }
-  double SmallestLag() const { return *std::min_element(m_lag.begin(), m_lag.end()); }
-  double LargestLag() const { return *std::max_element(m_lag.begin(), m_lag.end()); }
+  size_t Count() const { return lag_.size(); }
+  bool AllZero() const { return gammaScale_ == 0; }
+  double SmallestLag() const { return *std::min_element(lag_.begin(), lag_.end()); }
+  double LargestLag() const { return *std::max_element(lag_.begin(), lag_.end()); }
 
   // The best nugget and partial sill for `range`, in scaled units, and their
   // scaled WSSE. The problem is convex, so its minimum over the quadrant
@@ -57,10 +57,10 @@ class ScaledClasses {
   // lies inside, and otherwise the better of the two edge minima.
   VariogramFit Solve(VariogramModelKind kind, double range) {
     const size_t n = Count();
-    for (size_t k = 0; k < n; ++k) m_shape[k] = ModelShape(kind, m_lag[k] / range);
+    for (size_t k = 0; k < n; ++k) shape_[k] = ModelShape(kind, lag_[k] / range);
     double sw = 0, swf = 0, swg = 0, swff = 0, swfg = 0;
     for (size_t k = 0; k < n; ++k) {
-      const double w = m_weight[k], f = m_shape[k], g = m_gamma[k];
+      const double w = weight_[k], f = shape_[k], g = gamma_[k];
       sw += w;
       swf += w * f;
       swg += w * g;
@@ -71,9 +71,9 @@ class ScaledClasses {
     // Centred sums for the unconstrained solution: no cancellation.
     double sff = 0, sfg = 0;
     for (size_t k = 0; k < n; ++k) {
-      const double df = m_shape[k] - fMean;
-      sff += m_weight[k] * df * df;
-      sfg += m_weight[k] * df * (m_gamma[k] - gMean);
+      const double df = shape_[k] - fMean;
+      sff += weight_[k] * df * df;
+      sfg += weight_[k] * df * (gamma_[k] - gMean);
     }
 
     VariogramFit best;
@@ -107,8 +107,8 @@ class ScaledClasses {
 
   // Back to the units of the data.
   void Unscale(VariogramFit& fit) const {
-    fit.model.nugget *= m_gammaScale;
-    fit.model.partialSill *= m_gammaScale;
+    fit.model.nugget *= gammaScale_;
+    fit.model.partialSill *= gammaScale_;
   }
 
  private:
@@ -116,15 +116,15 @@ class ScaledClasses {
   double Wsse(double nugget, double partialSill) const {
     double sum = 0;
     for (size_t k = 0; k < Count(); ++k) {
-      const double r = m_gamma[k] - nugget - partialSill * m_shape[k];
-      sum += m_weight[k] * r * r;
+      const double r = gamma_[k] - nugget - partialSill * shape_[k];
+      sum += weight_[k] * r * r;
     }
     return sum;
   }
 
-  std::vector<double> m_lag, m_weight, m_gamma, m_shape;
-  double m_gammaScale = 0;
-  double m_weightScale = 0;
+  std::vector<double> lag_, weight_, gamma_, shape_;
+  double gammaScale_ = 0;
+  double weightScale_ = 0;
 };
 
 VariogramFit Failed(FitStatus status, VariogramModelKind kind) {

@@ -23,7 +23,7 @@ namespace {
 
 TEST(DalkAppTest, InitInstanceRunsTheMainWindowModallyAndEndsTheProgram) {
   std::vector<std::string> traces;
-  const TraceSink previous = SetTraceSink([&](const std::string& text) { traces.push_back(text); });
+  const ScopedTraceSink sink([&](const std::string& text) { traces.push_back(text); });
 
   bool shown = false;
   {
@@ -36,7 +36,6 @@ TEST(DalkAppTest, InitInstanceRunsTheMainWindowModallyAndEndsTheProgram) {
     });
     EXPECT_EQ(theApp.InitInstance(), FALSE);
   }
-  SetTraceSink(previous);
 
   EXPECT_TRUE(shown);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);

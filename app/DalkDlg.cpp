@@ -43,16 +43,15 @@ void CDalkDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_GO, m_btnGo);
   DDX_Control(pDX, IDC_DATA_SETTINGS, m_btnDataSettings);
   DDX_Control(pDX, IDC_EXIT, m_btnExit);
-  // The upper bounds are the floats nearest to 1e13, 1e14 and 1e19.
   DDX_Text(pDX, IDC_BAND_WIDTH, m_fBandWidth);
-  DDV_MinMaxFloat(pDX, m_fBandWidth, 0.0f, 1.e+013f);
+  DDV_MinMaxFloat(pDX, m_fBandWidth, kBandWidthRange.lowest, kBandWidthRange.highest);
   DDX_Text(pDX, IDC_INPUT_FILE, m_strInputFile);
   DDX_Text(pDX, IDC_MAX_DISTANCE, m_fMaxDistance);
-  DDV_MinMaxFloat(pDX, m_fMaxDistance, 0.0f, 1.e+014f);
+  DDV_MinMaxFloat(pDX, m_fMaxDistance, kMaxDistanceRange.lowest, kMaxDistanceRange.highest);
   DDX_Text(pDX, IDC_SEMI_INTERVAL, m_fInterval);
-  DDV_MinMaxFloat(pDX, m_fInterval, 0.0f, 1.e+019f);
+  DDV_MinMaxFloat(pDX, m_fInterval, kIntervalRange.lowest, kIntervalRange.highest);
   DDX_Text(pDX, IDC_STEPS, m_nSteps);
-  DDV_MinMaxInt(pDX, m_nSteps, 0, 2147483647);
+  DDV_MinMaxInt(pDX, m_nSteps, kStepsRange.lowest, kStepsRange.highest);
 }
 
 BEGIN_MESSAGE_MAP(CDalkDlg, CDialog)
@@ -247,12 +246,12 @@ void CDalkDlg::OnGo() {
     CWaitCursor wait;
     CProgressDlg progress("Going through the pairs of points...", this);
     m_pRun = &progress;
-    progress.Run([this, &result](ProgressTask& task) {
+    const LagParameters lags = GetLagParameters();
+    progress.Run([this, &lags, &result](ProgressTask& task) {
       RunControl control;
       control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
       control.cancel = &task.CancelFlag();
-      result = RunSemivariogram(m_data, m_fInterval, m_fBandWidth, m_fMaxDistance, m_strOutputFile,
-                                control);
+      result = RunSemivariogram(m_data, lags, m_strOutputFile, control);
     });
     m_pRun = nullptr;
   }

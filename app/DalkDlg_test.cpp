@@ -749,7 +749,7 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
 
     const CDataFile& data = dlg.GetData();
     const CString plain = m_folder.PathOf("plain.svg");
-    ASSERT_EQ(RunSemivariogram(data, dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance, plain)
+    ASSERT_EQ(RunSemivariogram(data, {dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance}, plain)
                   .outcome,
               RunOutcome::Written);
     EXPECT_EQ(ReadFile(m_folder.PathOf("survey.svg")), ReadFile(plain));

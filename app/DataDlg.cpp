@@ -71,7 +71,7 @@ BOOL CDataDlg::OnInitDialog() {
   m_cmbXCol.SetCurSel(x);
   m_cmbYCol.SetCurSel(y);
   for (int c = 0; c < m_pDataFile->GetCols(); c++) {
-    if (m_pDataFile->GetSelect(c) == 1) m_lstProperties.SetSel(c, TRUE);
+    if (m_pDataFile->GetSelect(c) == CDataFile::kChosen) m_lstProperties.SetSel(c, TRUE);
   }
   return TRUE;
 }
@@ -117,10 +117,11 @@ void CDataDlg::OnOkButton() {
     MessageBox("Please at least choose one property.");
     return;
   }
-  for (int c = 0; c < m_pDataFile->GetCols(); c++) m_pDataFile->SetSelect(c, 0);
+  for (int c = 0; c < m_pDataFile->GetCols(); c++) m_pDataFile->SetSelect(c, CDataFile::kNotChosen);
   std::vector<int> selected(static_cast<size_t>(n));
   const int count = m_lstProperties.GetSelItems(n, selected.data());
-  for (int i = 0; i < count; i++) m_pDataFile->SetSelect(selected[static_cast<size_t>(i)], 1);
+  for (int i = 0; i < count; i++)
+    m_pDataFile->SetSelect(selected[static_cast<size_t>(i)], CDataFile::kChosen);
 
   CDialog::OnOK();
 }

@@ -49,10 +49,10 @@ bool LoadPoints(int n, CDataFile& table) {
   const bool loaded = written && table.Load(path.c_str()) == n;
   std::filesystem::remove(path);
   if (!loaded) return false;
-  table.SetCoordType(0);
-  table.SetSelect(0, 0);
-  table.SetSelect(1, 0);
-  for (int col = 2; col < 2 + kProperties; ++col) table.SetSelect(col, 1);
+  table.SetCoordType(CDataFile::kPlanar);
+  table.SetSelect(0, CDataFile::kNotChosen);
+  table.SetSelect(1, CDataFile::kNotChosen);
+  for (int col = 2; col < 2 + kProperties; ++col) table.SetSelect(col, CDataFile::kChosen);
   return true;
 }
 
@@ -76,8 +76,7 @@ void BM_LargeRun(benchmark::State& state) {
   ResetPeak();
   const double before = StatusBytes("VmRSS");
   for (auto _ : state) {
-    const RunResult run =
-        RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result.c_str());
+    const RunResult run = RunSemivariogram(table, p, result.c_str());
     if (run.outcome != RunOutcome::Written) {
       state.SkipWithError(run.message.GetString());
       return;

@@ -55,10 +55,10 @@ std::unique_ptr<CDataFile> LoadPoints(int n) {
   const bool loaded = written && table->Load(path.c_str()) == n;
   std::filesystem::remove(path);
   if (!loaded) return nullptr;
-  table->SetCoordType(0);
-  table->SetSelect(0, 0);
-  table->SetSelect(1, 0);
-  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, 1);
+  table->SetCoordType(CDataFile::kPlanar);
+  table->SetSelect(0, CDataFile::kNotChosen);
+  table->SetSelect(1, CDataFile::kNotChosen);
+  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, CDataFile::kChosen);
   return table;
 }
 
@@ -83,16 +83,15 @@ Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
   Semivariogram result;
   std::FILE* out = std::tmpfile();
   timing.ok = out != nullptr &&
-              ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result,
-                                   control) == SemivariogramStatus::Ok &&
+              ComputeSemivariogram(table, p, result, control) == SemivariogramStatus::Ok &&
               WriteResultFile(out, result);
   if (out != nullptr) std::fclose(out);
   timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   timing.memory = StatusBytes("VmHWM") - before;
-  const double n = result.points;
+  const double n = result.points();
   timing.pairs = 0.5 * n * (n - 1);
-  for (int32_t k = 0; timing.ok && k < result.Classes(); ++k) {
-    timing.inReach += static_cast<double>(result.counts[k]);
+  for (int32_t k = 0; timing.ok && k < result.classes(); ++k) {
+    timing.inReach += static_cast<double>(result.Count(k));
   }
   return timing;
 }

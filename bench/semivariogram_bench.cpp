@@ -61,10 +61,10 @@ const CDataFile* PointTable(int n, bool missing = false) {
   const int rows = table->Load(path.c_str());
   std::filesystem::remove(path);
   if (rows != n) return nullptr;
-  table->SetCoordType(0);
-  table->SetSelect(0, 0);
-  table->SetSelect(1, 0);
-  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, 1);
+  table->SetCoordType(CDataFile::kPlanar);
+  table->SetSelect(0, CDataFile::kNotChosen);
+  table->SetSelect(1, CDataFile::kNotChosen);
+  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, CDataFile::kChosen);
   return table.get();
 }
 
@@ -99,8 +99,7 @@ void RunOnTable(benchmark::State& state, Write write, bool missing = false) {
 void BM_Semivariogram(benchmark::State& state) {
   RunOnTable(state, [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
     Semivariogram result;
-    return ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result) ==
-               SemivariogramStatus::Ok &&
+    return ComputeSemivariogram(table, p, result) == SemivariogramStatus::Ok &&
            WriteResultFile(out, result);
   });
 }
@@ -118,9 +117,8 @@ void BM_SemivariogramMissing(benchmark::State& state) {
       state,
       [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
         Semivariogram result;
-        return ComputeSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, result) ==
-                   SemivariogramStatus::Ok &&
-               result.valuePairs != nullptr && WriteResultFile(out, result);
+        return ComputeSemivariogram(table, p, result) == SemivariogramStatus::Ok &&
+               result.countsValuePairs() && WriteResultFile(out, result);
       },
       true);
 }
@@ -133,7 +131,7 @@ BENCHMARK(BM_SemivariogramMissing)
 
 void BM_ReferenceLoop(benchmark::State& state) {
   RunOnTable(state, [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
-    WriteReferenceSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, out);
+    WriteReferenceSemivariogram(table, p, out);
     return true;
   });
 }

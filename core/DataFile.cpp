@@ -31,7 +31,7 @@ int64_t CountLineEnds(std::string_view text) {
 }  // namespace
 
 CDataFile::CDataFile()
-    : m_nCoordType(1), m_nXCol(0), m_nYCol(1), m_nHeadLines(0), m_nRows(0), m_nCols(0) {}
+    : m_nCoordType(kLonLat), m_nXCol(0), m_nYCol(1), m_nHeadLines(0), m_nRows(0), m_nCols(0) {}
 
 CDataFile::~CDataFile() { AfxTrace("CDATAFILE DECONSTRUCT\n"); }
 
@@ -50,7 +50,7 @@ void CDataFile::ReleaseTable() {
 void CDataFile::Reset() {
   ReleaseTable();
   m_loadError = LoadError();
-  m_nCoordType = 1;
+  m_nCoordType = kLonLat;
   m_nXCol = 0;
   m_nYCol = 1;
 }
@@ -67,16 +67,7 @@ int CDataFile::Fail(LoadErrorCode code) {
   return Fail(std::move(error));
 }
 
-int CDataFile::Scan(const CString& path) {
-  ReleaseTable();
-  m_loadError = LoadError();
-  PointInput input;
-  LoadError error;
-  if (!input.Open(path, error)) return Fail(std::move(error));
-  return ScanInput(input);
-}
-
-int CDataFile::ScanInput(PointInput& input) {
+int CDataFile::Scan(PointInput& input) {
   try {
     FirstLineSplitter first;
     const auto fieldCount = [&first] {
@@ -93,7 +84,7 @@ int CDataFile::ScanInput(PointInput& input) {
     for (std::string_view piece = input.Next(); !piece.empty(); piece = input.Next()) {
       if (!first.done()) {
         first.Feed(piece);
-        if (first.too_long()) return Fail(LoadErrorCode::kFirstLineTooLong);
+        if (first.tooLong()) return Fail(LoadErrorCode::kFirstLineTooLong);
         if (first.done() && outsideFormat()) return Fail(fieldCount());
       }
       lineEnds += CountLineEnds(piece);
@@ -123,7 +114,7 @@ int CDataFile::ScanInput(PointInput& input) {
     m_pNames = std::make_unique<CString[]>(static_cast<std::size_t>(cols));
     m_pSelect = std::make_unique<int16_t[]>(static_cast<std::size_t>(cols));
     for (int j = 0; j < cols; ++j) {
-      m_pSelect[j] = -1;
+      m_pSelect[j] = kNeverSet;
       if (first.header()) {
         m_pNames[j] = CString(first.names()[static_cast<std::size_t>(j)]);
       } else {
@@ -153,7 +144,7 @@ int CDataFile::Load(const CString& path, PointInput& input) {
   m_loadError = LoadError();
   LoadError error;
   if (!input.Open(m_strFileName, error)) return Fail(std::move(error));
-  if (ScanInput(input) < 0) return -1;
+  if (Scan(input) < 0) return -1;
   if (!input.Rewind(error)) return Fail(std::move(error));
   try {
     RowParser parser(m_pData.get(), m_pMax.get(), m_pMin.get(), m_missing, m_nRows, m_nCols,
@@ -206,7 +197,7 @@ CString CDataFile::GetName(int col) const {
 }
 
 int CDataFile::GetSelect(int col) const {
-  if (col < 0 || col >= m_nCols) return -1;
+  if (col < 0 || col >= m_nCols) return kNeverSet;
   return m_pSelect[col];
 }
 

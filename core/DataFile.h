@@ -3,6 +3,11 @@
 // selection flag per column, and turns the coordinate columns into planar
 // metres. It knows which cells hold no number (missing cells). Loading
 // returns the row count or -1 with a reason; the caller words every message.
+//
+// Queries outside the table do not fail: each says below what it answers for
+// a row or column outside 0 .. GetRows() - 1 and 0 .. GetCols() - 1 (every
+// column is outside an empty table). -1.0 is also a possible real value;
+// callers that must tell them apart check the indices themselves.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +21,18 @@ class PointInput;
 
 class CDataFile {
  public:
+  // Selection flags, one per column (GetSelect, SetSelect).
+  static constexpr int16_t kNeverSet = -1;  // as loaded: no choice was stored yet
+  static constexpr int16_t kNotChosen = 0;
+  static constexpr int16_t kChosen = 1;  // a property to analyse
+
+  // Coordinate types (GetCoordType, SetCoordType). Every value other than
+  // kPlanar counts as longitude and latitude.
+  static constexpr int16_t kPlanar = 0;  // x and y in metres
+  static constexpr int16_t kLonLat = 1;  // longitude and latitude in degrees; the default
+
+  // An empty table: no rows, no columns, type kLonLat, coordinate columns 0
+  // and 1, no path.
   CDataFile();
   virtual ~CDataFile();
 
@@ -30,16 +47,14 @@ class CDataFile {
   // or changed while it was read; GetLoadError() then tells which. A pipe or
   // a device is read once and gives the table of the same bytes in a file.
   // A failed load leaves the table empty. The coordinate settings are kept
-  // either way; the path is stored.
+  // either way; the path is stored. Every column's flag starts as kNeverSet.
   int Load(const CString& path);
   // The same, reading through `input`, which has not been opened yet (tests
   // give one with a small memory limit, or one that changes the file between
   // the passes).
   int Load(const CString& path, PointInput& input);
-  // First pass of Load: counts rows and columns, takes the header, allocates
-  // the arrays filled with zeros. Returns the row count or -1, as Load does.
-  int Scan(const CString& path);
-  // Releases the arrays and returns to the empty state; keeps the path.
+  // Releases the arrays and returns to the empty state (coordinate settings
+  // included); keeps the path.
   void Reset();
   // Why the last Load returned -1; code kNone after a successful one.
   const LoadError& GetLoadError() const { return m_loadError; }
@@ -47,9 +62,10 @@ class CDataFile {
   int GetCols() const { return m_nCols; }
   int GetRows() const { return m_nRows; }
   int GetHeadLines() const { return m_nHeadLines; }
-  // -1.0 outside the table; 0.0 for a missing cell.
+  // The value at (row, col); 0.0 for a missing cell, -1.0 outside the table.
   double GetValue(int row, int col) const;
-  // The extremes of the column's numbers; 0.0 both when it has none.
+  // The extremes of the column's numbers; 0.0 both when it has none, -1.0
+  // both outside the table.
   double GetMax(int col) const;
   double GetMin(int col) const;
   // Missing cells: their row has no field for them, or their field does not
@@ -57,23 +73,30 @@ class CDataFile {
   bool IsMissing(int row, int col) const { return m_missing.IsMissing(row, col); }
   int GetMissingCount(int col) const { return m_missing.Count(col); }
   bool HasMissing() const { return m_missing.Any(); }
-  // The column's first missing cell (row -1 when it has none).
+  // The column's first missing cell; row -1 when it has none, and outside
+  // the table.
   const MissingCell& GetFirstMissing(int col) const { return m_missing.First(col); }
-  // `col` must lie in 0 .. GetCols() - 1.
+  // The header's field, or "FIELD<col>" for a file without a header; empty
+  // outside the table.
   CString GetName(int col) const;
+  // The column's flag: kNeverSet until SetSelect stores another; kNeverSet
+  // outside the table.
   int GetSelect(int col) const;
+  // Does nothing outside the table.
   void SetSelect(int col, int16_t flag);
 
   void SetCoordType(int16_t type) { m_nCoordType = type; }
   int GetCoordType() const { return m_nCoordType; }
+  // Stored as given, also outside the table (see GetCoords).
   void SetCoordCols(int16_t xCol, int16_t yCol);
   int GetXCol() const { return m_nXCol; }
   int GetYCol() const { return m_nYCol; }
 
-  // Sum of the column's numbers, in row order.
+  // Sum of the column's numbers, in row order. Outside the table every row
+  // adds GetValue's -1.0, so the sum is -GetRows().
   double Sum(int col) const;
   // Sample variance of the column's numbers (divisor m - 1 for m numbers);
-  // 0.0 for one number or none.
+  // 0.0 for one number or none, and outside the table.
   double Variance(int col) const;
   // The name between the last directory separator and the last dot of the
   // path last given to Load.
@@ -82,9 +105,11 @@ class CDataFile {
 
   // Planar coordinates in metres of every row into x and y, which the
   // caller allocates with GetRows() elements each. A missing cell counts as
-  // 0.0 (the caller leaves such points out).
+  // 0.0 (the caller leaves such points out). A coordinate column outside the
+  // table reads -1.0 in every row: -1.0 planar, 0.0 converted.
   void GetCoords(double* x, double* y) const;
-  // Half the diagonal of the coordinate extent, metres.
+  // Half the diagonal of the coordinate extent, metres; a coordinate column
+  // outside the table adds no extent.
   double GetHalfDiagonal() const;
   // Replaces (x, y), longitude and latitude in degrees, by metres east and
   // north of the corner (lon0, lat0) on the WGS84 ellipsoid.
@@ -98,8 +123,10 @@ class CDataFile {
   // Releases the arrays and zeroes the counts; keeps the coordinate settings
   // and the path.
   void ReleaseTable();
-  // The first pass over the opened `input`, as Scan.
-  int ScanInput(PointInput& input);
+  // The first pass of Load over the opened `input`: counts rows and
+  // columns, takes the header, allocates the arrays filled with zeros.
+  // Returns the row count or -1, as Load does.
+  int Scan(PointInput& input);
   // Ends a failed Load: nothing of the file stays in the table, `error`
   // tells why. Returns -1.
   int Fail(LoadError error);

@@ -36,7 +36,7 @@ void CDataFile::GetCoords(double* x, double* y) const {
     x[i] = GetValue(i, m_nXCol);
     y[i] = GetValue(i, m_nYCol);
   }
-  if (m_nCoordType == 0) return;
+  if (m_nCoordType == kPlanar) return;
   // The corner is the minimum longitude and latitude, so nothing converts
   // to a negative coordinate.
   const double lon0 = GetMin(m_nXCol);
@@ -49,7 +49,7 @@ double CDataFile::GetHalfDiagonal() const {
   const double maxX = GetMax(m_nXCol);
   const double minY = GetMin(m_nYCol);
   const double maxY = GetMax(m_nYCol);
-  if (m_nCoordType == 0) {
+  if (m_nCoordType == kPlanar) {
     const double dx = minX - maxX;
     const double dy = minY - maxY;
     return 0.5 * std::sqrt(dx * dx + dy * dy);

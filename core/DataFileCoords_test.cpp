@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/DataFile.h"
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchFile.h"
 
 namespace {
 
@@ -40,41 +40,84 @@ TEST(DataFileCoordsTest, PlanarCoordinatesAreTheRawValues) {
   EXPECT_EQ(y, (std::vector<double>{0, 4, -2}));
 
   ScratchFile box("X Y V\n0 0 1\n3 4 2\n");
-  CDataFile three_four;
-  ASSERT_EQ(three_four.Load(box.path().c_str()), 2);
-  three_four.SetCoordType(0);
-  EXPECT_EQ(three_four.GetHalfDiagonal(), 2.5);
+  CDataFile threeFour;
+  ASSERT_EQ(threeFour.Load(box.path().c_str()), 2);
+  threeFour.SetCoordType(0);
+  EXPECT_EQ(threeFour.GetHalfDiagonal(), 2.5);
   // The same numbers as degrees are converted: the type is never guessed.
-  three_four.SetCoordType(1);
-  EXPECT_GT(three_four.GetHalfDiagonal(), 250000.0);
+  threeFour.SetCoordType(1);
+  EXPECT_GT(threeFour.GetHalfDiagonal(), 250000.0);
 }
 
+// The expected metres come from the textbook radii of curvature on WGS84
+// (a = 6378137, b = 6356752.3142, e^2 = 1 - b^2 / a^2) at the mean latitude
+// phi of corner and point: N = a / sqrt(1 - e^2 sin^2 phi) east,
+// M = a (1 - e^2) / (1 - e^2 sin^2 phi)^1.5 north, each lifted by 170 m and
+// taken per degree with pi as 3.1415926; worked out in Python apart from the
+// code.
 TEST(DataFileCoordsTest, GeographicPointsConvertFromTheirMinimumCorner) {
   CDataFile table;
   ASSERT_EQ(table.Load(DALK_TESTDATA_DIR "/lonlat.txt"), 5);
+  const struct {
+    double x, y;
+  } expected[] = {
+      {12583154.077980, 5549096.134771},  // 116.40 E 39.90 N
+      {12585017.966603, 5550205.041884},  // 116.42 E 39.91 N
+      {12582785.061777, 5554640.687337},  // 116.41 E 39.95 N
+      {12580134.528322, 5552422.861210},  // 116.38 E 39.93 N
+      {0, 0},                             // -0.5 E -10.25 N holds both minima
+  };
   std::vector<double> x(5), y(5);
   table.GetCoords(x.data(), y.data());
   for (int i = 0; i < 5; ++i) {
-    EXPECT_GE(x[i], 0.0) << i;
-    EXPECT_GE(y[i], 0.0) << i;
-    double px = table.GetValue(i, 0), py = table.GetValue(i, 1);
-    CDataFile::ToMetres(table.GetMin(0), table.GetMin(1), px, py);
-    EXPECT_EQ(x[i], px) << i;
-    EXPECT_EQ(y[i], py) << i;
+    EXPECT_NEAR(x[i], expected[i].x, 1e-6) << i;
+    EXPECT_NEAR(y[i], expected[i].y, 1e-6) << i;
   }
-  // The last point holds both minima.
   EXPECT_EQ(x[4], 0.0);
   EXPECT_EQ(y[4], 0.0);
+  // Half the diagonal from the corner to (116.42 E, 39.95 N), the same way.
+  EXPECT_NEAR(table.GetHalfDiagonal(), 6877637.665379, 1e-6);
+
   // Other columns can be the coordinates.
   table.SetCoordCols(2, 1);
   table.GetCoords(x.data(), y.data());
   EXPECT_EQ(x[4], 0.0);
   EXPECT_GT(x[0], 0.0);
+}
 
-  table.SetCoordCols(0, 1);
-  double dx = table.GetMax(0), dy = table.GetMax(1);
-  CDataFile::ToMetres(table.GetMin(0), table.GetMin(1), dx, dy);
-  EXPECT_EQ(table.GetHalfDiagonal(), 0.5 * std::sqrt(dx * dx + dy * dy));
+// Over a few kilometres the flat conversion keeps the distances on the
+// ellipsoid, lengthened by the 170 m height (170 / 6.38e6 = 2.7e-5). The
+// geodesic distances from the corner (116.38 E, 39.90 N) are Vincenty's
+// inverse formula on WGS84, worked out in Python.
+TEST(DataFileCoordsTest, SmallExtentKeepsTheGeodesicDistances) {
+  ScratchFile file("lon lat v\n116.38 39.90 1\n116.40 39.90 2\n116.42 39.91 3\n116.41 39.95 4\n");
+  CDataFile table;
+  ASSERT_EQ(table.Load(file.path().c_str()), 4);
+  const double geodesic[] = {0, 1710.3659, 3596.1831, 6115.4051};
+  std::vector<double> x(4), y(4);
+  table.GetCoords(x.data(), y.data());
+  for (int i = 1; i < 4; ++i) {
+    const double flat = std::hypot(x[i], y[i]);
+    EXPECT_NEAR(flat / geodesic[i], 1 + 2.66e-5, 1e-6) << i;
+  }
+  EXPECT_EQ(y[1], 0.0);  // on the corner's parallel
+}
+
+// A coordinate column outside the table reads -1.0 in every row.
+TEST(DataFileCoordsTest, CoordinateColumnOutsideTheTable) {
+  ScratchFile file("X Y V\n0 0 1\n3 4 2\n");
+  CDataFile table;
+  ASSERT_EQ(table.Load(file.path().c_str()), 2);
+  table.SetCoordCols(7, 1);
+  std::vector<double> x(2), y(2);
+  table.SetCoordType(CDataFile::kPlanar);
+  table.GetCoords(x.data(), y.data());
+  EXPECT_EQ(x, (std::vector<double>{-1, -1}));
+  EXPECT_EQ(y, (std::vector<double>{0, 4}));
+  EXPECT_EQ(table.GetHalfDiagonal(), 2.0);  // the y extent alone
+  table.SetCoordType(CDataFile::kLonLat);
+  table.GetCoords(x.data(), y.data());
+  EXPECT_EQ(x, (std::vector<double>{0, 0}));
 }
 
 TEST(DataFileCoordsTest, NoExtentGivesZero) {
@@ -98,10 +141,10 @@ TEST(DataFileCoordsTest, NoExtentGivesZero) {
       std::vector<double> x(4, -7.0), y(4, -7.0);
       table.GetCoords(x.data(), y.data());
       for (int i = 0; i < 4; ++i) {
-        const double expected_x = i < c.rows ? (type == 0 ? 10.5 : 0.0) : -7.0;
-        const double expected_y = i < c.rows ? (type == 0 ? 45.25 : 0.0) : -7.0;
-        EXPECT_EQ(x[i], expected_x) << i;
-        EXPECT_EQ(y[i], expected_y) << i;
+        const double expectedX = i < c.rows ? (type == 0 ? 10.5 : 0.0) : -7.0;
+        const double expectedY = i < c.rows ? (type == 0 ? 45.25 : 0.0) : -7.0;
+        EXPECT_EQ(x[i], expectedX) << i;
+        EXPECT_EQ(y[i], expectedY) << i;
       }
     }
   }

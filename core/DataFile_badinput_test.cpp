@@ -28,7 +28,8 @@
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
 #include "core/PointInput.h"
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchDir.h"
+#include "core/testing/ScratchFile.h"
 
 namespace {
 
@@ -61,33 +62,33 @@ void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // A file written piece by piece, so that the test itself never holds it.
 class GeneratedFile {
  public:
-  GeneratedFile() : m_path(testing::TempDir() + "dalk_badinput_" + std::to_string(getpid())) {
-    m_file = std::fopen(m_path.c_str(), "wb");
-    EXPECT_NE(m_file, nullptr) << m_path;
+  GeneratedFile() : path_(dir_.Path("generated.txt")) {
+    file_ = std::fopen(path_.c_str(), "wb");
+    EXPECT_NE(file_, nullptr) << path_;
   }
   ~GeneratedFile() {
-    if (m_file != nullptr) std::fclose(m_file);
-    std::remove(m_path.c_str());
+    if (file_ != nullptr) std::fclose(file_);
   }
   GeneratedFile(const GeneratedFile&) = delete;
   GeneratedFile& operator=(const GeneratedFile&) = delete;
 
   void Append(const std::string& text, std::size_t times = 1) {
-    for (std::size_t i = 0; i < times && m_file != nullptr; ++i) {
-      ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), m_file), text.size());
+    for (std::size_t i = 0; i < times && file_ != nullptr; ++i) {
+      ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file_), text.size());
     }
   }
   const std::string& Close() {
-    if (m_file != nullptr) {
-      EXPECT_EQ(std::fclose(m_file), 0);
+    if (file_ != nullptr) {
+      EXPECT_EQ(std::fclose(file_), 0);
     }
-    m_file = nullptr;
-    return m_path;
+    file_ = nullptr;
+    return path_;
   }
 
  private:
-  std::string m_path;
-  std::FILE* m_file;
+  ScratchDir dir_;
+  std::string path_;
+  std::FILE* file_;
 };
 
 // What every table that loaded must satisfy, whatever its file held.
@@ -325,32 +326,29 @@ std::thread WriteAndClose(int fd, std::string text, bool endless = false) {
 // read the FIFO twice gives a wrong table instead of waiting forever.
 class FifoWithWriter {
  public:
-  FifoWithWriter(std::string text, std::string other)
-      : m_path(testing::TempDir() + "dalk_fifo_" + std::to_string(getpid())) {
-    std::remove(m_path.c_str());
-    EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0) << m_path;
-    m_notify = inotify_init1(IN_CLOEXEC);
-    EXPECT_GE(inotify_add_watch(m_notify, m_path.c_str(), IN_CLOSE_NOWRITE), 0);
-    m_writer = std::thread([this, text = std::move(text), other = std::move(other)] {
+  FifoWithWriter(std::string text, std::string other) : path_(dir_.Path("fifo")) {
+    EXPECT_EQ(mkfifo(path_.c_str(), 0600), 0) << path_;
+    notify_ = inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(inotify_add_watch(notify_, path_.c_str(), IN_CLOSE_NOWRITE), 0);
+    writer_ = std::thread([this, text = std::move(text), other = std::move(other)] {
       int fd = WaitForReader();
       if (fd < 0) return;
       WriteAndClose(fd, text).join();
       inotify_event event;
-      if (read(m_notify, &event, sizeof event) < 0) return;  // the first reader closed
+      if (read(notify_, &event, sizeof event) < 0) return;  // the first reader closed
       fd = WaitForReader();
       if (fd >= 0) WriteAndClose(fd, other).join();
     });
   }
   ~FifoWithWriter() {
-    m_stop = true;
-    m_writer.join();
-    close(m_notify);
-    std::remove(m_path.c_str());
+    stop_ = true;
+    writer_.join();
+    close(notify_);
   }
   FifoWithWriter(const FifoWithWriter&) = delete;
   FifoWithWriter& operator=(const FifoWithWriter&) = delete;
 
-  const std::string& path() const { return m_path; }
+  const std::string& path() const { return path_; }
 
  private:
   // The write end once a reader has opened the FIFO; -1 when stopped first
@@ -358,18 +356,19 @@ class FifoWithWriter {
   int WaitForReader() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int fd = -1;
-    while ((fd = open(m_path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-      if (m_stop || std::chrono::steady_clock::now() > deadline) return -1;
+    while ((fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+      if (stop_ || std::chrono::steady_clock::now() > deadline) return -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     fcntl(fd, F_SETFL, 0);  // blocking writes from here on
     return fd;
   }
 
-  std::string m_path;
-  int m_notify;
-  std::atomic<bool> m_stop{false};
-  std::thread m_writer;
+  ScratchDir dir_;
+  std::string path_;
+  int notify_;
+  std::atomic<bool> stop_{false};
+  std::thread writer_;
 };
 
 // Point text with a byte order mark, CR LF line ends, missing cells and a
@@ -414,19 +413,20 @@ TEST(DataFileBadInputTest, PipesAndFifosGiveTheTableOfTheSameFile) {
 // file between the two passes.
 class ChangingInput : public PointInput {
  public:
-  explicit ChangingInput(std::function<void()> change) : m_change(std::move(change)) {}
+  explicit ChangingInput(std::function<void()> change) : change_(std::move(change)) {}
   bool Rewind(LoadError& error) override {
-    m_change();
+    change_();
     return PointInput::Rewind(error);
   }
 
  private:
-  std::function<void()> m_change;
+  std::function<void()> change_;
 };
 
 TEST(DataFileBadInputTest, FileChangedBetweenThePasses) {
   const std::string counted = "X Y Z\n1 2 3\n4 5 6\n7 8 9\n";
-  const std::string path = testing::TempDir() + "dalk_changing_" + std::to_string(getpid());
+  const ScratchDir dir;
+  const std::string path = dir.Path("changing.txt");
   const auto rewrite = [&path](const std::string& text) {
     return [&path, text] { std::ofstream(path, std::ios::binary | std::ios::trunc) << text; };
   };
@@ -466,7 +466,6 @@ TEST(DataFileBadInputTest, FileChangedBetweenThePasses) {
   ChangingInput unchanged([] {});
   CDataFile table;
   EXPECT_EQ(table.Load(path.c_str(), unchanged), 3);
-  std::remove(path.c_str());
 }
 
 // Inputs without end, and a first line without end: reading stops at the

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchFile.h"
 #include "platform/base/Trace.h"
 
 namespace {
@@ -278,20 +278,34 @@ TEST(DataFileTest, LongNumbersAndNamesAreReadWhole) {
   EXPECT_EQ(table.GetValue(0, 0), 10.0 / 3);
 }
 
-TEST(DataFileTest, AccessorsAnswerMinusOneOutsideTheTable) {
+TEST(DataFileTest, QueriesOutsideTheTableAnswerWithoutFailing) {
   CDataFile table;
   EXPECT_EQ(table.GetValue(0, 0), -1.0);  // empty table
   EXPECT_EQ(table.GetMax(0), -1.0);
-  ASSERT_EQ(LoadText(table, "X Y Z\n1 2 3\n4 5 6\n"), 2);
-  const int bad_rows[] = {-1, 2};
-  const int bad_cols[] = {-1, 3};
-  for (int row : bad_rows) EXPECT_EQ(table.GetValue(row, 0), -1.0) << row;
-  for (int col : bad_cols) {
-    EXPECT_EQ(table.GetValue(0, col), -1.0) << col;
-    EXPECT_EQ(table.GetMax(col), -1.0) << col;
-    EXPECT_EQ(table.GetMin(col), -1.0) << col;
+  EXPECT_EQ(table.GetSelect(0), -1);
+  ASSERT_EQ(LoadText(table, "X Y Z\n1 2 3\n4 NA 6\n"), 2);
+  const int badRows[] = {-1, 2};
+  const int badCols[] = {-1, 3};
+  for (int row : badRows) {
+    EXPECT_EQ(table.GetValue(row, 0), -1.0) << row;
+    EXPECT_FALSE(table.IsMissing(row, 1)) << row;
+  }
+  for (int col : badCols) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(table.GetValue(0, col), -1.0);
+    EXPECT_EQ(table.GetMax(col), -1.0);
+    EXPECT_EQ(table.GetMin(col), -1.0);
+    EXPECT_EQ(table.GetName(col), "");
+    table.SetSelect(col, 1);  // ignored
+    EXPECT_EQ(table.GetSelect(col), -1);
+    EXPECT_FALSE(table.IsMissing(0, col));
+    EXPECT_EQ(table.GetMissingCount(col), 0);
+    EXPECT_EQ(table.GetFirstMissing(col).row, -1);
+    EXPECT_EQ(table.Sum(col), -2.0);  // GetValue's -1.0 for each of the two rows
+    EXPECT_EQ(table.Variance(col), 0.0);
   }
   EXPECT_EQ(table.GetValue(1, 2), 6.0);
+  EXPECT_TRUE(table.IsMissing(1, 1));
 }
 
 TEST(DataFileTest, SumAndSampleVariance) {
@@ -300,7 +314,6 @@ TEST(DataFileTest, SumAndSampleVariance) {
   EXPECT_EQ(two.Sum(0), 4.0);
   EXPECT_EQ(two.Variance(0), 2.0);  // mean 2, divisor n - 1 = 1
   EXPECT_EQ(two.Variance(2), 0.0);
-  EXPECT_EQ(two.Sum(7), -2.0);  // a column outside the table adds -1 per row
   CDataFile one;
   ASSERT_EQ(LoadText(one, "X Y Z\n1 2 3\n"), 1);
   EXPECT_EQ(one.Variance(0), 0.0);
@@ -374,7 +387,7 @@ TEST(DataFileTest, LoadingAgainReplacesTheTable) {
 
 TEST(DataFileTest, ResetAfterAFailedLoadReleasesNothingTwice) {
   std::string trace;
-  TraceSink previous = SetTraceSink([&trace](const std::string& text) { trace += text; });
+  const ScopedTraceSink sink([&trace](const std::string& text) { trace += text; });
   {
     CDataFile table;
     ASSERT_EQ(LoadText(table, "X Y Z\n1 2 3\n"), 1);
@@ -385,7 +398,6 @@ TEST(DataFileTest, ResetAfterAFailedLoadReleasesNothingTwice) {
     EXPECT_EQ(LoadText(table, "1 2\n"), -1);
     EXPECT_EQ(trace, "");
   }
-  SetTraceSink(previous);
   EXPECT_EQ(trace, "CDATAFILE DECONSTRUCT\n");
 }
 

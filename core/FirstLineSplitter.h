@@ -31,28 +31,28 @@ class FirstLineSplitter {
   void Finish() { EndField(); }
 
   // True once the line end was seen.
-  bool done() const { return m_bDone; }
+  bool done() const { return done_; }
   // Fields counted so far.
-  int64_t fields() const { return m_nFields; }
+  int64_t fields() const { return fields_; }
   // Bytes of the line so far, its line end excluded.
-  int64_t bytes() const { return m_nBytes; }
-  bool too_long() const { return m_nBytes > kMaxBytes; }
-  bool header() const { return m_bHeader; }
+  int64_t bytes() const { return bytes_; }
+  bool tooLong() const { return bytes_ > kMaxBytes; }
+  bool header() const { return header_; }
   // The header's first kMaxFields fields in order; empty when the line is
   // not a header.
-  const std::vector<std::string>& names() const { return m_names; }
+  const std::vector<std::string>& names() const { return names_; }
 
  private:
   void StartField();
   void AddToField(const char* begin, const char* end);
   void EndField();
 
-  int64_t m_nFields = 0;
-  int64_t m_nBytes = 0;
-  bool m_bInField = false;
-  bool m_bDone = false;
-  bool m_bDecided = false;  // whether the line is a header is known
-  bool m_bHeader = false;
-  NumberScanner m_firstField;
-  std::vector<std::string> m_names;
+  int64_t fields_ = 0;
+  int64_t bytes_ = 0;
+  bool inField_ = false;
+  bool done_ = false;
+  bool decided_ = false;  // whether the line is a header is known
+  bool header_ = false;
+  NumberScanner firstField_;
+  std::vector<std::string> names_;
 };

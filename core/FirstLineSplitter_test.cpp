@@ -95,7 +95,7 @@ TEST(FirstLineSplitterTest, TellsALineLongerThanTheBound) {
     for (std::size_t at = 0; at < c.text.size() && !splitter.done(); at += 1 << 20) {
       splitter.Feed(std::string_view(c.text).substr(at, 1 << 20));
     }
-    EXPECT_EQ(splitter.too_long(), c.tooLong) << c.text.size();
+    EXPECT_EQ(splitter.tooLong(), c.tooLong) << c.text.size();
   }
 }
 

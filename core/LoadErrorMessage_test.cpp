@@ -13,7 +13,8 @@
 #include <string>
 
 #include "core/DataFile.h"
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchDir.h"
+#include "core/testing/ScratchFile.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ TEST(LoadErrorMessageTest, NamesTheReasonOnTheSecondLine) {
 }
 
 TEST(LoadErrorMessageTest, GivesTheSystemsReason) {
-  const std::string folder = testing::TempDir() + "dalk_load_error_folder";
-  std::filesystem::create_directories(folder);
+  const ScratchDir scratch;
+  const std::string folder = scratch.path().string();
   ScratchFile plain("X Y Z\n1 2 3\n");
   const struct {
     std::string path;
@@ -79,7 +80,6 @@ TEST(LoadErrorMessageTest, GivesTheSystemsReason) {
   for (const auto& c : cases) {
     EXPECT_EQ(MessageFor(c.path), std::string(kFirstLine) + c.reason) << c.path;
   }
-  std::filesystem::remove(folder);
 }
 
 TEST(LoadErrorMessageTest, ReasonsTheTableForgetsOnReset) {
@@ -104,12 +104,12 @@ TEST(LoadErrorMessageTest, TableBeyondMemory) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #else
   ScratchFile wide(Fields(29, "c") + std::string(4000000, '\n'));
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    close(pipe_fds[0]);
+    close(pipeFds[0]);
     rlimit limit;
     getrlimit(RLIMIT_AS, &limit);
     std::ifstream status("/proc/self/statm");
@@ -121,15 +121,15 @@ TEST(LoadErrorMessageTest, TableBeyondMemory) {
     const std::string text = table.Load(wide.path().c_str()) == -1
                                  ? LoadFailureMessage(table.GetLoadError()).str()
                                  : "loaded";
-    const ssize_t wrote = write(pipe_fds[1], text.data(), text.size());
+    const ssize_t wrote = write(pipeFds[1], text.data(), text.size());
     _exit(wrote == static_cast<ssize_t>(text.size()) ? 0 : 1);
   }
-  close(pipe_fds[1]);
+  close(pipeFds[1]);
   std::string text;
   char buffer[256];
   ssize_t got;
-  while ((got = read(pipe_fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
-  close(pipe_fds[0]);
+  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
+  close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

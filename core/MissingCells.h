@@ -40,9 +40,9 @@ class MissingCells {
 
   // False outside the table.
   bool IsMissing(int32_t row, int32_t col) const {
-    if (col < 0 || col >= static_cast<int32_t>(m_columns.size())) return false;
-    const uint64_t* bits = m_columns[static_cast<std::size_t>(col)].bits.get();
-    if (bits == nullptr || row < 0 || row >= m_nRows) return false;
+    if (col < 0 || col >= static_cast<int32_t>(columns_.size())) return false;
+    const uint64_t* bits = columns_[static_cast<std::size_t>(col)].bits.get();
+    if (bits == nullptr || row < 0 || row >= rows_) return false;
     return (bits[row >> 6] >> (row & 63)) & 1;
   }
   // 0 outside the table.
@@ -59,6 +59,6 @@ class MissingCells {
     MissingCell first;
   };
 
-  int32_t m_nRows = 0;
-  std::vector<Column> m_columns;
+  int32_t rows_ = 0;
+  std::vector<Column> columns_;
 };

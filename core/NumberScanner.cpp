@@ -24,30 +24,30 @@ constexpr int64_t kExponentSaturation = int64_t{1} << 52;
 }  // namespace
 
 void NumberScanner::Reset() {
-  m_state = State::kSpace;
-  m_bNegative = false;
-  m_bAnyDigit = false;
-  m_bSticky = false;
-  m_bHasExponent = false;
-  m_bExpNegative = false;
-  m_nKept = 0;
-  m_nIntegerDigits = 0;
-  m_nPointZeros = 0;
-  m_nExponent = 0;
+  state_ = State::kSpace;
+  negative_ = false;
+  anyDigit_ = false;
+  sticky_ = false;
+  hasExponent_ = false;
+  expNegative_ = false;
+  kept_ = 0;
+  integerDigits_ = 0;
+  pointZeros_ = 0;
+  exponent_ = 0;
 }
 
-void NumberScanner::AddDigit(char digit, bool before_point) {
-  m_bAnyDigit = true;
-  if (m_nKept == 0 && digit == '0') {
+void NumberScanner::AddDigit(char digit, bool beforePoint) {
+  anyDigit_ = true;
+  if (kept_ == 0 && digit == '0') {
     // A leading zero is not significant; after the point it shifts the value.
-    if (!before_point) ++m_nPointZeros;
+    if (!beforePoint) ++pointZeros_;
     return;
   }
-  if (before_point) ++m_nIntegerDigits;
-  if (m_nKept < kKeptDigits) {
-    m_digits[static_cast<size_t>(m_nKept++)] = digit;
+  if (beforePoint) ++integerDigits_;
+  if (kept_ < kKeptDigits) {
+    digits_[static_cast<size_t>(kept_++)] = digit;
   } else if (digit != '0') {
-    m_bSticky = true;
+    sticky_ = true;
   }
 }
 
@@ -55,45 +55,45 @@ const char* NumberScanner::Feed(const char* begin, const char* end) {
   const char* p = begin;
   while (p < end) {
     const char ch = *p;
-    switch (m_state) {
+    switch (state_) {
       case State::kSpace:
         if (IsSpace(ch)) break;
         if (ch == '+' || ch == '-') {
-          m_bNegative = ch == '-';
-          m_state = State::kSign;
+          negative_ = ch == '-';
+          state_ = State::kSign;
           break;
         }
         [[fallthrough]];
       case State::kSign:
         if (ch == '.') {
-          m_state = State::kLonePoint;
+          state_ = State::kLonePoint;
         } else if (IsDigit(ch)) {
           AddDigit(ch, true);
-          m_state = State::kInteger;
+          state_ = State::kInteger;
         } else {
-          m_state = State::kDone;
+          state_ = State::kDone;
           return p;
         }
         break;
       case State::kLonePoint:
         if (!IsDigit(ch)) {
-          m_state = State::kDone;
+          state_ = State::kDone;
           return p;
         }
         AddDigit(ch, false);
-        m_state = State::kFraction;
+        state_ = State::kFraction;
         break;
       case State::kInteger:
       case State::kFraction: {
-        const bool integer = m_state == State::kInteger;
+        const bool integer = state_ == State::kInteger;
         if (IsDigit(ch)) {
           AddDigit(ch, integer);
         } else if (integer && ch == '.') {
-          m_state = State::kFraction;
+          state_ = State::kFraction;
         } else if (IsExponentLetter(ch)) {
-          m_state = State::kExpLetter;
+          state_ = State::kExpLetter;
         } else {
-          m_state = State::kDone;
+          state_ = State::kDone;
           return p;
         }
         break;
@@ -102,20 +102,20 @@ const char* NumberScanner::Feed(const char* begin, const char* end) {
         // An exponent letter without digits after it is not part of the
         // number; the rest of the field is ignored either way.
         if (ch == '+' || ch == '-') {
-          m_bExpNegative = ch == '-';
-          m_state = State::kExpSign;
+          expNegative_ = ch == '-';
+          state_ = State::kExpSign;
           break;
         }
         [[fallthrough]];
       case State::kExpSign:
       case State::kExpDigits:
         if (!IsDigit(ch)) {
-          m_state = State::kDone;
+          state_ = State::kDone;
           return p;
         }
-        if (m_nExponent < kExponentSaturation) m_nExponent = m_nExponent * 10 + (ch - '0');
-        m_bHasExponent = true;
-        m_state = State::kExpDigits;
+        if (exponent_ < kExponentSaturation) exponent_ = exponent_ * 10 + (ch - '0');
+        hasExponent_ = true;
+        state_ = State::kExpDigits;
         break;
       case State::kDone:
         return p;
@@ -126,24 +126,24 @@ const char* NumberScanner::Feed(const char* begin, const char* end) {
 }
 
 bool NumberScanner::Value(double* value) const {
-  if (m_nKept == 0) {
+  if (kept_ == 0) {
     // No digit, or only zeros: atof keeps the sign of a zero it read.
-    *value = (m_bAnyDigit && m_bNegative) ? -0.0 : 0.0;
+    *value = (anyDigit_ && negative_) ? -0.0 : 0.0;
     return true;
   }
   // The number is 0.DIGITS x 10^exponent.
-  int64_t exponent = m_nIntegerDigits - m_nPointZeros;
-  if (m_bHasExponent) exponent += m_bExpNegative ? -m_nExponent : m_nExponent;
+  int64_t exponent = integerDigits_ - pointZeros_;
+  if (hasExponent_) exponent += expNegative_ ? -exponent_ : exponent_;
   if (exponent > kExponentLimit) exponent = kExponentLimit;
   if (exponent < -kExponentLimit) exponent = -kExponentLimit;
 
   char text[kKeptDigits + 32];
   char* out = text;
-  if (m_bNegative) *out++ = '-';
+  if (negative_) *out++ = '-';
   *out++ = '0';
   *out++ = '.';
-  for (int i = 0; i < m_nKept; ++i) *out++ = m_digits[static_cast<size_t>(i)];
-  if (m_bSticky) *out++ = '1';
+  for (int i = 0; i < kept_; ++i) *out++ = digits_[static_cast<size_t>(i)];
+  if (sticky_) *out++ = '1';
   *out++ = 'e';
   out += std::snprintf(out, 24, "%lld", static_cast<long long>(exponent));
 
@@ -153,7 +153,7 @@ bool NumberScanner::Value(double* value) const {
     // 0.DIGITS lies in [0.1, 1): a positive exponent means too large, any
     // other means below the smallest subnormal, which reads as zero.
     if (exponent > 0) return false;
-    result = m_bNegative ? -0.0 : 0.0;
+    result = negative_ ? -0.0 : 0.0;
   } else if (parsed.ec != std::errc() || !std::isfinite(result)) {
     return false;
   }

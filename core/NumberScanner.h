@@ -24,9 +24,9 @@ class NumberScanner {
   const char* Feed(const char* begin, const char* end);
 
   // True once a byte that ends the number has been seen.
-  bool done() const { return m_state == State::kDone; }
+  bool done() const { return state_ == State::kDone; }
   // True when the field begins with a number (at least one mantissa digit).
-  bool has_number() const { return m_bAnyDigit; }
+  bool hasNumber() const { return anyDigit_; }
 
   // The value of the number read so far: 0.0 when the field does not begin
   // with a number, the underflowed 0 or subnormal for tiny values. Returns
@@ -46,24 +46,24 @@ class NumberScanner {
     kDone,
   };
 
-  void AddDigit(char digit, bool before_point);
+  void AddDigit(char digit, bool beforePoint);
 
   // Significant digits kept. Every midpoint between two doubles has at most
   // 767 significant digits, so 800 digits plus one sticky digit standing for
   // the dropped tail round exactly as the whole digit string does.
   static constexpr int kKeptDigits = 800;
 
-  State m_state;
-  bool m_bNegative;
-  bool m_bAnyDigit;
-  bool m_bSticky;       // a dropped significant digit was non-zero
-  bool m_bHasExponent;  // at least one exponent digit was read
-  bool m_bExpNegative;
-  int m_nKept;
-  int64_t m_nIntegerDigits;  // significant digits before the point
-  int64_t m_nPointZeros;     // zeros between the point and the first significant digit
-  int64_t m_nExponent;       // saturates far beyond any double's range
-  std::array<char, kKeptDigits> m_digits;
+  State state_;
+  bool negative_;
+  bool anyDigit_;
+  bool sticky_;       // a dropped significant digit was non-zero
+  bool hasExponent_;  // at least one exponent digit was read
+  bool expNegative_;
+  int kept_;
+  int64_t integerDigits_;  // significant digits before the point
+  int64_t pointZeros_;     // zeros between the point and the first significant digit
+  int64_t exponent_;       // saturates far beyond any double's range
+  std::array<char, kKeptDigits> digits_;
 };
 
 // Whole-field convenience: the number rule applied to `field`. Returns false

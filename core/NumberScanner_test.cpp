@@ -38,7 +38,7 @@ TEST(NumberScannerTest, LeadingNumberLikeAtof) {
   struct Case {
     const char* field;
     double expected;
-    bool has_number;
+    bool hasNumber;
   } cases[] = {
       {"1.5e3", 1500, true},
       {"1.5D3", 1500, true},
@@ -88,14 +88,14 @@ TEST(NumberScannerTest, LeadingNumberLikeAtof) {
     double value = 12345;
     ASSERT_TRUE(scanner.Value(&value));
     EXPECT_TRUE(SameDouble(value, c.expected)) << value;
-    EXPECT_EQ(scanner.has_number(), c.has_number);
+    EXPECT_EQ(scanner.hasNumber(), c.hasNumber);
   }
 }
 
 TEST(NumberScannerTest, OverflowIsReportedNeverInfinity) {
   const std::string huge_mantissa = std::string(400, '9');
-  const std::string one_then_zeros = "1" + std::string(309, '0');
-  const std::string tiny_then_big = "0." + std::string(100, '0') + "1e400";  // 1e299
+  const std::string oneThenZeros = "1" + std::string(309, '0');
+  const std::string tinyThenBig = "0." + std::string(100, '0') + "1e400";  // 1e299
   const char* overflowing[] = {"1e999", "-1e999", "1.7976931348623159e308", "1D309",
                                "1e99999999999999999999999999"};
   for (const char* field : overflowing) {
@@ -105,8 +105,8 @@ TEST(NumberScannerTest, OverflowIsReportedNeverInfinity) {
   }
   double value = 0;
   EXPECT_FALSE(ParseNumber(huge_mantissa, &value));
-  EXPECT_FALSE(ParseNumber(one_then_zeros, &value));
-  ASSERT_TRUE(ParseNumber(tiny_then_big, &value));
+  EXPECT_FALSE(ParseNumber(oneThenZeros, &value));
+  ASSERT_TRUE(ParseNumber(tinyThenBig, &value));
   EXPECT_EQ(value, 1e299);
   ASSERT_TRUE(ParseNumber("1e-99999999999999999999999999", &value));
   EXPECT_EQ(value, 0.0);

@@ -7,7 +7,7 @@
 
 #include "platform/base/SystemMemory.h"
 
-PointInput::PointInput(std::size_t keepLimit) : m_nKeepLimit(keepLimit) {}
+PointInput::PointInput(std::size_t keepLimit) : keepLimit_(keepLimit) {}
 
 PointInput::~PointInput() = default;
 
@@ -19,56 +19,56 @@ std::size_t PointInput::DefaultKeepLimit() {
 }
 
 bool PointInput::Open(const char* path, LoadError& error) {
-  m_path = path;
+  path_ = path;
   errno = 0;
-  m_file.reset(std::fopen(path, "rb"));
-  if (!m_file) {
+  file_.reset(std::fopen(path, "rb"));
+  if (!file_) {
     error = LoadError::FromSystem(LoadErrorCode::kCannotOpen, errno);
     return false;
   }
-  if (const std::optional<FileState> opened = RegularFileState(fileno(m_file.get()))) {
-    m_bRegular = true;
-    m_opened = *opened;
+  if (const std::optional<FileState> opened = RegularFileState(fileno(file_.get()))) {
+    regular_ = true;
+    opened_ = *opened;
   }
-  m_reader.emplace(m_file.get());
+  reader_.emplace(file_.get());
   return true;
 }
 
 std::string_view PointInput::Next() {
   if (failed()) return {};
-  if (m_bSecondPass && !m_bRegular) {
-    if (m_nNextPiece > 0) std::string().swap(m_pieces[m_nNextPiece - 1]);
-    if (m_nNextPiece >= m_pieces.size()) return {};
-    return m_pieces[m_nNextPiece++];
+  if (secondPass_ && !regular_) {
+    if (nextPiece_ > 0) std::string().swap(pieces_[nextPiece_ - 1]);
+    if (nextPiece_ >= pieces_.size()) return {};
+    return pieces_[nextPiece_++];
   }
-  const std::string_view piece = m_reader->Next();
-  if (m_reader->failed()) {
-    m_error = LoadError::FromSystem(LoadErrorCode::kCannotRead, m_reader->error());
+  const std::string_view piece = reader_->Next();
+  if (reader_->failed()) {
+    error_ = LoadError::FromSystem(LoadErrorCode::kCannotRead, reader_->error());
     return {};
   }
-  if (!m_bRegular && !piece.empty()) {
-    if (piece.size() > m_nKeepLimit - m_nKept) {
-      m_error.code = LoadErrorCode::kInputTooLarge;
+  if (!regular_ && !piece.empty()) {
+    if (piece.size() > keepLimit_ - kept_) {
+      error_.code = LoadErrorCode::kInputTooLarge;
       return {};
     }
-    m_pieces.emplace_back(piece);
-    m_nKept += piece.size();
+    pieces_.emplace_back(piece);
+    kept_ += piece.size();
   }
   return piece;
 }
 
 bool PointInput::Rewind(LoadError& error) {
-  m_bSecondPass = true;
-  if (!m_bRegular) {
-    m_nNextPiece = 0;
+  secondPass_ = true;
+  if (!regular_) {
+    nextPiece_ = 0;
     return true;
   }
   errno = 0;
-  if (std::fseek(m_file.get(), 0, SEEK_SET) != 0) {
+  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) {
     error = LoadError::FromSystem(LoadErrorCode::kCannotRead, errno);
     return false;
   }
-  m_reader.emplace(m_file.get());
+  reader_.emplace(file_.get());
   return true;
 }
 
@@ -82,10 +82,10 @@ std::optional<PointInput::FileState> PointInput::RegularFileState(int fd) {
 }
 
 bool PointInput::Changed() const {
-  if (!m_bRegular) return false;
-  const std::optional<FileState> now = RegularFileState(fileno(m_file.get()));
-  if (!now || !(*now == m_opened)) return true;
+  if (!regular_) return false;
+  const std::optional<FileState> now = RegularFileState(fileno(file_.get()));
+  if (!now || !(*now == opened_)) return true;
   struct stat named;
-  return stat(m_path.c_str(), &named) != 0 || static_cast<uint64_t>(named.st_dev) != now->device ||
+  return stat(path_.c_str(), &named) != 0 || static_cast<uint64_t>(named.st_dev) != now->device ||
          static_cast<uint64_t>(named.st_ino) != now->inode;
 }

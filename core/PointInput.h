@@ -45,11 +45,11 @@ class PointInput {
 
   // True when reading failed, or when an input read once outgrew the limit;
   // error() then tells why (kCannotRead or kInputTooLarge).
-  bool failed() const { return m_error.code != LoadErrorCode::kNone; }
-  const LoadError& error() const { return m_error; }
+  bool failed() const { return error_.code != LoadErrorCode::kNone; }
+  const LoadError& error() const { return error_; }
 
   // Bytes of text held in memory for the second pass.
-  std::size_t kept() const { return m_nKept; }
+  std::size_t kept() const { return kept_; }
 
   // True when the regular file changed since it was opened: its size or
   // modification time differs, or the path no longer names it. Never for an
@@ -73,17 +73,17 @@ class PointInput {
   // the system cannot tell.
   static std::optional<FileState> RegularFileState(int fd);
 
-  std::size_t m_nKeepLimit;
-  std::string m_path;
-  std::unique_ptr<std::FILE, FileCloser> m_file;
-  std::optional<TextChunkReader> m_reader;
-  FileState m_opened;  // the regular file as it was when opened
-  bool m_bRegular = false;
-  bool m_bSecondPass = false;
-  LoadError m_error;
+  std::size_t keepLimit_;
+  std::string path_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  std::optional<TextChunkReader> reader_;
+  FileState opened_;  // the regular file as it was when opened
+  bool regular_ = false;
+  bool secondPass_ = false;
+  LoadError error_;
   // An input read once: its text in the pieces the first pass read, and the
   // next piece for the second pass, which releases each piece it has read.
-  std::vector<std::string> m_pieces;
-  std::size_t m_nKept = 0;
-  std::size_t m_nNextPiece = 0;
+  std::vector<std::string> pieces_;
+  std::size_t kept_ = 0;
+  std::size_t nextPiece_ = 0;
 };

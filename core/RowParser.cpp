@@ -23,64 +23,64 @@ constexpr std::ptrdiff_t kLookahead = 3;
 }  // namespace
 
 RowParser::RowParser(double* data, double* max, double* min, MissingCells& missing, int rows,
-                     int cols, int skip_lines)
-    : m_pData(data),
-      m_pMax(max),
-      m_pMin(min),
-      m_missing(missing),
-      m_nRows(rows),
-      m_nCols(cols),
-      m_nSkipLines(skip_lines),
-      m_nFirstLine(int64_t{skip_lines} + 1),
-      m_state(skip_lines > 0 ? State::kSkipLine : State::kBetween) {
-  m_missing.Reset(rows, cols);
+                     int cols, int skipLines)
+    : data_(data),
+      max_(max),
+      min_(min),
+      missing_(missing),
+      rows_(rows),
+      cols_(cols),
+      skipLines_(skipLines),
+      firstLine_(int64_t{skipLines} + 1),
+      state_(skipLines > 0 ? State::kSkipLine : State::kBetween) {
+  missing_.Reset(rows, cols);
   // The first number of a column replaces both, as every later one widens
   // them by the same comparisons.
   for (int c = 0; c < cols; ++c) {
-    m_pMax[c] = -HUGE_VAL;
-    m_pMin[c] = HUGE_VAL;
+    max_[c] = -HUGE_VAL;
+    min_[c] = HUGE_VAL;
   }
-  m_fieldText.reserve(MissingCell::kShownBytes + 1);
+  fieldText_.reserve(MissingCell::kShownBytes + 1);
 }
 
 void RowParser::Store(double value) {
-  if (m_nCol >= m_nCols) return;
-  const std::size_t c = static_cast<std::size_t>(m_nCol);
-  m_pData[static_cast<std::size_t>(m_nRow) * static_cast<std::size_t>(m_nCols) + c] = value;
-  if (!(m_pMax[c] > value)) m_pMax[c] = value;
-  if (!(m_pMin[c] < value)) m_pMin[c] = value;
-  ++m_nCol;
+  if (col_ >= cols_) return;
+  const std::size_t c = static_cast<std::size_t>(col_);
+  data_[static_cast<std::size_t>(row_) * static_cast<std::size_t>(cols_) + c] = value;
+  if (!(max_[c] > value)) max_[c] = value;
+  if (!(min_[c] < value)) min_[c] = value;
+  ++col_;
 }
 
 void RowParser::StoreMissing() {
-  m_bKeepText = m_missing.Mark(m_nRow, m_nCol, m_nFirstLine + m_nRow);
-  m_nTextCol = m_nCol;
-  ++m_nCol;
+  keepText_ = missing_.Mark(row_, col_, firstLine_ + row_);
+  textCol_ = col_;
+  ++col_;
 }
 
 void RowParser::StoreEmptyField() {
-  if (m_missing.Mark(m_nRow, m_nCol, m_nFirstLine + m_nRow)) {
-    m_missing.SetFirstField(m_nCol, std::string_view(), false);
+  if (missing_.Mark(row_, col_, firstLine_ + row_)) {
+    missing_.SetFirstField(col_, std::string_view(), false);
   }
-  ++m_nCol;
+  ++col_;
 }
 
 void RowParser::KeepFieldText(const char* begin, const char* end) {
-  const std::size_t room = MissingCell::kShownBytes + 1 - m_fieldText.size();
-  m_fieldText.append(begin, std::min(room, static_cast<std::size_t>(end - begin)));
+  const std::size_t room = MissingCell::kShownBytes + 1 - fieldText_.size();
+  fieldText_.append(begin, std::min(room, static_cast<std::size_t>(end - begin)));
 }
 
 void RowParser::EndField() {
-  if (!m_bKeepText) return;
-  m_bKeepText = false;
-  m_missing.SetFirstField(m_nTextCol, m_fieldText, false);
+  if (!keepText_) return;
+  keepText_ = false;
+  missing_.SetFirstField(textCol_, fieldText_, false);
 }
 
 void RowParser::EndRow() {
-  for (int c = m_nCol; c < m_nCols; ++c) m_missing.Mark(m_nRow, c, m_nFirstLine + m_nRow);
-  ++m_nRow;
-  m_nCol = 0;
-  m_state = State::kBetween;
+  for (int c = col_; c < cols_; ++c) missing_.Mark(row_, c, firstLine_ + row_);
+  ++row_;
+  col_ = 0;
+  state_ = State::kBetween;
 }
 
 const char* RowParser::ReadFieldFast(const char* p, const char* end) {
@@ -90,7 +90,7 @@ const char* RowParser::ReadFieldFast(const char* p, const char* end) {
   if (!IsDigit(*digits) && *digits != '.') {
     if (digits == p && IsLeadingSpace(*p)) return nullptr;
     // No number: a name, inf, nan, a lone sign, ... Its text is the tail.
-    m_fieldText.clear();
+    fieldText_.clear();
     StoreMissing();
     return p;
   }
@@ -105,7 +105,7 @@ const char* RowParser::ReadFieldFast(const char* p, const char* end) {
     return parsed.ptr;
   }
   if (parsed.ec == std::errc::invalid_argument) {  // a point without digits
-    m_fieldText.clear();
+    fieldText_.clear();
     StoreMissing();
     return p;
   }
@@ -113,13 +113,13 @@ const char* RowParser::ReadFieldFast(const char* p, const char* end) {
 }
 
 bool RowParser::EndNumber() {
-  if (!m_scanner.has_number()) {
+  if (!scanner_.hasNumber()) {
     StoreMissing();  // keeps the text read so far when it is the first
     return true;
   }
-  m_bKeepText = false;
+  keepText_ = false;
   double value = 0.0;
-  if (!m_scanner.Value(&value)) return false;
+  if (!scanner_.Value(&value)) return false;
   Store(value);
   return true;
 }
@@ -129,14 +129,14 @@ bool RowParser::Feed(std::string_view piece) {
   const char* const end = p + piece.size();
   // Once every row is read the rest is never looked at; until then the whole
   // piece is read.
-  if (!piece.empty()) m_bAtLineStart = piece.back() == '\n';
+  if (!piece.empty()) atLineStart_ = piece.back() == '\n';
   while (p < end && !full()) {
-    switch (m_state) {
+    switch (state_) {
       case State::kSkipLine: {
         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
         if (lf == nullptr) return true;
         p = static_cast<const char*>(lf) + 1;
-        if (--m_nSkipLines == 0) m_state = State::kBetween;
+        if (--skipLines_ == 0) state_ = State::kBetween;
         break;
       }
       case State::kBetween: {
@@ -145,42 +145,42 @@ bool RowParser::Feed(std::string_view piece) {
         if (*p == '\n') {
           // After a separator the line end makes an empty field; a line
           // without any field has no field for any column.
-          if (m_nCol > 0 && m_nCol < m_nCols) StoreEmptyField();
+          if (col_ > 0 && col_ < cols_) StoreEmptyField();
           EndRow();
           ++p;
           break;
         }
-        m_state = State::kFieldTail;
-        if (m_nCol >= m_nCols) break;  // fields beyond the last column are ignored
+        state_ = State::kFieldTail;
+        if (col_ >= cols_) break;  // fields beyond the last column are ignored
         if (const char* rest = ReadFieldFast(p, end)) {
           p = rest;
           break;
         }
-        m_scanner.Reset();
-        m_fieldText.clear();
-        m_bKeepText = true;  // until the field turns out to begin with a number
-        m_state = State::kInNumber;
+        scanner_.Reset();
+        fieldText_.clear();
+        keepText_ = true;  // until the field turns out to begin with a number
+        state_ = State::kInNumber;
         break;
       }
       case State::kInNumber: {
         const char* const start = p;
-        p = m_scanner.Feed(p, end);
+        p = scanner_.Feed(p, end);
         KeepFieldText(start, p);
-        if (!m_scanner.done()) break;
+        if (!scanner_.done()) break;
         if (!EndNumber()) return false;
-        m_state = State::kFieldTail;
+        state_ = State::kFieldTail;
         break;
       }
       case State::kFieldTail: {
         const char* const start = p;
         while (p < end && !EndsField(*p)) ++p;
-        if (m_bKeepText) KeepFieldText(start, p);
+        if (keepText_) KeepFieldText(start, p);
         if (p == end) break;
         EndField();
         if (*p == '\n') {
           EndRow();
         } else {
-          m_state = State::kBetween;
+          state_ = State::kBetween;
         }
         ++p;
         break;
@@ -191,16 +191,16 @@ bool RowParser::Feed(std::string_view piece) {
 }
 
 bool RowParser::Finish() {
-  if (!full() && !m_bAtLineStart && m_state != State::kSkipLine) {
+  if (!full() && !atLineStart_ && state_ != State::kSkipLine) {
     // The last line, without a line end.
-    if (m_state == State::kInNumber && !EndNumber()) return false;
+    if (state_ == State::kInNumber && !EndNumber()) return false;
     EndField();
     EndRow();
   }
-  for (int c = 0; c < m_nCols; ++c) {
-    if (std::isinf(m_pMax[c])) {  // no number in the column
-      m_pMax[c] = 0.0;
-      m_pMin[c] = 0.0;
+  for (int c = 0; c < cols_; ++c) {
+    if (std::isinf(max_[c])) {  // no number in the column
+      max_[c] = 0.0;
+      min_[c] = 0.0;
     }
   }
   return true;

@@ -20,9 +20,9 @@ class RowParser {
  public:
   // Writes into `data` (rows x cols), `max` and `min` (cols each) and
   // `missing` (reset to rows x cols), which the caller owns and keeps alive.
-  // The first `skip_lines` lines are dropped.
+  // The first `skipLines` lines are dropped.
   RowParser(double* data, double* max, double* min, MissingCells& missing, int rows, int cols,
-            int skip_lines);
+            int skipLines);
 
   // Consumes the next piece of text. Returns false when a field overflows a
   // double (see row() and col()). Stops early once every row has been read
@@ -34,10 +34,10 @@ class RowParser {
   // text held fewer lines than the rows counted.
   bool Finish();
 
-  bool full() const { return m_nRow >= m_nRows; }
+  bool full() const { return row_ >= rows_; }
   // The cell being read: after a false return, the one that overflowed.
-  int row() const { return m_nRow; }
-  int col() const { return m_nCol; }
+  int row() const { return row_; }
+  int col() const { return col_; }
 
  private:
   enum class State : uint8_t {
@@ -49,7 +49,7 @@ class RowParser {
 
   void Store(double value);
   // The current column's field holds no number. When it is the column's
-  // first such cell, its text (m_fieldText onward) is kept until the field
+  // first such cell, its text (fieldText_ onward) is kept until the field
   // ends.
   void StoreMissing();
   // Ends the number that the slow path scanned: stores it, or marks the
@@ -65,22 +65,22 @@ class RowParser {
   // tail starts, or null when that cannot be told within [p, end).
   const char* ReadFieldFast(const char* p, const char* end);
 
-  double* m_pData;
-  double* m_pMax;
-  double* m_pMin;
-  MissingCells& m_missing;
-  int m_nRows;
-  int m_nCols;
-  int m_nSkipLines;
-  int64_t m_nFirstLine;  // the file line of row 0
-  int m_nRow = 0;
-  int m_nCol = 0;
-  State m_state;
-  bool m_bAtLineStart = true;  // the last byte read, if any, was a line end
-  NumberScanner m_scanner;
+  double* data_;
+  double* max_;
+  double* min_;
+  MissingCells& missing_;
+  int rows_;
+  int cols_;
+  int skipLines_;
+  int64_t firstLine_;  // the file line of row 0
+  int row_ = 0;
+  int col_ = 0;
+  State state_;
+  bool atLineStart_ = true;  // the last byte read, if any, was a line end
+  NumberScanner scanner_;
   // The text of the field being read, while it may be a column's first
   // missing cell: bounded to one byte beyond what is shown.
-  bool m_bKeepText = false;
-  int m_nTextCol = 0;
-  std::string m_fieldText;
+  bool keepText_ = false;
+  int textCol_ = 0;
+  std::string fieldText_;
 };

@@ -26,38 +26,36 @@ std::size_t FoldCrLf(char* text, std::size_t size) {
 
 }  // namespace
 
-TextChunkReader::TextChunkReader(std::FILE* file, std::size_t chunk_bytes)
-    : m_file(file),
-      m_nCapacity(std::max<std::size_t>(chunk_bytes, 4)),
-      m_buffer(new char[m_nCapacity]) {}
+TextChunkReader::TextChunkReader(std::FILE* file, std::size_t chunkBytes)
+    : file_(file), capacity_(std::max<std::size_t>(chunkBytes, 4)), buffer_(new char[capacity_]) {}
 
 std::string_view TextChunkReader::Next() {
-  char* const buffer = m_buffer.get();
-  while (!m_bAtEnd) {
+  char* const buffer = buffer_.get();
+  while (!atEnd_) {
     std::size_t size = 0;
-    if (m_bHeldCr) {
+    if (heldCr_) {
       buffer[size++] = '\r';
-      m_bHeldCr = false;
+      heldCr_ = false;
     }
-    const std::size_t wanted = m_nCapacity - size;
+    const std::size_t wanted = capacity_ - size;
     errno = 0;
-    const std::size_t got = std::fread(buffer + size, 1, wanted, m_file);
+    const std::size_t got = std::fread(buffer + size, 1, wanted, file_);
     size += got;
     if (got < wanted) {
-      m_bAtEnd = true;
-      if (std::ferror(m_file)) {
-        m_bFailed = true;
-        m_nError = errno != 0 ? errno : EIO;
+      atEnd_ = true;
+      if (std::ferror(file_)) {
+        failed_ = true;
+        error_ = errno != 0 ? errno : EIO;
         return {};
       }
     }
     std::size_t start = 0;
-    if (m_bAtStart) {
-      m_bAtStart = false;
+    if (atStart_) {
+      atStart_ = false;
       if (size >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0) start = 3;
     }
-    if (!m_bAtEnd && size > start && buffer[size - 1] == '\r') {
-      m_bHeldCr = true;
+    if (!atEnd_ && size > start && buffer[size - 1] == '\r') {
+      heldCr_ = true;
       --size;
     }
     size = start + FoldCrLf(buffer + start, size - start);

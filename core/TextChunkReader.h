@@ -16,24 +16,24 @@ class TextChunkReader {
   // Reads from `file`, which the caller keeps open and owns. Chunks below
   // 4 bytes are raised to 4. Throws std::bad_alloc when the buffer cannot
   // be allocated.
-  explicit TextChunkReader(std::FILE* file, std::size_t chunk_bytes = kDefaultChunkBytes);
+  explicit TextChunkReader(std::FILE* file, std::size_t chunkBytes = kDefaultChunkBytes);
 
   // The next piece of text, valid until the next call. Empty at the end of
   // the file and after a read error (see failed()).
   std::string_view Next();
 
   // True when reading failed (an I/O error, a directory, ...).
-  bool failed() const { return m_bFailed; }
+  bool failed() const { return failed_; }
   // The system's error number of the failure (an errno value), once failed().
-  int error() const { return m_nError; }
+  int error() const { return error_; }
 
  private:
-  std::FILE* m_file;
-  std::size_t m_nCapacity;
-  std::unique_ptr<char[]> m_buffer;
-  bool m_bAtStart = true;
-  bool m_bAtEnd = false;
-  bool m_bFailed = false;
-  int m_nError = 0;
-  bool m_bHeldCr = false;  // the last piece ended in CR, kept back to pair it
+  std::FILE* file_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  bool atStart_ = true;
+  bool atEnd_ = false;
+  bool failed_ = false;
+  int error_ = 0;
+  bool heldCr_ = false;  // the last piece ended in CR, kept back to pair it
 };

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/ScratchFile.h"
+#include "core/testing/ScratchFile.h"
 
 namespace {
 

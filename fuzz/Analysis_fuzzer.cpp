@@ -54,8 +54,8 @@ const char kPrevious[] = "the previous result\n";
 // The input's bytes, consumed from the front.
 class Settings {
  public:
-  explicit Settings(const uint8_t* data) : m_data(data) {}
-  uint8_t Byte() { return m_data[m_used++]; }
+  explicit Settings(const uint8_t* data) : data_(data) {}
+  uint8_t Byte() { return data_[used_++]; }
   uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
   uint32_t Long() { return static_cast<uint32_t>(Word() | Word() << 16); }
   float RawFloat() {
@@ -71,18 +71,14 @@ class Settings {
   }
 
  private:
-  const uint8_t* m_data;
-  size_t m_used = 0;
-};
-
-struct Lag {
-  float interval, bandWidth, maxDistance;
+  const uint8_t* data_;
+  size_t used_ = 0;
 };
 
 // The lag parameters in one of four ways: the application's defaults;
 // defaults then an edited field through its leave rule; values scaled from
 // the input; any float bits at all (NaN, infinities, negatives, subnormals).
-Lag ChooseLag(Settings& in, uint8_t mode, const CDataFile& table) {
+LagParameters ChooseLag(Settings& in, uint8_t mode, const CDataFile& table) {
   LagParameters p = DefaultLagParameters(table.GetHalfDiagonal());
   switch (mode % 4) {
     case 0:
@@ -117,7 +113,7 @@ Lag ChooseLag(Settings& in, uint8_t mode, const CDataFile& table) {
       p.maxDistance = in.RawFloat();
       break;
   }
-  return {p.interval, p.bandWidth, p.maxDistance};
+  return p;
 }
 
 enum class Expect { kRun, kNoProperty, kRefusal, kTooSlow };
@@ -130,7 +126,7 @@ double PhysicalMemoryBytes() {
 // `missing`: a chosen column has a missing cell, so the run also counts the
 // pairs per class and property, and by which properties hold numbers (six
 // doubles' worth per class and property in all).
-Expect Expected(int properties, bool missing, const Lag& lag) {
+Expect Expected(int properties, bool missing, const LagParameters& lag) {
   if (properties == 0) return Expect::kNoProperty;
   const float values[] = {lag.interval, lag.bandWidth, lag.maxDistance};
   for (float v : values) {
@@ -145,11 +141,11 @@ Expect Expected(int properties, bool missing, const Lag& lag) {
   return Expect::kTooSlow;
 }
 
-std::string ReferenceResult(const CDataFile& table, const Lag& lag) {
+std::string ReferenceResult(const CDataFile& table, const LagParameters& lag) {
   const std::string path = ScratchPath("reference.out");
   std::FILE* out = std::fopen(path.c_str(), "wb");
   FUZZ_CHECK(out != nullptr);
-  WriteReferenceSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, out);
+  WriteReferenceSemivariogram(table, lag, out);
   FUZZ_CHECK(std::fclose(out) == 0);
   std::string text = ReadBytes(path);
   std::remove(path.c_str());
@@ -158,12 +154,12 @@ std::string ReferenceResult(const CDataFile& table, const Lag& lag) {
 
 // The result file as the grid path writes it on three threads, whatever
 // share of the pairs is in reach.
-std::string GridResult(const CDataFile& table, const Lag& lag) {
+std::string GridResult(const CDataFile& table, const LagParameters& lag) {
   Semivariogram result;
   RunControl control;
   control.threads = 3;
-  FUZZ_CHECK(ComputeSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, result,
-                                  control, PairPath::Grid) == SemivariogramStatus::Ok);
+  FUZZ_CHECK(ComputeSemivariogram(table, lag, result, control, PairPath::Grid) ==
+             SemivariogramStatus::Ok);
   const std::string path = ScratchPath("grid.out");
   std::FILE* out = std::fopen(path.c_str(), "wb");
   FUZZ_CHECK(out != nullptr);
@@ -305,7 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const int cols = table.GetCols();
   const uint8_t mode = in.Byte();
-  table.SetCoordType(mode & 0x80 ? 1 : 0);
+  table.SetCoordType(mode & 0x80 ? CDataFile::kLonLat : CDataFile::kPlanar);
   table.SetCoordCols(static_cast<int16_t>(in.Byte() % cols),
                      static_cast<int16_t>(in.Byte() % cols));
   const uint32_t chosen = in.Long();
@@ -322,14 +318,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  const Lag lag = ChooseLag(in, mode, table);
+  const LagParameters lag = ChooseLag(in, mode, table);
   const Expect expect = Expected(static_cast<int>(names.size()), missingChosen, lag);
   if (expect == Expect::kTooSlow) return 0;
 
   const std::string resultPath = ScratchPath("points.svg");
   WriteBytes(resultPath, kPrevious);
-  const RunResult run =
-      RunSemivariogram(table, lag.interval, lag.bandWidth, lag.maxDistance, resultPath.c_str());
+  const RunResult run = RunSemivariogram(table, lag, resultPath.c_str());
   FUZZ_CHECK(ScratchListing() == "points.svg points.txt ");
   switch (expect) {
     case Expect::kNoProperty:

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(table.GetHeadLines() == expected.headLines);
   for (int c = 0; c < cols; ++c) {
     FUZZ_CHECK(table.GetName(c).str() == expected.names[static_cast<size_t>(c)]);
-    FUZZ_CHECK(table.GetSelect(c) == -1);
+    FUZZ_CHECK(table.GetSelect(c) == CDataFile::kNeverSet);
   }
   FUZZ_CHECK(SameBits(table.GetData(), expected.values));
   const std::vector<double> max = Extremes(table, &CDataFile::GetMax);

@@ -19,17 +19,17 @@ class ModelCurveTest : public testing::Test {
   void SetUp() override {
     std::vector<std::vector<double>> rows;
     for (int k = 0; k <= 10; ++k) rows.push_back({100.0 * k, 5, 1, 0.1, 0.2 * k});
-    ASSERT_EQ(m_file.Load(ResultText({"V"}, rows), m_table), 11);
+    ASSERT_EQ(file_.Load(ResultText({"V"}, rows), table_), 11);
   }
 
   std::vector<std::vector<CurvePoint>> Curve(const VariogramModel& model, double variance,
                                              double yMax = 2) {
-    const CPlotScale scale(m_table, 0, yMax, W, H);
-    return ModelCurve(model, variance, m_table, scale, W, H);
+    const CPlotScale scale(table_, 0, yMax, W, H);
+    return ModelCurve(model, variance, table_, scale, W, H);
   }
 
-  ResultFixture m_file;
-  CDataFile m_table;
+  ResultFixture file_;
+  CDataFile table_;
 };
 
 TEST_F(ModelCurveTest, FollowsTheModelOverTheRelativeScale) {

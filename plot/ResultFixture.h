@@ -1,8 +1,6 @@
 // Test helpers: result files written as the analysis writes them, in a
-// temporary file that is removed again.
+// scratch folder that is removed again.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "core/DataFile.h"
+#include "core/testing/ScratchDir.h"
 #include "platform/base/CString.h"
 
 // A result file's text for properties `names`; each row holds the 2P + 3
@@ -40,19 +39,15 @@ inline std::string ResultText(const std::vector<std::string>& names,
   return text;
 }
 
+// A result file in a scratch folder of its own.
 class ResultFixture {
  public:
-  ResultFixture() {
-    static int counter = 0;
-    m_path = std::filesystem::temp_directory_path() /
-             ("dalk_plot_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".svg");
-  }
-  ~ResultFixture() { std::filesystem::remove(m_path); }
+  ResultFixture() : path_(dir_.Path("result.svg")) {}
   ResultFixture(const ResultFixture&) = delete;
   ResultFixture& operator=(const ResultFixture&) = delete;
 
   void Write(const std::string& text) {
-    std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out << text;
   }
   // Writes `text` and loads it into the empty `table`; returns Load's result.
@@ -60,9 +55,10 @@ class ResultFixture {
     Write(text);
     return table.Load(Path());
   }
-  void Remove() { std::filesystem::remove(m_path); }
-  CString Path() const { return CString(m_path.string()); }
+  void Remove() { std::filesystem::remove(path_); }
+  CString Path() const { return CString(path_); }
 
  private:
-  std::filesystem::path m_path;
+  ScratchDir dir_;
+  std::string path_;
 };

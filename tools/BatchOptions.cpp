@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/LagParameters.h"
+
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
@@ -57,12 +59,6 @@ const char kBatchUsage[] =
 
 namespace {
 
-// The ranges of the application's fields; float bounds are the single
-// precision values nearest to 1e19, 1e13 and 1e14.
-constexpr float kMaxInterval = 9999999980506447872.0f;
-constexpr float kMaxBandWidth = 9999999827968.0f;
-constexpr float kMaxDistance = 100000000376832.0f;
-
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 // True when `text` holds only what strtod consumed, blanks around it allowed.
@@ -81,7 +77,7 @@ bool ParseDecimal(const char* text, double& value) {
   return end != text && ConsumedAll(end);
 }
 
-bool ParseFloatOption(const std::string& name, const char* text, float upper,
+bool ParseFloatOption(const std::string& name, const char* text, const LagRange<float>& range,
                       std::optional<float>& target, std::string& error) {
   double value = 0;
   if (!ParseDecimal(text, value)) {
@@ -89,10 +85,10 @@ bool ParseFloatOption(const std::string& name, const char* text, float upper,
     return false;
   }
   const float stored = static_cast<float>(value);
-  if (!(stored >= 0 && stored <= upper)) {
-    char bound[32];
-    std::snprintf(bound, sizeof bound, "%.*g", 6, upper);
-    error = name + " must lie between 0 and " + bound + ", not " + text;
+  if (!range.Contains(stored)) {
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%.*g and %.*g", 6, range.lowest, 6, range.highest);
+    error = name + " must lie between " + bounds + ", not " + text;
     return false;
   }
   target = stored;
@@ -169,8 +165,9 @@ bool ParseSteps(const char* text, std::optional<int32_t>& steps, std::string& er
     error = std::string("--steps needs a whole number, not '") + text + "'";
     return false;
   }
-  if (value < 0 || value > INT32_MAX) {
-    error = std::string("--steps must lie between 0 and 2147483647, not ") + text;
+  if (value < kStepsRange.lowest || value > kStepsRange.highest) {
+    error = "--steps must lie between " + std::to_string(kStepsRange.lowest) + " and " +
+            std::to_string(kStepsRange.highest) + ", not " + text;
     return false;
   }
   steps = static_cast<int32_t>(value);
@@ -209,7 +206,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       return true;
     }
     if (arg == "--planar" || arg == "--lonlat") {
-      options.coordType = arg == "--planar" ? 0 : 1;
+      options.coordType = arg == "--planar" ? CDataFile::kPlanar : CDataFile::kLonLat;
       continue;
     }
     if (arg == "--quiet") {
@@ -248,11 +245,11 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     } else if (arg == "--props") {
       ok = ParseColumnList(text, options.properties, error);
     } else if (arg == "--interval") {
-      ok = ParseFloatOption(arg, text, kMaxInterval, options.interval, error);
+      ok = ParseFloatOption(arg, text, kIntervalRange, options.interval, error);
     } else if (arg == "--bandwidth") {
-      ok = ParseFloatOption(arg, text, kMaxBandWidth, options.bandWidth, error);
+      ok = ParseFloatOption(arg, text, kBandWidthRange, options.bandWidth, error);
     } else if (arg == "--max") {
-      ok = ParseFloatOption(arg, text, kMaxDistance, options.maxDistance, error);
+      ok = ParseFloatOption(arg, text, kMaxDistanceRange, options.maxDistance, error);
     } else if (arg == "--steps") {
       ok = ParseSteps(text, options.steps, error);
     } else if (arg == "--fit") {

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "analysis/ResultFits.h"
+#include "core/DataFile.h"
 
 struct BatchOptions {
   bool help = false;
   bool version = false;
-  int16_t coordType = 1;  // 0 planar metres, 1 longitude/latitude (the table's default)
+  int16_t coordType = CDataFile::kLonLat;  // the table's default
   int xCol = 0;
   int yCol = 1;
   std::vector<int> properties;  // empty: every column but the two coordinate columns

@@ -1,13 +1,13 @@
 #include "tools/BatchRun.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "analysis/FitTable.h"
 #include "analysis/ResultPath.h"
@@ -80,7 +80,8 @@ void PrintFits(std::FILE* out, const CDataFile& points, const CString& resultPat
     // A result of 14 or more properties has more fields than a point file
     // may hold and cannot be read back: no property gets a fit.
     for (int column = 0; column < points.GetCols(); ++column) {
-      if (points.GetSelect(column) == 1) fits.push_back({points.GetName(column), {}, 0});
+      if (points.GetSelect(column) == CDataFile::kChosen)
+        fits.push_back({points.GetName(column), {}, 0});
     }
   }
   std::fputs(FitTableText(fits).GetString(), out);
@@ -137,9 +138,10 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   table.SetCoordCols(static_cast<int16_t>(options.xCol), static_cast<int16_t>(options.yCol));
   for (int column = 0; column < table.GetCols(); ++column) {
     const bool coordinate = column == options.xCol || column == options.yCol;
-    table.SetSelect(column, options.properties.empty() && !coordinate ? 1 : 0);
+    table.SetSelect(column, options.properties.empty() && !coordinate ? CDataFile::kChosen
+                                                                      : CDataFile::kNotChosen);
   }
-  for (int column : options.properties) table.SetSelect(column, 1);
+  for (int column : options.properties) table.SetSelect(column, CDataFile::kChosen);
 
   const CString resultPath = options.output.empty() ? MakeResultPath(options.pointFile.c_str())
                                                     : CString(options.output.c_str());
@@ -163,7 +165,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
     control.cancel = &StopFlag();
     DeferStop stopCleanly;
-    result = RunSemivariogram(table, p.interval, p.bandWidth, p.maxDistance, resultPath, control);
+    result = RunSemivariogram(table, p, resultPath, control);
   }
   if (result.outcome == RunOutcome::Cancelled && StopSignal() != 0) {
     std::fprintf(err, "%s\n", result.message.GetString());

@@ -100,7 +100,7 @@ TEST(BatchBadInputTest, PointFileWithoutReadPermission) {
 TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   ScratchDir dir;
   const std::string points = dir.Path("points.txt");
-  WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
+  WriteTextFile(points, kWorkedExample);
   std::filesystem::create_directory(dir.Path("taken.svg"));
   // Coordinates so far apart that the default interval passes a float.
   const std::string vast = dir.Path("vast.txt");
@@ -149,7 +149,7 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
 TEST(BatchBadInputTest, FitNeedsAResultFileToReadBack) {
   ScratchDir dir;
   const std::string points = dir.Path("points.txt");
-  WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
+  WriteTextFile(points, kWorkedExample);
   const std::string fifo = dir.Path("fifo.svg");
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   for (const std::string& output : {fifo, std::string("/dev/null")}) {
@@ -168,7 +168,7 @@ TEST(BatchBadInputTest, FitNeedsAResultFileToReadBack) {
 TEST(BatchBadInputTest, StandardOutputThatCannotBeWritten) {
   ScratchDir dir;
   const std::string points = dir.Path("points.txt");
-  WriteTextFile(points, "X Y V\n0 0 1\n10 0 3\n30 0 7\n");
+  WriteTextFile(points, kWorkedExample);
   const std::vector<std::string> cases[] = {
       {"--planar", points}, {"--planar", "--fit", "best", points}, {"--help"}, {"--version"}};
   for (std::vector<std::string> arguments : cases) {

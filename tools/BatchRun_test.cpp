@@ -94,7 +94,7 @@ class DalkBatchTest : public testing::Test {
                                  xCol, yCol);
     std::filesystem::remove(dir_.Path("expected.txt"));
     return Capture([&](std::FILE* out) {
-      WriteReferenceSemivariogram(*table, interval, bandWidth, maxDistance, out);
+      WriteReferenceSemivariogram(*table, {interval, bandWidth, maxDistance}, out);
     });
   }
 
