@@ -112,48 +112,35 @@ bool AllGrey(const QImage& picture) {
 
 class DalkDlgTest : public ::testing::Test {
  protected:
-  struct Outcome {
-    int result;     // of DoModal
-    bool leftOpen;  // the script did not end the window
-  };
+  using Outcome = ModalOutcome;
 
   // Runs the main window modally; `script` works it while it shows. A
   // window the script left open is then closed with Exit. Data settings
   // dialogs, about boxes and progress dialogs that open meanwhile go to
   // onDataSettings, onAbout and onProgress.
   Outcome Run(const std::function<void(CDalkDlg&)>& script) {
-    bool shown = false;
-    bool leftOpen = false;
-    ScopedModalObserver observer([&](CDialog& dialog) {
-      if (auto* data = dynamic_cast<CDataDlg*>(&dialog)) {
-        m_dataDialogs++;
-        onDataSettings(*data);
-        IfStillOpen(dialog, [&dialog] { dialog.EndDialog(IDCANCEL); });
-      } else if (dynamic_cast<CAboutDlg*>(&dialog) != nullptr) {
-        onAbout(dialog);
-        IfStillOpen(dialog, [&dialog] {
-          ADD_FAILURE() << "the about box stayed open";
-          dialog.EndDialog(IDCANCEL);
-        });
-      } else if (auto* progress = dynamic_cast<CProgressDlg*>(&dialog)) {
-        m_progressDialogs++;
-        onProgress(*progress);
-      } else if (auto* main = dynamic_cast<CDalkDlg*>(&dialog)) {
-        shown = true;
-        script(*main);
-        IfStillOpen(dialog, [&leftOpen, main] {
-          leftOpen = true;
-          Click(*main, IDC_EXIT);
-        });
-      } else {
-        ADD_FAILURE() << "unexpected modal dialog";
-        dialog.EndDialog(IDCANCEL);
-      }
-    });
     CDalkDlg dlg;
-    const int result = dlg.DoModal();
-    EXPECT_TRUE(shown);
-    return {result, leftOpen};
+    return RunModal(
+        dlg, script, [](CDalkDlg& main) { Click(main, IDC_EXIT); },
+        [this](CDialog& dialog) {
+          if (auto* data = dynamic_cast<CDataDlg*>(&dialog)) {
+            m_dataDialogs++;
+            onDataSettings(*data);
+            IfStillOpen(dialog, [&dialog] { dialog.EndDialog(IDCANCEL); });
+          } else if (dynamic_cast<CAboutDlg*>(&dialog) != nullptr) {
+            onAbout(dialog);
+            IfStillOpen(dialog, [&dialog] {
+              ADD_FAILURE() << "the about box stayed open";
+              dialog.EndDialog(IDCANCEL);
+            });
+          } else if (auto* progress = dynamic_cast<CProgressDlg*>(&dialog)) {
+            m_progressDialogs++;
+            onProgress(*progress);
+          } else {
+            ADD_FAILURE() << "unexpected modal dialog";
+            dialog.EndDialog(IDCANCEL);
+          }
+        });
   }
 
   // Clicks browse and answers the file dialog with `path`; a data settings

@@ -28,28 +28,14 @@ class DataDlgTest : public ::testing::Test {
     ASSERT_GE(m_table.Load(m_folder.Write(name, text)), 0);
   }
 
-  struct Outcome {
-    int result;     // of DoModal
-    bool leftOpen;  // the script did not end the dialog
-  };
+  using Outcome = ModalOutcome;
 
   // Runs the dialog modally on the table; `script` works it while it shows.
   // A dialog the script left open is then closed with Escape.
   Outcome Run(const std::function<void(CDataDlg&)>& script) {
-    bool shown = false;
-    bool leftOpen = false;
-    ScopedModalObserver observer([&](CDialog& dialog) {
-      shown = true;
-      script(static_cast<CDataDlg&>(dialog));
-      IfStillOpen(dialog, [&] {
-        leftOpen = true;
-        QTest::keyClick(dialog.GetWidget(), Qt::Key_Escape);
-      });
-    });
     CDataDlg dlg(nullptr, &m_table);
-    const int result = dlg.DoModal();
-    EXPECT_TRUE(shown);
-    return {result, leftOpen};
+    return RunModal(dlg, script,
+                    [](CDataDlg& open) { QTest::keyClick(open.GetWidget(), Qt::Key_Escape); });
   }
 
   std::vector<int> Flags() const {
@@ -60,11 +46,8 @@ class DataDlgTest : public ::testing::Test {
 
   static std::vector<std::string> ListItems(CDataDlg& dlg) {
     std::vector<std::string> items;
-    for (int i = 0; i < dlg.m_lstProperties.GetCount(); i++) {
-      CString text;
-      dlg.m_lstProperties.GetText(i, text);
-      items.push_back(text.str());
-    }
+    const auto* view = qobject_cast<QListWidget*>(dlg.m_lstProperties.GetWidget());
+    for (int i = 0; i < view->count(); i++) items.push_back(view->item(i)->text().toStdString());
     return items;
   }
 

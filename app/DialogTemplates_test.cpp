@@ -15,6 +15,7 @@
 #include "app/DataDlgTemplate.h"
 #include "app/FileViewTemplate.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ProgressDlg.h"
 #include "platform/ui/testing/TextRoom.h"
 #include "plot/DrawDlgTemplate.h"
 #include "plot/ModelDlgTemplate.h"
@@ -26,10 +27,26 @@ struct NamedTemplate {
   std::function<DialogTemplate()> make;
 };
 
+// The progress dialog with the texts the main window's analysis shows in it:
+// what it does, and `status` under the bar.
+DialogTemplate ProgressWith(const char* status) {
+  DialogTemplate tmpl = ProgressDlgTemplate("Dalk");
+  for (DialogControl& control : tmpl.controls) {
+    if (control.id == CProgressDlg::kTextId) control.text = "Going through the pairs of points...";
+    if (control.id == CProgressDlg::kStatusId) control.text = status;
+  }
+  return tmpl;
+}
+
 const NamedTemplate kTemplates[] = {
-    {"about box", AboutDlgTemplate},    {"main window", DalkDlgTemplate},
-    {"data settings", DataDlgTemplate}, {"file viewer", FileViewTemplate},
-    {"plot window", DrawDlgTemplate},   {"model parameters", ModelDlgTemplate},
+    {"about box", AboutDlgTemplate},
+    {"main window", DalkDlgTemplate},
+    {"data settings", DataDlgTemplate},
+    {"file viewer", FileViewTemplate},
+    {"plot window", DrawDlgTemplate},
+    {"model parameters", ModelDlgTemplate},
+    {"progress, estimating", [] { return ProgressWith("99% done, estimating the time left"); }},
+    {"progress, hours left", [] { return ProgressWith("99% done, about 99 h 59 min left"); }},
 };
 
 TEST(DialogTemplates, EveryTextShowsWholeInItsControl) {

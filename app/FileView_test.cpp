@@ -12,6 +12,7 @@
 
 #include "platform/ui/File.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/RunModal.h"
 #include "platform/ui/testing/TestResponder.h"
 
 namespace {
@@ -48,15 +49,8 @@ void ChooseEntry(CFileView& view, int index) {
 
 // Runs a viewer on `input` modally; `check` sees it while it shows.
 void RunViewer(const QString& input, const std::function<void(CFileView&)>& check) {
-  bool seen = false;
-  ScopedModalObserver observer([&](CDialog& dialog) {
-    seen = true;
-    check(static_cast<CFileView&>(dialog));
-    dialog.EndDialog(IDCANCEL);
-  });
   CFileView view(nullptr, CString(input.toStdString()));
-  view.DoModal();
-  EXPECT_TRUE(seen);
+  RunModal(view, check);
 }
 
 class FileViewTest : public ::testing::Test {

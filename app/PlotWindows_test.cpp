@@ -64,29 +64,24 @@ class PlotWindowsTest : public ::testing::Test {
   void Run(
       const std::function<void(CDalkDlg&)>& script,
       const std::function<void()>& afterModal = [] {}) {
-    bool shown = false;
-    ScopedModalObserver observer([&](CDialog& dialog) {
-      if (auto* data = dynamic_cast<CDataDlg*>(&dialog)) {
-        // Planar coordinates, property V.
-        Click(*data, IDC_RADIO_XY);
-        ClickListItem(*data, IDC_PROPERTIES, 2);
-        Click(*data, IDC_OK_BUTTON);
-      } else if (auto* viewer = dynamic_cast<CFileView*>(&dialog)) {
-        onViewer(*viewer);
-        viewer->EndDialog(IDCANCEL);
-      } else if (auto* main = dynamic_cast<CDalkDlg*>(&dialog)) {
-        shown = true;
-        script(*main);
-        IfStillOpen(dialog, [main] { Click(*main, IDC_EXIT); });
-      } else {
-        ADD_FAILURE() << "unexpected modal dialog";
-        dialog.EndDialog(IDCANCEL);
-      }
-    });
     CDalkDlg dlg;
-    dlg.DoModal();
+    RunModal(
+        dlg, script, [](CDalkDlg& main) { Click(main, IDC_EXIT); },
+        [this](CDialog& dialog) {
+          if (auto* data = dynamic_cast<CDataDlg*>(&dialog)) {
+            // Planar coordinates, property V.
+            Click(*data, IDC_RADIO_XY);
+            ClickListItem(*data, IDC_PROPERTIES, 2);
+            Click(*data, IDC_OK_BUTTON);
+          } else if (auto* viewer = dynamic_cast<CFileView*>(&dialog)) {
+            onViewer(*viewer);
+            viewer->EndDialog(IDCANCEL);
+          } else {
+            ADD_FAILURE() << "unexpected modal dialog";
+            dialog.EndDialog(IDCANCEL);
+          }
+        });
     afterModal();
-    EXPECT_TRUE(shown);
   }
 
   // Loads the three points and analyses them with interval 10 up to

@@ -22,6 +22,7 @@
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/testing/RunModal.h"
 
 // A temporary folder, removed with the object.
 class TempFolder {
@@ -54,21 +55,6 @@ constexpr char kThreePoints[] =
 inline std::string ReadFile(const CString& path) {
   std::ifstream in(path.str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs `end` once control is back in the modal loop of `dialog`, which
-// happens only if the dialog is still open: an ended dialog's window is
-// destroyed before that. For a modal observer that must not leave a dialog
-// running after its script.
-inline void IfStillOpen(CDialog& dialog, std::function<void()> end) {
-  // The destroyed window's widget may linger until its deferred deletion,
-  // and another dialog may take the old one's place in memory, so the call
-  // checks that the widget still belongs to a live window.
-  QPointer<QWidget> window = dialog.GetWidget();
-  const CWnd* wnd = &dialog;
-  QTimer::singleShot(0, window, [window, wnd, end = std::move(end)] {
-    if (window && CWnd::FromWidget(window) == wnd) end();
-  });
 }
 
 inline QWidget* ControlWidget(const CWnd& dlg, int id) {

@@ -361,6 +361,7 @@ void CDrawDlg::OnClose() {
   CDialog::OnClose();
 }
 
+// Kept: the window's message map names it; it sets no colours of its own.
 HBRUSH CDrawDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }

@@ -17,8 +17,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/FitTable.h"
@@ -86,15 +88,6 @@ class PlotWindowTest : public ::testing::Test {
     return r;
   }
 
-  std::vector<DrawCall> Mapping(int id) {
-    const CRect r = ClientRect(id);
-    return {{"SetMapMode", {MM_ANISOTROPIC}, ""},
-            {"SetViewportExt", {r.Width(), r.Height()}, ""},
-            {"SetViewportOrg", {r.left, r.bottom}, ""},
-            {"SetWindowExt", {100, -50}, ""},
-            {"SetWindowOrg", {0, 0}, ""}};
-  }
-
   std::vector<DrawCall> RecordGraph() {
     CRecordingDC dc;
     m_pDlg->DrawGraph(&dc, 9, 5);
@@ -134,12 +127,97 @@ std::vector<DrawCall> Without(const std::vector<DrawCall>& calls, const std::str
   return out;
 }
 
-void Append(std::vector<DrawCall>& to, const std::vector<DrawCall>& calls) {
-  to.insert(to.end(), calls.begin(), calls.end());
+// One thing a drawing put on the surface, with what was in effect when it
+// did: the control whose box the logical coordinates map onto, and the pen,
+// brush or font. So a test states what shows where, not the calls that got
+// it there.
+struct Drawn {
+  std::string what;       // "text", "line", "frame" or "fill"
+  std::vector<int> at;    // logical: x, y (text); x1, y1, x2, y2 (the others)
+  std::string text;       // a text's text; a font's face
+  std::vector<int> look;  // text: font height, escapement, weight, background mode;
+                          // line, frame: pen style, colour; fill: brush style, hatch, colour
+  CRect area;             // the device rectangle the logical box maps onto
+  CSize box;              // the logical box: width, height (y up)
+  friend bool operator==(const Drawn&, const Drawn&) = default;
+  friend bool operator<(const Drawn& a, const Drawn& b) {
+    return std::tie(a.what, a.text, a.at, a.look) < std::tie(b.what, b.text, b.at, b.look);
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Drawn& d) {
+  out << d.what << " \"" << d.text << "\" at";
+  for (int v : d.at) out << " " << v;
+  out << " look";
+  for (int v : d.look) out << " " << v;
+  return out << " in (" << d.area.left << ", " << d.area.top << ", " << d.area.right << ", "
+             << d.area.bottom << ") box " << d.box.cx << " x " << d.box.cy;
 }
 
-DrawCall Font(int height, int escapement) {
-  return {"SelectFont", {height, 0, escapement, 0, FW_THIN, 0, 0, 0, 0, 0, 0, 0, 0x20}, "Arial"};
+// Replays recorded calls on a model of the surface's state.
+struct Replay {
+  explicit Replay(const std::vector<DrawCall>& calls) {
+    for (const DrawCall& c : calls) {
+      const std::vector<int>& a = c.args;
+      if (c.op == "SetViewportExt") {
+        viewportExt = {a[0], a[1]};
+      } else if (c.op == "SetViewportOrg") {
+        viewportOrg = {a[0], a[1]};
+      } else if (c.op == "SetWindowExt") {
+        windowExt = {a[0], a[1]};
+      } else if (c.op == "SelectPen") {
+        pen = {a[0], a[2]};
+      } else if (c.op == "SelectFont") {
+        font = {a[0], a[2], a[4]};
+        face = c.text;
+      } else if (c.op == "SetBkMode") {
+        bkMode = a[0];
+      } else if (c.op == "MoveTo") {
+        position = {a[0], a[1]};
+      } else if (c.op == "LineTo") {
+        Add("line", {position.x, position.y, a[0], a[1]}, "", pen);
+        position = {a[0], a[1]};
+      } else if (c.op == "Rectangle") {
+        Add("frame", a, "", pen);
+      } else if (c.op == "FillRect") {
+        Add("fill", {a[0], a[1], a[2], a[3]}, "", {a[4], a[5], a[6]});
+      } else if (c.op == "TextOut") {
+        std::vector<int> look = font;
+        look.push_back(bkMode);
+        Add("text", a, c.text + " / " + face, look);
+      }
+    }
+  }
+
+  void Add(const char* what, std::vector<int> at, const std::string& text, std::vector<int> look) {
+    // The viewport's origin is the box's lower left corner (y up).
+    const CRect area(viewportOrg.x, viewportOrg.y - viewportExt.cy, viewportOrg.x + viewportExt.cx,
+                     viewportOrg.y);
+    drawn.push_back(
+        {what, std::move(at), text, std::move(look), area, {windowExt.cx, -windowExt.cy}});
+  }
+
+  std::vector<Drawn> Of(const std::string& what) const {
+    std::vector<Drawn> out;
+    for (const Drawn& d : drawn) {
+      if (d.what == what) out.push_back(d);
+    }
+    return out;
+  }
+
+  std::vector<Drawn> drawn;
+  // The state in effect, as a new surface starts.
+  CSize viewportExt{1, 1}, windowExt{1, 1};
+  CPoint viewportOrg, position;
+  std::vector<int> pen{PS_SOLID, kBlack};
+  std::vector<int> font{0, 0, FW_NORMAL};
+  std::string face;
+  int bkMode = OPAQUE;
+};
+
+std::vector<Drawn> Sorted(std::vector<Drawn> drawn) {
+  std::sort(drawn.begin(), drawn.end());
+  return drawn;
 }
 
 }  // namespace
@@ -193,11 +271,8 @@ TEST_F(PlotWindowTest, LoadResultFillsListLabelsAndRange) {
   CListBox& list = m_pDlg->m_listItems;
   ASSERT_EQ(list.GetCount(), 3);
   const char* names[] = {"Density", "Cu", "Zn"};
-  for (int i = 0; i < 3; ++i) {
-    CString text;
-    list.GetText(i, text);
-    EXPECT_EQ(text, names[i]);
-  }
+  auto* view = qobject_cast<QListWidget*>(list.GetWidget());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(view->item(i)->text(), names[i]);
   EXPECT_EQ(list.GetSelCount(), 1);
   EXPECT_GT(list.GetSel(0), 0);
   CString interval, max;
@@ -240,25 +315,28 @@ TEST_F(PlotWindowTest, DrawGraphOfElevenRows) {
   ASSERT_EQ(Open(ElevenRows()), 1);
   m_pDlg->m_listItems.SetSel(1, TRUE);
 
-  std::vector<DrawCall> expected = Mapping(IDC_PLOT_AREA);
-  expected.push_back({"Rectangle", {0, 0, 100, 50}, ""});
-  expected.push_back({"SelectPen", {PS_DOT, 0, kRed}, ""});
-  for (int y : {10, 20, 30, 40}) {
-    Append(expected, {{"MoveTo", {0, y}, ""}, {"LineTo", {100, y}, ""}});
-  }
+  const Replay graph(RecordGraph());
+  // Everything on the plot area's box of 100 x 50, y up.
+  const CRect plot = ClientRect(IDC_PLOT_AREA);
+  auto in = [&](const char* what, std::vector<int> at, std::vector<int> look) {
+    return Drawn{what, std::move(at), "", std::move(look), plot, {100, 50}};
+  };
+  // The frame in the pen the surface had; dotted red grid lines at every
+  // fifth of the height and ninth of the width; the dashed grey reference
+  // line at relative value 1.
+  std::vector<Drawn> expected = {in("frame", {0, 0, 100, 50}, {PS_SOLID, kBlack})};
+  for (int y : {10, 20, 30, 40}) expected.push_back(in("line", {0, y, 100, y}, {PS_DOT, kRed}));
   for (int x : {11, 22, 33, 44, 55, 66, 77, 88}) {
-    Append(expected, {{"MoveTo", {x, 0}, ""}, {"LineTo", {x, 50}, ""}});
+    expected.push_back(in("line", {x, 0, x, 50}, {PS_DOT, kRed}));
   }
-  expected.push_back({"SelectPen", {PS_DASH, 0, kGrey}, ""});
-  Append(expected, {{"MoveTo", {0, 25}, ""}, {"LineTo", {100, 25}, ""}});
+  expected.push_back(in("line", {0, 25, 100, 25}, {PS_DASH, kGrey}));
   // Bars 5 wide, clipped at both edges; heights from the density's own
   // extremes 0 .. 0.5.
   const int bars[11][3] = {{0, 2, 0},    {7, 12, 12},  {17, 22, 25}, {27, 32, 37},
                            {37, 42, 50}, {47, 52, 50}, {57, 62, 37}, {67, 72, 25},
                            {77, 82, 12}, {87, 92, 6},  {97, 100, 3}};
   for (const auto& b : bars) {
-    expected.push_back(
-        {"FillRect", {b[0], 0, b[1], b[2], BS_HATCHED, HS_BDIAGONAL, kHatchGreen}, ""});
+    expected.push_back(in("fill", {b[0], 0, b[1], b[2]}, {BS_HATCHED, HS_BDIAGONAL, kHatchGreen}));
   }
   // Marks 2 wide and 1 high around (x, 25 v); the first one, 0.01 above the
   // lower end, has height 0.
@@ -267,11 +345,20 @@ TEST_F(PlotWindowTest, DrawGraphOfElevenRows) {
                             {79, 49, 81, 50}, {89, 24, 91, 25}, {99, 12, 101, 13}};
   for (const auto& m : marks) {
     expected.push_back(
-        {"FillRect", {m[0], m[1], m[2], m[3], BS_SOLID, 0, static_cast<int>(RGB(192, 75, 3))}, ""});
+        in("fill", {m[0], m[1], m[2], m[3]}, {BS_SOLID, 0, static_cast<int>(RGB(192, 75, 3))}));
   }
-  expected.push_back({"SelectPen", {PS_SOLID, 0, kBlack}, ""});
+  EXPECT_EQ(Sorted(graph.drawn), Sorted(expected));
 
-  EXPECT_EQ(RecordGraph(), expected);
+  // The bars and marks lie over the grid lines, and the marks over the bars.
+  bool filled = false, marked = false;
+  for (const Drawn& d : graph.drawn) {
+    EXPECT_FALSE(filled && d.what == "line") << d;
+    EXPECT_FALSE(marked && d.what == "fill" && d.look[0] != BS_SOLID) << d;
+    filled = filled || d.what == "fill";
+    marked = marked || (d.what == "fill" && d.look[0] == BS_SOLID);
+  }
+  // The surface gets its pen back.
+  EXPECT_EQ(graph.pen, (std::vector<int>{PS_SOLID, kBlack}));
 }
 
 TEST_F(PlotWindowTest, WithNoEntrySelectedOnlyFrameGridAndReferenceLineAreDrawn) {
@@ -314,27 +401,35 @@ TEST_F(PlotWindowTest, ReferenceLineIsDrawnOutsideTheRangeToo) {
 TEST_F(PlotWindowTest, DrawLabelsTicksAndTitles) {
   ASSERT_EQ(Open(TenRows()), 1);
   ASSERT_EQ(m_pDlg->m_dYMax, 1.5);
-  std::vector<DrawCall> expected = {{"SetBkMode", {TRANSPARENT}, ""}, Font(2, 0), Font(2, 350)};
-  Append(expected, Mapping(IDC_PLOT_AREA));
+  const Replay labels(RecordLabels());
+  // Every text on the box of 100 x 50 (y up) of its control, in thin Arial
+  // on a transparent background; `height` in logical units, `escapement`
+  // in tenths of a degree.
+  auto text = [&](const std::string& shown, int x, int y, int height, int escapement, int id) {
+    return Drawn{
+        "text",         {x, y},   shown + " / Arial", {height, escapement, FW_THIN, TRANSPARENT},
+        ClientRect(id), {100, 50}};
+  };
+  std::vector<Drawn> expected;
+  // The distances along the plot area's lower edge, slanted by 35 degrees,
+  // the last at its right end.
   const int xs[] = {11, 22, 33, 44, 55, 66, 77, 88, 100};
   for (int r = 0; r < 9; ++r) {
-    expected.push_back({"TextOut", {xs[r], 0}, std::to_string(100 * (r + 1))});
+    expected.push_back(text(std::to_string(100 * (r + 1)), xs[r], 0, 2, 350, IDC_PLOT_AREA));
   }
-  expected.push_back(Font(2, 0));
-  Append(expected, Mapping(IDC_VALUE_SCALE));
+  // The values up the scale beside it, every fifth of its height.
   const char* values[] = {"0.3", "0.6", "0.9", "1.2", "1.5"};
-  for (int r = 0; r < 5; ++r) expected.push_back({"TextOut", {0, 10 * (r + 1)}, values[r]});
-  expected.push_back(Font(30, 0));
-  Append(expected, Mapping(IDC_BOTTOM_TITLE));
-  expected.push_back({"TextOut", {45, 35}, "DISTANCE (m)"});
-  Append(expected, Mapping(IDC_TOP_TITLE));
-  expected.push_back({"TextOut", {45, 50}, "DALK PLOT"});
-  expected.push_back(Font(3, 2700));
-  Append(expected, Mapping(IDC_LEFT_TITLE));
-  expected.push_back({"TextOut", {40, 22}, "Properties"});
-  expected.push_back({"SelectFont", {0, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0x20}, ""});
-
-  EXPECT_EQ(RecordLabels(), expected);
+  for (int r = 0; r < 5; ++r) {
+    expected.push_back(text(values[r], 0, 10 * (r + 1), 2, 0, IDC_VALUE_SCALE));
+  }
+  // The titles: below, above, and turned by 270 degrees at the side.
+  expected.push_back(text("DISTANCE (m)", 45, 35, 30, 0, IDC_BOTTOM_TITLE));
+  expected.push_back(text("DALK PLOT", 45, 50, 30, 0, IDC_TOP_TITLE));
+  expected.push_back(text("Properties", 40, 22, 3, 2700, IDC_LEFT_TITLE));
+  EXPECT_EQ(Sorted(labels.drawn), Sorted(expected));
+  // The surface gets its font back.
+  EXPECT_EQ(labels.font, (std::vector<int>{0, 0, FW_NORMAL}));
+  EXPECT_EQ(labels.face, "");
 }
 
 TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
@@ -667,38 +762,41 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
 TEST_F(PlotWindowTest, CurvesOfTheSelectedPropertiesFollowTheirModels) {
   ASSERT_EQ(Open(ModelRows()), 1);
   m_pDlg->m_listItems.SetSel(-1, TRUE);
-  const std::vector<DrawCall> none = RecordGraph();
+  const Replay none(RecordGraph());
   m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
-  const std::vector<DrawCall> calls = RecordGraph();
+  const Replay with(RecordGraph());
 
-  // The drawing without a model, then the curve of A (B has no fit), then
-  // the pen is put back.
-  ASSERT_GT(calls.size(), none.size());
-  EXPECT_EQ(std::vector<DrawCall>(calls.begin(), calls.begin() + none.size() - 1),
-            std::vector<DrawCall>(none.begin(), none.end() - 1));
-  EXPECT_EQ(calls.back(), none.back());
-  std::vector<DrawCall> curve(calls.begin() + none.size() - 1, calls.end() - 1);
-  std::vector<DrawCall> mapping = Mapping(IDC_PLOT_AREA);
-  mapping[3] = {"SetWindowExt", {10000, -5000}, ""};
-  ASSERT_GT(curve.size(), mapping.size() + 2);
-  EXPECT_EQ(std::vector<DrawCall>(curve.begin(), curve.begin() + 5), mapping);
-  EXPECT_EQ(curve[5], (DrawCall{"SelectPen", {PS_SOLID, 0, kColourA}, ""}));
-  // None in B's colour; the reference line's pen is put back after A's.
-  EXPECT_EQ(Only(curve, "SelectPen").size(), 2u);
-  EXPECT_EQ(curve.back(), (DrawCall{"SelectPen", {PS_DASH, 0, kGrey}, ""}));
-  curve.pop_back();
-  ASSERT_EQ(curve[6].op, "MoveTo");
-  const std::vector<DrawCall> lines = Only(curve, "LineTo");
-  ASSERT_EQ(lines.size(), static_cast<size_t>(kCurvePieces));
-  EXPECT_EQ(lines.back().args[0], 10000);
+  // The drawing without a model, and over it the curve of A alone (B has
+  // no fit): one run of lines in A's colour across the plot area, on a
+  // finer box of 10000 x 5000, from distance 0 to the largest lag.
+  ASSERT_GT(with.drawn.size(), none.drawn.size());
+  EXPECT_EQ(std::vector<Drawn>(with.drawn.begin(), with.drawn.begin() + none.drawn.size()),
+            none.drawn);
+  const std::vector<Drawn> curve(with.drawn.begin() + none.drawn.size(), with.drawn.end());
+  ASSERT_EQ(curve.size(), static_cast<size_t>(kCurvePieces));
+  for (size_t i = 0; i < curve.size(); ++i) {
+    const Drawn& piece = curve[i];
+    ASSERT_EQ(piece.what, "line");
+    EXPECT_EQ(piece.look, (std::vector<int>{PS_SOLID, kColourA}));
+    EXPECT_EQ(piece.area, ClientRect(IDC_PLOT_AREA));
+    EXPECT_EQ(piece.box, (CSize{10000, 5000}));
+    if (i > 0) {
+      EXPECT_EQ(piece.at[0], curve[i - 1].at[2]) << piece;
+      EXPECT_EQ(piece.at[1], curve[i - 1].at[3]) << piece;
+    }
+  }
+  EXPECT_EQ(curve.back().at[2], 10000);
   // The range is 0 .. 1.0 over 5000 units: the curve starts at the nugget's
   // relative value and passes through the marks (within a pixel's worth).
-  EXPECT_EQ(curve[6].args, (std::vector<int>{0, static_cast<int>(0.2 / 1.2 * 5000)}));
+  EXPECT_EQ(curve[0].at[0], 0);
+  EXPECT_EQ(curve[0].at[1], static_cast<int>(0.2 / 1.2 * 5000));
   for (int k = 1; k <= 20; ++k) {
-    const DrawCall& at = lines[20 * k - 1];  // lag 100 k
-    ASSERT_EQ(at.args[0], 500 * k);
-    EXPECT_NEAR(at.args[1], m_pDlg->m_data.GetValue(k, 5) * 5000, 10) << k;
+    const Drawn& at = curve[20 * k - 1];  // ends at lag 100 k
+    ASSERT_EQ(at.at[2], 500 * k);
+    EXPECT_NEAR(at.at[3], m_pDlg->m_data.GetValue(k, 5) * 5000, 10) << k;
   }
+  // The surface gets its pen back.
+  EXPECT_EQ(with.pen, none.pen);
 
   // Only selected properties get their curve.
   m_pDlg->m_listItems.SetSel(1, FALSE);

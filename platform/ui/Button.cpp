@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 
 #include "platform/ui/ButtonLook.h"
 #include "platform/ui/Icon.h"
@@ -23,23 +22,4 @@ HICON CButton::SetIcon(HICON hIcon) {
 HICON CButton::GetIcon() const {
   QAbstractButton* button = ButtonOf(*this);
   return button ? static_cast<HICON>(button->property("dalkIcon").value<void*>()) : nullptr;
-}
-
-void CButton::SetCheck(int nCheck) {
-  QAbstractButton* button = ButtonOf(*this);
-  if (button == nullptr) return;
-  bool exclusive = button->group() && button->group()->exclusive();
-  if (exclusive && nCheck == BST_UNCHECKED) button->group()->setExclusive(false);
-  button->setChecked(nCheck != BST_UNCHECKED);
-  if (exclusive) button->group()->setExclusive(true);
-}
-
-int CButton::GetCheck() const {
-  QAbstractButton* button = ButtonOf(*this);
-  return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-}
-
-void CButton::Click() {
-  QAbstractButton* button = ButtonOf(*this);
-  if (button != nullptr && button->isEnabled()) button->click();
 }

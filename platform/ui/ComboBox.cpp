@@ -9,6 +9,17 @@ namespace {
 
 QComboBox* ComboOf(const CWnd& wnd) { return qobject_cast<QComboBox*>(wnd.GetWidget()); }
 
+// Where `text` goes in a sorted box (alphabetical, case ignored): after
+// every entry that sorts before it or equal to it.
+int SortedPosition(const QComboBox* combo, const QString& text) {
+  int index = 0;
+  while (index < combo->count() &&
+         QString::compare(combo->itemText(index), text, Qt::CaseInsensitive) <= 0) {
+    ++index;
+  }
+  return index;
+}
+
 // Inserts without selecting: Qt makes the first entry of an empty box
 // current, a Windows combo box keeps no selection.
 int InsertAt(QComboBox* combo, int index, const QString& text) {
@@ -29,10 +40,7 @@ int CComboBox::AddString(const char* lpszString) {
   QComboBox* combo = ComboOf(*this);
   if (combo == nullptr) return CB_ERR;
   QString text = ToQString(lpszString);
-  int index = (GetStyle() & CBS_SORT)
-                  ? SortedPosition(
-                        combo->count(), [combo](int i) { return combo->itemText(i); }, text)
-                  : combo->count();
+  int index = (GetStyle() & CBS_SORT) ? SortedPosition(combo, text) : combo->count();
   return InsertAt(combo, index, text);
 }
 
@@ -40,13 +48,6 @@ int CComboBox::InsertString(int nIndex, const char* lpszString) {
   QComboBox* combo = ComboOf(*this);
   if (combo == nullptr || nIndex > combo->count()) return CB_ERR;
   return InsertAt(combo, nIndex < 0 ? combo->count() : nIndex, ToQString(lpszString));
-}
-
-void CComboBox::ResetContent() {
-  if (QComboBox* combo = ComboOf(*this)) {
-    QSignalBlocker blocker(combo);
-    combo->clear();
-  }
 }
 
 int CComboBox::GetCount() const {

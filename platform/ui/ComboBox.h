@@ -13,7 +13,6 @@ class CComboBox : public CWnd {
   int AddString(const char* lpszString);
   // Inserts at nIndex (-1: at the end) without sorting; returns the index.
   int InsertString(int nIndex, const char* lpszString);
-  void ResetContent();
   int GetCount() const;
   // Selects entry nSelect (-1: none; an edit field shows its text); returns
   // nSelect, or CB_ERR when it is out of range (the selection is cleared).

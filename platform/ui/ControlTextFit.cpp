@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -21,11 +20,9 @@ enum class Growth { kRightFirst, kLeftFirst, kBothWays };
 Growth GrowthOf(const ControlSlot& slot) {
   switch (slot.tmpl->kind) {
     case ControlKind::kRadioButton:
-    case ControlKind::kCheckBox:
       return Growth::kRightFirst;
     case ControlKind::kStatic:
       if ((slot.tmpl->style & 0x1F) == SS_RIGHT) return Growth::kLeftFirst;
-      if ((slot.tmpl->style & 0x1F) == SS_CENTER) return Growth::kBothWays;
       return Growth::kRightFirst;
     default:
       return Growth::kBothWays;
@@ -33,7 +30,7 @@ Growth GrowthOf(const ControlSlot& slot) {
 }
 
 bool Framed(const DialogControl& c) {
-  return (c.style & (WS_BORDER | SS_SUNKEN)) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  return (c.style & WS_BORDER) || (c.exStyle & WS_EX_STATICEDGE);
 }
 
 int MissingButtonWidth(const QAbstractButton* button) {
@@ -43,8 +40,6 @@ int MissingButtonWidth(const QAbstractButton* button) {
   QStyle::SubElement contents = QStyle::SE_PushButtonContents;
   if (qobject_cast<const QRadioButton*>(button)) {
     contents = QStyle::SE_RadioButtonContents;
-  } else if (qobject_cast<const QCheckBox*>(button)) {
-    contents = QStyle::SE_CheckBoxContents;
   } else if (const auto* push = qobject_cast<const QPushButton*>(button); push && push->isFlat()) {
     option.features |= QStyleOptionButton::Flat;
   }

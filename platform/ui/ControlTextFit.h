@@ -1,11 +1,11 @@
 // Inside the layer only: controls whose text is wider than their box grow.
 // Templates were laid out for the narrow Windows dialog font, and the faces
-// here are wider. A label (a static text without a frame), radio button,
-// check box or push button whose text does not fit the room its style
-// leaves for it grows as little as it must and keeps clear of its
-// neighbours where it can: first to the side its text runs from its anchor
-// (a right-aligned label to the left, a left-aligned one and radio buttons
-// and check boxes to the right, centred texts both ways) up to the nearest
+// here are wider. A label (a static text without a frame), radio button or
+// push button whose text does not fit the room its style leaves for it
+// grows as little as it must and keeps clear of its neighbours where it
+// can: first to the side its text runs from its anchor (a right-aligned
+// label to the left, a left-aligned one and radio buttons to the right,
+// centred texts both ways) up to the nearest
 // neighbour, enclosing frame or window edge, then the other way. The radio
 // buttons of a group keep their left edges in line.
 #pragma once

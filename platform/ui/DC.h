@@ -28,11 +28,8 @@ class CDC {
   virtual CPoint SetViewportOrg(int x, int y);
   virtual CSize SetWindowExt(int cx, int cy);
   virtual CPoint SetWindowOrg(int x, int y);
-  int GetMapMode() const { return m_nMapMode; }
   CSize GetViewportExt() const;
-  CPoint GetViewportOrg() const { return m_viewportOrg; }
   CSize GetWindowExt() const;
-  CPoint GetWindowOrg() const { return m_windowOrg; }
 
   // Converts `count` logical points in place to device pixels, rounded to
   // the nearest pixel and kept within +-kMaxDeviceCoord.

@@ -46,7 +46,7 @@ TEST(DCTest, WindowOriginShiftsLogicalSpace) {
 
 TEST(DCTest, TextModeIgnoresExtentsButKeepsOrigins) {
   CDC dc;
-  EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+  EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_TEXT);  // the default
   dc.SetWindowExt(100, -50);
   dc.SetViewportExt(3, 3);
   dc.SetViewportOrg(5, 7);

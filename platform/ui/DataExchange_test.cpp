@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -194,7 +195,7 @@ TEST_F(ExchangeTest, NotificationsAreLockedOutDuringAnExchange) {
   // While the warning shows, the user clicks Go!; the failure then moves the
   // focus out of the steps field. Neither reaches a handler.
   responder.onMessageBox = [&](const MessageBoxRequest&) {
-    dlg.m_btnGo.Click();
+    qobject_cast<QAbstractButton*>(Widget(kGoButton))->click();
     return IDOK;
   };
   dlg.log.clear();
@@ -203,7 +204,7 @@ TEST_F(ExchangeTest, NotificationsAreLockedOutDuringAnExchange) {
   EXPECT_EQ(dlg.log, std::vector<std::string>{});
 
   // Outside the exchange the same actions are handled.
-  dlg.m_btnGo.Click();
+  qobject_cast<QAbstractButton*>(Widget(kGoButton))->click();
   Edit(kBandEdit)->setFocus();
   Edit(kStepsEdit)->setFocus();
   EXPECT_EQ(dlg.log, (std::vector<std::string>{"click 1005", "killfocus 1003"}));
@@ -226,7 +227,7 @@ TEST_F(ExchangeTest, KillFocusHandlerReadingTheFieldsShowsOneWarning) {
 // with its text selected.
 TEST_F(ExchangeTest, AClickThatLeavesARefusedFieldDoesNothing) {
   dlg.readOnKillFocus = true;
-  dlg.m_lstItems.AddString("first");
+  dlg.m_lstItems.InsertString(-1, "first");
   dlg.UpdateData(FALSE);
   const struct {
     int id;
@@ -275,19 +276,19 @@ TEST_F(ExchangeTest, AClickThatLeavesARefusedFieldDoesNothing) {
 }
 
 TEST_F(ExchangeTest, RadioGroupIndex) {
-  CButton* first = static_cast<CButton*>(dlg.GetDlgItem(kFirstRadio));
-  CButton* second = static_cast<CButton*>(dlg.GetDlgItem(kSecondRadio));
+  auto* first = qobject_cast<QAbstractButton*>(Widget(kFirstRadio));
+  auto* second = qobject_cast<QAbstractButton*>(Widget(kSecondRadio));
   dlg.m_nRadio = -1;
   dlg.UpdateData(FALSE);
-  EXPECT_EQ(first->GetCheck() + second->GetCheck(), 0);
+  EXPECT_FALSE(first->isChecked() || second->isChecked());
   dlg.m_nRadio = 1;
   dlg.UpdateData(FALSE);
-  EXPECT_EQ(second->GetCheck(), BST_CHECKED);
+  EXPECT_TRUE(second->isChecked());
 
-  QTest::mouseClick(first->GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_TRUE(dlg.UpdateData(TRUE));
   EXPECT_EQ(dlg.m_nRadio, 0);
-  EXPECT_EQ(second->GetCheck(), BST_UNCHECKED);
+  EXPECT_FALSE(second->isChecked());
 
   dlg.m_nRadio = -1;  // writing -1 empties the group
   dlg.UpdateData(FALSE);

@@ -1,6 +1,5 @@
 // Turns a dialog template into Qt widgets.
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -21,7 +20,6 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlTextFit.h"
 #include "platform/ui/DialogUnits.h"
-#include "platform/ui/Edit.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
@@ -36,12 +34,11 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
   auto* label = new QLabel(ToQString(c.text.c_str()), parent);
   label->setTextFormat(Qt::PlainText);
   Qt::Alignment horizontal = Qt::AlignLeft;
-  if ((c.style & 0x1F) == SS_CENTER) horizontal = Qt::AlignHCenter;
   if ((c.style & 0x1F) == SS_RIGHT) horizontal = Qt::AlignRight;
   label->setAlignment(horizontal | ((c.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
   if (c.style & WS_BORDER) {
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
-  } else if ((c.style & SS_SUNKEN) || (c.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE))) {
+  } else if (c.exStyle & WS_EX_STATICEDGE) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   }
   return label;
@@ -49,7 +46,7 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
 
 QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
   QString text = ToQString(c.text.c_str());
-  bool framed = (c.style & WS_BORDER) || (c.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+  bool framed = (c.style & WS_BORDER) || (c.exStyle & WS_EX_STATICEDGE);
   switch (c.kind) {
     case ControlKind::kPushButton: {
       const QString shown = (c.style & BS_ICON) ? QString() : text;
@@ -65,8 +62,6 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
       radio->setAutoExclusive(false);  // the template's groups decide
       return radio;
     }
-    case ControlKind::kCheckBox:
-      return new QCheckBox(text, parent);
     case ControlKind::kGroupBox: {
       auto* group = new QGroupBox(text, parent);
       group->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -97,11 +92,7 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
     }
     case ControlKind::kListBox: {
       auto* list = new QListWidget(parent);
-      if (c.style & LBS_MULTIPLESEL) {
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
-      } else if (c.style & LBS_EXTENDEDSEL) {
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-      }
+      if (c.style & LBS_MULTIPLESEL) list->setSelectionMode(QAbstractItemView::MultiSelection);
       if (!framed) list->setFrameShape(QFrame::NoFrame);
       return list;
     }
@@ -142,11 +133,8 @@ std::unique_ptr<CWnd> CreateControlObject(ControlKind kind) {
   switch (kind) {
     case ControlKind::kPushButton:
     case ControlKind::kRadioButton:
-    case ControlKind::kCheckBox:
     case ControlKind::kGroupBox:
       return std::make_unique<CButton>();
-    case ControlKind::kEdit:
-      return std::make_unique<CEdit>();
     case ControlKind::kComboBox:
       return std::make_unique<CComboBox>();
     case ControlKind::kListBox:

@@ -14,17 +14,16 @@
 enum class ControlKind {
   kPushButton,   // BS_DEFPUSHBUTTON, BS_FLAT, BS_ICON (shows an icon, no text)
   kRadioButton,  // automatic; WS_GROUP on the first of a group
-  kCheckBox,     // automatic
   kGroupBox,     // frame with an optional title; never takes clicks
-  kEdit,         // single line; WS_BORDER or WS_EX_CLIENTEDGE: bordered;
+  kEdit,         // single line; WS_BORDER or WS_EX_STATICEDGE: bordered;
                  // ES_NUMBER: typed digits only; ES_READONLY
-  kStatic,       // text; SS_LEFT/SS_CENTER/SS_RIGHT, SS_CENTERIMAGE centres
-                 // vertically, WS_BORDER, SS_SUNKEN or WS_EX_STATICEDGE
+  kStatic,       // text; SS_LEFT/SS_RIGHT, SS_CENTERIMAGE centres vertically,
+                 // WS_BORDER or WS_EX_STATICEDGE
   kIcon,         // static icon; text = the icon resource id ("128")
   kComboBox,     // CBS_DROPDOWNLIST or CBS_DROPDOWN (editable), CBS_SORT;
                  // cy is the height with the list dropped down
-  kListBox,      // LBS_MULTIPLESEL (a click toggles), LBS_EXTENDEDSEL,
-                 // LBS_SORT, LBS_NOTIFY (selection changes are sent)
+  kListBox,      // LBS_MULTIPLESEL (a click toggles), LBS_NOTIFY (selection
+                 // changes are sent)
   kRichEdit,     // read-only plain text, no wrap, scrolls with the caret
   kListView,     // a list control in report view (LVS_REPORT): a table of rows
                  // under a row of column headings; LVS_SINGLESEL

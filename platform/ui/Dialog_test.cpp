@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -134,7 +135,8 @@ TEST_F(DialogTest, ClicksReachTheMessageMap) {
     if (entry.rfind("click", 0) == 0) clicks.push_back(entry);
   }
   EXPECT_EQ(clicks, (Log{"click 1005", "click radio"}));
-  EXPECT_EQ(static_cast<CButton*>(dlg.GetDlgItem(kSecondRadio))->GetCheck(), BST_CHECKED);
+  EXPECT_TRUE(
+      qobject_cast<QAbstractButton*>(dlg.GetDlgItem(kSecondRadio)->GetWidget())->isChecked());
 }
 
 TEST_F(DialogTest, TabMovesAlongTheTabStopsAndFiresKillFocus) {
@@ -241,12 +243,13 @@ TEST_F(DialogTest, PaintGoesToTheHandler) {
 
 TEST_F(DialogTest, MessageBoxesCarryTheApplicationName) {
   EXPECT_EQ(dlg.MessageBox("File Not Exist or Format Error!"), IDOK);
-  dlg.MessageBox("Two", "Own caption", MB_OKCANCEL);
+  dlg.MessageBox("Two", "Own caption", MB_ICONEXCLAMATION);
   ASSERT_EQ(responder.boxes.size(), 2u);
   EXPECT_EQ(responder.boxes[0].caption, AfxGetAppName());
   EXPECT_EQ(responder.boxes[0].type, MB_OK);
   EXPECT_EQ(responder.boxes[0].owner, &dlg);
   EXPECT_EQ(responder.boxes[1].caption, "Own caption");
+  EXPECT_EQ(responder.boxes[1].type, MB_ICONEXCLAMATION);
   EXPECT_EQ(AfxGetAppName(), "ui_test");  // the executable's name
 }
 

@@ -21,7 +21,6 @@ class CFile {
   // the end of the file or on an error.
   UINT Read(void* lpBuf, UINT nCount);
   void Close();
-  bool IsOpen() const { return m_pFile != nullptr; }
 
  private:
   std::FILE* m_pFile = nullptr;

@@ -58,23 +58,6 @@ int CFileDialog::DoModal() {
   return IDOK;
 }
 
-CString CFileDialog::GetFileName() const {
-  int slash = std::max(m_strPathName.ReverseFind('/'), m_strPathName.ReverseFind('\\'));
-  return m_strPathName.Mid(slash + 1);
-}
-
-CString CFileDialog::GetFileExt() const {
-  CString name = GetFileName();
-  int dot = name.ReverseFind('.');
-  return dot < 0 ? CString() : name.Mid(dot + 1);
-}
-
-CString CFileDialog::GetFileTitle() const {
-  CString name = GetFileName();
-  int dot = name.ReverseFind('.');
-  return dot < 0 ? name : name.Left(dot);
-}
-
 std::vector<CString> FileFilterToNameFilters(const char* lpszFilter) {
   std::vector<CString> filters;
   std::vector<CString> parts;

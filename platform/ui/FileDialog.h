@@ -24,9 +24,6 @@ class CFileDialog {
   int DoModal();
 
   CString GetPathName() const { return m_strPathName; }  // full path
-  CString GetFileName() const;                           // name with extension
-  CString GetFileExt() const;                            // extension without the dot
-  CString GetFileTitle() const;                          // name without extension
 
  private:
   BOOL m_bOpenFileDialog;

@@ -31,9 +31,6 @@ TEST(FileDialog, AnswersComeThroughTheResponder) {
   CFileDialog open(TRUE, nullptr, nullptr, 6, "DataFile(*.txt)|*.txt||");
   ASSERT_EQ(open.DoModal(), IDOK);
   EXPECT_EQ(open.GetPathName(), "/data/wells.txt");
-  EXPECT_EQ(open.GetFileName(), "wells.txt");
-  EXPECT_EQ(open.GetFileTitle(), "wells");
-  EXPECT_EQ(open.GetFileExt(), "txt");
   EXPECT_EQ(open.DoModal(), IDCANCEL);
   ASSERT_EQ(responder.fileDialogs.size(), 2u);
   EXPECT_TRUE(responder.fileDialogs[0].open);

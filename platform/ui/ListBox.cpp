@@ -10,19 +10,6 @@
 
 static QListWidget* ListOf(const CWnd& wnd) { return qobject_cast<QListWidget*>(wnd.GetWidget()); }
 
-int CListBox::AddString(const char* lpszItem) {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr) return LB_ERR;
-  QString text = ToQString(lpszItem);
-  int index = (GetStyle() & LBS_SORT)
-                  ? SortedPosition(
-                        list->count(), [list](int i) { return list->item(i)->text(); }, text)
-                  : list->count();
-  QSignalBlocker blocker(list);
-  list->insertItem(index, text);
-  return index;
-}
-
 int CListBox::InsertString(int nIndex, const char* lpszItem) {
   QListWidget* list = ListOf(*this);
   if (list == nullptr || nIndex > list->count()) return LB_ERR;
@@ -32,23 +19,9 @@ int CListBox::InsertString(int nIndex, const char* lpszItem) {
   return index;
 }
 
-void CListBox::ResetContent() {
-  if (QListWidget* list = ListOf(*this)) {
-    QSignalBlocker blocker(list);
-    list->clear();
-  }
-}
-
 int CListBox::GetCount() const {
   QListWidget* list = ListOf(*this);
   return list ? list->count() : LB_ERR;
-}
-
-int CListBox::GetText(int nIndex, CString& rString) const {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
-  rString = FromQString(list->item(nIndex)->text());
-  return rString.GetLength();
 }
 
 int CListBox::SetSel(int nIndex, BOOL bSelect) {
@@ -102,26 +75,4 @@ int CListBox::SetItemBrush(int nIndex, const CBrush& brush) {
   list->setIconSize(QSize(side, side));
   list->item(nIndex)->setIcon(QIcon(swatch));
   return 0;
-}
-
-int CListBox::SetCurSel(int nSelect) {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr) return LB_ERR;
-  QSignalBlocker blocker(list);
-  bool valid = nSelect >= 0 && nSelect < list->count();
-  list->clearSelection();
-  if (valid) {
-    list->setCurrentRow(nSelect);
-    list->item(nSelect)->setSelected(true);
-  }
-  return valid ? nSelect : LB_ERR;
-}
-
-int CListBox::GetCurSel() const {
-  QListWidget* list = ListOf(*this);
-  if (list == nullptr) return LB_ERR;
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->isSelected()) return i;
-  }
-  return LB_ERR;
 }

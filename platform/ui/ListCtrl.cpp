@@ -97,10 +97,3 @@ int CListCtrl::GetItemCount() const {
   QTreeWidget* table = TableOf(*this);
   return table ? table->topLevelItemCount() : 0;
 }
-
-BOOL CListCtrl::DeleteAllItems() {
-  QTreeWidget* table = TableOf(*this);
-  if (table == nullptr) return FALSE;
-  table->clear();
-  return TRUE;
-}

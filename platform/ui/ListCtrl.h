@@ -24,5 +24,4 @@ class CListCtrl : public CWnd {
   // The text of a cell; empty for a cell that does not exist.
   CString GetItemText(int nItem, int nSubItem) const;
   int GetItemCount() const;
-  BOOL DeleteAllItems();
 };

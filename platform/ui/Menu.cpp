@@ -8,11 +8,6 @@ BOOL CMenu::CreatePopupMenu() {
   return TRUE;
 }
 
-BOOL CMenu::DestroyMenu() {
-  m_items.clear();
-  return TRUE;
-}
-
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem) {
   MenuItem item;
   item.separator = (nFlags & MF_SEPARATOR) != 0;
@@ -31,11 +26,6 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem
   }
   m_items.push_back(item);
   return TRUE;
-}
-
-UINT CMenu::GetMenuItemID(int nPos) const {
-  if (nPos < 0 || static_cast<size_t>(nPos) >= m_items.size()) return static_cast<UINT>(-1);
-  return m_items[static_cast<size_t>(nPos)].id;
 }
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const CRect* /*lpRect*/) {

@@ -23,7 +23,6 @@ struct MenuItem {
 class CMenu {
  public:
   BOOL CreatePopupMenu();  // an empty menu; always TRUE
-  BOOL DestroyMenu();      // removes every entry
   // MF_STRING (with nIDNewItem and text), MF_SEPARATOR, or MF_POPUP (with
   // the submenu's GetSafeHmenu() as nIDNewItem and text; its entries are
   // copied now, so fill it first); optionally MF_GRAYED / MF_DISABLED and
@@ -32,9 +31,6 @@ class CMenu {
   // The handle AppendMenu takes for a submenu.
   UINT_PTR GetSafeHmenu() const { return reinterpret_cast<UINT_PTR>(this); }
 
-  int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
-  // The command id at nPos; 0 for a separator, -1 (as UINT) out of range.
-  UINT GetMenuItemID(int nPos) const;
   const std::vector<MenuItem>& GetItems() const { return m_items; }
 
   // Shows the menu at the screen point (x, y) for pWnd and waits for a

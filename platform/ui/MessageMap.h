@@ -72,7 +72,9 @@ class CCmdTarget {
   static const MessageMap* GetThisMessageMap();
 };
 
-// Packing of the extra arguments of WM_CTLCOLOR and WM_CONTEXTMENU.
+// Packing of the extra arguments of WM_CTLCOLOR and WM_CONTEXTMENU. The
+// toolkit never asks for control colours, so nothing sends WM_CTLCOLOR; its
+// entry is kept: the plot window's message map names it.
 struct CtlColorArgs {
   CDC* pDC;
   CWnd* pWnd;

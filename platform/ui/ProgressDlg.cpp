@@ -24,7 +24,9 @@ int& DelayMs() {
   return delay;
 }
 
-DialogTemplate ProgressTemplate(const char* caption) {
+}  // namespace
+
+DialogTemplate ProgressDlgTemplate(const char* caption) {
   using K = ControlKind;
   DialogTemplate t;
   t.caption = caption;
@@ -40,8 +42,6 @@ DialogTemplate ProgressTemplate(const char* caption) {
   };
   return t;
 }
-
-}  // namespace
 
 int SetProgressDialogDelay(int ms) {
   const int previous = DelayMs();
@@ -60,7 +60,7 @@ struct CProgressDlg::TaskState {
 };
 
 CProgressDlg::CProgressDlg(const char* text, CWnd* pParent)
-    : CDialog(ProgressTemplate(AfxGetAppName()), pParent), m_strText(text) {}
+    : CDialog(ProgressDlgTemplate(AfxGetAppName()), pParent), m_strText(text) {}
 
 CProgressDlg::~CProgressDlg() = default;
 

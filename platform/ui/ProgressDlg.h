@@ -68,6 +68,10 @@ class CProgressDlg : public CDialog {
   std::shared_ptr<TaskState> m_pTask;  // the running task's state
 };
 
+// The dialog's template, with `caption`; the texts of kTextId and kStatusId
+// are filled in while it shows.
+DialogTemplate ProgressDlgTemplate(const char* caption);
+
 // The wait before the dialog shows, in milliseconds (500 unless set); tests
 // set 0 so that every task gets the dialog. Returns the previous value.
 int SetProgressDialogDelay(int ms);

@@ -76,8 +76,7 @@ TEST(QtResponderTest, TypedNameGetsTheExtensionOfTheChosenFileType) {
   CFileDialog save(FALSE, "png", "plot.png", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                    "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
   ASSERT_EQ(save.DoModal(), IDOK);
-  EXPECT_EQ(save.GetFileExt(), "pdf");
-  EXPECT_EQ(save.GetFileTitle(), "report");
+  EXPECT_EQ(save.GetPathName(), CString((typed + ".pdf").toStdString()));
 }
 
 // The file types read as the filter names them, "DataFile(*.txt)", with no

@@ -32,7 +32,6 @@ std::ostream& operator<<(std::ostream& out, const DrawCall& call);
 class CRecordingDC : public CDC {
  public:
   const std::vector<DrawCall>& GetCalls() const { return m_calls; }
-  void Clear() { m_calls.clear(); }
 
   int SetMapMode(int mode) override;
   CSize SetViewportExt(int cx, int cy) override;

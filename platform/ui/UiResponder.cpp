@@ -8,7 +8,6 @@
 #include <QMessageBox>
 
 #include "platform/ui/FileDialog.h"
-#include "platform/ui/Resources.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowParts.h"
 
@@ -31,46 +30,14 @@ QWidget* OwnerWidget(const CWnd* owner) {
 class QtResponder : public UiResponder {
  public:
   int ShowMessageBox(const MessageBoxRequest& request) override {
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (request.type & MB_ICONMASK) {
-      case MB_ICONHAND:
-        icon = QMessageBox::Critical;
-        break;
-      case MB_ICONQUESTION:
-        icon = QMessageBox::Question;
-        break;
-      case MB_ICONEXCLAMATION:
-        icon = QMessageBox::Warning;
-        break;
-      case MB_ICONASTERISK:
-        icon = QMessageBox::Information;
-        break;
-    }
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    switch (request.type & MB_TYPEMASK) {
-      case MB_OKCANCEL:
-        buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-      case MB_YESNO:
-        buttons = QMessageBox::Yes | QMessageBox::No;
-        break;
-      case MB_YESNOCANCEL:
-        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        break;
-    }
-    QMessageBox box(icon, ToQString(request.caption), ToQString(request.text), buttons,
+    const QMessageBox::Icon icon = (request.type & MB_ICONMASK) == MB_ICONEXCLAMATION
+                                       ? QMessageBox::Warning
+                                       : QMessageBox::NoIcon;
+    QMessageBox box(icon, ToQString(request.caption), ToQString(request.text), QMessageBox::Ok,
                     OwnerWidget(request.owner));
     box.setTextFormat(Qt::PlainText);
-    switch (box.exec()) {
-      case QMessageBox::Cancel:
-        return IDCANCEL;
-      case QMessageBox::Yes:
-        return IDYES;
-      case QMessageBox::No:
-        return IDNO;
-      default:
-        return IDOK;
-    }
+    box.exec();
+    return IDOK;
   }
 
   std::optional<CString> ShowFileDialog(const FileDialogRequest& request) override {
@@ -162,10 +129,4 @@ int AfxMessageBox(const char* lpszText, UINT nType, UINT /*nIDHelp*/) {
   request.type = nType;
   request.owner = ActiveWindow();
   return GetUiResponder().ShowMessageBox(request);
-}
-
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
-  CString text;
-  AfxLoadString(nIDPrompt, text);
-  return AfxMessageBox(text, nType, nIDHelp);
 }

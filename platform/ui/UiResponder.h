@@ -18,7 +18,7 @@ class CWnd;
 struct MessageBoxRequest {
   CString text;
   CString caption;    // the application's name unless the caller gave one
-  UINT type = MB_OK;  // MB_OK/MB_OKCANCEL/MB_YESNO/... | MB_ICONxxx
+  UINT type = MB_OK;  // MB_OK, optionally | MB_ICONEXCLAMATION
   CWnd* owner = nullptr;
 };
 
@@ -41,7 +41,7 @@ struct PopupMenuRequest {
 class UiResponder {
  public:
   virtual ~UiResponder() = default;
-  // Returns IDOK, IDCANCEL, IDYES or IDNO.
+  // Returns IDOK once the box is closed.
   virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
   // The chosen full path, or nullopt when the user cancelled.
   virtual std::optional<CString> ShowFileDialog(const FileDialogRequest& request) = 0;
@@ -58,5 +58,3 @@ UiResponder& GetUiResponder();
 // A message box owned by the active dialog (or the main window), with the
 // application's name as caption. Returns as CWnd::MessageBox.
 int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
-// The same with the text of string resource nIDPrompt.
-int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));

@@ -43,7 +43,8 @@ class CWinApp : public CCmdTarget {
   // its optional 16 x 16 picture) at 32 x 32; null when it does not exist.
   // The icon lives as long as the process.
   HICON LoadIcon(UINT nIDResource) const;
-  // Three-dimensional controls: Qt draws its own; does nothing.
+  // Kept: the application's InitInstance asks for it; Qt draws its own
+  // three-dimensional controls, so it does nothing.
   void Enable3dControlsStatic() {}
 
   // The application's name: the caption of message boxes without one.

@@ -89,7 +89,6 @@ void DialogWidget::WatchControl(const ControlSlot& slot) {
   switch (slot.tmpl->kind) {
     case ControlKind::kPushButton:
     case ControlKind::kRadioButton:
-    case ControlKind::kCheckBox:
       connect(static_cast<QAbstractButton*>(slot.widget), &QAbstractButton::clicked, this,
               notify(BN_CLICKED));
       break;

@@ -83,15 +83,6 @@ DialogWidget* DialogWidgetOf(const QWidget* widget);
 // dialog or its controls goes to the dialog's PreTranslateMessage first.
 void InstallKeyRouter();
 
-// Where `text` goes in a list kept in alphabetical order (case ignored):
-// after every entry that sorts before it or equal to it.
-template <class TextAt>
-int SortedPosition(int count, TextAt textAt, const QString& text) {
-  int index = 0;
-  while (index < count && QString::compare(textAt(index), text, Qt::CaseInsensitive) <= 0) ++index;
-  return index;
-}
-
 // Text conversions: CString holds UTF-8.
 inline QString ToQString(const char* text) { return QString::fromUtf8(text ? text : ""); }
 inline CString FromQString(const QString& text) { return CString(text.toUtf8().toStdString()); }

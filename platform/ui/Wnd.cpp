@@ -246,18 +246,6 @@ void CWnd::ShowSystemMenu(CPoint screenPoint) {
   if (id != 0) SendMessage(WM_SYSCOMMAND, id, 0);
 }
 
-CWnd* CWnd::SetFocus() {
-  CWnd* previous = GetFocus();
-  if (m_pWidget != nullptr) {
-    if (m_pWidget->isWindow()) {
-      m_pWidget->activateWindow();
-    } else {
-      m_pWidget->setFocus(Qt::OtherFocusReason);
-    }
-  }
-  return previous;
-}
-
 CWnd* CWnd::GetFocus() { return FromWidget(QApplication::focusWidget()); }
 
 int CWnd::MessageBox(const char* lpszText, const char* lpszCaption, UINT nType) {

@@ -81,7 +81,6 @@ class CWnd : public CCmdTarget {
   // Marks `lpRect` (client coordinates; null = everything) for repainting;
   // the background is always erased first.
   void InvalidateRect(const CRect* lpRect, BOOL bErase = TRUE);
-  void Invalidate(BOOL bErase = TRUE) { InvalidateRect(nullptr, bErase); }
 
   // The caption of a dialog, the text of a control (edit, static, button,
   // the edit field of a combo box, the whole text of a rich edit).
@@ -103,12 +102,11 @@ class CWnd : public CCmdTarget {
   // and sends the chosen entry's WM_SYSCOMMAND.
   void ShowSystemMenu(CPoint screenPoint);
 
-  // Focus. SetFocus returns the window that had the focus before (or null).
-  CWnd* SetFocus();
+  // The window that has the focus (or null).
   static CWnd* GetFocus();
 
   // A message box owned by this window (see UiResponder.h); a null caption
-  // stands for the application's name. Returns IDOK, IDCANCEL, IDYES, IDNO.
+  // stands for the application's name. Returns IDOK.
   int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = MB_OK);
 
   // Runs DoDataExchange: TRUE reads and validates the controls into the
@@ -150,8 +148,9 @@ class CWnd : public CCmdTarget {
   afx_msg void OnClose();
   afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
   afx_msg HCURSOR OnQueryDragIcon();
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);  // null
-  afx_msg void OnContextMenu(CWnd* pWnd, CPoint screenPoint);       // shows the system menu
+  // Kept for the plot window's map, which names it; returns null (no colours).
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint screenPoint);  // shows the system menu
 
   DECLARE_MESSAGE_MAP()
 

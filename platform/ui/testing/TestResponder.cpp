@@ -18,9 +18,7 @@ std::vector<CString> TestResponder::MessageTexts() const {
 
 int TestResponder::ShowMessageBox(const MessageBoxRequest& request) {
   boxes.push_back(request);
-  if (onMessageBox) return onMessageBox(request);
-  UINT buttons = request.type & MB_TYPEMASK;
-  return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+  return onMessageBox ? onMessageBox(request) : IDOK;
 }
 
 std::optional<CString> TestResponder::ShowFileDialog(const FileDialogRequest& request) {

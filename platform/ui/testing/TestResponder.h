@@ -33,7 +33,7 @@ class TestResponder : public UiResponder {
   std::deque<UINT> menuAnswers;
 
   // Called for each message box while it "shows"; its result is the box's
-  // answer. Unset: IDOK (IDYES for yes/no boxes).
+  // answer. Unset: IDOK.
   std::function<int(const MessageBoxRequest&)> onMessageBox;
 
   // The texts of the recorded boxes.

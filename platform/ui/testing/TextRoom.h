@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,7 +25,7 @@ inline QSize ShownTextSize(const QFontMetrics& metrics, const QString& text) {
 }
 
 // Null for a control without text of its own: labels, group box titles,
-// radio buttons, check boxes and push buttons have one.
+// radio buttons and push buttons have one.
 inline std::optional<TextRoom> RoomForText(const QWidget* widget) {
   const QFontMetrics metrics(widget->font());
   if (const auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -52,7 +51,6 @@ inline std::optional<TextRoom> RoomForText(const QWidget* widget) {
   option.text = button->text();
   QStyle::SubElement contents = QStyle::SE_PushButtonContents;
   if (qobject_cast<const QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
-  if (qobject_cast<const QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
   return TextRoom{button->style()->subElementRect(contents, &option, button).size(),
                   ShownTextSize(metrics, button->text())};
 }
