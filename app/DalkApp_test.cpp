@@ -87,7 +87,7 @@ StartOutcome StartWith(const char* argument, const TempFolder& folder) {
 // name is taken from the working folder.
 TEST(DalkAppTest, APointFileOnTheCommandLineOpensOnceTheWindowShows) {
   TempFolder folder;
-  const CString wells = folder.Write("wells.txt", kThreePoints);
+  const CString wells = folder.Write("wells.txt", kWorkedExample);
   StartOutcome outcome = StartWith("wells.txt", folder);
   EXPECT_EQ(outcome.events, (std::vector<std::string>{"data settings", "main window"}));
   EXPECT_EQ(outcome.inputField, wells.str());

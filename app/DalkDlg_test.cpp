@@ -36,15 +36,6 @@
 
 namespace {
 
-// Its result with interval 10, band width 10 and maximum distance 40.
-constexpr char kThreePointsResult[] =
-    "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
-    "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
-    "    10\t1\t2.00000000\t0.16666667\t0.21428571\t\n"
-    "    20\t1\t8.00000000\t0.16666667\t0.85714286\t\n"
-    "    30\t1\t18.00000000\t0.16666667\t1.92857143\t\n"
-    "    40\t0\t0.00000000\t0.00000000\t0.00000000\t\n";
-
 // A planar extent of 1481.4 x 1975.2 m: half-diagonal 1234.5 m.
 constexpr char kHalfDiagonal1234_5[] =
     "X Y P\n"
@@ -255,7 +246,7 @@ TEST_F(DalkDlgTest, ToolButtonsTellWhatTheyDoAndShowTheirState) {
 
 TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
   const CString first = m_folder.Write("first.txt", kHalfDiagonal1234_5);
-  const CString second = m_folder.Write("second.txt", kThreePoints);
+  const CString second = m_folder.Write("second.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     std::string fieldDuringSettings;
     onDataSettings = [&](CDataDlg& data) {
@@ -300,7 +291,7 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
 // first browse opens in the home folder, the next where the last file was.
 TEST_F(DalkDlgTest, FirstBrowseOpensInTheHomeFolder) {
   ScopedHomeFolder home;
-  const CString wells = m_folder.Write("wells.txt", kThreePoints);
+  const CString wells = m_folder.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     Browse(dlg, wells);
     m_responder.CancelFile();
@@ -496,7 +487,7 @@ TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
 }
 
 TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
-  const CString input = m_folder.Write("wells.txt", kThreePoints);
+  const CString input = m_folder.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     bool plotEnabledDuringBox = true;
@@ -513,7 +504,7 @@ TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
     EXPECT_EQ(box.owner, &dlg);
     EXPECT_FALSE(plotEnabledDuringBox);
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
-    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   });
 }
@@ -522,7 +513,7 @@ TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
 // after the path and a blank line, what was left out, as plain text; the
 // result is the worked example's.
 TEST_F(DalkDlgTest, GoTellsWhatMissingCellsLeftOutInTheRealBox) {
-  const CString input = m_folder.Write("wells.txt", std::string(kThreePoints) + "20 0 <NA>\n\n");
+  const CString input = m_folder.Write("wells.txt", std::string(kWorkedExample) + "20 0 <NA>\n\n");
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     QString text;
@@ -551,7 +542,7 @@ TEST_F(DalkDlgTest, GoTellsWhatMissingCellsLeftOutInTheRealBox) {
 }
 
 TEST_F(DalkDlgTest, GoUsesAFieldEditedJustBeforeTheClick) {
-  const CString input = m_folder.Write("wells.txt", kThreePoints);
+  const CString input = m_folder.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     Enter(dlg, IDC_MAX_DISTANCE, "100");
@@ -559,16 +550,16 @@ TEST_F(DalkDlgTest, GoUsesAFieldEditedJustBeforeTheClick) {
     TypeInto(dlg, IDC_MAX_DISTANCE, "40");
     Click(dlg, IDC_GO);
     EXPECT_EQ(ControlText(dlg, IDC_STEPS), "4");
-    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
   });
 }
 
 TEST_F(DalkDlgTest, GoWithoutChosenPropertyLeavesTheEarlierResult) {
-  const CString input = m_folder.Write("wells.txt", kThreePoints);
+  const CString input = m_folder.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     Click(dlg, IDC_GO);
-    ASSERT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+    ASSERT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
 
     // Loading again and cancelling the data settings leaves nothing chosen.
     onDataSettings = [](CDataDlg& data) { data.EndDialog(IDCANCEL); };
@@ -577,7 +568,7 @@ TEST_F(DalkDlgTest, GoWithoutChosenPropertyLeavesTheEarlierResult) {
     Click(dlg, IDC_GO);
     ASSERT_EQ(m_responder.boxes.size(), 1u);
     EXPECT_EQ(m_responder.boxes[0].text, "No property chosen currently!");
-    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kThreePointsResult);
+    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
   });
 }
@@ -586,7 +577,7 @@ TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
   // The result path of a/b.txt/points.txt lies in a folder a/b.svg that
   // does not exist.
   QDir().mkpath(QString::fromStdString(m_folder.PathOf("b.txt").str()));
-  const CString input = m_folder.Write("b.txt/points.txt", kThreePoints);
+  const CString input = m_folder.Write("b.txt/points.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("b.svg/points.svg"));
@@ -598,7 +589,7 @@ TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
 }
 
 TEST_F(DalkDlgTest, FailedLoadClearsThePathAndDisablesTheActions) {
-  const CString good = m_folder.Write("wells.txt", kThreePoints);
+  const CString good = m_folder.Write("wells.txt", kWorkedExample);
   const struct {
     CString path;
     const char* text;

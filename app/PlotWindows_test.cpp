@@ -110,7 +110,7 @@ class PlotWindowsTest : public ::testing::Test {
 
   TempFolder m_folder;
   TestResponder m_responder;
-  CString m_input = m_folder.Write("wells.txt", kThreePoints);
+  CString m_input = m_folder.Write("wells.txt", kWorkedExample);
   std::function<void(CFileView&)> onViewer = [](CFileView&) {};
 };
 
@@ -170,10 +170,10 @@ TEST_F(PlotWindowsTest, VanishedResultFileGivesAMessageAndNoWindow) {
     LoadAndGo(dlg, "40");
     ASSERT_TRUE(QFile::remove(QString::fromStdString(m_folder.PathOf("wells.svg").str())));
     std::vector<std::string> trace;
-    const TraceSink previous =
-        SetTraceSink([&](const std::string& line) { trace.push_back(line); });
-    EXPECT_TRUE(Plot(dlg).empty());
-    SetTraceSink(previous);
+    {
+      const ScopedTraceSink sink([&](const std::string& line) { trace.push_back(line); });
+      EXPECT_TRUE(Plot(dlg).empty());
+    }
     ASSERT_EQ(m_responder.boxes.size(), 1u);
     EXPECT_EQ(m_responder.boxes[0].text, "File Format Incorrect.");
     EXPECT_EQ(m_responder.boxes[0].type, MB_OK);
@@ -189,7 +189,7 @@ TEST_F(PlotWindowsTest, VanishedResultFileGivesAMessageAndNoWindow) {
 
 TEST_F(PlotWindowsTest, PlotWindowsAreDestroyedWithTheMainWindow) {
   std::vector<std::string> trace;
-  const TraceSink previous = SetTraceSink([&](const std::string& line) { trace.push_back(line); });
+  const ScopedTraceSink sink([&](const std::string& line) { trace.push_back(line); });
   Run(
       [&](CDalkDlg& dlg) {
         LoadAndGo(dlg, "40");
@@ -205,7 +205,6 @@ TEST_F(PlotWindowsTest, PlotWindowsAreDestroyedWithTheMainWindow) {
         EXPECT_EQ(trace,
                   (std::vector<std::string>{"CDATAFILE DECONSTRUCT\n", "CDATAFILE DECONSTRUCT\n"}));
       });
-  SetTraceSink(previous);
 }
 
 TEST_F(PlotWindowsTest, ViewerShowsTheInputAndListsTheResult) {
@@ -217,7 +216,7 @@ TEST_F(PlotWindowsTest, ViewerShowsTheInputAndListsTheResult) {
     viewer.m_cmbFiles.GetLBText(1, second);
     EXPECT_EQ(first, m_folder.PathOf("wells.svg"));
     EXPECT_EQ(second, m_input);
-    EXPECT_EQ(viewer.m_edtText.GetText(), kThreePoints);
+    EXPECT_EQ(viewer.m_edtText.GetText(), kWorkedExample);
   };
   Run([&](CDalkDlg& dlg) {
     LoadAndGo(dlg, "40");

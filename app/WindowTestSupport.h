@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+#include "analysis/testing/WorkedExample.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Wnd.h"
@@ -44,14 +45,6 @@ class TempFolder {
 };
 
 // The whole content of a file; empty when it cannot be read.
-// The point file of the analysis's worked example: property V at x = 0, 10
-// and 30 on the line y = 0.
-constexpr char kThreePoints[] =
-    "X Y V\n"
-    "0 0 1\n"
-    "10 0 3\n"
-    "30 0 7\n";
-
 inline std::string ReadFile(const CString& path) {
   std::ifstream in(path.str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

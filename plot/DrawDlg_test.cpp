@@ -583,10 +583,11 @@ TEST_F(PlotWindowTest, ClosingHidesAndDestroyingDeletes) {
   ASSERT_NE(m_pDlg->GetWidget(), nullptr);
 
   std::vector<std::string> trace;
-  const TraceSink previous = SetTraceSink([&](const std::string& line) { trace.push_back(line); });
-  m_pDlg->DestroyWindow();
-  m_pDlg = nullptr;
-  SetTraceSink(previous);
+  {
+    const ScopedTraceSink sink([&](const std::string& line) { trace.push_back(line); });
+    m_pDlg->DestroyWindow();
+    m_pDlg = nullptr;
+  }
   EXPECT_EQ(trace, (std::vector<std::string>{"CDATAFILE DECONSTRUCT\n"}));
 }
 
