@@ -3,7 +3,7 @@
 # of an unpacked package):
 #   - it holds exactly the files of installed_files.txt, the icons at their
 #     sizes and readable manual pages;
-#   - the desktop entry names the installed program and icon;
+#   - the desktop entry names the installed program (Exec and TryExec) and icon;
 #   - dalk and dalk-batch print "Dalk VERSION" for --version, dalk without a
 #     display;
 #   - dalk-batch computes the semivariogram of the installed sample data;
@@ -63,6 +63,10 @@ done
 entry=$prefix/share/applications/dalk.desktop
 program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 [ -x "$prefix/bin/$program" ] || fail "Exec=$program is no program in $prefix/bin"
+# A desktop hides the entry unless TryExec names a program on the PATH, so
+# it must be the program alone, without Exec's field codes.
+tryexec=$(sed -n 's/^TryExec=//p' "$entry")
+[ "$tryexec" = "$program" ] || fail "TryExec=$tryexec is not the program $program"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -f "$prefix/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "Icon=$icon is not installed"
 
