@@ -11,5 +11,8 @@ int main(int argc, char** argv) {
   // the destructors' trace lines to it.
   SetTraceSink([](const std::string&) {});
   CatchStopSignals();
-  return RunBatch(argc, argv, stdout, stderr);
+  const int status = RunBatch(argc, argv, stdout, stderr);
+  // A run stopped by a signal has cleaned up; the process now ends by it.
+  if (StopSignal() != 0 && status == 128 + StopSignal()) EndByStopSignal(StopSignal());
+  return status;
 }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/TestTables.h"
@@ -33,7 +35,7 @@ class BatchSignalsTest : public testing::Test {
 
   // Starts dalk-batch in the folder with `arguments`, standard output to a
   // file and standard error on a new terminal, whose other end it keeps.
-  void Start(const std::vector<std::string>& arguments) {
+  void Start(const std::vector<std::string>& arguments, bool ignoreInterrupt = false) {
     int device = -1;
     ASSERT_EQ(0, openpty(&terminal_, &device, nullptr, nullptr, nullptr));
     std::vector<std::string> words = {"dalk-batch"};
@@ -52,6 +54,8 @@ class BatchSignalsTest : public testing::Test {
         _exit(127);
       }
       close(terminal_);
+      // As a shell starts a background job of a script.
+      if (ignoreInterrupt) signal(SIGINT, SIG_IGN);
       execv(DALK_BATCH_PATH, argv.data());
       _exit(127);
     }
@@ -77,12 +81,15 @@ class BatchSignalsTest : public testing::Test {
   }
 
   // Reads the rest of the terminal and waits for the program's end; returns
-  // its exit status, or -1 when a signal ended it.
+  // its status as a shell tells it: the exit status, or 128 + the number of
+  // the signal that ended it (then endedBySignal_ is set).
   int Finish() {
     ReadUntil(std::string(1, '\0'));
     close(terminal_);
     int status = 0;
     EXPECT_EQ(child_, waitpid(child_, &status, 0));
+    endedBySignal_ = WIFSIGNALED(status);
+    if (endedBySignal_) return 128 + WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -91,6 +98,7 @@ class BatchSignalsTest : public testing::Test {
   const std::string logs_ = dir_.path().string() + ".logs";
   int terminal_ = -1;
   pid_t child_ = -1;
+  bool endedBySignal_ = false;
   std::string shown_;  // what the terminal showed
 };
 
@@ -110,6 +118,9 @@ TEST_F(BatchSignalsTest, SignalsStopTheRunCleanly) {
     EXPECT_EQ("survey.svg survey.txt ", dir_.Listing());
     kill(child_, c.signal);
     EXPECT_EQ(c.status, Finish()) << shown_;
+    // Ended by the signal itself, after cleaning up: a shell then stops a
+    // loop around dalk-batch too.
+    EXPECT_TRUE(endedBySignal_);
     // The line is wiped, the message starts on a clean line.
     const size_t message = shown_.find("The run was cancelled.\r\n");
     ASSERT_NE(std::string::npos, message) << shown_;
@@ -118,6 +129,26 @@ TEST_F(BatchSignalsTest, SignalsStopTheRunCleanly) {
     EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("survey.svg")));
     EXPECT_EQ("survey.svg survey.txt ", dir_.Listing());
   }
+}
+
+TEST_F(BatchSignalsTest, SignalBeforeTheRunEndsTheProcessAtOnce) {
+  // A FIFO without a writer: dalk-batch waits for its point file.
+  ASSERT_EQ(0, mkfifo(dir_.Path("points.txt").c_str(), 0600));
+  Start({"--planar", "points.txt"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  kill(child_, SIGINT);
+  EXPECT_EQ(130, Finish()) << shown_;
+  EXPECT_TRUE(endedBySignal_);
+  EXPECT_EQ("points.txt ", dir_.Listing());
+}
+
+TEST_F(BatchSignalsTest, InterruptIgnoredAtTheStartStaysIgnored) {
+  WritePoints("survey.txt", 60000);
+  Start({"--planar", "survey.txt"}, /*ignoreInterrupt=*/true);
+  ASSERT_TRUE(ReadUntil("% done, ")) << shown_;
+  kill(child_, SIGINT);
+  EXPECT_EQ(0, Finish()) << shown_;
+  EXPECT_EQ("Output:survey.svg\n", ReadTextFile(logs_ + "/stdout.log"));
 }
 
 TEST_F(BatchSignalsTest, QuietRunShowsNoLineOnTheTerminal) {

@@ -1,13 +1,20 @@
 // SIGINT (Ctrl+C) and SIGTERM in dalk-batch. Where nothing needs cleaning
-// up, a stop signal ends the process at once with status 128 + its number
-// (130, 143); during a run it only sets a flag, on which the run stops
-// cleanly: the previous result untouched, no temporary file left.
+// up, a stop signal ends the process at once; during a run it only sets a
+// flag, on which the run stops cleanly: the previous result untouched, no
+// temporary file left. Either way the process ends by the signal itself, so
+// its shell sees status 128 + the number (130, 143) and, for Ctrl+C, stops a
+// script or loop around dalk-batch too, not only this one run.
 #pragma once
 
 #include <atomic>
 
-// Installs the handlers; called once, by main.
+// Installs the handlers; called once, by main. A signal that was ignored when
+// dalk-batch started (a background job of a script) stays ignored.
 void CatchStopSignals();
+
+// Ends the process by `signal` with its default action, as it would have
+// ended without a handler.
+[[noreturn]] void EndByStopSignal(int signal);
 
 // Set by the first stop signal that arrives while a DeferStop lives.
 const std::atomic<bool>& StopFlag();
