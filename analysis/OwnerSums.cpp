@@ -22,7 +22,10 @@ bool OwnerSums::Allocate(int owners, int32_t classes, int32_t lanes, bool missin
     arrays.counts.reset(Zeroed<int64_t>(perOwner_));
     arrays.sums.reset(Zeroed<double>(int64_t{perOwner_} * lanes));
     if (missing) arrays.patterns.reset(Zeroed<int64_t>(int64_t{perOwner_} * (lanes / 4) * 16));
-    if (!arrays.counts || !arrays.sums || (missing && !arrays.patterns)) return false;
+    if (!arrays.counts || !arrays.sums || (missing && !arrays.patterns)) {
+      owners_.clear();  // what was had goes back for the single owner's arrays
+      return false;
+    }
   }
   return true;
 }

@@ -85,7 +85,13 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParamet
   LagRule rule;
   const SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
   if (status != SemivariogramStatus::Ok) return status;
+  return ComputeCheckedSemivariogram(data, rule, result, control, path);
+}
 
+SemivariogramStatus ComputeCheckedSemivariogram(const CDataFile& data, const LagRule& rule,
+                                                Semivariogram& result, const RunControl& control,
+                                                PairPath path) {
+  result = Semivariogram();
   const std::vector<int> columns = ChosenColumns(data);
   const int32_t properties = static_cast<int32_t>(columns.size());
   const int32_t cols = data.GetCols();

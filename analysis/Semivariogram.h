@@ -62,9 +62,9 @@ class Semivariogram {
   }
 
  private:
-  friend SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
-                                                  Semivariogram& result, const RunControl& control,
-                                                  PairPath path);
+  friend SemivariogramStatus ComputeCheckedSemivariogram(const CDataFile& data, const LagRule& rule,
+                                                         Semivariogram& result,
+                                                         const RunControl& control, PairPath path);
 
   // Releases memory from std::calloc.
   struct FreeDeleter {
@@ -109,3 +109,9 @@ SemivariogramStatus CheckSemivariogram(const CDataFile& data, const LagParameter
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
                                          Semivariogram& result, const RunControl& control = {},
                                          PairPath path = PairPath::Chosen);
+// The same for a rule that CheckSemivariogram gave for `data`, without
+// checking again.
+SemivariogramStatus ComputeCheckedSemivariogram(const CDataFile& data, const LagRule& rule,
+                                                Semivariogram& result,
+                                                const RunControl& control = {},
+                                                PairPath path = PairPath::Chosen);

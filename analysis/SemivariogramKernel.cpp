@@ -71,6 +71,7 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
                 static_cast<double>(grid.examinedPairs()) < kGridShare * AllPairsOf(n);
       if (useGrid) grid.Fill(points);
     }
+    if (!useGrid) grid = PointGrid();  // the plan's cell arrays are not needed
   } catch (const std::bad_alloc&) {
     useGrid = false;
     grid = PointGrid();

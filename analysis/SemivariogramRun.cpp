@@ -105,7 +105,7 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   }
 
   Semivariogram result;
-  status = ComputeSemivariogram(data, lags, result, control);
+  status = ComputeCheckedSemivariogram(data, rule, result, control);
   if (status != SemivariogramStatus::Ok) return Refusal(status);
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
 
