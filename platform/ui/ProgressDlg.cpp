@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -102,7 +103,13 @@ BOOL CProgressDlg::OnInitDialog() {
   GetDlgItem(kTextId)->SetWindowText(m_strText);
   static_cast<CProgressCtrl*>(GetDlgItem(kBarId))->SetRange32(0, kBarSteps);
   auto* timer = new QTimer(GetWidget());
-  QObject::connect(timer, &QTimer::timeout, GetWidget(), [this] { Update(); });
+  // An ended dialog's widget, and with it the timer, may linger until its
+  // deferred deletion, after this object is gone: the tick checks that the
+  // widget still stands for this dialog.
+  QPointer<QWidget> widget = GetWidget();
+  QObject::connect(timer, &QTimer::timeout, widget, [this, widget] {
+    if (widget && CWnd::FromWidget(widget) == this) Update();
+  });
   timer->start(kUpdateMs);
   Update();
   return TRUE;

@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -132,6 +136,37 @@ TEST(ProgressDlg, ALongTaskShowsItsShareAndEndsWithIt) {
   EXPECT_FALSE(dlg.Running());
   EXPECT_EQ(nullptr, dlg.GetWidget());
   EXPECT_EQ(nullptr, QApplication::overrideCursor());
+}
+
+// As after Go!: the dialog object is gone when the result box opens, while
+// its window waits for deferred deletion. The window's update timer must not
+// reach the gone object (the address checkers see it if it does).
+TEST(ProgressDlg, AnEndedDialogIsLeftAloneWhileTheNextBoxIsOpen) {
+  ScopedProgressDelay noDelay(0);
+  QPointer<QWidget> window;
+  ScopedModalObserver observer([&](CDialog& dlg) {
+    if (dynamic_cast<CProgressDlg*>(&dlg) != nullptr) window = dlg.GetWidget();
+  });
+  bool lingered = false;
+  // A handler called from the application's event loop, as Go!'s is.
+  QEventLoop application;
+  QTimer::singleShot(0, [&] {
+    auto progress = std::make_unique<CProgressDlg>("Counting the stars...");
+    EXPECT_TRUE(progress->Run([](ProgressTask& task) {
+      task.SetShare(0.5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }));
+    progress.reset();
+    // The real box, closed by Enter once several update ticks have passed.
+    QTimer::singleShot(300, [&] {
+      lingered = window != nullptr;
+      QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(IDOK, AfxMessageBox("Output:stars.svg"));
+    application.quit();
+  });
+  application.exec();
+  EXPECT_TRUE(lingered) << "the case this test is about did not arise";
 }
 
 TEST(ProgressDlg, CancelButtonEscapeAndCloseBoxStopTheTask) {
