@@ -29,23 +29,23 @@ const char kOutOfMemory[] =
 RunResult Refusal(SemivariogramStatus status) {
   switch (status) {
     case SemivariogramStatus::NoProperty:
-      return {RunOutcome::NoProperty, kNoProperty};
+      return {RunOutcome::NoProperty, kNoProperty, {}, status};
     case SemivariogramStatus::ZeroInterval:
-      return {RunOutcome::Refused, kZeroInterval};
+      return {RunOutcome::Refused, kZeroInterval, {}, status};
     case SemivariogramStatus::InvalidParameters:
-      return {RunOutcome::Refused, kInvalidParameters};
+      return {RunOutcome::Refused, kInvalidParameters, {}, status};
     case SemivariogramStatus::NotFinite:
-      return {RunOutcome::Refused, kNotFinite};
+      return {RunOutcome::Refused, kNotFinite, {}, status};
     case SemivariogramStatus::TooManyClasses:
-      return {RunOutcome::Refused, kTooManyClasses};
+      return {RunOutcome::Refused, kTooManyClasses, {}, status};
     case SemivariogramStatus::Cancelled:
-      return {RunOutcome::Cancelled, kCancelled};
+      return {RunOutcome::Cancelled, kCancelled, {}, status};
     case SemivariogramStatus::OutOfMemory:
     case SemivariogramStatus::ValuesTooLarge:  // worded with the column by the run
     case SemivariogramStatus::Ok:
       break;
   }
-  return {RunOutcome::Refused, kOutOfMemory};
+  return {RunOutcome::Refused, kOutOfMemory, {}, SemivariogramStatus::OutOfMemory};
 }
 
 // The temporary result file: removed when it goes out of scope unless it has
@@ -97,7 +97,8 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   LagRule rule;
   SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
   if (status == SemivariogramStatus::ValuesTooLarge) {
-    return {RunOutcome::Refused, PropertyOverflowMessage(data, FindPropertyOverflow(data))};
+    return {
+        RunOutcome::Refused, PropertyOverflowMessage(data, FindPropertyOverflow(data)), {}, status};
   }
   if (status != SemivariogramStatus::Ok) return Refusal(status);
   if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {

@@ -6,6 +6,7 @@
 #include "analysis/LagParameters.h"
 #include "analysis/ResultFileSystem.h"
 #include "analysis/RunControl.h"
+#include "analysis/Semivariogram.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 
@@ -23,6 +24,9 @@ struct RunResult {
   // When the run left cells out for holding no number, the sentences that
   // say so (LeftOutMessage); otherwise empty.
   CString leftOut = {};
+  // Why a refused or cancelled run did not go; Ok otherwise. For callers
+  // that word a refusal their own way.
+  SemivariogramStatus status = SemivariogramStatus::Ok;
 
   // The exact text to show: the message, then after a blank line the
   // sentences about the cells left out, if any.

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,13 +31,16 @@ const char kZeroInterval[] =
 const char kNotFinite[] =
     "The points' extent is too large for the default lag parameters. Give --interval.";
 
-// The refusal, in the order the run checks, or null when the run may go on.
-const char* CommandLineRefusal(const LagParameters& p) {
-  if (p.interval == 0) return kZeroInterval;
-  if (!std::isfinite(p.interval) || !std::isfinite(p.bandWidth) || !std::isfinite(p.maxDistance)) {
-    return kNotFinite;
+// What to print for a run that wrote nothing.
+CString FailureText(const RunResult& result) {
+  switch (result.status) {
+    case SemivariogramStatus::ZeroInterval:
+      return kZeroInterval;
+    case SemivariogramStatus::NotFinite:
+      return kNotFinite;
+    default:
+      return result.message;
   }
-  return nullptr;
 }
 
 int UsageError(std::FILE* err, const std::string& message) {
@@ -154,10 +156,6 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
-  if (const char* refusal = CommandLineRefusal(p)) {
-    std::fprintf(err, "%s\n", refusal);
-    return kExitFailed;
-  }
   RunResult result{RunOutcome::Cancelled, ""};
   {
     ProgressLine line(err, !options.quiet && isatty(fileno(err)));
@@ -178,7 +176,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
     return kExitWritten;
   }
-  std::fprintf(err, "%s\n", result.message.GetString());
+  std::fprintf(err, "%s\n", FailureText(result).GetString());
   return kExitFailed;
 }
 
