@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kMinCols = 3;
-
 int64_t CountLineEnds(std::string_view text) {
   int64_t count = 0;
   const char* p = text.data();
@@ -77,7 +75,8 @@ int CDataFile::Scan(PointInput& input) {
       return error;
     };
     const auto outsideFormat = [&first] {
-      return first.fields() < kMinCols || first.fields() > FirstLineSplitter::kMaxFields;
+      return first.fields() < FirstLineSplitter::kMinFields ||
+             first.fields() > FirstLineSplitter::kMaxFields;
     };
     int64_t lineEnds = 0;
     char last = '\n';

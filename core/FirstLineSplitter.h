@@ -17,7 +17,9 @@
 
 class FirstLineSplitter {
  public:
-  // The most fields a first line may have; names are kept for no more.
+  // The fewest and the most fields a first line may have; names are kept
+  // for no more.
+  static constexpr int kMinFields = 3;
   static constexpr int kMaxFields = 29;
   // The longest first line a point file may have, its line end excluded:
   // far beyond 29 names or numbers of any sensible length.

@@ -6,16 +6,15 @@
 
 namespace {
 
-constexpr int kFewestFields = 3;
-
 CString FieldCountReason(int64_t fields) {
   CString text;
   if (fields == 0) {
-    text.Format("The first line has no field, where %d to %d are needed.", kFewestFields,
-                FirstLineSplitter::kMaxFields);
+    text.Format("The first line has no field, where %d to %d are needed.",
+                FirstLineSplitter::kMinFields, FirstLineSplitter::kMaxFields);
   } else {
     text.Format("The first line has %" PRId64 " field%s, where %d to %d are needed.", fields,
-                fields == 1 ? "" : "s", kFewestFields, FirstLineSplitter::kMaxFields);
+                fields == 1 ? "" : "s", FirstLineSplitter::kMinFields,
+                FirstLineSplitter::kMaxFields);
   }
   return text;
 }

@@ -24,11 +24,11 @@ bool MissingCells::Mark(int32_t row, int32_t col, int64_t line) {
   return true;
 }
 
-void MissingCells::SetFirstField(int32_t col, std::string_view field, bool cut) {
+void MissingCells::SetFirstField(int32_t col, std::string_view field) {
   MissingCell& first = columns_[static_cast<std::size_t>(col)].first;
   first.hasField = true;
   first.field.assign(field.substr(0, MissingCell::kShownBytes));
-  first.cut = cut || field.size() > MissingCell::kShownBytes;
+  first.cut = field.size() > MissingCell::kShownBytes;
 }
 
 int32_t MissingCells::Count(int32_t col) const {

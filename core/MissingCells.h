@@ -36,7 +36,7 @@ class MissingCells {
   bool Mark(int32_t row, int32_t col, int64_t line);
   // Records the field as written of the column's first missing cell; text
   // beyond kShownBytes is dropped and shown as cut.
-  void SetFirstField(int32_t col, std::string_view field, bool cut);
+  void SetFirstField(int32_t col, std::string_view field);
 
   // False outside the table.
   bool IsMissing(int32_t row, int32_t col) const {

@@ -60,7 +60,7 @@ void RowParser::StoreMissing() {
 
 void RowParser::StoreEmptyField() {
   if (missing_.Mark(row_, col_, firstLine_ + row_)) {
-    missing_.SetFirstField(col_, std::string_view(), false);
+    missing_.SetFirstField(col_, std::string_view());
   }
   ++col_;
 }
@@ -73,7 +73,7 @@ void RowParser::KeepFieldText(const char* begin, const char* end) {
 void RowParser::EndField() {
   if (!keepText_) return;
   keepText_ = false;
-  missing_.SetFirstField(textCol_, fieldText_, false);
+  missing_.SetFirstField(textCol_, fieldText_);
 }
 
 void RowParser::EndRow() {
