@@ -106,8 +106,9 @@ QRect Grown(const QRect& r, int missing, Growth growth, Room room) {
   return r.adjusted(-left, 0, right, 0);
 }
 
-}  // namespace
-
+// How much wider the control of `slot` must be for its whole text to show;
+// 0 when it fits or has no text of its own (edits, lists, framed statics
+// whose text the program sets).
 int MissingTextWidth(const ControlSlot& slot) {
   if (const auto* label = qobject_cast<const QLabel*>(slot.widget)) {
     if (Framed(*slot.tmpl) || label->text().isEmpty()) return 0;
@@ -119,6 +120,8 @@ int MissingTextWidth(const ControlSlot& slot) {
   if (button == nullptr || button->text().isEmpty()) return 0;
   return MissingButtonWidth(button);
 }
+
+}  // namespace
 
 void FitControlTexts(std::vector<ControlSlot>& controls, const QRect& client, int clearance) {
   std::vector<int> templateLeft;

@@ -16,11 +16,6 @@
 class QWidget;
 struct ControlSlot;
 
-// How much wider the control of `slot` must be for its whole text to show;
-// 0 when it fits or has no text of its own (edits, lists, framed statics
-// whose text the program sets).
-int MissingTextWidth(const ControlSlot& slot);
-
 // Grows the controls among `controls` (placed, in template order) whose
 // text does not fit. `client` is the dialog's client rectangle; a grown
 // control keeps `clearance` pixels from neighbours, frames and edges, or at
