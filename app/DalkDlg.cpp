@@ -246,12 +246,16 @@ void CDalkDlg::OnGo() {
     CWaitCursor wait;
     CProgressDlg progress("Going through the pairs of points...", this);
     m_pRun = &progress;
+    // What the worker thread reads; the modal progress dialog keeps the
+    // window from changing the table meanwhile.
     const LagParameters lags = GetLagParameters();
-    progress.Run([this, &lags, &result](ProgressTask& task) {
+    const CDataFile& data = m_data;
+    const CString resultPath = m_strOutputFile;
+    progress.Run([&data, &lags, &resultPath, &result](ProgressTask& task) {
       RunControl control;
       control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
       control.cancel = &task.CancelFlag();
-      result = RunSemivariogram(m_data, lags, m_strOutputFile, control);
+      result = RunSemivariogram(data, lags, resultPath, control);
     });
     m_pRun = nullptr;
   }
