@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/ReferenceSemivariogram.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/SemivariogramRun.h"
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "analysis/Semivariogram.h"
 #include "analysis/SemivariogramRun.h"
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "analysis/LagParameters.h"
 #include "analysis/LeftOutCells.h"
 #include "analysis/RunControl.h"
-#include "analysis/SemivariogramKernel.h"
+#include "analysis/kernel/SemivariogramKernel.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 

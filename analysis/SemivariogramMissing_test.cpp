@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "analysis/LeftOutMessage.h"
-#include "analysis/ReferenceSemivariogram.h"
-#include "analysis/ResultFile.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "analysis/LeftOutMessage.h"
 #include "analysis/PropertyOverflow.h"
-#include "analysis/ResultFile.h"
+#include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
 
 namespace {

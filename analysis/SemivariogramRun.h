@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/LagParameters.h"
-#include "analysis/ResultFileSystem.h"
+#include "analysis/result/ResultFileSystem.h"
 #include "analysis/RunControl.h"
 #include "analysis/Semivariogram.h"
 #include "core/DataFile.h"

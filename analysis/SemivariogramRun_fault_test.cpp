@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/ReferenceSemivariogram.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/SemivariogramRun.h"
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/ReferenceSemivariogram.h"
-#include "analysis/TestTables.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/ResultFile.h"
-#include "analysis/TestTables.h"
+#include "analysis/result/ResultFile.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/DalkDlg.h"
 
-#include "analysis/ResultPath.h"
+#include "analysis/result/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "analysis/SemivariogramRun.h"
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 #include "app/AboutDlg.h"
 #include "app/DataDlg.h"
 #include "app/Resource.h"

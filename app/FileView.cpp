@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "analysis/ResultPath.h"
+#include "analysis/result/ResultPath.h"
 #include "app/FileViewTemplate.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/File.h"

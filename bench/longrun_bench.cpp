@@ -25,7 +25,7 @@
 
 #include "BenchSupport.h"
 #include "analysis/LagParameters.h"
-#include "analysis/ResultFile.h"
+#include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
 #include "core/DataFile.h"
 

@@ -19,8 +19,8 @@
 
 #include "BenchSupport.h"
 #include "analysis/LagParameters.h"
-#include "analysis/ReferenceSemivariogram.h"
-#include "analysis/ResultFile.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
 #include "core/DataFile.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "analysis/ResultFits.h"
+#include "analysis/fit/ResultFits.h"
 
 namespace {
 

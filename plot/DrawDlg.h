@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "analysis/ResultFits.h"
+#include "analysis/fit/ResultFits.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"

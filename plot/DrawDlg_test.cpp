@@ -23,7 +23,7 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/FitTable.h"
+#include "analysis/fit/FitTable.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/RecordingDC.h"

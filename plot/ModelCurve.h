@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "analysis/VariogramModel.h"
+#include "analysis/fit/VariogramModel.h"
 #include "plot/PlotScale.h"
 
 struct CurvePoint {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "analysis/ResultFits.h"
+#include "analysis/fit/ResultFits.h"
 #include "platform/ui/Dialog.h"
 
 class CModelDlg : public CDialog {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ResultFits.h"
+#include "analysis/fit/ResultFits.h"
 #include "core/DataFile.h"
 
 struct BatchOptions {

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "analysis/FitTable.h"
-#include "analysis/ResultPath.h"
+#include "analysis/fit/FitTable.h"
+#include "analysis/result/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"

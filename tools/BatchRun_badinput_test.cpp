@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 #include "tools/BatchRun.h"
 
 namespace {

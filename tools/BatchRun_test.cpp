@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/FitTable.h"
-#include "analysis/ReferenceSemivariogram.h"
-#include "analysis/TestTables.h"
+#include "analysis/fit/FitTable.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

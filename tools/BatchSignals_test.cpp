@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/TestTables.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 

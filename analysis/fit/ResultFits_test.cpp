@@ -1,0 +1,100 @@
+#include "analysis/fit/ResultFits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "analysis/fit/FitTable.h"
+#include "analysis/result/ResultFile.h"
+#include "analysis/Semivariogram.h"
+#include "analysis/testing/TestTables.h"
+
+namespace {
+
+// 120 random points with two properties; the run's result is written, then
+// read back through the point-table loader as a plot window reads it.
+class ResultFitsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::string points = "X Y Cu Zn\n";
+    for (int i = 0; i < 120; ++i) {
+      const double x = 500 * unit(random), y = 400 * unit(random);
+      char line[128];
+      std::snprintf(line, sizeof line, "%.2f %.2f %.3f %.3f\n", x, y,
+                    std::sin(x / 80) + 0.3 * unit(random), 40 + 10 * unit(random));
+      points += line;
+    }
+    auto table = LoadPlanarTable(dir_, "points.txt", points, {2, 3});
+    ASSERT_EQ(ComputeSemivariogram(*table, {25, 25, 250}, run_), SemivariogramStatus::Ok);
+    WriteTextFile(dir_.Path("points.svg"),
+                  Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run_)); }));
+    ASSERT_EQ(result_.Load(dir_.Path("points.svg").c_str()), 11);
+  }
+
+  ScratchDir dir_;
+  Semivariogram run_;
+  CDataFile result_;
+};
+
+TEST_F(ResultFitsTest, ClassesAndVarianceComeFromTheFile) {
+  ASSERT_EQ(ResultProperties(result_), 2);
+  for (int p = 0; p < 2; ++p) {
+    const std::vector<VariogramClass> classes = ResultClasses(result_, p);
+    ASSERT_EQ(classes.size(), 11u);
+    for (int k = 0; k < 11; ++k) {
+      EXPECT_EQ(classes[k].lag, 25.0 * k);
+      EXPECT_EQ(classes[k].pairs, static_cast<double>(run_.Count(k)));
+      const double semivariance = run_.Sum(k, p) / run_.Count(k) / 2;
+      EXPECT_NEAR(classes[k].semivariance, semivariance, 5e-9) << k;
+    }
+    // Eight decimals of the relative semivariance near 1.
+    EXPECT_NEAR(ResultVariance(result_, p), run_.variances()[p], 2e-8 * run_.variances()[p]) << p;
+  }
+}
+
+TEST_F(ResultFitsTest, EveryPropertyIsFittedInColumnOrder) {
+  const std::vector<PropertyFit> fits = FitResultTable(result_, ModelChoice::Exponential);
+  ASSERT_EQ(fits.size(), 2u);
+  EXPECT_EQ(fits[0].name, "Cu");
+  EXPECT_EQ(fits[1].name, "Zn");
+  for (int p = 0; p < 2; ++p) {
+    const VariogramFit alone =
+        FitVariogram(ResultClasses(result_, p), VariogramModelKind::Exponential);
+    ASSERT_EQ(fits[p].fit.status, FitStatus::Ok);
+    EXPECT_EQ(fits[p].fit.model.range, alone.model.range);
+    EXPECT_EQ(fits[p].fit.wsse, alone.wsse);
+    EXPECT_EQ(fits[p].variance, ResultVariance(result_, p));
+  }
+}
+
+TEST(ResultVarianceTest, NeedsAClassWithBothValues) {
+  ScratchDir dir;
+  CDataFile table;
+  WriteTextFile(dir.Path("r.svg"),
+                "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
+                "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
+                "    10\t1\t2.00000000\t0.16666667\t0.00000000\t\n");
+  ASSERT_EQ(table.Load(dir.Path("r.svg").c_str()), 2);
+  EXPECT_EQ(ResultVariance(table, 0), 0.0);
+}
+
+TEST(FitTableTest, LinesOfFitsAndOfNone) {
+  PropertyFit fitted{
+      "Zn",
+      {FitStatus::Ok, {VariogramModelKind::Exponential, 0.25, 1234.5678912, 100.0 / 3}, 1e-7 / 3},
+      0};
+  PropertyFit none{"pH", {FitStatus::AllZero, {}, 0}, 0};
+  EXPECT_EQ(FitTableLine(fitted),
+            "Zn\texponential\t0.25\t1234.56789\t33.3333333\t100\t3.33333333e-08");
+  EXPECT_EQ(FitTableLine(none), "pH\tnone");
+  EXPECT_EQ(FitTableText({fitted, none}),
+            "Property\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE\n" +
+                FitTableLine(fitted) + "\n" + FitTableLine(none) + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Fitting a variogram model to the classes of an experimental semivariogram
+// by weighted least squares: the model minimises
+//   WSSE = sum over k of w_k (gamma_k - gamma(h_k))^2,  w_k = N_k / h_k^2
+// over the classes with a lag h_k > 0 and a pair count N_k > 0, subject to
+// nugget >= 0, partial sill >= 0 and range > 0.
+//
+// For a fixed range the model is linear in nugget and partial sill, so they
+// follow in closed form from a two-variable non-negative least-squares
+// problem; the range is then found by a global search over a bracket from a
+// tenth of the smallest lag to 100 times the largest (FindLogScaleMinimum).
+// No starting point is needed and no local minimum can trap the fit. When
+// the data favour a range at either end of the bracket the fit stays there:
+// at the lower end the model is flat over the data (a pure nugget effect,
+// partial sill 0 where the data allow); at the upper end the semivariances
+// still rise at the largest lag and the model is nearly straight (or, for
+// the gaussian, a parabola) over the data, with a sill far above them.
+#pragma once
+
+#include <vector>
+
+#include "analysis/fit/VariogramModel.h"
+
+// One lag class: lag in metres, pair count, semivariance.
+struct VariogramClass {
+  double lag = 0;
+  double pairs = 0;
+  double semivariance = 0;
+};
+
+enum class FitStatus {
+  Ok,
+  TooFewClasses,  // fewer than 3 classes with lag > 0, pairs > 0 and finite values
+  AllZero,        // every usable class has semivariance 0
+  Overflow,       // the best parameters lie beyond the range of a double
+};
+
+struct VariogramFit {
+  FitStatus status = FitStatus::TooFewClasses;
+  VariogramModel model;  // valid when status is Ok
+  double wsse = 0;       // the weighted squared error of `model`
+};
+
+// The least-squares fit of one model to `classes` (in any order; unusable
+// ones are skipped). Never NaN: a fit with status Ok has finite parameters
+// and a WSSE that is finite unless it exceeds the range of a double.
+VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramModelKind kind);
+// The fit of the three models with the smallest WSSE (on a tie, the first of
+// spherical, exponential, gaussian); models that overflow are left out.
+VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes);
+
+// The best nugget and partial sill for a fixed range, and its WSSE; for
+// tests and for checking a fit. `classes` as for FitVariogram, with at least
+// one usable class.
+VariogramFit FitSillsForRange(const std::vector<VariogramClass>& classes, VariogramModelKind kind,
+                              double range);
+// The WSSE of `model` over the usable classes.
+double WeightedSquaredError(const std::vector<VariogramClass>& classes,
+                            const VariogramModel& model);
+
+// The search bracket of the range, metres: a tenth of the smallest usable lag
+// to 100 times the largest.
+constexpr double kRangeBelowSmallestLag = 0.1;
+constexpr double kRangeBeyondLargestLag = 100;

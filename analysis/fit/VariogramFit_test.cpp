@@ -1,0 +1,228 @@
+#include "analysis/fit/VariogramFit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = VariogramModelKind;
+
+// Classes at lags 10, 20, ... 10 x count with pair counts that vary from
+// class to class and the semivariances of `model`, plus a class at lag 0,
+// which every fit leaves out.
+std::vector<VariogramClass> ModelClasses(const VariogramModel& model, int count) {
+  std::vector<VariogramClass> classes = {{0, 50, 123}};
+  for (int k = 1; k <= count; ++k) {
+    const double lag = 10.0 * k;
+    classes.push_back({lag, 40.0 + 13 * (k % 5) + k, ModelValue(model, lag)});
+  }
+  return classes;
+}
+
+std::string Describe(const VariogramFit& fit) {
+  return std::string(ModelName(fit.model.kind)) + " nugget " + std::to_string(fit.model.nugget) +
+         " sill " + std::to_string(fit.model.partialSill) + " range " +
+         std::to_string(fit.model.range) + " wsse " + std::to_string(fit.wsse);
+}
+
+// Every fit with status Ok: parameters within their constraints and finite.
+void ExpectValid(const VariogramFit& fit, const std::string& name) {
+  ASSERT_EQ(fit.status, FitStatus::Ok) << name;
+  EXPECT_TRUE(std::isfinite(fit.model.nugget) && fit.model.nugget >= 0) << name;
+  EXPECT_TRUE(std::isfinite(fit.model.partialSill) && fit.model.partialSill >= 0) << name;
+  EXPECT_TRUE(std::isfinite(fit.model.range) && fit.model.range > 0) << name;
+  EXPECT_TRUE(std::isfinite(fit.wsse) && fit.wsse >= 0) << name;
+}
+
+TEST(VariogramModelTest, ValuesAndPracticalRanges) {
+  const double root3 = std::sqrt(3.0);
+  struct Case {
+    VariogramModel model;
+    double h, value, practicalRange;
+  } cases[] = {
+      {{Kind::Spherical, 1, 2, 100}, 0, 0, 100},
+      {{Kind::Spherical, 1, 2, 100}, 50, 1 + 2 * (0.75 - 0.0625), 100},
+      {{Kind::Spherical, 1, 2, 100}, 100, 3, 100},
+      {{Kind::Spherical, 1, 2, 100}, 250, 3, 100},
+      {{Kind::Exponential, 0, 2, 10}, 10, 2 * (1 - std::exp(-1.0)), 30},
+      {{Kind::Exponential, 0, 2, 10}, 30, 2 * (1 - std::exp(-3.0)), 30},
+      {{Kind::Gaussian, 0.5, 1, 10}, 20, 0.5 + 1 - std::exp(-4.0), 10 * root3},
+      {{Kind::Gaussian, 0.5, 1, 10}, -1, 0, 10 * root3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ModelValue(c.model, c.h), c.value, 1e-15) << ModelName(c.model.kind) << c.h;
+    EXPECT_DOUBLE_EQ(PracticalRange(c.model), c.practicalRange) << ModelName(c.model.kind);
+  }
+  // At the practical range the models reach 95 % of their sill.
+  EXPECT_NEAR(ModelShape(Kind::Exponential, 3), 0.95, 0.0011);
+  EXPECT_NEAR(ModelShape(Kind::Gaussian, root3), 0.95, 0.0011);
+}
+
+// Data made from a model are fitted back to that model.
+TEST(VariogramFitTest, RecoversTheModelThatMadeTheData) {
+  struct Case {
+    VariogramModel model;
+    int classes;
+  } cases[] = {
+      {{Kind::Spherical, 0, 5, 120}, 20},
+      {{Kind::Spherical, 2, 5, 120}, 20},
+      // Beyond the largest lag the spherical still curves, so its range shows.
+      {{Kind::Spherical, 1, 5, 260}, 20},
+      {{Kind::Exponential, 0, 3, 45}, 20},
+      {{Kind::Exponential, 0.7, 3, 45}, 20},
+      {{Kind::Gaussian, 0, 8, 70}, 20},
+      {{Kind::Gaussian, 1.5, 8, 70}, 20},
+      // Units far from 1 either way.
+      {{Kind::Exponential, 3e-9, 2e-8, 45}, 20},
+      {{Kind::Gaussian, 4e9, 3e10, 70}, 20},
+      // As few classes as there are parameters.
+      {{Kind::Exponential, 0.5, 1.5, 12}, 3},
+  };
+  for (const Case& c : cases) {
+    const VariogramFit fit = FitVariogram(ModelClasses(c.model, c.classes), c.model.kind);
+    const std::string name = Describe(fit);
+    ExpectValid(fit, name);
+    const double sill = c.model.nugget + c.model.partialSill;
+    EXPECT_NEAR(fit.model.nugget, c.model.nugget,
+                c.model.nugget > 0 ? 1e-6 * c.model.nugget : 1e-9 * sill)
+        << name;
+    EXPECT_NEAR(fit.model.partialSill, c.model.partialSill, 1e-6 * c.model.partialSill) << name;
+    EXPECT_NEAR(fit.model.range, c.model.range, 1e-6 * c.model.range) << name;
+  }
+}
+
+TEST(VariogramFitTest, TooFewClassesOrAllZeroGiveNoFit) {
+  const std::vector<VariogramClass> zero = {{10, 5, 0}, {20, 5, 0}, {30, 5, 0}, {40, 5, 0}};
+  struct Case {
+    const char* name;
+    std::vector<VariogramClass> classes;
+    FitStatus status;
+  } cases[] = {
+      {"none", {}, FitStatus::TooFewClasses},
+      {"two", {{10, 5, 1}, {20, 5, 2}}, FitStatus::TooFewClasses},
+      // Lag 0, no pairs and a value that is not a number do not count.
+      {"two usable",
+       {{0, 5, 1},
+        {10, 5, 1},
+        {20, 0, 2},
+        {30, 5, std::numeric_limits<double>::quiet_NaN()},
+        {40, 5, 2}},
+       FitStatus::TooFewClasses},
+      {"all zero", zero, FitStatus::AllZero},
+  };
+  for (const Case& c : cases) {
+    for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+      EXPECT_EQ(FitVariogram(c.classes, kind).status, c.status) << c.name;
+    }
+    EXPECT_EQ(FitBestVariogram(c.classes).status, c.status) << c.name;
+  }
+}
+
+// Semivariances near the top of double's range that rise in a line: the
+// partial sills of the spherical and exponential models would exceed it, so
+// they give no fit; the gaussian fits, with a WSSE too large for a double.
+TEST(VariogramFitTest, ParametersBeyondDoubleAreNoFit) {
+  std::vector<VariogramClass> classes;
+  for (int k = 1; k <= 15; ++k) classes.push_back({10.0 * k, 100, 1e306 * k});
+  EXPECT_EQ(FitVariogram(classes, Kind::Spherical).status, FitStatus::Overflow);
+  EXPECT_EQ(FitVariogram(classes, Kind::Exponential).status, FitStatus::Overflow);
+  const VariogramFit best = FitBestVariogram(classes);
+  ASSERT_EQ(best.status, FitStatus::Ok);
+  EXPECT_EQ(best.model.kind, Kind::Gaussian);
+  EXPECT_TRUE(std::isfinite(best.model.nugget) && std::isfinite(best.model.partialSill) &&
+              std::isfinite(best.model.range));
+  EXPECT_EQ(best.wsse, std::numeric_limits<double>::infinity());
+}
+
+TEST(VariogramFitTest, PureNuggetIsAFlatModel) {
+  std::vector<VariogramClass> classes;
+  for (int k = 1; k <= 12; ++k) classes.push_back({25.0 * k, 30.0 + k, 4.0});
+  for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+    const VariogramFit fit = FitVariogram(classes, kind);
+    ExpectValid(fit, Describe(fit));
+    EXPECT_NEAR(fit.model.nugget, 4.0, 1e-9) << Describe(fit);
+    EXPECT_LE(fit.model.partialSill, 1e-9) << Describe(fit);
+    EXPECT_LE(fit.wsse, 1e-20) << Describe(fit);
+  }
+}
+
+// Semivariances that rise in a straight line with no sill in reach: the
+// range runs to the end of the search and the curve follows the line.
+TEST(VariogramFitTest, LinearRiseWithoutSillFollowsTheLine) {
+  std::vector<VariogramClass> classes;
+  for (int k = 1; k <= 15; ++k) classes.push_back({20.0 * k, 100, 0.5 + 0.01 * 20 * k});
+  for (Kind kind : {Kind::Spherical, Kind::Exponential}) {
+    const VariogramFit fit = FitVariogram(classes, kind);
+    ExpectValid(fit, Describe(fit));
+    EXPECT_GE(fit.model.range, 0.99 * kRangeBeyondLargestLag * 300) << Describe(fit);
+    for (const VariogramClass& c : classes) {
+      EXPECT_NEAR(ModelValue(fit.model, c.lag), c.semivariance, 2e-3 * c.semivariance)
+          << Describe(fit) << " at " << c.lag;
+    }
+  }
+  // A gaussian cannot rise in a line; it still gives a valid fit, better
+  // than the flat one.
+  const VariogramFit gaussian = FitVariogram(classes, Kind::Gaussian);
+  ExpectValid(gaussian, Describe(gaussian));
+  EXPECT_LT(gaussian.wsse, FitSillsForRange(classes, Kind::Gaussian, 1).wsse);
+}
+
+// Two nested structures, a short one (range 12) and a long one (range 200):
+// a single spherical model has a local minimum of the WSSE near range 17 and
+// the global one near 185. A local fit started in the first basin stays
+// there; this fit finds the global one.
+TEST(VariogramFitTest, TwoStructuresDoNotTrapTheFit) {
+  std::vector<VariogramClass> classes;
+  const VariogramModel shortRange{Kind::Spherical, 0, 1, 12};
+  const VariogramModel longRange{Kind::Spherical, 0, 1, 200};
+  for (int k = 1; k <= 50; ++k) {
+    const double lag = 10.0 * k;
+    classes.push_back({lag, 100, ModelValue(shortRange, lag) + ModelValue(longRange, lag)});
+  }
+  auto wsse = [&](double range) { return FitSillsForRange(classes, Kind::Spherical, range).wsse; };
+
+  // A local search from a poor start: ranges 15, then 1 % steps downhill.
+  double local = 15;
+  for (double step : {1.01, 1 / 1.01}) {
+    while (wsse(local * step) < wsse(local)) local *= step;
+  }
+  ASSERT_LT(local, 30);
+
+  // The best of a scan at 20,000 ranges over the whole bracket.
+  double scanned = wsse(1);
+  for (int i = 1; i <= 20000; ++i)
+    scanned = std::min(scanned, wsse(std::pow(50000.0, i / 20000.0)));
+
+  const VariogramFit fit = FitVariogram(classes, Kind::Spherical);
+  ExpectValid(fit, Describe(fit));
+  EXPECT_LE(fit.wsse, scanned * (1 + 1e-9)) << Describe(fit);
+  EXPECT_LT(fit.wsse, wsse(local) / 100) << Describe(fit) << " local range " << local;
+  EXPECT_NEAR(fit.model.range, 185.1, 0.5) << Describe(fit);
+}
+
+TEST(VariogramFitTest, BestFitTakesTheSmallestError) {
+  for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+    const std::vector<VariogramClass> classes = ModelClasses({kind, 1, 4, 60}, 25);
+    const VariogramFit best = FitBestVariogram(classes);
+    ASSERT_EQ(best.status, FitStatus::Ok);
+    EXPECT_EQ(best.model.kind, kind);
+    for (Kind other : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+      EXPECT_LE(best.wsse, FitVariogram(classes, other).wsse) << ModelName(other);
+    }
+  }
+}
+
+TEST(VariogramFitTest, ErrorIsWeightedByPairsOverSquaredLag) {
+  const VariogramModel model{Kind::Spherical, 1, 2, 100};
+  // Residuals 0.5 at lag 10 (weight 40 / 100) and -1 at lag 200 (4 / 40000);
+  // the lag-0 class and the class without pairs do not count.
+  const std::vector<VariogramClass> classes = {
+      {0, 9, 7}, {10, 40, ModelValue(model, 10) + 0.5}, {50, 0, 9}, {200, 4, 2}};
+  EXPECT_DOUBLE_EQ(WeightedSquaredError(classes, model), 0.4 * 0.25 + 1e-4);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The pair work of the all-pairs loop in blocks of rows (PairBlocks.h):
+// every pair (i, j > i) is classified, a row's pairs in ascending j.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analysis/kernel/BlockEntries.h"
+#include "analysis/kernel/OwnerSums.h"
+#include "analysis/kernel/PairAccumulation.h"
+#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/SemivariogramKernel.h"
+
+// All classes in one owner: a block's classes are one array in pair order,
+// read back in the same order.
+class AllPairsWork : public PairBlockWork {
+ public:
+  // Blocks of about `blockWork` pairs in `slots` buffers, added to `sums`.
+  AllPairsWork(const PairPoints& points, const LagRule& rule, const ClassSums& sums,
+               int64_t blockWork, int slots);
+
+  int32_t BlockEnd(int32_t begin) override;
+  int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override;
+  void Accumulate(int owner, int slot, int32_t begin, int32_t end) override;
+
+ protected:
+  // The classes of the pairs (i, j > i) into classes[j - i - 1]; returns how many.
+  int64_t ClassifyRow(int32_t i, int32_t* classes) const;
+
+  const PairPoints& points_;
+  const LagRule& rule_;
+  const int64_t blockWork_;
+
+ private:
+  ClassSums sums_;
+  std::vector<std::unique_ptr<int32_t[]>> classes_;  // per slot
+};
+
+// The classes spread over several owners, each adding its own pairs.
+class AllPairsToOwners : public AllPairsWork {
+ public:
+  AllPairsToOwners(const PairPoints& points, const LagRule& rule, const OwnerSums& sums,
+                   const PairBlockPlan& plan, int64_t blockWork);
+
+  int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override;
+  void Accumulate(int owner, int slot, int32_t begin, int32_t end) override;
+
+ private:
+  const OwnerSums& sums_;
+  SlotEntries blocks_;
+  std::vector<std::vector<int32_t>> rowClasses_;  // per worker
+  std::vector<std::vector<PairEntry>> rowPairs_;  // per worker
+};

@@ -1,0 +1,48 @@
+// The classified pairs of a block of rows, handed out to the owners of their
+// classes: owner g holds the classes k with k mod G = g, G a power of two,
+// under the number k / G in sums of its own. Each owner's entries keep the
+// order in which the rows hand them over.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/kernel/PairAccumulation.h"
+
+class BlockEntries {
+ public:
+  // `owners` is a power of two.
+  explicit BlockEntries(int owners);
+
+  // Empties the lists for the block that starts at row `begin`.
+  void Start(int32_t begin);
+  // Adds the next row's pairs, in the given order; their classes are the
+  // global ones (0 .. K - 1). May throw std::bad_alloc.
+  void AddRow(const PairEntry* pairs, int32_t count);
+
+  // Adds owner `owner`'s pairs to `sums`: each row's point has its values in
+  // `rows` at the row's number, its partners theirs in `partners`.
+  void Accumulate(int owner, const PointValues& rows, const PointValues& partners,
+                  const ClassSums& sums) const;
+
+ private:
+  struct Owner {
+    std::vector<PairEntry> entries;
+    std::vector<int64_t> rowEnds;  // per row of the block: the end of its entries
+  };
+  std::vector<Owner> owners_;
+  int shift_ = 0;  // log2 of the owner count
+  int32_t begin_ = 0;
+};
+
+// One BlockEntries per buffer of blocks.
+class SlotEntries {
+ public:
+  SlotEntries(int owners, int slots) {
+    for (int slot = 0; slot < slots; ++slot) blocks_.emplace_back(owners);
+  }
+  BlockEntries& operator[](int slot) { return blocks_[static_cast<size_t>(slot)]; }
+
+ private:
+  std::vector<BlockEntries> blocks_;
+};

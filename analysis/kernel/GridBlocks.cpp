@@ -1,0 +1,53 @@
+#include "analysis/kernel/GridBlocks.h"
+
+GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
+                   const PairBlockPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
+                   const ClassSums& sums)
+    : grid_(grid),
+      points_(points),
+      rule_(rule),
+      blockWork_(blockWork),
+      ownerSums_(ownerSums),
+      sums_(sums),
+      blocks_(plan.owners, plan.slots),
+      scanners_(static_cast<size_t>(plan.threads)) {
+  const double rows = points.count - 1.0;
+  const double pairs = 0.5 * points.count * rows;
+  workPerPair_ = static_cast<double>(grid.examinedPairs()) / pairs;
+  workPerRow_ = static_cast<double>(grid.examinedPairs()) / rows;
+}
+
+// The work of a row is not known before it is scanned. It is estimated both
+// as for points in random order (in proportion to the row's pairs) and as
+// for points in spatial order (the same for every row); the block ends when
+// either estimate reaches the block's work.
+int32_t GridWork::BlockEnd(int32_t begin) {
+  double byPairs = 0;
+  double byRows = 0;
+  int32_t end = begin;
+  const double blockWork = static_cast<double>(blockWork_);
+  while (end + 1 < points_.count && byPairs < blockWork && byRows < blockWork) {
+    byPairs += workPerPair_ * static_cast<double>(RowPairs(points_.count, end++));
+    byRows += workPerRow_;
+  }
+  return end;
+}
+
+int64_t GridWork::Classify(int worker, int slot, int32_t begin, int32_t end) {
+  std::unique_ptr<GridScanner>& scanner = scanners_[static_cast<size_t>(worker)];
+  if (!scanner) scanner = std::make_unique<GridScanner>(grid_, points_, rule_);
+  BlockEntries& block = blocks_[slot];
+  block.Start(begin);
+  int64_t examined = 0;
+  for (int32_t i = begin; i < end; ++i) {
+    const GridScanner::Row row = scanner->Scan(i);
+    block.AddRow(row.pairs, row.count);
+    examined += row.examined;
+  }
+  return examined;
+}
+
+void GridWork::Accumulate(int owner, int slot, int32_t, int32_t) {
+  blocks_[slot].Accumulate(owner, ValuesOf(points_), grid_.Values(),
+                           ownerSums_ != nullptr ? ownerSums_->Of(owner) : sums_);
+}

@@ -1,0 +1,40 @@
+// The pair work of the grid path in blocks of rows (PairBlocks.h): each
+// row's partners come from its neighbourhood in a PointGrid.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analysis/kernel/BlockEntries.h"
+#include "analysis/kernel/GridScanner.h"
+#include "analysis/kernel/OwnerSums.h"
+#include "analysis/kernel/PairAccumulation.h"
+#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PointGrid.h"
+#include "analysis/kernel/SemivariogramKernel.h"
+
+class GridWork : public PairBlockWork {
+ public:
+  // Blocks of about `blockWork` pairs looked at; the pairs go to the owners
+  // of `ownerSums`, or with one owner (null) to `sums`.
+  GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
+           const PairBlockPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
+           const ClassSums& sums);
+
+  int32_t BlockEnd(int32_t begin) override;
+  int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override;
+  void Accumulate(int owner, int slot, int32_t begin, int32_t end) override;
+
+ private:
+  const PointGrid& grid_;
+  const PairPoints& points_;
+  const LagRule& rule_;
+  const int64_t blockWork_;
+  const OwnerSums* ownerSums_;
+  ClassSums sums_;
+  SlotEntries blocks_;
+  std::vector<std::unique_ptr<GridScanner>> scanners_;  // per worker, made on first use
+  double workPerPair_ = 0;
+  double workPerRow_ = 0;
+};

@@ -1,0 +1,36 @@
+// The partners of one point after another through a PointGrid: for row i,
+// the points j > i of its neighbourhood are classified, and those that get a
+// class are handed on in ascending j with their class. The grid decides
+// which pairs are looked at, never their order. One scanner per thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/kernel/PairAccumulation.h"
+#include "analysis/kernel/PointGrid.h"
+#include "analysis/kernel/SemivariogramKernel.h"
+
+class GridScanner {
+ public:
+  // Keeps references to all three.
+  GridScanner(const PointGrid& grid, const PairPoints& points, const LagRule& rule);
+
+  struct Row {
+    const PairEntry* pairs;  // valid until the next Scan
+    int32_t count;
+    int64_t examined;  // the pairs looked at
+  };
+  // The pairs of point i with a class: the partner's position in the grid's
+  // values and the class, in ascending partner index. May throw
+  // std::bad_alloc.
+  Row Scan(int32_t i);
+
+ private:
+  const PointGrid& grid_;
+  const PairPoints& points_;
+  const LagRule& rule_;
+  static constexpr int32_t kChunk = 512;
+  int32_t classes_[kChunk];
+  std::vector<PairEntry> pairs_;  // as long as the longest neighbourhood scanned so far
+};

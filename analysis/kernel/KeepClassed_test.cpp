@@ -1,0 +1,40 @@
+#include "analysis/kernel/KeepClassed.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// Every length around the vector width, with classes kept rarely, often or
+// always: both versions keep the same entries in the same order.
+TEST(KeepClassedTest, KeepsThePairsWithAClassInTheirOrder) {
+  std::mt19937 random(5);
+  const int32_t none = 11;
+  for (int32_t count = 0; count <= 40; ++count) {
+    for (int keepOneIn : {1, 2, 7, 1000}) {
+      std::vector<int32_t> classes(static_cast<size_t>(count));
+      std::vector<int32_t> at(static_cast<size_t>(count));
+      std::vector<PairEntry> expected;
+      for (int32_t t = 0; t < count; ++t) {
+        const bool kept = random() % keepOneIn == 0;
+        classes[static_cast<size_t>(t)] = kept ? static_cast<int32_t>(random() % none)
+                                               : none + static_cast<int32_t>(random() % 16);
+        at[static_cast<size_t>(t)] = static_cast<int32_t>(random() % 2000000000);
+        if (kept) expected.push_back({at[static_cast<size_t>(t)], classes[static_cast<size_t>(t)]});
+      }
+      for (auto keep : {&KeepClassed, &KeepClassedOneByOne}) {
+        std::vector<PairEntry> out(static_cast<size_t>(count) + 8, PairEntry{-1, -1});
+        const int32_t kept = keep(classes.data(), at.data(), count, none, out.data());
+        ASSERT_EQ(static_cast<int32_t>(expected.size()), kept) << count << " " << keepOneIn;
+        for (size_t e = 0; e < expected.size(); ++e) {
+          EXPECT_EQ(expected[e].p, out[e].p) << count << " " << keepOneIn << " entry " << e;
+          EXPECT_EQ(expected[e].k, out[e].k) << count << " " << keepOneIn << " entry " << e;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Adding classified pairs to their classes: per class the pair count and,
+// per property, the sum of the squared differences. A class's sums receive
+// their pairs in the order the caller hands them over, one addition after
+// the other, as the plain double-precision loop adds them.
+#pragma once
+
+#include <cstdint>
+
+#include "analysis/kernel/SemivariogramKernel.h"
+
+// Where the pairs are added up. `sums` and `patterns` are class-major with
+// `lanes` entries per class (P rounded up to a multiple of 4).
+struct ClassSums {
+  int64_t* counts = nullptr;  // pairs per class; untouched when `patterns` is given
+  double* sums = nullptr;     // squared differences of property p in class k at k * lanes + p
+  // When values may be missing: per class and group of four lanes, the pairs
+  // by the pattern of lanes whose values are numbers in both points (16
+  // entries from (k * lanes / 4 + g) * 16). Null when no value is missing.
+  int64_t* patterns = nullptr;
+};
+
+// A pair handed over explicitly: the row's partner at position `p` of the
+// value array the caller names, and its class `k` in the caller's ClassSums.
+struct PairEntry {
+  int32_t p;
+  int32_t k;
+};
+
+// The values of the points, point-major with `lanes` values each; a missing
+// value is NaN. `present` (null when no value is missing) holds per point
+// and group of four lanes the lanes whose values are numbers (bit l for lane
+// 4g + l) at i * lanes / 4 + g.
+struct PointValues {
+  const double* values = nullptr;
+  const uint8_t* present = nullptr;
+  int32_t lanes = 0;
+};
+
+// The values of the kernel's points.
+inline PointValues ValuesOf(const PairPoints& points) {
+  PointValues values;
+  values.values = points.values;
+  values.present = points.present;
+  values.lanes = points.lanes;
+  return values;
+}
+
+// Adds the pairs (i, j), j = i + 1 .. n - 1, in j order, j's class at
+// classes[j - i - 1] (classes from K on collect the pairs without class).
+// With out.patterns null no value may be missing.
+void AccumulateRow(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
+                   const ClassSums& out);
+
+// Adds the pairs of the point whose values start at `row` (its presence bits
+// at `rowPresent`, null when no value is missing) with the `count` partners
+// of `entries`, in that order; a partner's values are those at position p of
+// `partners`.
+void AccumulateEntries(const double* row, const uint8_t* rowPresent, const PointValues& partners,
+                       const PairEntry* entries, int32_t count, const ClassSums& out);
+
+// Adds the pattern counts of `slots` class entries to the pairs per class
+// (every pattern of group 0) and per class and lane (the patterns with the
+// lane's bit).
+void SettlePatterns(const int64_t* patterns, int64_t slots, int32_t lanes, int64_t* counts,
+                    int64_t* valuePairs);

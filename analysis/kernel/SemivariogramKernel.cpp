@@ -1,0 +1,127 @@
+#include "analysis/kernel/SemivariogramKernel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "analysis/kernel/AllPairsBlocks.h"
+#include "analysis/kernel/GridBlocks.h"
+#include "analysis/kernel/OwnerSums.h"
+#include "analysis/kernel/PairAccumulation.h"
+#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PointGrid.h"
+
+int32_t NoClassSlots(int32_t classes) { return classes <= INT32_MAX - 16 ? 16 : 1; }
+
+namespace {
+
+// The work of a block: pairs for the all-pairs loop, pairs looked at for the
+// grid. Large enough that handing a block over costs little, small enough
+// that a block's classes stay in cache; smaller runs get smaller blocks, at
+// least 16 per thread, so that the threads share them evenly.
+constexpr int64_t kMaxBlockWork = int64_t{1} << 16;
+constexpr int64_t kMinBlockWork = int64_t{1} << 12;
+constexpr int64_t kBlocksPerThread = 16;
+// Below this much work a helper thread costs more than it saves.
+constexpr int64_t kThreadedMinWork = int64_t{1} << 20;
+// A pair the grid looks at costs up to about twice a pair of the all-pairs
+// loop (its partner's values come from anywhere in memory), so the grid is
+// taken when it looks at less than a third of the pairs: then it is clearly
+// faster, and the default parameters, with nearly every pair in reach, keep
+// the all-pairs loop.
+constexpr double kGridShare = 1.0 / 3;
+
+int64_t AllPairsOf(int32_t n) { return int64_t{n} * (n - 1) / 2; }
+
+int HardwareThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Owners of classes: one up to three threads, where a single owner keeps up
+// with the others' classifying; then one per two threads, a power of two.
+int OwnersFor(int threads) {
+  int owners = 1;
+  while (threads >= 4 * owners) owners *= 2;
+  return owners;
+}
+
+// Reports a run with nothing left to do as complete.
+bool NothingToDo(int32_t n, const RunControl& control) {
+  if (control.progress) control.progress(RunProgress{1.0, AllPairsOf(n), AllPairsOf(n)});
+  return true;
+}
+
+}  // namespace
+
+bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out,
+                     const RunControl& control, PairPath path) {
+  const int32_t n = points.count;
+  if (n < 2) return NothingToDo(n, control);
+  // Pairs at or beyond the maximum distance get no class.
+  if (!(rule.maxDistance > 0)) return NothingToDo(n, control);
+
+  // Without the memory for the grid, every pair is visited.
+  PointGrid grid;
+  bool useGrid = false;
+  try {
+    if (path != PairPath::AllPairs && grid.Plan(points, rule.maxDistance)) {
+      useGrid = path == PairPath::Grid ||
+                static_cast<double>(grid.examinedPairs()) < kGridShare * AllPairsOf(n);
+      if (useGrid) grid.Fill(points);
+    }
+    if (!useGrid) grid = PointGrid();  // the plan's cell arrays are not needed
+  } catch (const std::bad_alloc&) {
+    useGrid = false;
+    grid = PointGrid();
+  }
+
+  PairBlockPlan plan;
+  plan.points = n;
+  plan.totalWork = useGrid ? grid.examinedPairs() : AllPairsOf(n);
+  plan.threads = control.threads;
+  if (plan.threads <= 0) plan.threads = plan.totalWork < kThreadedMinWork ? 1 : HardwareThreads();
+  plan.slots = plan.threads + 1;
+  plan.owners = OwnersFor(plan.threads);
+  const bool missing = out.valuePairs != nullptr;
+  OwnerSums ownerSums;
+  if (plan.owners > 1 && !ownerSums.Allocate(plan.owners, rule.classes, points.lanes, missing)) {
+    plan.owners = 1;
+  }
+
+  // A single owner adds straight to `out`, the pairs with values missing
+  // counted by pattern in an array of the kernel's own.
+  ClassSums sums{out.counts, out.sums, nullptr};
+  std::unique_ptr<int64_t[], decltype(&std::free)> patterns(nullptr, &std::free);
+  const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
+  if (missing && plan.owners == 1) {
+    const int64_t entries = slots * (points.lanes / 4) * 16;
+    patterns.reset(
+        static_cast<int64_t*>(std::calloc(static_cast<size_t>(entries), sizeof(int64_t))));
+    if (!patterns) throw std::bad_alloc();
+    sums.patterns = patterns.get();
+  }
+
+  const int64_t blockWork =
+      std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, kMaxBlockWork);
+  bool complete;
+  if (useGrid) {
+    GridWork work(grid, points, rule, plan, blockWork, plan.owners > 1 ? &ownerSums : nullptr,
+                  sums);
+    complete = RunPairBlocks(work, plan, control);
+  } else if (plan.owners > 1) {
+    AllPairsToOwners work(points, rule, ownerSums, plan, blockWork);
+    complete = RunPairBlocks(work, plan, control);
+  } else {
+    AllPairsWork work(points, rule, sums, blockWork, plan.slots);
+    complete = RunPairBlocks(work, plan, control);
+  }
+  if (!complete) return false;
+  if (plan.owners > 1) {
+    ownerSums.HandOver(out);
+  } else if (sums.patterns != nullptr) {
+    SettlePatterns(sums.patterns, slots, points.lanes, out.counts, out.valuePairs);
+  }
+  return true;
+}

@@ -1,0 +1,246 @@
+// The fast kernel against the plain loop: the result files must be identical
+// byte for byte, whatever the sizes, band widths and column layout, on every
+// path of the kernel and any number of threads.
+#include "analysis/kernel/SemivariogramKernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/result/ResultFile.h"
+#include "analysis/Semivariogram.h"
+#include "analysis/testing/TestTables.h"
+
+namespace {
+
+struct Layout {
+  int cols;
+  int xCol;
+  int yCol;
+  std::vector<int> chosen;
+};
+
+// A point file of n rows. Grid coordinates (whole metres on a small grid)
+// put many pairs exactly on lags, midway between them or on top of each
+// other; otherwise coordinates and values carry all 17 digits. Values spread
+// over `valueScale`: at 1e9 the sums reach 1e22 and are written with every
+// integer digit, so a sum added in another order shows in the file. Every
+// fifth point repeats an earlier one. A share `missing` of the cells, the
+// coordinates included, holds no number: a marker, an empty field before the
+// line end, or no field at all where the row stops short or is blank.
+std::string RandomPointFile(int n, const Layout& layout, bool grid, double valueScale,
+                            unsigned seed, double missing = 0) {
+  static const char* const kMarkers[] = {"NA", "nan", "-", "?", "n/a", ".", "inf", "x1"};
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::ostringstream out;
+  for (int col = 0; col < layout.cols; ++col) out << "C" << col << " ";
+  out << "\n";
+  std::vector<std::string> rows;
+  for (int i = 0; i < n; ++i) {
+    if (i % 5 == 4) {
+      rows.push_back(rows[random() % rows.size()]);
+      continue;
+    }
+    std::ostringstream row;
+    row.precision(17);
+    for (int col = 0; col < layout.cols; ++col) {
+      if (uniform(random) < missing) {
+        const int kind = static_cast<int>(random() % 10);
+        if (kind == 0 && col + 1 == layout.cols) {  // a separator before the line end
+          row << ",";
+          break;
+        }
+        if (kind == 1) break;  // the row stops short
+        row << kMarkers[random() % std::size(kMarkers)] << (col + 1 < layout.cols ? "," : "");
+        continue;
+      }
+      double value;
+      if (col == layout.xCol || col == layout.yCol) {
+        value = grid ? static_cast<double>(random() % 40) : 1000.0 * uniform(random);
+      } else {
+        value = grid ? static_cast<double>(random() % 7) : valueScale * (uniform(random) - 0.2);
+      }
+      row << value << (col + 1 < layout.cols ? "," : "");
+    }
+    rows.push_back(row.str());
+  }
+  for (const std::string& row : rows) out << row << "\n";
+  return out.str();
+}
+
+// A way to run the kernel: how it finds the pairs, on how many threads.
+struct Way {
+  PairPath path;
+  int threads;
+};
+const Way kWays[] = {{PairPath::AllPairs, 1}, {PairPath::AllPairs, 2}, {PairPath::AllPairs, 3},
+                     {PairPath::AllPairs, 8}, {PairPath::Grid, 1},     {PairPath::Grid, 2},
+                     {PairPath::Grid, 3},     {PairPath::Grid, 8}};
+
+std::ostream& operator<<(std::ostream& out, const Way& way) {
+  return out << (way.path == PairPath::Grid ? "grid" : "all pairs") << ", " << way.threads
+             << " threads";
+}
+
+std::string FastText(const CDataFile& table, float interval, float bandWidth, float maxDistance,
+                     Way way = {PairPath::Chosen, 0}) {
+  Semivariogram result;
+  RunControl control;
+  control.threads = way.threads;
+  const SemivariogramStatus status =
+      ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result, control, way.path);
+  if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
+  return Capture([&](std::FILE* out) { WriteResultFile(out, result); });
+}
+
+std::string ReferenceText(const CDataFile& table, float interval, float bandWidth,
+                          float maxDistance) {
+  return Capture([&](std::FILE* out) {
+    WriteReferenceSemivariogram(table, {interval, bandWidth, maxDistance}, out);
+  });
+}
+
+// The first line where the two texts differ, for a readable failure.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string lineA, lineB;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return "no difference";
+    if (lineA != lineB || moreA != moreB) {
+      return "line " + std::to_string(line) + "\nexpected: " + lineA + "\nactual:   " + lineB;
+    }
+  }
+}
+
+TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
+  const Layout threeProps{5, 0, 1, {2, 3, 4}};
+  // Coordinates in columns 3 and 1; column 1 is also chosen as a property.
+  const Layout mixed{6, 3, 1, {0, 1, 5}};
+  // Seven properties need two groups of four accumulators.
+  const Layout seven{9, 0, 1, {2, 3, 4, 5, 6, 7, 8}};
+  struct Case {
+    int n;
+    const Layout* layout;
+    bool grid;
+    double valueScale;
+    float interval;
+    float bandWidth;
+    float maxDistance;
+    double missing = 0;  // the share of cells that hold no number
+  } cases[] = {
+      {2, &threeProps, false, 50, 100, 100, 1000},
+      {3, &mixed, true, 50, 5, 5, 30},
+      {37, &threeProps, true, 50, 5, 5, 50},
+      {37, &threeProps, true, 50, 5, 2.5f, 50},
+      {37, &threeProps, true, 50, 5, 10, 50},
+      {37, &threeProps, true, 50, 5, 12.5f, 47},
+      {37, &threeProps, true, 50, 5, 0, 50},
+      {400, &mixed, true, 50, 4, 4, 40},
+      {400, &mixed, false, 1e9, 71, 71, 710},
+      {400, &mixed, false, 1e9, 71, 30, 500},
+      {400, &seven, false, 1e9, 50, 120, 800},
+      {400, &seven, true, 50, 3, 3, 56},
+      {400, &threeProps, false, 50, 0.7f, 0.7f, 60},
+      // Enough pairs for the kernel's helper threads.
+      {1600, &threeProps, false, 1e9, 71, 71, 710},
+      {1600, &seven, true, 50, 5, 5, 40},
+      // A maximum distance short beside the extent, with band widths below,
+      // equal to and above the interval: the grid's ground.
+      {1600, &threeProps, false, 1e9, 7, 7, 60},
+      {1600, &mixed, false, 50, 7, 3, 49},
+      {1600, &seven, false, 1e9, 7, 20, 70},
+      {1600, &threeProps, true, 50, 1, 1, 3},
+      {6000, &threeProps, false, 1e9, 5, 5, 45},
+      // Cells without a number, coordinates included.
+      {37, &threeProps, true, 50, 5, 5, 50, 0.1},
+      {400, &mixed, true, 50, 4, 4, 40, 0.05},
+      {400, &mixed, false, 1e9, 71, 30, 500, 0.2},
+      {400, &seven, false, 1e9, 50, 120, 800, 0.1},
+      {400, &seven, true, 50, 3, 3, 56, 0.5},
+      {1600, &threeProps, false, 1e9, 71, 71, 710, 0.1},
+      {1600, &seven, true, 50, 5, 5, 40, 0.02},
+      {1600, &mixed, false, 1e9, 7, 7, 60, 0.1},
+      {1600, &seven, false, 1e9, 7, 20, 70, 0.3},
+      {6000, &threeProps, false, 1e9, 5, 5, 45, 0.05},
+  };
+  ScratchDir dir;
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "n " << c.n << " grid " << c.grid << " scale " << c.valueScale << " interval "
+                 << c.interval << " band " << c.bandWidth << " max " << c.maxDistance
+                 << " properties " << c.layout->chosen.size() << " missing " << c.missing);
+    std::initializer_list<int> none{};
+    auto table = LoadPlanarTable(
+        dir, "random.txt", RandomPointFile(c.n, *c.layout, c.grid, c.valueScale, seed++, c.missing),
+        none, c.layout->xCol, c.layout->yCol);
+    for (int col : c.layout->chosen) table->SetSelect(static_cast<int>(col), 1);
+    EXPECT_EQ(table->HasMissing(), c.missing > 0);
+    const std::string expected = ReferenceText(*table, c.interval, c.bandWidth, c.maxDistance);
+    for (const Way& way : kWays) {
+      const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance, way);
+      EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
+    }
+  }
+}
+
+TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
+  ScratchDir dir;
+  std::mt19937_64 random(99);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::ostringstream content;
+  content.precision(17);
+  content << "Lon Lat Zn Pb\n";
+  for (int i = 0; i < 300; ++i) {
+    content << 11.0 + 0.05 * uniform(random) << " " << 47.0 + 0.04 * uniform(random) << " "
+            << 100 * uniform(random) << " " << 3 * uniform(random) << "\n";
+  }
+  auto table = LoadPlanarTable(dir, "geo.txt", content.str(), {2, 3});
+  table->SetCoordType(1);
+  const std::string expected = ReferenceText(*table, 300, 300, 3000);
+  const std::string expectedShort = ReferenceText(*table, 30, 30, 300);
+  for (const Way& way : kWays) {
+    const std::string actual = FastText(*table, 300, 300, 3000, way);
+    EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
+    const std::string actualShort = FastText(*table, 30, 30, 300, way);
+    EXPECT_TRUE(expectedShort == actualShort)
+        << way << ": " << FirstDifference(expectedShort, actualShort);
+  }
+
+  // With missing cells, the first row's latitude among them: the corner is
+  // the minima of the numbers.
+  std::ostringstream gapsContent;
+  gapsContent.precision(17);
+  gapsContent << "Lon Lat Zn Pb\n";
+  for (int i = 0; i < 300; ++i) {
+    const double cells[] = {11.0 + 0.05 * uniform(random), 47.0 + 0.04 * uniform(random),
+                            100 * uniform(random), 3 * uniform(random)};
+    for (int c = 0; c < 4; ++c) {
+      if ((i == 0 && c == 1) || uniform(random) < 0.1) {
+        gapsContent << "NA ";
+      } else {
+        gapsContent << cells[c] << " ";
+      }
+    }
+    gapsContent << "\n";
+  }
+  auto gaps = LoadPlanarTable(dir, "geogaps.txt", gapsContent.str(), {2, 3});
+  gaps->SetCoordType(1);
+  ASSERT_TRUE(gaps->IsMissing(0, 1));
+  const std::string expectedGaps = ReferenceText(*gaps, 300, 300, 3000);
+  for (const Way& way : kWays) {
+    const std::string actualGaps = FastText(*gaps, 300, 300, 3000, way);
+    EXPECT_TRUE(expectedGaps == actualGaps)
+        << way << ": " << FirstDifference(expectedGaps, actualGaps);
+  }
+}
+
+}  // namespace

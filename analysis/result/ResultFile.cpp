@@ -1,0 +1,64 @@
+#include "analysis/result/ResultFile.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The header field of a property name: every NUL byte written as '?', where
+// "%s" would end the name, and "?" for an empty name, so that the header
+// line has as many fields as every row.
+std::string HeaderField(const CString& name) {
+  std::string field = name.str();
+  std::replace(field.begin(), field.end(), '\0', '?');
+  return field.empty() ? "?" : field;
+}
+
+// Half the mean squared difference over the pairs of class k whose two
+// values of property p are numbers; 0 when there is none.
+double Semivariance(const Semivariogram& result, int32_t k, int32_t p) {
+  const int64_t pairs = result.ValuePairs(k, p);
+  return pairs != 0 ? result.Sum(k, p) / pairs / 2 : 0.0;
+}
+
+}  // namespace
+
+bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
+  const int32_t properties = result.properties();
+  bool ok = std::fprintf(out, "%s\t%s\t", "Dis", "Density") >= 0;
+  for (int32_t p = 0; p < properties && ok; ++p) {
+    ok = std::fprintf(out, "%s\t", HeaderField(result.names()[p]).c_str()) >= 0;
+  }
+  ok = ok && std::fprintf(out, "%s\t", "REL_Dis") >= 0;
+  for (int32_t p = 0; p < properties && ok; ++p) {
+    ok = std::fprintf(out, "REL_%s\t", HeaderField(result.names()[p]).c_str()) >= 0;
+  }
+  ok = ok && std::fputs("\n", out) >= 0;
+
+  // Ordered pairs; with fewer than two points there is no pair and the
+  // relative density is written as 0.
+  const int64_t n = result.points();
+  const double orderedPairs = static_cast<double>(n * (n - 1));
+  for (int32_t k = 0; k < result.classes() && ok; ++k) {
+    const int64_t count = result.Count(k);
+    const double lag = k * result.rule().interval;
+    ok = std::fprintf(out, "%6.0f\t%" PRId64 "\t", lag, count) >= 0;
+    for (int32_t p = 0; p < properties && ok; ++p) {
+      ok = std::fprintf(out, "%6.8f\t", Semivariance(result, k, p)) >= 0;
+    }
+    const double density = orderedPairs != 0 ? count / orderedPairs : 0.0;
+    ok = ok && std::fprintf(out, "%6.8f\t", density) >= 0;
+    for (int32_t p = 0; p < properties && ok; ++p) {
+      const double variance = result.variances()[p];
+      const double relative = result.ValuePairs(k, p) != 0 && variance != 0.0
+                                  ? Semivariance(result, k, p) / variance
+                                  : 0.0;
+      ok = std::fprintf(out, "%6.8f\t", relative) >= 0;
+    }
+    ok = ok && std::fputs("\n", out) >= 0;
+  }
+  return ok;
+}

@@ -1,0 +1,124 @@
+#include "analysis/testing/ReferenceSemivariogram.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out) {
+  const double fInterval = lags.interval;
+  const double fBandWidth = lags.bandWidth;
+  const double fMaxDistance = lags.maxDistance;
+
+  const int rows = data.GetRows();
+  std::vector<double> x(rows), y(rows);
+  data.GetCoords(x.data(), y.data());
+  // A point takes part only when both its coordinate cells hold numbers.
+  std::vector<bool> kept(rows);
+  int n = 0;
+  for (int i = 0; i < rows; ++i) {
+    kept[i] = !data.IsMissing(i, data.GetXCol()) && !data.IsMissing(i, data.GetYCol());
+    if (kept[i]) ++n;
+  }
+
+  int P = 0;
+  for (int col = 0; col < data.GetCols(); ++col) {
+    if (data.GetSelect(col) == CDataFile::kChosen) ++P;
+  }
+  const int K = static_cast<int>(std::ceil(fMaxDistance / fInterval) + 1);
+  std::vector<int> pairCount(K, 0);
+  std::vector<double> sum(static_cast<size_t>(P) * K, 0.0);
+  // Per property and class: the pairs whose two values are numbers.
+  std::vector<int> valuePairs(static_cast<size_t>(P) * K, 0);
+  // Sample variance of the numbers of each property over the kept points.
+  std::vector<double> variance;
+  for (int col = 0; col < data.GetCols(); ++col) {
+    if (data.GetSelect(col) != CDataFile::kChosen) continue;
+    int m = 0;
+    double s = 0.0;
+    for (int i = 0; i < rows; ++i) {
+      if (kept[i] && !data.IsMissing(i, col)) {
+        s += data.GetValue(i, col);
+        ++m;
+      }
+    }
+    double squares = 0.0;
+    for (int i = 0; i < rows; ++i) {
+      if (kept[i] && !data.IsMissing(i, col)) {
+        const double deviation = data.GetValue(i, col) - s / m;
+        squares += deviation * deviation;
+      }
+    }
+    variance.push_back(m <= 1 ? 0.0 : squares / (m - 1));
+  }
+
+  for (int i = 0; i < rows; ++i) {
+    if (!kept[i]) continue;
+    for (int j = i + 1; j < rows; ++j) {
+      if (!kept[j]) continue;
+      const double d = std::sqrt((y[i] - y[j]) * (y[i] - y[j]) + (x[i] - x[j]) * (x[i] - x[j]));
+      if (!(d < fMaxDistance)) continue;
+      const double c = std::ceil(d / fInterval);
+      const double h = fBandWidth / 2;
+      int cls;
+      if (d - (c - 1) * fInterval <= h) {
+        cls = static_cast<int>(c) - 1;
+      } else if (c * fInterval - d < h) {
+        cls = static_cast<int>(c);
+      } else {
+        continue;
+      }
+      if (cls == -1) continue;
+      pairCount[cls] += 1;
+      int p = 0;
+      for (int col = 0; col < data.GetCols(); ++col) {
+        if (data.GetSelect(col) != CDataFile::kChosen) continue;
+        if (!data.IsMissing(i, col) && !data.IsMissing(j, col)) {
+          const double e = data.GetValue(i, col) - data.GetValue(j, col);
+          sum[static_cast<size_t>(p) * K + cls] += e * e;
+          valuePairs[static_cast<size_t>(p) * K + cls] += 1;
+        }
+        ++p;
+      }
+    }
+  }
+
+  // A name is written with '?' for each NUL byte, and an empty one as "?".
+  std::vector<std::string> names(data.GetCols());
+  for (int col = 0; col < data.GetCols(); ++col) {
+    const CString name = data.GetName(col);
+    for (char ch : name.str()) names[col] += ch == '\0' ? '?' : ch;
+    if (names[col].empty()) names[col] += '?';
+  }
+  std::fprintf(out, "%s\t", "Dis");
+  std::fprintf(out, "%s\t", "Density");
+  for (int col = 0; col < data.GetCols(); ++col) {
+    if (data.GetSelect(col) == CDataFile::kChosen) std::fprintf(out, "%s\t", names[col].c_str());
+  }
+  std::fprintf(out, "%s\t", "REL_Dis");
+  for (int col = 0; col < data.GetCols(); ++col) {
+    if (data.GetSelect(col) == CDataFile::kChosen)
+      std::fprintf(out, "REL_%s\t", names[col].c_str());
+  }
+  std::fprintf(out, "\n");
+
+  const double N = static_cast<double>(n) * (n - 1);
+  for (int k = 0; k < K; ++k) {
+    const double lag = k * fInterval;
+    const int count = pairCount[k];
+    std::fprintf(out, "%6.0f\t", lag);
+    std::fprintf(out, "%d\t", count);
+    for (int p = 0; p < P; ++p) {
+      double& s = sum[static_cast<size_t>(p) * K + k];
+      const int pairs = valuePairs[static_cast<size_t>(p) * K + k];
+      s = pairs != 0 ? (s / pairs) / 2 : 0;
+      std::fprintf(out, "%6.8f\t", s);
+    }
+    std::fprintf(out, "%6.8f\t", N != 0 ? count / N : 0.0);
+    for (int p = 0; p < P; ++p) {
+      const double s = sum[static_cast<size_t>(p) * K + k];
+      const int pairs = valuePairs[static_cast<size_t>(p) * K + k];
+      std::fprintf(out, "%6.8f\t", pairs != 0 && variance[p] != 0.0 ? s / variance[p] : 0.0);
+    }
+    std::fprintf(out, "\n");
+  }
+}
