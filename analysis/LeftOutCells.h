@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/DataFile.h"
 #include "core/MissingCells.h"
 #include "platform/base/CString.h"
 
@@ -19,9 +18,3 @@ struct LeftOutCells {
 
   bool Any() const { return first.row >= 0; }
 };
-
-// The cells left out by a run over `keptRows` (KeptRows) and the chosen
-// `columns`. Of the first cells, a coordinate cell goes before a property
-// cell of the same row, as it is the one that left the point out.
-LeftOutCells FindLeftOutCells(const CDataFile& data, const std::vector<int>& columns,
-                              const std::vector<int32_t>& keptRows);

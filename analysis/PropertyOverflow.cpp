@@ -41,30 +41,6 @@ double LargestUsableMagnitude(int64_t numbers) {
   return std::sqrt(DBL_MAX / (8 * terms * std::exp((terms + 2) * kRoundoff)));
 }
 
-PropertyOverflow FindPropertyOverflow(const CDataFile& data) {
-  std::vector<int> columns;
-  for (int col = 0; col < data.GetCols(); ++col) {
-    if (data.GetSelect(col) == CDataFile::kChosen) columns.push_back(col);
-  }
-  std::vector<double> magnitudes(columns.size(), 0.0);
-  std::vector<int64_t> numbers(columns.size(), 0);
-  const int xCol = data.GetXCol();
-  const int yCol = data.GetYCol();
-  for (int row = 0; row < data.GetRows(); ++row) {
-    if (data.IsMissing(row, xCol) || data.IsMissing(row, yCol)) continue;
-    for (size_t p = 0; p < columns.size(); ++p) {
-      if (data.IsMissing(row, columns[p])) continue;
-      magnitudes[p] = std::max(magnitudes[p], std::fabs(data.GetValue(row, columns[p])));
-      ++numbers[p];
-    }
-  }
-  for (size_t p = 0; p < columns.size(); ++p) {
-    const double limit = LargestUsableMagnitude(numbers[p]);
-    if (magnitudes[p] > limit) return {columns[p], magnitudes[p], limit};
-  }
-  return {};
-}
-
 CString PropertyOverflowMessage(const CDataFile& data, const PropertyOverflow& overflow) {
   char magnitude[32];
   std::snprintf(magnitude, sizeof magnitude, "%.3g", overflow.magnitude);

@@ -22,10 +22,6 @@ struct PropertyOverflow {
 // thousand; infinite for fewer than two.
 double LargestUsableMagnitude(int64_t numbers);
 
-// The first chosen column of `data`, in ascending order, whose numbers among
-// the points with both coordinates pass their LargestUsableMagnitude.
-PropertyOverflow FindPropertyOverflow(const CDataFile& data);
-
 // The refusal that names the column, its largest magnitude and the largest
 // it may have, e.g. "The values of column V reach 1e+160 in magnitude: ...".
 CString PropertyOverflowMessage(const CDataFile& data, const PropertyOverflow& overflow);

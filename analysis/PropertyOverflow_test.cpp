@@ -1,4 +1,5 @@
 #include "analysis/PropertyOverflow.h"
+#include "analysis/RunPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(PropertyOverflowTest, OnlyTheNumbersOfTheRunCount) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto table = LoadPlanarTable(dir, "points.txt", c.text, c.chosen);
-    EXPECT_EQ(c.column, FindPropertyOverflow(*table).column);
+    EXPECT_EQ(c.column, ReadRunPoints(*table).overflow.column);
   }
 }
 

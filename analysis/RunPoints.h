@@ -1,18 +1,51 @@
-// The points a run uses: the rows of a point table whose two coordinate cells
-// hold numbers. A point without both takes no part in any pair; a missing
-// property value leaves only that value out.
+// The points of a run, read from the point table once: the rows whose two
+// coordinate cells hold numbers (the kept points), their planar coordinates,
+// the values of the chosen properties, and what the run needs to know of
+// them before the pair work: their sample variances, the cells left out for
+// holding no number and whether a property's values are too large to square.
+// Everything after this step reads these vectors, never the table.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "analysis/LeftOutCells.h"
+#include "analysis/PropertyOverflow.h"
 #include "core/DataFile.h"
+#include "platform/base/CString.h"
 
-// The rows of `data` whose x and y cells are not missing, ascending.
-std::vector<int32_t> KeptRows(const CDataFile& data);
+// The columns of `data` chosen for analysis (selection flag kChosen),
+// ascending.
+std::vector<int> ChosenColumns(const CDataFile& data);
 
-// The sample variance of the numbers of column `col` in `rows` (divisor
-// m - 1 for m numbers, summed in the order of `rows`); 0.0 for one number or
-// none. Over every row of a table without missing cells it equals
-// CDataFile::Variance bit for bit.
-double KeptVariance(const CDataFile& data, int col, const std::vector<int32_t>& rows);
+// True when a chosen column has a missing cell anywhere in the table: the run
+// then counts, per class and property, the pairs whose two values are
+// numbers. Cheap: asks the table's per-column counts.
+bool HasMissingValues(const CDataFile& data, const std::vector<int>& columns);
+
+struct RunPoints {
+  std::vector<int> columns;      // the chosen columns, ascending
+  std::vector<CString> names;    // their names
+  std::vector<int32_t> rows;     // per kept point its row in the table, ascending
+  std::vector<double> x, y;      // per kept point its planar coordinates, metres
+  // Per property, per kept point: the value, NaN where its cell is missing.
+  std::vector<std::vector<double>> values;
+  // A chosen column has a missing cell (HasMissingValues).
+  bool missingValues = false;
+  // Per property: the sample variance of its numbers among the kept points
+  // (divisor m - 1 for m numbers, summed in point order); 0.0 for one number
+  // or none. Over a table without missing cells it equals
+  // CDataFile::Variance bit for bit.
+  std::vector<double> variances;
+  LeftOutCells leftOut;
+  // The first chosen property whose numbers among the kept points are too
+  // large to square and sum; column -1 when none is.
+  PropertyOverflow overflow;
+
+  int32_t count() const { return static_cast<int32_t>(rows.size()); }
+  int32_t properties() const { return static_cast<int32_t>(columns.size()); }
+};
+
+// Reads the kept points and the chosen columns of `data` in one pass over
+// the table. May throw std::bad_alloc.
+RunPoints ReadRunPoints(const CDataFile& data);

@@ -12,6 +12,7 @@
 #include "analysis/LagParameters.h"
 #include "analysis/LeftOutCells.h"
 #include "analysis/RunControl.h"
+#include "analysis/RunPoints.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
@@ -24,7 +25,7 @@ enum class SemivariogramStatus {
   NotFinite,          // a parameter is infinite or NaN: defaults of a vast extent overflowed
   TooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
   OutOfMemory,        // the working arrays cannot be allocated
-  ValuesTooLarge,     // a chosen property's squared differences could overflow (PropertyOverflow.h)
+  ValuesTooLarge,     // a chosen property's squared differences could overflow (RunPoints.h)
   Cancelled,          // the run was stopped through its RunControl
 };
 
@@ -62,7 +63,7 @@ class Semivariogram {
   }
 
  private:
-  friend SemivariogramStatus ComputeCheckedSemivariogram(const CDataFile& data, const LagRule& rule,
+  friend SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
                                                          Semivariogram& result,
                                                          const RunControl& control, PairPath path);
 
@@ -91,27 +92,31 @@ class Semivariogram {
 };
 
 // The lag rule of the lag parameters' interval, band width and maximum
-// distance (metres, widened from float) and the number of chosen properties,
-// or the reason no run can be made (OutOfMemory when the class arrays would
-// need more memory than the machine has, ValuesTooLarge when a chosen
-// property's values are too large to square and sum). Allocates nothing but a
-// few numbers per chosen property; reads every row once.
-SemivariogramStatus CheckSemivariogram(const CDataFile& data, const LagParameters& lags,
-                                       LagRule* rule);
+// distance (metres, widened from float) for the chosen columns of `data`, or
+// the reason no run can be made (OutOfMemory when the class arrays would need
+// more memory than the machine has). Reads only the table's column flags and
+// missing-cell counts, never its rows; the values are checked once they are
+// read (CheckValues).
+SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule);
 
-// Checks as above, allocates the working arrays (OutOfMemory when they cannot
-// be had) and runs over every pair of points of `data` that have both
-// coordinates, taken in planar metres; a missing property value leaves its
-// pairs out of that property alone. `result` is complete when Ok is returned,
-// and empty otherwise. Reports progress to and stops on `control`
-// (Cancelled); `path` chooses how the pairs are found, for tests and
-// benchmarks.
+// ValuesTooLarge when a chosen property's values are too large to square and
+// sum (RunPoints::overflow), Ok otherwise.
+SemivariogramStatus CheckValues(const RunPoints& points);
+
+// Checks the lag rule, reads the points once, checks their values, and runs
+// over every pair of kept points, taken in planar metres; a missing property
+// value leaves its pairs out of that property alone. `result` is complete
+// when Ok is returned, and empty otherwise. Reports progress to and stops on
+// `control` (Cancelled); `path` chooses how the pairs are found, for tests
+// and benchmarks.
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
                                          Semivariogram& result, const RunControl& control = {},
                                          PairPath path = PairPath::Chosen);
-// The same for a rule that CheckSemivariogram gave for `data`, without
-// checking again.
-SemivariogramStatus ComputeCheckedSemivariogram(const CDataFile& data, const LagRule& rule,
+// The pair work alone, for points and a rule that passed both checks:
+// allocates the class arrays (OutOfMemory when they cannot be had) and fills
+// `result`. Takes the points, so that their values are freed as they are
+// packed for the pair loops.
+SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
                                                 Semivariogram& result,
                                                 const RunControl& control = {},
                                                 PairPath path = PairPath::Chosen);

@@ -1,9 +1,11 @@
 #include "analysis/SemivariogramRun.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "analysis/LeftOutMessage.h"
 #include "analysis/PropertyOverflow.h"
+#include "analysis/RunPoints.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
 
@@ -95,18 +97,25 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   // Every refusal comes before the result file is touched, and a result that
   // cannot be put in place is told before the long computation.
   LagRule rule;
-  SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
-  if (status == SemivariogramStatus::ValuesTooLarge) {
-    return {
-        RunOutcome::Refused, PropertyOverflowMessage(data, FindPropertyOverflow(data)), {}, status};
-  }
+  SemivariogramStatus status = CheckLagRule(data, lags, &rule);
   if (status != SemivariogramStatus::Ok) return Refusal(status);
+  // The one pass over the point table; everything after reads `points`.
+  RunPoints points;
+  try {
+    points = ReadRunPoints(data);
+  } catch (const std::bad_alloc&) {
+    return Refusal(SemivariogramStatus::OutOfMemory);
+  }
+  status = CheckValues(points);
+  if (status != SemivariogramStatus::Ok) {
+    return {RunOutcome::Refused, PropertyOverflowMessage(data, points.overflow), {}, status};
+  }
   if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {
     return {RunOutcome::CannotWrite, kCannotWrite};
   }
 
   Semivariogram result;
-  status = ComputeCheckedSemivariogram(data, rule, result, control);
+  status = ComputeCheckedSemivariogram(std::move(points), rule, result, control);
   if (status != SemivariogramStatus::Ok) return Refusal(status);
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
 
