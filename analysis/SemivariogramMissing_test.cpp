@@ -134,12 +134,12 @@ TEST(SemivariogramMissingTest, AMissingValueCountsItsPairsButNotItsDifferences) 
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "example.txt", std::string(kWorkedExample) + "20 0 NA\n", {2});
   EXPECT_EQ(
-      "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
-      "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
-      "    10\t3\t2.00000000\t0.25000000\t0.21428571\t\n"
-      "    20\t2\t8.00000000\t0.16666667\t0.85714286\t\n"
-      "    30\t1\t18.00000000\t0.08333333\t1.92857143\t\n"
-      "    40\t0\t0.00000000\t0.00000000\t0.00000000\t\n",
+      "Dis\tDensity\tV\tREL_Dis\tREL_V\tN_V\t\n"
+      "     0\t0\t0.00000000\t0.00000000\t0.00000000\t0\t\n"
+      "    10\t3\t2.00000000\t0.25000000\t0.21428571\t1\t\n"
+      "    20\t2\t8.00000000\t0.16666667\t0.85714286\t1\t\n"
+      "    30\t1\t18.00000000\t0.08333333\t1.92857143\t1\t\n"
+      "    40\t0\t0.00000000\t0.00000000\t0.00000000\t0\t\n",
       RunOn(*table, 10, 10, 40).result);
 }
 

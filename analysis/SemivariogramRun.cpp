@@ -87,13 +87,14 @@ class TempFile {
 }  // namespace
 
 RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
-                           const CString& resultPath, const RunControl& control) {
-  return RunSemivariogram(data, lags, resultPath, DefaultResultFileSystem(), control);
+                           const CString& resultPath, const RunControl& control,
+                           std::string* resultText) {
+  return RunSemivariogram(data, lags, resultPath, DefaultResultFileSystem(), control, resultText);
 }
 
 RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
                            const CString& resultPath, ResultFileSystem& files,
-                           const RunControl& control) {
+                           const RunControl& control, std::string* resultText) {
   // Every refusal comes before the result file is touched, and a result that
   // cannot be put in place is told before the long computation.
   LagRule rule;
@@ -128,5 +129,6 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   // The last moment a cancel keeps the previous result.
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
   if (!temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
+  if (resultText != nullptr) *resultText = ResultFileText(result);
   return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut())};
 }

@@ -3,6 +3,8 @@
 // dalk-batch; the caller shows `message` and nothing else.
 #pragma once
 
+#include <string>
+
 #include "analysis/LagParameters.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "analysis/RunControl.h"
@@ -41,11 +43,15 @@ struct RunResult {
 // place. Nothing is written unless the outcome is Written: the temporary file
 // beside the result exists only while the result is written, and goes on
 // every failure.
+// With `resultText`, a Written run also leaves there the text of the file it
+// wrote, so that a caller can read the result back from memory, unaffected
+// by whatever happens to the file afterwards.
 RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
-                           const CString& resultPath, const RunControl& control = {});
+                           const CString& resultPath, const RunControl& control = {},
+                           std::string* resultText = nullptr);
 
 // The same, with the file operations supplied by the caller (tests use this
 // to fail writes, closes or renames on purpose).
 RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
                            const CString& resultPath, ResultFileSystem& files,
-                           const RunControl& control = {});
+                           const RunControl& control = {}, std::string* resultText = nullptr);

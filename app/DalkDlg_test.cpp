@@ -535,9 +535,10 @@ TEST_F(DalkDlgTest, GoTellsWhatMissingCellsLeftOutInTheRealBox) {
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
   });
-  // The pairs of the fourth point count in the density alone.
+  // The pairs of the fourth point count in the density alone; V's own pairs
+  // follow in N_V.
   const std::string result = ReadFile(m_folder.PathOf("wells.svg"));
-  EXPECT_NE(result.find("    10\t3\t2.00000000\t0.25000000\t0.21428571\t\n"), std::string::npos)
+  EXPECT_NE(result.find("    10\t3\t2.00000000\t0.25000000\t0.21428571\t1\t\n"), std::string::npos)
       << result;
 }
 

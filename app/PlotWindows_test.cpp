@@ -135,8 +135,8 @@ TEST_F(PlotWindowsTest, TwoPlotWindowsAreUnchangedByALaterRun) {
     int longer = 0, shorter = 0;
     for (CDrawDlg* plot : all) {
       const std::string max = ControlText(*plot, IDC_MAX);
-      longer += max == "40m" && plot->m_data.GetRows() == 5;
-      shorter += max == "20m" && plot->m_data.GetRows() == 3;
+      longer += max == "40m" && plot->m_data.rows() == 5;
+      shorter += max == "20m" && plot->m_data.rows() == 3;
     }
     EXPECT_EQ(longer, 2);
     EXPECT_EQ(shorter, 1);

@@ -28,6 +28,7 @@
 #include "analysis/LeftOutMessage.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/result/ResultFile.h"
+#include "analysis/result/ResultTable.h"
 #include "analysis/fit/ResultFits.h"
 #include "analysis/Semivariogram.h"
 #include "analysis/SemivariogramRun.h"
@@ -233,21 +234,20 @@ bool NearOverflow(const PlainTable& plain, int xCol, int yCol, const std::vector
 // Reads the result back as the plot window does and computes every number
 // its drawing uses.
 void ReadBack(const std::string& path, const std::vector<std::string>& names, int classes) {
-  CDataFile result;
-  const int rows = result.Load(path.c_str());
+  ResultTable result;
+  FUZZ_CHECK(result.Load(path.c_str()));
+  const int rows = result.rows();
+  // Pair count columns of properties with missing values may follow.
   const int columns = 2 * static_cast<int>(names.size()) + 3;
-  if (columns > 29) {  // outside the point-file format: the plot window refuses it
-    FUZZ_CHECK(rows == -1);
-    return;
-  }
-  FUZZ_CHECK(rows == classes && result.GetCols() == columns);
+  FUZZ_CHECK(rows == classes && result.layout().layoutColumns() == columns &&
+             result.columns() >= columns);
   std::vector<std::string> header = {"Dis", "Density"};
   for (const std::string& name : names) header.push_back(name);
   header.push_back("REL_Dis");
   for (const std::string& name : names) header.push_back("REL_" + name);
   for (int c = 0; c < columns; ++c) {
-    FUZZ_CHECK(result.GetName(c).str() == header[static_cast<size_t>(c)]);
-    FUZZ_CHECK(!(result.GetMin(c) < 0));  // no value in a result file is negative
+    FUZZ_CHECK(result.Name(c).str() == header[static_cast<size_t>(c)]);
+    FUZZ_CHECK(!(result.Min(c) < 0));  // no value in a result file is negative
   }
 
   const PlotData plot = DerivePlotData(result);
@@ -259,13 +259,13 @@ void ReadBack(const std::string& path, const std::vector<std::string>& names, in
     const CPlotScale::Bar bar = scale.DensityBar(r, SeriesCount(result) + 1);
     sink += ToLogical(bar.left) + ToLogical(bar.right) + ToLogical(bar.top);
     for (int s = 1; s < SeriesCount(result); ++s) {
-      sink += ToLogical(scale.ValueY(result.GetValue(r, SeriesColumn(result, s))));
+      sink += ToLogical(scale.ValueY(result.Value(r, SeriesColumn(result, s))));
       sink += static_cast<int>(MarkColour(SeriesColumn(result, s)) & 1);
     }
   }
   sink += ToLogical(scale.ReferenceY());
   for (int r = 1; r <= 10; ++r) {
-    sink += DistanceLabel(scale.DistanceTick(r, 10), result.GetMax(0)).GetLength();
+    sink += DistanceLabel(scale.DistanceTick(r, 10), result.Max(0)).GetLength();
     sink += ValueLabel(scale.ValueTick(r, 10)).GetLength();
   }
   FUZZ_CHECK(sink != INT32_MIN);  // keeps the computations

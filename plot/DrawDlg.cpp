@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/Trace.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -101,7 +102,10 @@ END_MESSAGE_MAP()
 
 CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(RegisteredTemplateId(), pParent) {}
 
-CDrawDlg::~CDrawDlg() = default;
+// The window's table goes with the trace line that a point table's end has
+// always written, so that debug output reads as it did when the window kept
+// its result in one.
+CDrawDlg::~CDrawDlg() { AfxTrace("CDATAFILE DECONSTRUCT\n"); }
 
 void CDrawDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -121,7 +125,7 @@ void CDrawDlg::PostNcDestroy() {
 }
 
 int CDrawDlg::LoadResult(CString strPath) {
-  if (m_data.Load(strPath) == -1) {
+  if (!m_data.Load(strPath)) {
     MessageBox("File Format Incorrect.");
     return -1;
   }
@@ -240,19 +244,19 @@ void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
   CBrush barBrush(HS_BDIAGONAL, kBarColour);
   const int h = SeriesCount(m_data);
   const int entries = m_listItems.GetCount();
-  for (int s = h + 1; s < m_data.GetCols(); ++s) {
+  for (int s = h + 1; s < m_data.layout().layoutColumns(); ++s) {
     // A column without a list entry (the last of an even column count) is
     // never drawn.
     const int entry = s - h - 1;
     if (entry >= entries || m_listItems.GetSel(entry) <= 0) continue;
-    for (int i = 0; i < m_data.GetRows(); ++i) {
+    for (int i = 0; i < m_data.rows(); ++i) {
       const double x = scale.RowX(i);
       if (s == h + 1) {
         const CPlotScale::Bar bar = scale.DensityBar(i, s);
         const CRect rect(ToLogical(bar.left), 0, ToLogical(bar.right), ToLogical(bar.top));
         pDC->FillRect(&rect, &barBrush);
       } else {
-        const double y = scale.ValueY(m_data.GetValue(i, s));
+        const double y = scale.ValueY(m_data.Value(i, s));
         const CRect rect(ToLogical(x - 1.0), ToLogical(y - 0.5), ToLogical(x + 1.0),
                          ToLogical(y + 0.5));
         CBrush markBrush(MarkColour(s));
@@ -302,7 +306,7 @@ void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
   const int W = pDC->GetWindowExt().cx;
   const int H = -pDC->GetWindowExt().cy;
   const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
-  const double largest = m_data.GetMax(0);
+  const double largest = m_data.Max(0);
   for (int r = 1; r <= nXDiv; ++r) {
     pDC->TextOut(ToLogical(static_cast<double>(W) * r / nXDiv), 0,
                  DistanceLabel(scale.DistanceTick(r, nXDiv), largest));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
-#include "core/DataFile.h"
+#include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListBox.h"
@@ -82,7 +82,7 @@ class CDrawDlg : public CDialog {
   int m_nEdit1 = 0;       // hidden edit 1022
   int m_nEdit2 = 0;       // hidden edit 1054
   int m_nEdit3 = 0;       // hidden edit 1057
-  CDataFile m_data;
+  ResultTable m_data;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -794,7 +794,7 @@ TEST_F(PlotWindowTest, CurvesOfTheSelectedPropertiesFollowTheirModels) {
   for (int k = 1; k <= 20; ++k) {
     const Drawn& at = curve[20 * k - 1];  // ends at lag 100 k
     ASSERT_EQ(at.at[2], 500 * k);
-    EXPECT_NEAR(at.at[3], m_pDlg->m_data.GetValue(k, 5) * 5000, 10) << k;
+    EXPECT_NEAR(at.at[3], m_pDlg->m_data.Value(k, 5) * 5000, 10) << k;
   }
   // The surface gets its pen back.
   EXPECT_EQ(with.pen, none.pen);

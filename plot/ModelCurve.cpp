@@ -36,10 +36,10 @@ bool Clip(CurvePoint& a, CurvePoint& b, double width, double height) {
 }  // namespace
 
 std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, double variance,
-                                                const CDataFile& table, const CPlotScale& scale,
+                                                const ResultTable& table, const CPlotScale& scale,
                                                 double width, double height) {
   std::vector<std::vector<CurvePoint>> runs;
-  const double largest = table.GetMax(0);
+  const double largest = table.Max(0);
   if (!(variance > 0) || !std::isfinite(variance) || !(scale.XRange() > 0) || !(largest > 0)) {
     return runs;
   }

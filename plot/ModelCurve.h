@@ -20,7 +20,7 @@ struct CurvePoint {
 // table's distances do not spread, or nothing of the curve lies in the box.
 // `scale` must have been made for the box's `width` and `height`.
 std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, double variance,
-                                                const CDataFile& table, const CPlotScale& scale,
+                                                const ResultTable& table, const CPlotScale& scale,
                                                 double width, double height);
 
 // The number of straight pieces the curve is drawn with.

@@ -29,7 +29,7 @@ class ModelCurveTest : public testing::Test {
   }
 
   ResultFixture file_;
-  CDataFile table_;
+  ResultTable table_;
 };
 
 TEST_F(ModelCurveTest, FollowsTheModelOverTheRelativeScale) {
@@ -76,7 +76,7 @@ TEST_F(ModelCurveTest, NoCurveWithoutVarianceOrSpread) {
   const VariogramModel model{VariogramModelKind::Exponential, 0.5, 2, 300};
   EXPECT_TRUE(Curve(model, 0).empty());
   EXPECT_TRUE(Curve(model, std::nan("")).empty());
-  CDataFile one;
+  ResultTable one;
   ResultFixture file;
   ASSERT_EQ(file.Load(ResultText({"V"}, {{0, 4, 1, 0.5, 1.2}}), one), 1);
   const CPlotScale scale(one, 0, 2, W, H);

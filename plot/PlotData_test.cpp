@@ -25,7 +25,7 @@ TEST(PlotDataTest, OnePropertyResult) {
   // Dis, Density, Cu, REL_Dis, REL_Cu: the range spans columns 3 and 4.
   const std::string text = ResultText(
       {"Cu"}, {{0, 0, 0.0, 0.0, 0.0}, {250, 4, 1.1, 0.2, 1.23}, {500, 6, 0.8, 0.3, 0.9}});
-  CDataFile table;
+  ResultTable table;
   ASSERT_EQ(file.Load(text, table), 3);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(SeriesCount(table), 2);
@@ -38,11 +38,40 @@ TEST(PlotDataTest, OnePropertyResult) {
   EXPECT_EQ(data.dYMax, 1.5);
 }
 
+// Pair count columns appended for properties with missing values are not
+// drawn: the list and the range are those of the same file without them,
+// even where the counts are far above every relative value.
+TEST(PlotDataTest, AppendedPairCountsChangeNothing) {
+  const std::string plain =
+      "Dis\tDensity\tU\tV\tREL_Dis\tREL_U\tREL_V\t\n"
+      "     0\t0\t0.0\t0.0\t0.0\t0.0\t0.0\t\n"
+      "    10\t40\t1.0\t2.0\t0.4\t0.7\t1.2\t\n"
+      "    20\t60\t1.5\t2.5\t0.6\t1.1\t1.3\t\n";
+  const std::string appended =
+      "Dis\tDensity\tU\tV\tREL_Dis\tREL_U\tREL_V\tN_U\t\n"
+      "     0\t0\t0.0\t0.0\t0.0\t0.0\t0.0\t0\t\n"
+      "    10\t40\t1.0\t2.0\t0.4\t0.7\t1.2\t31\t\n"
+      "    20\t60\t1.5\t2.5\t0.6\t1.1\t1.3\t45\t\n";
+  ResultFixture file;
+  ResultTable without, with;
+  ASSERT_EQ(file.Load(plain, without), 3);
+  ASSERT_EQ(file.Load(appended, with), 3);
+  const PlotData a = DerivePlotData(without);
+  const PlotData b = DerivePlotData(with);
+  EXPECT_EQ(Names(b), (std::vector<std::string>{"Density", "U", "V"}));
+  EXPECT_EQ(Names(a), Names(b));
+  EXPECT_EQ(SeriesCount(with), SeriesCount(without));
+  EXPECT_EQ(SeriesColumn(with, 2), SeriesColumn(without, 2));
+  EXPECT_EQ(a.dYMin, b.dYMin);
+  EXPECT_EQ(a.dYMax, b.dYMax);
+  EXPECT_EQ(b.dYMax, 1.5);
+}
+
 TEST(PlotDataTest, LabelsShowWholeMetres) {
   std::vector<std::vector<double>> rows;
   for (int k = 0; k <= 10; ++k) rows.push_back({250.0 * k, 1, 0.5, 0.1, 0.5});
   ResultFixture file;
-  CDataFile table;
+  ResultTable table;
   ASSERT_EQ(file.Load(ResultText({"V"}, rows), table), 11);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(data.strInterval, "250m");
@@ -71,7 +100,7 @@ TEST(PlotDataTest, RangeSpansEveryRelativeColumnTheDensityIncluded) {
   // (column 6) the smallest.
   const std::string text =
       ResultText({"A", "B"}, {{0, 0, 0.0, 0.0, 2.7, 0.0, 0.0}, {10, 1, 1.0, 1.0, 0.1, 0.6, -0.2}});
-  CDataFile table;
+  ResultTable table;
   ASSERT_EQ(file.Load(text, table), 2);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(Names(data), (std::vector<std::string>{"Density", "A", "B"}));
@@ -96,7 +125,7 @@ TEST(PlotDataTest, DegenerateTables) {
   };
   for (const Case& c : cases) {
     ResultFixture file;
-    CDataFile table;
+    ResultTable table;
     ASSERT_EQ(file.Load(c.text, table), c.rows) << c.name;
     const PlotData data = DerivePlotData(table);
     EXPECT_EQ(data.strInterval, c.interval) << c.name;
@@ -109,7 +138,7 @@ TEST(PlotDataTest, DegenerateTables) {
 
 TEST(PlotDataTest, EvenColumnCountListsOnlyTheFirstHalf) {
   ResultFixture file;
-  CDataFile table;
+  ResultTable table;
   ASSERT_EQ(file.Load("Dis Density REL_Dis extra\n0 0 0 3.2\n10 2 1 0.4\n", table), 2);
   const PlotData data = DerivePlotData(table);
   EXPECT_EQ(SeriesCount(table), 1);

@@ -27,32 +27,32 @@ std::uint32_t MarkColour(int column) {
   return static_cast<std::uint32_t>(std::fmod(cube, 16777216.0));  // the low 24 bits
 }
 
-CPlotScale::CPlotScale(const CDataFile& table, double yMin, double yMax, double width,
+CPlotScale::CPlotScale(const ResultTable& table, double yMin, double yMax, double width,
                        double height)
     : m_table(table),
       m_yMin(yMin),
-      m_xRange(table.GetMax(0) - table.GetMin(0)),
+      m_xRange(table.Max(0) - table.Min(0)),
       m_yRange(yMax - yMin > 0 ? yMax - yMin : 0.5),
       m_width(width),
       m_height(height) {}
 
-double CPlotScale::RowX(int row) const { return DistanceX(m_table.GetValue(row, 0)); }
+double CPlotScale::RowX(int row) const { return DistanceX(m_table.Value(row, 0)); }
 
 double CPlotScale::DistanceX(double distance) const {
   if (!(m_xRange > 0)) return 0.0;
-  return (distance - m_table.GetMin(0)) / m_xRange * m_width;
+  return (distance - m_table.Min(0)) / m_xRange * m_width;
 }
 
 CPlotScale::Bar CPlotScale::DensityBar(int row, int column) const {
   const double x = RowX(row);
-  const int rows = m_table.GetRows();
+  const int rows = m_table.rows();
   const double w = rows > 1 ? m_width / ((rows - 1) * 2.0) : m_width / 2;
   Bar bar;
   bar.left = x - w / 2 > 0 ? x - w / 2 : 0;
   bar.right = x + w / 2 < m_width ? x + w / 2 : m_width;
-  const double value = m_table.GetValue(row, column);
-  const double lowest = m_table.GetMin(column);
-  const double spread = m_table.GetMax(column) - lowest;
+  const double value = m_table.Value(row, column);
+  const double lowest = m_table.Min(column);
+  const double spread = m_table.Max(column) - lowest;
   if (spread > 0) {
     bar.top = (value - lowest) / spread * m_height;
   } else {
@@ -64,7 +64,7 @@ CPlotScale::Bar CPlotScale::DensityBar(int row, int column) const {
 double CPlotScale::ValueY(double value) const { return (value - m_yMin) / m_yRange * m_height; }
 
 double CPlotScale::DistanceTick(int r, int nXDiv) const {
-  return StoreAsFloat(m_table.GetMin(0) + (r * m_xRange) / nXDiv);
+  return StoreAsFloat(m_table.Min(0) + (r * m_xRange) / nXDiv);
 }
 
 double CPlotScale::ValueTick(int r, int nYDiv) const { return (r * m_yRange) / nYDiv + m_yMin; }

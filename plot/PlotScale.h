@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "core/DataFile.h"
+#include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
 
 // Truncates toward zero to an integer logical coordinate. NaN gives 0;
@@ -34,7 +34,7 @@ std::uint32_t MarkColour(int column);
 class CPlotScale {
  public:
   // `table` must outlive the scale. yMin and yMax: the widened range.
-  CPlotScale(const CDataFile& table, double yMin, double yMax, double width, double height);
+  CPlotScale(const ResultTable& table, double yMin, double yMax, double width, double height);
 
   // Largest minus smallest distance (column 0).
   double XRange() const { return m_xRange; }
@@ -66,7 +66,7 @@ class CPlotScale {
   double ValueTick(int r, int nYDiv) const;
 
  private:
-  const CDataFile& m_table;
+  const ResultTable& m_table;
   double m_yMin;
   double m_xRange;
   double m_yRange;

@@ -39,7 +39,7 @@ TEST(PlotScaleTest, ToLogicalTruncatesTowardZeroAndStaysDefined) {
 
 TEST(PlotScaleTest, BarsOfElevenRows) {
   ResultFixture file;
-  CDataFile table;
+  ResultTable table;
   ASSERT_EQ(file.Load(ElevenRows(), table), 11);
   const CPlotScale scale(table, 0.0, 1.0, W, H);
   EXPECT_EQ(scale.XRange(), 2500.0);
@@ -61,7 +61,7 @@ TEST(PlotScaleTest, BarsOfElevenRows) {
 
 TEST(PlotScaleTest, ValuesAndReferenceLineUseTheVerticalRange) {
   ResultFixture file;
-  CDataFile table;
+  ResultTable table;
   ASSERT_EQ(file.Load(ElevenRows(), table), 11);
   // A value less than a hundredth of the range above its lower end truncates
   // to a mark of height 0.
@@ -79,12 +79,12 @@ TEST(PlotScaleTest, TicksAndTheirTexts) {
   ResultFixture file;
   std::vector<std::vector<double>> rows;
   for (int k = 0; k <= 9; ++k) rows.push_back({100.0 * k, 1, 0.5, 0.1, 0.5});
-  CDataFile table;
+  ResultTable table;
   ASSERT_EQ(file.Load(ResultText({"V"}, rows), table), 10);
   const CPlotScale scale(table, 0.0, 1.5, W, H);
   std::vector<std::string> distances, values;
   for (int r = 1; r <= 9; ++r) {
-    distances.push_back(DistanceLabel(scale.DistanceTick(r, 9), table.GetMax(0)).str());
+    distances.push_back(DistanceLabel(scale.DistanceTick(r, 9), table.Max(0)).str());
   }
   for (int r = 1; r <= 5; ++r) values.push_back(ValueLabel(scale.ValueTick(r, 5)).str());
   EXPECT_EQ(distances, (std::vector<std::string>{"100", "200", "300", "400", "500", "600", "700",
@@ -133,16 +133,16 @@ TEST(PlotScaleTest, ZeroRangesAreDrawnWithoutDividingByZero) {
   };
   for (const Case& c : cases) {
     ResultFixture file;
-    CDataFile table;
+    ResultTable table;
     ASSERT_GE(file.Load(c.text, table), 1) << c.name;
     const CPlotScale scale(table, c.yMin, c.yMax, W, H);
     EXPECT_EQ(scale.YRange(), c.yRange) << c.name;
-    EXPECT_EQ(scale.RowX(table.GetRows() - 1), c.x1) << c.name;
+    EXPECT_EQ(scale.RowX(table.rows() - 1), c.x1) << c.name;
     EXPECT_EQ(scale.DensityBar(0, 3).top, c.bar0Top) << c.name;
     EXPECT_EQ(scale.DensityBar(0, 3).right, c.bar0Right) << c.name;
     EXPECT_EQ(scale.DensityBar(0, 3).left, 0.0) << c.name;
     EXPECT_TRUE(std::isfinite(scale.ReferenceY())) << c.name;
-    EXPECT_TRUE(std::isfinite(scale.ValueY(table.GetValue(0, 4)))) << c.name;
+    EXPECT_TRUE(std::isfinite(scale.ValueY(table.Value(0, 4)))) << c.name;
   }
 }
 

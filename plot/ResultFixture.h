@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DataFile.h"
+#include "analysis/result/ResultTable.h"
 #include "core/testing/ScratchDir.h"
 #include "platform/base/CString.h"
 
@@ -50,10 +50,11 @@ class ResultFixture {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out << text;
   }
-  // Writes `text` and loads it into the empty `table`; returns Load's result.
-  int Load(const std::string& text, CDataFile& table) {
+  // Writes `text` and loads it into the empty `table`; returns its row count,
+  // or -1 when it cannot be read.
+  int Load(const std::string& text, ResultTable& table) {
     Write(text);
-    return table.Load(Path());
+    return table.Load(Path()) ? table.rows() : -1;
   }
   void Remove() { std::filesystem::remove(path_); }
   CString Path() const { return CString(path_); }

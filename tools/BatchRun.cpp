@@ -10,6 +10,7 @@
 
 #include "analysis/fit/FitTable.h"
 #include "analysis/result/ResultPath.h"
+#include "analysis/result/ResultTable.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
@@ -60,32 +61,12 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error) || a == b;
 }
 
-// True when the result written to `path` can be read back for a fit: a
-// regular file is there, or nothing yet. A device or FIFO written in place
-// cannot give it back (reading /dev/stdout may even wait on the terminal).
-bool ReadableBack(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-  return type == std::filesystem::file_type::regular ||
-         type == std::filesystem::file_type::not_found;
-}
-
 // Prints the table of fits of every chosen property, fitted from the result
-// file just written as the plot window reads it.
-void PrintFits(std::FILE* out, const CDataFile& points, const CString& resultPath,
-               ModelChoice choice) {
-  CDataFile result;
+// just written (its text kept in memory) as the plot window reads it.
+void PrintFits(std::FILE* out, const std::string& resultText, ModelChoice choice) {
+  ResultTable result;
   std::vector<PropertyFit> fits;
-  if (result.Load(resultPath) >= 0) {
-    fits = FitResultTable(result, choice);
-  } else {
-    // A result of 14 or more properties has more fields than a point file
-    // may hold and cannot be read back: no property gets a fit.
-    for (int column = 0; column < points.GetCols(); ++column) {
-      if (points.GetSelect(column) == CDataFile::kChosen)
-        fits.push_back({points.GetName(column), {}, 0});
-    }
-  }
+  if (result.Parse(resultText)) fits = FitResultTable(result, choice);
   std::fputs(FitTableText(fits).GetString(), out);
 }
 
@@ -150,20 +131,17 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   if (SameFile(resultPath.str(), options.pointFile)) {
     return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
   }
-  if (options.fit && !ReadableBack(resultPath.str())) {
-    return UsageError(err, "--fit reads the result file back, and " + resultPath.str() +
-                               " is not a regular file; give --output a file");
-  }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
   RunResult result{RunOutcome::Cancelled, ""};
+  std::string resultText;
   {
     ProgressLine line(err, !options.quiet && isatty(fileno(err)));
     RunControl control;
     control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
     control.cancel = &StopFlag();
     DeferStop stopCleanly;
-    result = RunSemivariogram(table, p, resultPath, control);
+    result = RunSemivariogram(table, p, resultPath, control, options.fit ? &resultText : nullptr);
   }
   if (result.outcome == RunOutcome::Cancelled && StopSignal() != 0) {
     std::fprintf(err, "%s\n", result.message.GetString());
@@ -171,7 +149,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
-    if (options.fit) PrintFits(out, table, resultPath, *options.fit);
+    if (options.fit) PrintFits(out, resultText, *options.fit);
     // What missing cells left out goes with the warnings, not into the output.
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
     return kExitWritten;

@@ -143,23 +143,20 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   EXPECT_EQ("huge.txt points.txt taken.svg vast.txt ", dir.Listing());
 }
 
-// A fit reads the result back, which a device or FIFO written in place
-// cannot give: refused before the run, never waiting for a reader or on
-// the terminal.
-TEST(BatchBadInputTest, FitNeedsAResultFileToReadBack) {
+// The fit is of the table just written, kept in memory: a result written to
+// a device gives the same table as one written to a file, and never waits to
+// read it back.
+TEST(BatchBadInputTest, FitOfAResultWrittenToADevice) {
   ScratchDir dir;
   const std::string points = dir.Path("points.txt");
   WriteTextFile(points, kWorkedExample);
-  const std::string fifo = dir.Path("fifo.svg");
-  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-  for (const std::string& output : {fifo, std::string("/dev/null")}) {
-    const Exit exit = RunBatchWith({"--planar", "--fit", "best", "--output", output, points});
-    EXPECT_EQ(2, exit.status);
-    EXPECT_EQ("", exit.out);
-    EXPECT_EQ("dalk-batch: --fit reads the result file back, and " + output +
-                  " is not a regular file; give --output a file\n",
-              exit.err);
-  }
+  const Exit file = RunBatchWith({"--planar", "--fit", "best", points});
+  ASSERT_EQ(0, file.status) << file.err;
+  const Exit device = RunBatchWith({"--planar", "--fit", "best", "--output", "/dev/null", points});
+  EXPECT_EQ(0, device.status) << device.err;
+  const std::string table = file.out.substr(file.out.find('\n') + 1);
+  EXPECT_NE("", table);
+  EXPECT_EQ("Output:/dev/null\n" + table, device.out);
 }
 
 // Standard output that cannot take what dalk-batch prints (the real

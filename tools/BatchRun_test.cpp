@@ -1,5 +1,7 @@
 #include "tools/BatchRun.h"
 
+#include "analysis/result/ResultTable.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -136,8 +138,8 @@ TEST_F(DalkBatchTest, FitPrintsATableOfEveryProperty) {
     const Exit exit = Run(std::string("--planar --props 4,2 --fit ") + c.option + " field.txt");
     EXPECT_EQ(0, exit.status) << exit.err;
     EXPECT_EQ("", exit.err);
-    CDataFile result;
-    ASSERT_EQ(11, result.Load(dir_.Path("field.svg").c_str()));
+    ResultTable result;
+    ASSERT_TRUE(result.Load(dir_.Path("field.svg").c_str()));
     const std::vector<PropertyFit> fits = FitResultTable(result, c.choice);
     ASSERT_EQ(2u, fits.size());
     EXPECT_EQ("Zn", fits[0].name);

@@ -1,6 +1,6 @@
 #include "analysis/fit/ResultFits.h"
 
-#include <algorithm>
+#include <cstddef>
 
 VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice) {
   switch (choice) {
@@ -16,25 +16,24 @@ VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelCho
   return FitBestVariogram(classes);
 }
 
-int ResultProperties(const CDataFile& table) { return std::max(0, (table.GetCols() - 1) / 2 - 1); }
-
-std::vector<VariogramClass> ResultClasses(const CDataFile& table, int property) {
+std::vector<VariogramClass> ResultClasses(const ResultTable& table, int property) {
+  const ResultLayout& layout = table.layout();
+  const int pairs = layout.Pairs(property) >= 0 ? layout.Pairs(property) : ResultLayout::kPairs;
   std::vector<VariogramClass> classes;
-  classes.reserve(table.GetRows());
-  for (int row = 0; row < table.GetRows(); ++row) {
-    classes.push_back(
-        {table.GetValue(row, 0), table.GetValue(row, 1), table.GetValue(row, 2 + property)});
+  classes.reserve(static_cast<size_t>(table.rows()));
+  for (int row = 0; row < table.rows(); ++row) {
+    classes.push_back({table.Value(row, ResultLayout::kLag), table.Value(row, pairs),
+                       table.Value(row, layout.Semivariance(property))});
   }
   return classes;
 }
 
-double ResultVariance(const CDataFile& table, int property) {
-  const int h = (table.GetCols() - 1) / 2;
-  const int relative = h + 2 + property;
+double ResultVariance(const ResultTable& table, int property) {
+  const ResultLayout& layout = table.layout();
   double largest = 0, variance = 0;
-  for (int row = 0; row < table.GetRows(); ++row) {
-    const double semivariance = table.GetValue(row, 2 + property);
-    const double rel = table.GetValue(row, relative);
+  for (int row = 0; row < table.rows(); ++row) {
+    const double semivariance = table.Value(row, layout.Semivariance(property));
+    const double rel = table.Value(row, layout.Relative(property));
     if (semivariance > 0 && rel > largest) {
       largest = rel;
       variance = semivariance / rel;
@@ -43,11 +42,11 @@ double ResultVariance(const CDataFile& table, int property) {
   return variance;
 }
 
-std::vector<PropertyFit> FitResultTable(const CDataFile& table, ModelChoice choice) {
+std::vector<PropertyFit> FitResultTable(const ResultTable& table, ModelChoice choice) {
   std::vector<PropertyFit> fits;
-  for (int p = 0; p < ResultProperties(table); ++p) {
-    fits.push_back({table.GetName(2 + p), FitModelChoice(ResultClasses(table, p), choice),
-                    ResultVariance(table, p)});
+  for (int p = 0; p < table.layout().properties(); ++p) {
+    fits.push_back({table.Name(table.layout().Semivariance(p)),
+                    FitModelChoice(ResultClasses(table, p), choice), ResultVariance(table, p)});
   }
   return fits;
 }

@@ -10,6 +10,7 @@
 #include "analysis/fit/FitTable.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
+#include "analysis/result/ResultTable.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -33,16 +34,17 @@ class ResultFitsTest : public testing::Test {
     ASSERT_EQ(ComputeSemivariogram(*table, {25, 25, 250}, run_), SemivariogramStatus::Ok);
     WriteTextFile(dir_.Path("points.svg"),
                   Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run_)); }));
-    ASSERT_EQ(result_.Load(dir_.Path("points.svg").c_str()), 11);
+    ASSERT_TRUE(result_.Load(dir_.Path("points.svg").c_str()));
+    ASSERT_EQ(result_.rows(), 11);
   }
 
   ScratchDir dir_;
   Semivariogram run_;
-  CDataFile result_;
+  ResultTable result_;
 };
 
 TEST_F(ResultFitsTest, ClassesAndVarianceComeFromTheFile) {
-  ASSERT_EQ(ResultProperties(result_), 2);
+  ASSERT_EQ(result_.layout().properties(), 2);
   for (int p = 0; p < 2; ++p) {
     const std::vector<VariogramClass> classes = ResultClasses(result_, p);
     ASSERT_EQ(classes.size(), 11u);
@@ -74,13 +76,67 @@ TEST_F(ResultFitsTest, EveryPropertyIsFittedInColumnOrder) {
 
 TEST(ResultVarianceTest, NeedsAClassWithBothValues) {
   ScratchDir dir;
-  CDataFile table;
-  WriteTextFile(dir.Path("r.svg"),
-                "Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
-                "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
-                "    10\t1\t2.00000000\t0.16666667\t0.00000000\t\n");
-  ASSERT_EQ(table.Load(dir.Path("r.svg").c_str()), 2);
+  ResultTable table;
+  ASSERT_TRUE(table.Parse("Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
+                          "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
+                          "    10\t1\t2.00000000\t0.16666667\t0.00000000\t\n"));
   EXPECT_EQ(ResultVariance(table, 0), 0.0);
+}
+
+// A property with missing values is weighted by its own pairs (its N_
+// column), the others by Density; the weights are worked out by hand from
+// the file's columns.
+TEST(ResultClassesTest, OwnPairCountsWeighAPropertyWithMissingValues) {
+  ResultTable table;
+  ASSERT_TRUE(table.Parse(
+      "Dis\tDensity\tU\tV\tREL_Dis\tREL_U\tREL_V\tN_U\t\n"
+      "     0\t0\t0.00000000\t0.00000000\t0.00000000\t0.00000000\t0.00000000\t0\t\n"
+      "    10\t1546\t2.00000000\t1.00000000\t0.10000000\t0.50000000\t0.25000000\t999\t\n"
+      "    20\t2000\t3.00000000\t2.00000000\t0.20000000\t0.75000000\t0.50000000\t1200\t\n"));
+  ASSERT_EQ(table.layout().properties(), 2);
+  const std::vector<VariogramClass> u = ResultClasses(table, 0);
+  const std::vector<VariogramClass> v = ResultClasses(table, 1);
+  ASSERT_EQ(u.size(), 3u);
+  EXPECT_EQ(u[1].pairs, 999);
+  EXPECT_EQ(u[2].pairs, 1200);
+  EXPECT_EQ(v[1].pairs, 1546);
+  EXPECT_EQ(v[2].pairs, 2000);
+  EXPECT_EQ(u[2].semivariance, 3.0);
+  EXPECT_EQ(u[2].lag, 20.0);
+}
+
+// A run over a table with missing values writes N_ columns that the fit
+// reads: the fit of a property equals the fit of its classes with the pairs
+// counted by hand from the run.
+TEST(ResultClassesTest, RunWithMissingValuesFitsByItsOwnPairs) {
+  ScratchDir dir;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::string points = "X Y U V\n";
+  for (int i = 0; i < 80; ++i) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%.2f %.2f %s %.3f\n", 300 * unit(random),
+                  300 * unit(random), i % 3 == 0 ? "NA" : std::to_string(unit(random)).c_str(),
+                  unit(random));
+    points += line;
+  }
+  auto data = LoadPlanarTable(dir, "points.txt", points, {2, 3});
+  Semivariogram run;
+  ASSERT_EQ(ComputeSemivariogram(*data, {30, 30, 300}, run), SemivariogramStatus::Ok);
+  const std::string text =
+      Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run)); });
+  ResultTable table;
+  ASSERT_TRUE(table.Parse(text));
+  EXPECT_EQ(table.columns(), 8);
+  EXPECT_EQ(table.Name(7), "N_U");
+  EXPECT_EQ(table.layout().Pairs(0), 7);
+  EXPECT_EQ(table.layout().Pairs(1), -1);
+  const std::vector<VariogramClass> u = ResultClasses(table, 0);
+  for (int k = 0; k < run.classes(); ++k) {
+    EXPECT_EQ(u[k].pairs, static_cast<double>(run.ValuePairs(k, 0))) << k;
+    EXPECT_EQ(ResultClasses(table, 1)[k].pairs, static_cast<double>(run.Count(k))) << k;
+  }
+  EXPECT_LT(u[3].pairs, ResultClasses(table, 1)[3].pairs);
 }
 
 TEST(FitTableTest, LinesOfFitsAndOfNone) {

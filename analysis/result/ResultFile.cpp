@@ -4,7 +4,10 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,17 @@ double Semivariance(const Semivariogram& result, int32_t k, int32_t p) {
   return pairs != 0 ? result.Sum(k, p) / pairs / 2 : 0.0;
 }
 
+// The properties that get a pair count column of their own: those with a
+// value missing among the points of the run, whose pairs Density overcounts.
+std::vector<int32_t> OwnPairColumns(const Semivariogram& result) {
+  std::vector<int32_t> properties;
+  if (!result.countsValuePairs()) return properties;
+  for (int32_t p = 0; p < result.properties(); ++p) {
+    if (result.leftOut().values[static_cast<size_t>(p)] > 0) properties.push_back(p);
+  }
+  return properties;
+}
+
 }  // namespace
 
 bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
@@ -35,6 +49,10 @@ bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
   ok = ok && std::fprintf(out, "%s\t", "REL_Dis") >= 0;
   for (int32_t p = 0; p < properties && ok; ++p) {
     ok = std::fprintf(out, "REL_%s\t", HeaderField(result.names()[p]).c_str()) >= 0;
+  }
+  const std::vector<int32_t> ownPairs = OwnPairColumns(result);
+  for (size_t c = 0; c < ownPairs.size() && ok; ++c) {
+    ok = std::fprintf(out, "N_%s\t", HeaderField(result.names()[ownPairs[c]]).c_str()) >= 0;
   }
   ok = ok && std::fputs("\n", out) >= 0;
 
@@ -58,7 +76,23 @@ bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
                                   : 0.0;
       ok = std::fprintf(out, "%6.8f\t", relative) >= 0;
     }
+    for (size_t c = 0; c < ownPairs.size() && ok; ++c) {
+      ok = std::fprintf(out, "%" PRId64 "\t", result.ValuePairs(k, ownPairs[c])) >= 0;
+    }
     ok = ok && std::fputs("\n", out) >= 0;
   }
   return ok;
+}
+
+std::string ResultFileText(const Semivariogram& result) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  if (out == nullptr) throw std::bad_alloc();
+  const bool ok = WriteResultFile(out, result);
+  std::fclose(out);
+  std::string text(buffer != nullptr ? buffer : "", size);
+  std::free(buffer);
+  if (!ok) throw std::bad_alloc();
+  return text;
 }

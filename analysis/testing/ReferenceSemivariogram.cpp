@@ -50,6 +50,15 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
     }
     variance.push_back(m <= 1 ? 0.0 : squares / (m - 1));
   }
+  // The properties with a value missing among the kept points get a column of
+  // their own pair counts, after the relative ones.
+  std::vector<bool> ownPairs;
+  for (int col = 0; col < data.GetCols(); ++col) {
+    if (data.GetSelect(col) != CDataFile::kChosen) continue;
+    bool missing = false;
+    for (int i = 0; i < rows; ++i) missing = missing || (kept[i] && data.IsMissing(i, col));
+    ownPairs.push_back(missing);
+  }
 
   for (int i = 0; i < rows; ++i) {
     if (!kept[i]) continue;
@@ -99,6 +108,10 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
     if (data.GetSelect(col) == CDataFile::kChosen)
       std::fprintf(out, "REL_%s\t", names[col].c_str());
   }
+  for (int col = 0, p = 0; col < data.GetCols(); ++col) {
+    if (data.GetSelect(col) != CDataFile::kChosen) continue;
+    if (ownPairs[p++]) std::fprintf(out, "N_%s\t", names[col].c_str());
+  }
   std::fprintf(out, "\n");
 
   const double N = static_cast<double>(n) * (n - 1);
@@ -118,6 +131,9 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
       const double s = sum[static_cast<size_t>(p) * K + k];
       const int pairs = valuePairs[static_cast<size_t>(p) * K + k];
       std::fprintf(out, "%6.8f\t", pairs != 0 && variance[p] != 0.0 ? s / variance[p] : 0.0);
+    }
+    for (int p = 0; p < P; ++p) {
+      if (ownPairs[p]) std::fprintf(out, "%d\t", valuePairs[static_cast<size_t>(p) * K + k]);
     }
     std::fprintf(out, "\n");
   }
