@@ -15,6 +15,7 @@
 
 #include "analysis/Semivariogram.h"
 #include "analysis/SemivariogramRun.h"
+#include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -150,24 +151,12 @@ TEST_F(RunControlTest, CancelledRunLeavesThePreviousResultAndNoTemporaryFile) {
 
 // The cancel arrives while the result is written: the temporary file goes,
 // the previous result stays.
-class CancelWhileWriting : public ResultFileSystem {
- public:
-  explicit CancelWhileWriting(std::atomic<bool>& cancel) : cancel_(cancel) {}
-  std::FILE* CreateTemp(const CString& resultPath, CString& tempPath) override {
-    std::FILE* file = ResultFileSystem::CreateTemp(resultPath, tempPath);
-    cancel_ = true;
-    return file;
-  }
-
- private:
-  std::atomic<bool>& cancel_;
-};
-
 TEST_F(RunControlTest, CancelWhileTheResultIsWrittenKeepsThePreviousResult) {
   const std::string path = dir_.Path("points.svg");
   WriteTextFile(path, kPrevious);
   std::atomic<bool> cancel{false};
-  CancelWhileWriting files(cancel);
+  FakeResultFileSystem files;
+  files.onCreateTemp = [&cancel] { cancel = true; };
   RunControl control;
   control.cancel = &cancel;
   const RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), files, control);
@@ -178,16 +167,11 @@ TEST_F(RunControlTest, CancelWhileTheResultIsWrittenKeepsThePreviousResult) {
 }
 
 // A folder that takes no new files is told before the pairs are computed.
-class FolderWithoutNewFiles : public ResultFileSystem {
- public:
-  bool CanCreateBeside(const CString&) override { return false; }
-};
-
 TEST_F(RunControlTest, ResultThatCannotBePutInPlaceIsToldBeforeTheComputation) {
   int reports = 0;
   RunControl control;
   control.progress = [&](const RunProgress&) { ++reports; };
-  FolderWithoutNewFiles folder;
+  FakeResultFileSystem folder(FakeResultFileSystem::Fault::kCannotCreateBeside);
   const std::string path = dir_.Path("points.svg");
   RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), folder, control);
   EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);

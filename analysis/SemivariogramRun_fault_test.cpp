@@ -24,6 +24,7 @@
 
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/SemivariogramRun.h"
+#include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -197,19 +198,11 @@ TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
   }
 }
 
-// A folder whose files cannot be created, as a read-only folder refuses them.
-class ReadOnlyFolder : public ResultFileSystem {
- public:
-  std::FILE* CreateTemp(const CString&, CString&) override {
-    errno = EACCES;
-    return nullptr;
-  }
-};
-
 TEST_F(SemivariogramRunFaultTest, UncreatableTemporaryFileKeepsThePreviousResult) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
-  ReadOnlyFolder injected;
+  // A folder whose files cannot be created, as a read-only folder refuses them.
+  FakeResultFileSystem injected(FakeResultFileSystem::Fault::kCreateTemp);
   ExpectCannotWrite(path, injected);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
@@ -311,20 +304,6 @@ TEST_F(SemivariogramRunFaultTest, ResultChangedBeforeItIsReadBack) {
   EXPECT_EQ(-1, deleted.Load(path.c_str()));
 }
 
-// Counts what a run does to the file system, doing nothing itself.
-class WatchedFiles : public ResultFileSystem {
- public:
-  bool CanReplace(const CString&) override {
-    ++touched;
-    return false;
-  }
-  std::FILE* CreateTemp(const CString&, CString&) override {
-    ++touched;
-    return nullptr;
-  }
-  int touched = 0;
-};
-
 // Physical memory in bytes, as the run sees it.
 double MemoryBytes() {
   return static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
@@ -341,7 +320,7 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
 
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
-  WatchedFiles files;
+  FakeResultFileSystem files(FakeResultFileSystem::Fault::kCannotReplace);
   const RunResult result =
       RunSemivariogram(*table_, {interval, interval, maxDistance}, path.c_str(), files);
   EXPECT_EQ(RunOutcome::Refused, result.outcome);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -136,50 +137,14 @@ TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
   EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("taken.svg/inside")));
 }
 
-// Real files, except for the one step that is told to fail.
-class FailingFiles : public ResultFileSystem {
- public:
-  enum class Step { kBufferedWrite, kWrite, kClose, kRename };
-  explicit FailingFiles(Step step) : step_(step) {}
-
-  std::FILE* CreateTemp(const CString& resultPath, CString& tempPath) override {
-    std::FILE* file = ResultFileSystem::CreateTemp(resultPath, tempPath);
-    if (file == nullptr || (step_ != Step::kWrite && step_ != Step::kBufferedWrite)) {
-      return file;
-    }
-    // The temporary file stays on disk; what is written goes to a stream
-    // whose every write fails as on a full disk.
-    std::fclose(file);
-    cookie_io_functions_t io = {};
-    io.write = [](void*, const char*, size_t) -> ssize_t {
-      errno = ENOSPC;
-      return -1;
-    };
-    std::FILE* full = fopencookie(nullptr, "w", io);
-    if (step_ == Step::kWrite) std::setvbuf(full, nullptr, _IONBF, 0);
-    return full;
-  }
-  bool Close(std::FILE* file) override {
-    const bool closed = ResultFileSystem::Close(file);
-    return step_ == Step::kClose ? false : closed;
-  }
-  bool Rename(const CString& from, const CString& to) override {
-    return step_ == Step::kRename ? false : ResultFileSystem::Rename(from, to);
-  }
-
- private:
-  Step step_;
-};
-
 TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
-  const FailingFiles::Step steps[] = {FailingFiles::Step::kBufferedWrite,
-                                      FailingFiles::Step::kWrite, FailingFiles::Step::kClose,
-                                      FailingFiles::Step::kRename};
+  using Fault = FakeResultFileSystem::Fault;
+  const Fault faults[] = {Fault::kBufferedWrite, Fault::kWrite, Fault::kClose, Fault::kRename};
   const std::string path = dir_.Path("example.svg");
-  for (FailingFiles::Step step : steps) {
-    SCOPED_TRACE(static_cast<int>(step));
+  for (Fault fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault));
     WriteTextFile(path, kPrevious);
-    FailingFiles files(step);
+    FakeResultFileSystem files(fault);
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
     EXPECT_EQ(CString("Can Not Generate Output File"), result.message);
