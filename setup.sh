@@ -5,11 +5,13 @@
 #   ./setup.sh test         build, then run every test
 #   ./setup.sh build        build only (build/)
 #   ./setup.sh sanitize     build with AddressSanitizer + UBSan (build-asan/), run the tests
+#   ./setup.sh tsan         build with ThreadSanitizer (build-tsan/), run the kernel and window tests
 #   ./setup.sh bench        build, then run the benchmarks
 #   ./setup.sh fuzz [secs]  build the fuzz targets with clang (build-fuzz/), run each for secs
 #   ./setup.sh package      build, then the Debian package build/dalk_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
+# DALK_WERROR=ON makes every compiler warning an error (CI sets it).
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-liberation2)
@@ -49,23 +51,32 @@ cmd=${1:-build}
 case "$cmd" in
   build)
     install_packages "${PACKAGES[@]}"
-    build build -DCMAKE_BUILD_TYPE=Release ;;
+    build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}" ;;
   run)
     install_packages "${PACKAGES[@]}"
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
     exec build/app/dalk "$@" ;;
   test)
     install_packages "${PACKAGES[@]}"
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
     run_tests build ;;
   sanitize)
     install_packages "${PACKAGES[@]}"
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DDALK_SANITIZE=ON -DDALK_WITH_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-asan ;;
+  tsan)
+    # The threads of a run: the kernel's block scheduler, and the main
+    # window's worker with its progress dialog. Qt itself is not built with
+    # ThreadSanitizer; the run's own code and its hand-over to the window are.
+    install_packages "${PACKAGES[@]}"
+    build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALK_TSAN=ON -DDALK_WITH_BENCH=OFF
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 QT_QPA_PLATFORM=offscreen \
+      ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" \
+        -R '^(SemivariogramKernel|RunControl|SemivariogramRun|Progress|DalkDlg|PlotWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
     for b in build/bench/*_bench; do "$b" "$@"; done ;;
   fuzz)
     install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
@@ -86,8 +97,8 @@ case "$cmd" in
     done ;;
   package)
     install_packages "${PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-    build build -DCMAKE_BUILD_TYPE=Release
+    build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
     (cd build && cpack -G DEB) ;;
   *)
-    sed -n '2,10p' "$0"; exit 2 ;;
+    sed -n '2,11p' "$0"; exit 2 ;;
 esac
