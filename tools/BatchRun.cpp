@@ -14,6 +14,7 @@
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
+#include "tools/BatchCrossValidation.h"
 #include "tools/ProgressLine.h"
 #include "tools/StopSignals.h"
 
@@ -71,9 +72,11 @@ bool ReadableBack(const std::string& path) {
 }
 
 // Prints the table of fits of every chosen property, fitted from the result
-// file just written as the plot window reads it.
-void PrintFits(std::FILE* out, const CDataFile& points, const CString& resultPath,
-               ModelChoice choice) {
+// file just written as the plot window reads it, with their cross-validation
+// for --cv (its refusals on `err`).
+void PrintFits(std::FILE* out, std::FILE* err, const CDataFile& points, const CString& resultPath,
+               const BatchOptions& options) {
+  const ModelChoice choice = *options.fit;
   CDataFile result;
   std::vector<PropertyFit> fits;
   if (result.Load(resultPath) >= 0) {
@@ -86,7 +89,13 @@ void PrintFits(std::FILE* out, const CDataFile& points, const CString& resultPat
         fits.push_back({points.GetName(column), {}, 0});
     }
   }
-  std::fputs(FitTableText(fits).GetString(), out);
+  if (!options.crossValidate) {
+    std::fputs(FitTableText(fits).GetString(), out);
+    return;
+  }
+  const std::vector<CrossValidationColumn> figures =
+      CrossValidateFits(points, fits, options.cvNeighbours, err);
+  std::fputs(FitTableText(fits, figures).GetString(), out);
 }
 
 }  // namespace
@@ -171,7 +180,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
-    if (options.fit) PrintFits(out, table, resultPath, *options.fit);
+    if (options.fit) PrintFits(out, err, table, resultPath, options);
     // What missing cells left out goes with the warnings, not into the output.
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
     return kExitWritten;
