@@ -248,10 +248,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       value = arg.substr(equals + 1);
       arg.resize(equals);
     }
-    static const char* const kWithValue[] = {"--x",        "--y",         "--props",
-                                             "--interval", "--bandwidth", "--max",
-                                             "--steps",    "--output",    "--fit",
-                                             "--cv-neighbours"};
+    static const char* const kWithValue[] = {
+        "--x",   "--y",     "--props",  "--interval", "--bandwidth",
+        "--max", "--steps", "--output", "--fit",      "--cv-neighbours"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
