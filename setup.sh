@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 # DALK_WERROR=ON makes every compiler warning an error (CI sets it).
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core fonts-liberation2)
+          libeigen3-dev fonts-dejavu-core fonts-liberation2)
 PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh

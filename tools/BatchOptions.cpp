@@ -11,7 +11,8 @@
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
-    "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet] POINTFILE\n"
+    "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
+    "                  [--cv [--cv-neighbours K]] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -29,6 +30,10 @@ const char kBatchUsage[] =
     "  --fit MODEL        then fit a model to every property of the result and\n"
     "                     print a table of the fits: sph (spherical), exp\n"
     "                     (exponential), gau (gaussian) or best (the best of them)\n"
+    "  --cv               with --fit: check every fitted model by leave-one-out\n"
+    "                     ordinary kriging and add five columns to its line\n"
+    "  --cv-neighbours K  with --cv: krige each point from its K nearest other\n"
+    "                     points (default: from all other points)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
@@ -46,6 +51,15 @@ const char kBatchUsage[] =
     "PracticalRange, WSSE; or the property and \"none\" when it cannot be\n"
     "fitted (fewer than 3 classes with a lag and pairs above 0, or every\n"
     "semivariance 0).\n"
+    "\n"
+    "With --cv each point with a value of the property is predicted from the\n"
+    "others by ordinary kriging with the fitted model, and the table gains the\n"
+    "columns MeanError (mean of observed - predicted; about 0), RMSE (root mean\n"
+    "squared error; small), MSSE (mean squared error / kriging variance; about\n"
+    "1), CorObsPred (correlation of observed and predicted; about 1) and\n"
+    "CorPredRes (of predicted and error; about 0); \"none\" where there is no\n"
+    "fit or no cross-validation (the reason goes to standard error). Kriging\n"
+    "with all other points takes at most 5000 points.\n"
     "\n"
     "POINTFILE may be a pipe or a device, such as /dev/stdin: it is read once.\n"
     "\n"
@@ -159,6 +173,16 @@ bool FitFollows(int first, int argc, const char* const* argv) {
   return false;
 }
 
+bool ParseNeighbours(const char* text, int& neighbours, std::string& error) {
+  long value = 0;
+  if (!ParseInteger(text, value) || value < 1 || value > INT32_MAX) {
+    error = std::string("--cv-neighbours needs a whole number of at least 1, not '") + text + "'";
+    return false;
+  }
+  neighbours = static_cast<int>(value);
+  return true;
+}
+
 bool ParseSteps(const char* text, std::optional<int32_t>& steps, std::string& error) {
   long value = 0;
   if (!ParseInteger(text, value)) {
@@ -213,6 +237,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       options.quiet = true;
       continue;
     }
+    if (arg == "--cv") {
+      options.crossValidate = true;
+      continue;
+    }
     // Options with a value: "--x 3" or "--x=3".
     std::string value;
     const size_t equals = arg.find('=');
@@ -220,9 +248,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       value = arg.substr(equals + 1);
       arg.resize(equals);
     }
-    static const char* const kWithValue[] = {"--x",        "--y",         "--props",
-                                             "--interval", "--bandwidth", "--max",
-                                             "--steps",    "--output",    "--fit"};
+    static const char* const kWithValue[] = {
+        "--x",   "--y",     "--props",  "--interval", "--bandwidth",
+        "--max", "--steps", "--output", "--fit",      "--cv-neighbours"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -254,6 +282,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseSteps(text, options.steps, error);
     } else if (arg == "--fit") {
       ok = ParseFit(text, options.fit, error);
+    } else if (arg == "--cv-neighbours") {
+      ok = ParseNeighbours(text, options.cvNeighbours, error);
     } else if (value.empty()) {
       error = "--output needs a path";
       ok = false;
@@ -264,6 +294,14 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
   }
   if (options.pointFile.empty()) {
     error = "no point file given; see dalk-batch --help";
+    return false;
+  }
+  if (options.crossValidate && !options.fit) {
+    error = "--cv checks the fitted models and needs --fit";
+    return false;
+  }
+  if (options.cvNeighbours > 0 && !options.crossValidate) {
+    error = "--cv-neighbours chooses the points of --cv and needs it";
     return false;
   }
   return true;

@@ -1,7 +1,8 @@
 // The command line of dalk-batch:
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
-//              [--output PATH] [--fit sph|exp|gau|best] [--quiet] POINTFILE
+//              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
+//              [--cv [--cv-neighbours K]] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct BatchOptions {
   std::optional<int32_t> steps;
   std::string output;              // empty: the result path of the point file
   std::optional<ModelChoice> fit;  // set: fit this model to every property
+  bool crossValidate = false;      // --cv: cross-validate every fitted model
+  int cvNeighbours = 0;            // --cv-neighbours: the K nearest points; 0: all
   bool quiet = false;              // no progress line, even on a terminal
   std::string pointFile;
 };
@@ -36,7 +39,8 @@ extern const char kBatchUsage[];
 
 // Parses argv[1] .. argv[argc - 1]. Returns false with a one-line `error`
 // (no trailing newline) for an unknown option, a missing or malformed value,
-// a value outside its range, a missing or second point file, or --fit
-// together with --help (which writes no result to fit).
+// a value outside its range, a missing or second point file, --fit
+// together with --help (which writes no result to fit), --cv without --fit
+// or --cv-neighbours without --cv.
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

@@ -15,6 +15,7 @@
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
+#include "tools/BatchCrossValidation.h"
 #include "tools/ProgressLine.h"
 #include "tools/StopSignals.h"
 
@@ -62,12 +63,20 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // Prints the table of fits of every chosen property, fitted from the result
-// just written (its text kept in memory) as the plot window reads it.
-void PrintFits(std::FILE* out, const std::string& resultText, ModelChoice choice) {
+// just written (its text kept in memory) as the plot window reads it, with
+// their cross-validation for --cv (its refusals on `err`).
+void PrintFits(std::FILE* out, std::FILE* err, const CDataFile& points,
+               const std::string& resultText, const BatchOptions& options) {
   ResultTable result;
   std::vector<PropertyFit> fits;
-  if (result.Parse(resultText)) fits = FitResultTable(result, choice);
-  std::fputs(FitTableText(fits).GetString(), out);
+  if (result.Parse(resultText)) fits = FitResultTable(result, *options.fit);
+  if (!options.crossValidate) {
+    std::fputs(FitTableText(fits).GetString(), out);
+    return;
+  }
+  const std::vector<CrossValidationColumn> figures =
+      CrossValidateFits(points, fits, options.cvNeighbours, err);
+  std::fputs(FitTableText(fits, figures).GetString(), out);
 }
 
 }  // namespace
@@ -149,7 +158,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
-    if (options.fit) PrintFits(out, resultText, *options.fit);
+    if (options.fit) PrintFits(out, err, table, resultText, options);
     // What missing cells left out goes with the warnings, not into the output.
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
     return kExitWritten;

@@ -1,0 +1,37 @@
+#include "analysis/fit/FitTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PropertyFit Fitted(const char* name) {
+  PropertyFit property;
+  property.name = name;
+  property.fit.status = FitStatus::Ok;
+  property.fit.model = {VariogramModelKind::Exponential, 0.5, 2, 100};
+  property.fit.wsse = 0.25;
+  return property;
+}
+
+TEST(FitTableTest, CrossValidationColumns) {
+  PropertyFit none;
+  none.name = "pH";
+  const CrossValidationFigures figures{-0.125, 1.5, 0.984375, 0.75, -1.0 / 3};
+  const CString text =
+      FitTableText({Fitted("Zn"), Fitted("Pb"), none}, {figures, std::nullopt, figures});
+  EXPECT_EQ(text,
+            "Property\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE\t"
+            "MeanError\tRMSE\tMSSE\tCorObsPred\tCorPredRes\n"
+            "Zn\texponential\t0.5\t2\t100\t300\t0.25\t-0.125\t1.5\t0.984375\t0.75\t-0.333333333\n"
+            "Pb\texponential\t0.5\t2\t100\t300\t0.25\tnone\tnone\tnone\tnone\tnone\n"
+            "pH\tnone\tnone\tnone\tnone\tnone\tnone\tnone\tnone\tnone\tnone\tnone\n");
+  // Every line has as many columns as the header.
+  EXPECT_EQ(FitTableText({none}, {}),
+            "Property\tModel\tNugget\tPartialSill\tRange\t"
+            "PracticalRange\tWSSE\tMeanError\tRMSE\tMSSE\t"
+            "CorObsPred\tCorPredRes\n"
+            "pH\tnone\tnone\tnone\tnone\tnone\tnone\tnone\tnone\tnone\t"
+            "none\tnone\n");
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "tools/BatchCrossValidation.h"
+
+#include "analysis/fit/CrossValidation.h"
+#include "analysis/fit/PropertyPoints.h"
+
+std::vector<CrossValidationColumn> CrossValidateFits(const CDataFile& points,
+                                                     const std::vector<PropertyFit>& fits,
+                                                     int neighbours, std::FILE* err) {
+  std::vector<int> columns;
+  for (int column = 0; column < points.GetCols(); ++column) {
+    if (points.GetSelect(column) == CDataFile::kChosen) columns.push_back(column);
+  }
+  std::vector<CrossValidationColumn> figures(fits.size());
+  for (size_t k = 0; k < fits.size() && k < columns.size(); ++k) {
+    if (fits[k].fit.status != FitStatus::Ok) continue;
+    const CrossValidation cv =
+        CrossValidate(GatherPropertyPoints(points, columns[k]), fits[k].fit.model, neighbours);
+    if (cv.status == CrossValidationStatus::Ok) {
+      figures[k] = cv.figures;
+      continue;
+    }
+    const char* hint =
+        cv.status == CrossValidationStatus::TooManyPoints ? "; give --cv-neighbours" : "";
+    std::fprintf(err, "no cross-validation for %s: %s%s\n", fits[k].name.GetString(),
+                 cv.reason.c_str(), hint);
+  }
+  return figures;
+}

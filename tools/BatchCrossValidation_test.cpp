@@ -1,0 +1,150 @@
+// dalk-batch --cv: its options, and the table it prints, against the
+// cross-validation of the fits of the result file read back.
+#include "tools/BatchCrossValidation.h"
+
+#include "analysis/result/ResultTable.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/fit/CrossValidation.h"
+#include "analysis/fit/PropertyPoints.h"
+#include "analysis/testing/TestTables.h"
+#include "tools/BatchOptions.h"
+
+namespace {
+
+std::string ParseError(std::vector<const char*> words, BatchOptions& options) {
+  words.insert(words.begin(), "dalk-batch");
+  std::string error;
+  ParseBatchOptions(static_cast<int>(words.size()), words.data(), options, error);
+  return error;
+}
+
+TEST(BatchCrossValidationOptionsTest, CvGoesWithFitAndNeighboursWithCv) {
+  BatchOptions options;
+  EXPECT_EQ("", ParseError({"--fit", "best", "--cv", "a.txt"}, options));
+  EXPECT_TRUE(options.crossValidate);
+  EXPECT_EQ(0, options.cvNeighbours);
+  options = BatchOptions();
+  EXPECT_EQ("", ParseError({"--cv-neighbours=32", "--cv", "a.txt", "--fit", "exp"}, options));
+  EXPECT_EQ(32, options.cvNeighbours);
+  const struct {
+    std::vector<const char*> words;
+    const char* error;
+  } cases[] = {
+      {{"--cv", "a.txt"}, "--cv checks the fitted models and needs --fit"},
+      {{"--fit", "sph", "--cv-neighbours", "8", "a.txt"},
+       "--cv-neighbours chooses the points of --cv and needs it"},
+      {{"--fit", "sph", "--cv", "--cv-neighbours", "0", "a.txt"},
+       "--cv-neighbours needs a whole number of at least 1, not '0'"},
+      {{"--fit", "sph", "--cv", "--cv-neighbours", "2.5", "a.txt"},
+       "--cv-neighbours needs a whole number of at least 1, not '2.5'"},
+      {{"--fit", "sph", "--cv", "a.txt", "--cv-neighbours"}, "--cv-neighbours needs a value"},
+  };
+  for (const auto& c : cases) {
+    BatchOptions rejected;
+    EXPECT_EQ(c.error, ParseError(c.words, rejected)) << c.words.size();
+  }
+}
+
+struct Exit {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class BatchCrossValidationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(DALK_TESTDATA_DIR) + "/field.txt",
+                               dir_.Path("field.txt"));
+  }
+
+  // Runs the built dalk-batch with `arguments` (shell words) in the scratch
+  // folder.
+  Exit Run(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.path().string() + "' && '" DALK_BATCH_PATH "' " +
+                                arguments + " >stdout.log 2>stderr.log";
+    const int status = std::system(command.c_str());
+    Exit exit{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(dir_.Path("stdout.log")),
+              ReadTextFile(dir_.Path("stderr.log"))};
+    return exit;
+  }
+
+  // The table dalk-batch should print for `file` (planar, every property
+  // but X and Y chosen): the fits of its result file, each checked over the
+  // points with a value.
+  std::string ExpectedTable(const std::string& file, const std::string& result, ModelChoice choice,
+                            int neighbours) {
+    auto points = LoadPlanarTable(dir_, "copy.txt", ReadTextFile(dir_.Path(file)), {});
+    for (int column = 2; column < points->GetCols(); ++column)
+      points->SetSelect(column, CDataFile::kChosen);
+    ResultTable table;
+    EXPECT_TRUE(table.Load(dir_.Path(result).c_str()));
+    const std::vector<PropertyFit> fits = FitResultTable(table, choice);
+    std::vector<CrossValidationColumn> figures;
+    for (size_t k = 0; k < fits.size(); ++k) {
+      const CrossValidation cv = CrossValidate(
+          GatherPropertyPoints(*points, static_cast<int>(k) + 2), fits[k].fit.model, neighbours);
+      if (fits[k].fit.status == FitStatus::Ok && cv.status == CrossValidationStatus::Ok) {
+        figures.push_back(cv.figures);
+      } else {
+        figures.push_back(std::nullopt);
+      }
+    }
+    return FitTableText(fits, figures).str();
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(BatchCrossValidationTest, TableGainsTheFiveFigures) {
+  for (int neighbours : {0, 6}) {
+    SCOPED_TRACE(neighbours);
+    const std::string option =
+        neighbours > 0 ? " --cv-neighbours " + std::to_string(neighbours) : "";
+    const Exit exit = Run("--planar --fit best --cv" + option + " field.txt");
+    EXPECT_EQ(0, exit.status) << exit.err;
+    EXPECT_EQ("", exit.err);
+    const std::string table =
+        ExpectedTable("field.txt", "field.svg", ModelChoice::Best, neighbours);
+    EXPECT_EQ("Output:field.svg\n" + table, exit.out);
+    EXPECT_NE(std::string::npos, table.find("\tCorPredRes\nZn\t")) << table;
+    EXPECT_EQ(std::string::npos, table.find("none")) << table;
+  }
+}
+
+// A missing value leaves that point out of its property's cross-validation
+// only; a second point at the same place as another gives no
+// cross-validation to the property that has both values, with the reason.
+TEST_F(BatchCrossValidationTest, CoincidentPointsAreNoneWithTheReason) {
+  std::string content = ReadTextFile(dir_.Path("field.txt"));
+  content += "79 32 90.5 - 7.1\n";  // where the first point lies
+  WriteTextFile(dir_.Path("twice.txt"), content);
+  const Exit exit = Run("--planar --fit exp --cv twice.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_NE(std::string::npos,
+            exit.err.find("no cross-validation for Zn: 1 point lies where another point lies; "
+                          "leave-one-out kriging needs distinct places\n"))
+      << exit.err;
+  EXPECT_EQ(std::string::npos, exit.err.find("for Pb")) << exit.err;
+  const std::string table = ExpectedTable("twice.txt", "twice.svg", ModelChoice::Exponential, 0);
+  EXPECT_EQ("Output:twice.svg\n" + table, exit.out);
+  EXPECT_NE(std::string::npos, table.find("\tnone\tnone\tnone\tnone\tnone\nPb\t")) << table;
+}
+
+TEST_F(BatchCrossValidationTest, WithoutFitIsAUsageError) {
+  const Exit exit = Run("--planar --cv field.txt");
+  EXPECT_EQ(2, exit.status);
+  EXPECT_EQ("", exit.out);
+  EXPECT_EQ("dalk-batch: --cv checks the fitted models and needs --fit\n", exit.err);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("field.svg")));
+}
+
+}  // namespace
