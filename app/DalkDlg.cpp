@@ -175,10 +175,11 @@ void CDalkDlg::SetDefaultLagParameters() {
 }
 
 // The leave rules. A failed read has told the user and stopped at the
-// refused field; the rule then goes on with the members as they stand, and
-// writing them back replaces the refused text.
+// refused field, which keeps the focus and its text; the rule stops there
+// too, so a refused value never reaches another field and the user is never
+// asked about a value the rule derived from it.
 void CDalkDlg::ApplyLeaveRule(bool (*rule)(LagParameters&)) {
-  UpdateData(TRUE);
+  if (!UpdateData(TRUE)) return;
   LagParameters p = GetLagParameters();
   if (!rule(p)) return;  // nothing changed: the fields stay as typed
   SetLagParameters(p);

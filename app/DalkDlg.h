@@ -80,7 +80,8 @@ class CDalkDlg : public CDialog {
   LagParameters GetLagParameters() const;
   void SetLagParameters(const LagParameters& p);
   // Reads all fields, applies `rule` to the parameters and writes them all
-  // back, unless the rule returns false (it then changed nothing).
+  // back, unless the read was refused (the refused field keeps the focus and
+  // its text) or the rule returns false (it then changed nothing).
   void ApplyLeaveRule(bool (*rule)(LagParameters&));
   // Disables Go!, the file viewer, the plot and the data settings buttons:
   // the state before the first successful load.

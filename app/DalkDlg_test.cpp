@@ -53,6 +53,14 @@ std::vector<std::string> ParameterTexts(const CDalkDlg& dlg) {
   return texts;
 }
 
+// The place of a parameter field in ParameterTexts.
+size_t FieldIndex(int id) {
+  for (size_t i = 0; i < std::size(kParameterFields); ++i) {
+    if (kParameterFields[i] == id) return i;
+  }
+  return 0;
+}
+
 std::vector<bool> ActionsEnabled(const CDalkDlg& dlg) {
   std::vector<bool> enabled;
   for (int id : kActionButtons) enabled.push_back(IsEnabled(dlg, id));
@@ -384,12 +392,11 @@ TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
 }
 
 TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
-  // The steps rule writes the members back.
   const RefusedEntry cases[] = {
       {IDC_BAND_WIDTH, "", "Please enter a number.", ""},
       {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
        "20000000000000"},
-      {IDC_STEPS, "", "Please enter an integer.", "10"},
+      {IDC_STEPS, "", "Please enter an integer.", ""},
   };
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
@@ -416,15 +423,19 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
 
 // The real warning box, closed with a key press, takes the focus while it
 // shows; however the field was left, the focus then goes back to the refused
-// field with its whole text selected, and a click on Go! that left it runs
-// nothing.
+// field with its whole text selected, the rule of the field stops there (no
+// other field changes, no second warning), and a click on Go! that left it
+// runs nothing. Corrected, the field applies its rule with one leave.
 TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
   enum class Leave { kTab, kEnter, kClickField, kClickGo };
-  // The interval rule writes the members back.
   const RefusedEntry cases[] = {
-      {IDC_SEMI_INTERVAL, "", "Please enter a number.", "124"},
+      {IDC_SEMI_INTERVAL, "", "Please enter a number.", ""},
+      {IDC_SEMI_INTERVAL, "99999999999999999999", "Please enter a number between 0 and 1e+19.",
+       "99999999999999999999"},
       {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
        "20000000000000"},
+      {IDC_MAX_DISTANCE, "200000000000000", "Please enter a number between 0 and 1e+14.",
+       "200000000000000"},
   };
   const struct {
     Leave leave;
@@ -476,10 +487,22 @@ TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
         auto* edit = qobject_cast<QLineEdit*>(ControlWidget(dlg, c.field));
         EXPECT_EQ(edit->text().toStdString(), c.textAfter) << name;
         EXPECT_EQ(edit->selectedText().toStdString(), c.textAfter) << name;
+        std::vector<std::string> expected{"124", "124", "1240", "10"};
+        expected[FieldIndex(c.field)] = c.textAfter;
+        EXPECT_EQ(ParameterTexts(dlg), expected) << name;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str()))) << name;
-        // Corrected, the field lets the focus go again.
-        Enter(dlg, c.field, "124");
+        // Corrected, the field lets the focus go again and its rule applies.
+        {
+          RealMessageBoxes boxes(Qt::Key_Return);
+          Enter(dlg, c.field, "50");
+          EXPECT_TRUE(boxes.texts.empty()) << name;
+        }
         EXPECT_NE(FocusId(), c.field) << name;
+        expected = {"124", "124", "1240", "10"};
+        if (c.field == IDC_SEMI_INTERVAL) expected = {"50", "50", "500", "10"};
+        if (c.field == IDC_BAND_WIDTH) expected = {"124", "50", "1240", "10"};
+        if (c.field == IDC_MAX_DISTANCE) expected = {"124", "124", "124", "1"};
+        EXPECT_EQ(ParameterTexts(dlg), expected) << name;
       }
     }
     EXPECT_TRUE(m_responder.boxes.empty());
