@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "analysis/LeftOutMessage.h"
+#include "analysis/NoPairMessage.h"
+#include "analysis/PairablePoints.h"
 #include "analysis/PropertyOverflow.h"
 #include "analysis/ResultFile.h"
 #include "analysis/Semivariogram.h"
@@ -94,6 +96,11 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
                            const RunControl& control) {
   // Every refusal comes before the result file is touched, and a result that
   // cannot be put in place is told before the long computation.
+  if (!HasTwoKeptPoints(data)) return {RunOutcome::Refused, kNoTwoPoints};
+  if (const NonDegreesCell cell = FindNonDegrees(data); cell.Any()) {
+    return {RunOutcome::Refused, NonDegreesMessage(data, cell, kChooseXyInDataSettings), {},
+            SemivariogramStatus::Ok, {}, cell};
+  }
   LagRule rule;
   SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
   if (status == SemivariogramStatus::ValuesTooLarge) {
@@ -119,5 +126,6 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   // The last moment a cancel keeps the previous result.
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
   if (!temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
-  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut())};
+  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
+          SemivariogramStatus::Ok, NoPairMessage(result, lags)};
 }

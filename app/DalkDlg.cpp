@@ -203,7 +203,7 @@ void CDalkDlg::OnKillFocusInputFile() { UpdateData(TRUE); }
 
 void CDalkDlg::OnBrowse() {
   CFileDialog dlgFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                      "DataFile(*.txt)|*.txt||", this);
+                      "DataFile(*.txt)|*.txt|All files (*)|*||", this);
   if (dlgFile.DoModal() != IDOK) return;
   OpenPointFile(dlgFile.GetPathName());
 }

@@ -278,7 +278,7 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
     EXPECT_EQ(request.defaultExt, "");
     EXPECT_EQ(request.fileName, "");
     EXPECT_EQ(request.flags, 6u);
-    EXPECT_EQ(request.filter, "DataFile(*.txt)|*.txt||");
+    EXPECT_EQ(request.filter, "DataFile(*.txt)|*.txt|All files (*)|*||");
 
     Browse(dlg, second);
     EXPECT_EQ(fieldDuringSettings, first.str());
