@@ -30,6 +30,7 @@
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/DesktopCloseRequest.h"
 #include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
@@ -750,11 +751,16 @@ TEST_F(DalkDlgRunTest, CancelAfterTheFirstStepKeepsThePreviousResult) {
 TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
   const CString input = WriteRandomPoints("survey.txt", 3000);
   bool sawProgress = false;
+  CDalkDlg* main = nullptr;
   onProgress = [&](CProgressDlg& progress) {
     sawProgress = progress.Running();
-    EXPECT_EQ(QApplication::activeModalWidget(), progress.GetWidget());
+    // The main window takes no click meanwhile: Exit does nothing.
+    Click(*main, IDC_EXIT);
+    EXPECT_TRUE(progress.Running());
+    EXPECT_NE(main->GetWidget(), nullptr);
   };
   Run([&](CDalkDlg& dlg) {
+    main = &dlg;
     Load(dlg, input);
     Click(dlg, IDC_GO);
     ASSERT_EQ(m_responder.boxes.size(), 1u);
@@ -771,22 +777,32 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
   EXPECT_TRUE(sawProgress);
 }
 
+// The close box of the main window, clicked while the progress dialog
+// shows: the desktop's close request reaches the window (a modal dialog
+// would have Qt drop it), the run stops, no box shows and the window closes.
 TEST_F(DalkDlgRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
   const CString input = WriteRandomPoints("survey.txt", 40000);
   m_folder.Write("survey.svg", "the previous result\n");
   CDalkDlg* main = nullptr;
   bool runStoppedBeforeTheWindowClosed = false;
+  bool cancelled = false;
   onProgress = [&](CProgressDlg& progress) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return BarPosition(progress) > 0; }));
-    main->GetWidget()->close();
+    SendDesktopCloseRequest(main->GetWidget());
+    cancelled = !IsEnabled(progress, IDCANCEL);
     // The run stops; the main window is still there until it has.
     runStoppedBeforeTheWindowClosed = main->GetWidget() != nullptr;
   };
+  std::vector<std::string> shown;
   const Outcome outcome = Run([&](CDalkDlg& dlg) {
     main = &dlg;
     Load(dlg, input);
+    RealMessageBoxes boxes(Qt::Key_Return);
     Click(dlg, IDC_GO);
+    shown = boxes.texts;
   });
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(outcome.leftOpen);
   EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_TRUE(runStoppedBeforeTheWindowClosed);
