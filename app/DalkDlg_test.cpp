@@ -598,17 +598,86 @@ TEST_F(DalkDlgTest, GoWithoutChosenPropertyLeavesTheEarlierResult) {
 }
 
 TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
-  // The result path of a/b.txt/points.txt lies in a folder a/b.svg that
-  // does not exist.
-  QDir().mkpath(QString::fromStdString(m_folder.PathOf("b.txt").str()));
-  const CString input = m_folder.Write("b.txt/points.txt", kWorkedExample);
+  // The result path is taken by a folder.
+  QDir().mkpath(QString::fromStdString(m_folder.PathOf("points.svg").str()));
+  const CString input = m_folder.Write("points.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
-    EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("b.svg/points.svg"));
     Click(dlg, IDC_GO);
     ASSERT_EQ(m_responder.boxes.size(), 1u);
     EXPECT_EQ(m_responder.boxes[0].text, "Can Not Generate Output File");
     EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
+  });
+}
+
+// A ".txt" in a folder's name stays: the result goes beside the point file.
+TEST_F(DalkDlgTest, GoWritesBesideAPointFileInAFolderNamedTxt) {
+  QDir().mkpath(QString::fromStdString(m_folder.PathOf("old.txt.files").str()));
+  const CString input = m_folder.Write("old.txt.files/pts.txt", kWorkedExample);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "Output:" + m_folder.PathOf("old.txt.files/pts.svg"));
+    EXPECT_EQ(ReadFile(m_folder.PathOf("old.txt.files/pts.svg")), kWorkedExampleResult);
+  });
+}
+
+// Runs that could only give zeros, or metres taken for degrees, are refused
+// before any file is touched, whatever the fields hold.
+TEST_F(DalkDlgTest, GoRefusesTooFewPointsAndCoordinatesThatAreNoDegrees) {
+  const struct {
+    const char* what;
+    const char* content;
+    bool planar;
+    const char* message;
+  } cases[] = {
+      {"a header alone", "X Y P\n", true,
+       "The point file has no two points with both coordinates, so no pair can be formed."},
+      {"one point with both coordinates", "X Y P\n1 NA 3\n\n5 6 7\n", true,
+       "The point file has no two points with both coordinates, so no pair can be formed."},
+      {"metres as longitude/latitude", kHalfDiagonal1234_5, false,
+       "Column X holds 1481.4 on line 3, which is not a longitude (\u2212180 to 360). If the "
+       "coordinates are x,y in metres, choose them in the data settings."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CString input = m_folder.Write("points.txt", c.content);
+    m_responder.boxes.clear();
+    Run([&](CDalkDlg& dlg) {
+      onDataSettings = [&c](CDataDlg& data) {
+        Click(data, c.planar ? IDC_RADIO_XY : IDC_RADIO_LONLAT);
+        ClickListItem(data, IDC_PROPERTIES, 2);
+        Click(data, IDC_OK_BUTTON);
+      };
+      Browse(dlg, input);
+      Click(dlg, IDC_GO);
+      Enter(dlg, IDC_SEMI_INTERVAL, "10");
+      Click(dlg, IDC_GO);
+      ASSERT_EQ(m_responder.boxes.size(), 2u);
+      EXPECT_EQ(m_responder.boxes[0].text, c.message);
+      EXPECT_EQ(m_responder.boxes[1].text, c.message);
+      EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str())));
+    });
+  }
+}
+
+// A band width of 0 between the lags: the file is written as the rules
+// say, and the box says why every class is empty.
+TEST_F(DalkDlgTest, GoSaysWhenNoPairFellIntoALagClass) {
+  const CString input = m_folder.Write("wells.txt", kWorkedExample);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    Enter(dlg, IDC_SEMI_INTERVAL, "7");
+    Enter(dlg, IDC_BAND_WIDTH, "0");
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text,
+              "Output:" + m_folder.PathOf("wells.svg") +
+                  "\n\nNo pair of points fell into a lag class: the band width is 0, so a pair "
+                  "counts only at exactly a lag distance.");
+    EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
   });
 }
 
