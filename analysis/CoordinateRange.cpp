@@ -26,14 +26,16 @@ NonDegreesCell FindNonDegrees(const CDataFile& data, int lonCol, int latCol) {
   const bool lonInTable = InTable(data, lonCol);
   const bool latInTable = InTable(data, latCol);
   for (int row = 0; row < data.GetRows(); ++row) {
+    // A point without both coordinates takes no part in the run.
+    if (data.IsMissing(row, lonCol) || data.IsMissing(row, latCol)) continue;
     const int64_t line = int64_t{data.GetHeadLines()} + row + 1;
-    if (lonInTable && !data.IsMissing(row, lonCol)) {
+    if (lonInTable) {
       const double value = data.GetValue(row, lonCol);
       if (Outside(value, kLongitudeLowest, kLongitudeHighest)) {
         return {lonCol, false, value, line};
       }
     }
-    if (latInTable && !data.IsMissing(row, latCol)) {
+    if (latInTable) {
       const double value = data.GetValue(row, latCol);
       if (Outside(value, kLatitudeLowest, kLatitudeHighest)) return {latCol, true, value, line};
     }

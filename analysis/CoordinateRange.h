@@ -27,8 +27,9 @@ struct NonDegreesCell {
   bool Any() const { return column >= 0; }
 };
 
-// Looks at the numbers of columns `lonCol` and `latCol` of `data` (missing
-// cells are left alone). A column outside the table is not looked at.
+// Looks at the rows of `data` that hold numbers in both columns `lonCol` and
+// `latCol` (the points a run uses). A column outside the table is not
+// looked at.
 NonDegreesCell FindNonDegrees(const CDataFile& data, int lonCol, int latCol);
 
 // The same for the table's own coordinate columns; none when its coordinate

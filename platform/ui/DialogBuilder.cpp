@@ -36,6 +36,9 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
   Qt::Alignment horizontal = Qt::AlignLeft;
   if ((c.style & 0x1F) == SS_RIGHT) horizontal = Qt::AlignRight;
   label->setAlignment(horizontal | ((c.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+  // Left-aligned text of two lines' height or more wraps at words, as on
+  // Windows; one-line labels keep to their line.
+  if ((c.style & 0x1F) == SS_LEFT && c.cy >= 16) label->setWordWrap(true);
   if (c.style & WS_BORDER) {
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
   } else if (c.exStyle & WS_EX_STATICEDGE) {
