@@ -7,6 +7,7 @@
 #include "app/DalkDlgTemplate.h"
 #include "app/DataDlg.h"
 #include "app/FileView.h"
+#include "app/PlotWindowPlacement.h"
 #include "app/Resource.h"
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Trace.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WorkArea.h"
 #include "plot/DrawDlg.h"
 
 CDalkDlg::CDalkDlg(CWnd* pParent)
@@ -298,5 +300,11 @@ void CDalkDlg::OnPlot() {
     pDlg->DestroyWindow();
     return;
   }
+  CRect mainRect, plotRect;
+  GetWindowRect(&mainRect);
+  pDlg->GetWindowRect(&plotRect);
+  const CRect placed = PlacePlotWindow(mainRect, plotRect, m_lastPlotWindow, GetWorkArea(this));
+  pDlg->MoveWindow(&placed);
+  m_lastPlotWindow = placed;
   pDlg->ShowWindow(SW_SHOWNORMAL);
 }

@@ -7,6 +7,8 @@
 // window during a run cancels the run first.
 #pragma once
 
+#include <optional>
+
 #include "analysis/LagParameters.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
@@ -95,4 +97,6 @@ class CDalkDlg : public CDialog {
   // the run has stopped.
   CProgressDlg* m_pRun = nullptr;
   bool m_bCloseAfterRun = false;
+  // Where the last plot window was placed; the next one cascades from it.
+  std::optional<CRect> m_lastPlotWindow;
 };

@@ -14,10 +14,12 @@
 #include "app/DalkDlg.h"
 #include "app/DataDlg.h"
 #include "app/FileView.h"
+#include "app/PlotWindowPlacement.h"
 #include "app/Resource.h"
 #include "app/WindowTestSupport.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/RecordingDC.h"
+#include "platform/ui/WorkArea.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlg.h"
 #include "plot/DrawDlgTemplate.h"
@@ -142,6 +144,44 @@ TEST_F(PlotWindowsTest, TwoPlotWindowsAreUnchangedByALaterRun) {
     EXPECT_EQ(shorter, 1);
     EXPECT_EQ(RecordPaint(a), paintA);
     EXPECT_TRUE(m_responder.boxes.empty());
+  });
+}
+
+// Each plot window opens a cascade step from the last, on the screen, and
+// off the main window where the screen has room beside it.
+TEST_F(PlotWindowsTest, PlotWindowsCascadeOnTheScreenBesideTheMainWindow) {
+  Run([&](CDalkDlg& dlg) {
+    LoadAndGo(dlg, "40");
+    const CRect area = GetWorkArea(&dlg);
+    CRect main;
+    dlg.GetWindowRect(&main);
+    std::vector<CRect> placed;
+    for (int i = 0; i < 3; ++i) {
+      Click(dlg, IDC_PLOT);
+      std::vector<CDrawDlg*> shown = ShownPlotWindows();
+      ASSERT_EQ(shown.size(), static_cast<size_t>(i + 1));
+      CDrawDlg* newest = nullptr;
+      for (CDrawDlg* plot : shown) {
+        CRect r;
+        plot->GetWindowRect(&r);
+        if (std::find(placed.begin(), placed.end(), r) == placed.end()) newest = plot;
+      }
+      ASSERT_NE(newest, nullptr) << "window " << i << " lies exactly on an earlier one";
+      CRect r;
+      newest->GetWindowRect(&r);
+      EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+                  r.bottom <= area.bottom)
+          << "window " << i;
+      if (i == 0 && main.right + kPlotWindowGap + r.Width() <= area.right) {
+        EXPECT_EQ(r.left, main.right + kPlotWindowGap);
+        EXPECT_EQ(r.top, main.top);
+      }
+      if (i > 0 && r.bottom + kPlotCascadeStep <= area.bottom) {
+        EXPECT_EQ(r.left, placed.back().left + kPlotCascadeStep) << "window " << i;
+        EXPECT_EQ(r.top, placed.back().top + kPlotCascadeStep) << "window " << i;
+      }
+      placed.push_back(r);
+    }
   });
 }
 
