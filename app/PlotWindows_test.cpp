@@ -176,7 +176,8 @@ TEST_F(PlotWindowsTest, PlotWindowsCascadeOnTheScreenBesideTheMainWindow) {
         EXPECT_EQ(r.left, main.right + kPlotWindowGap);
         EXPECT_EQ(r.top, main.top);
       }
-      if (i > 0 && r.bottom + kPlotCascadeStep <= area.bottom) {
+      if (i > 0 && placed.back().right + kPlotCascadeStep <= area.right &&
+          placed.back().bottom + kPlotCascadeStep <= area.bottom) {
         EXPECT_EQ(r.left, placed.back().left + kPlotCascadeStep) << "window " << i;
         EXPECT_EQ(r.top, placed.back().top + kPlotCascadeStep) << "window " << i;
       }
