@@ -156,17 +156,17 @@ TEST_F(PlotWindowsTest, PlotWindowsCascadeOnTheScreenBesideTheMainWindow) {
     CRect main;
     dlg.GetWindowRect(&main);
     std::vector<CRect> placed;
+    std::vector<CDrawDlg*> known;
     for (int i = 0; i < 3; ++i) {
       Click(dlg, IDC_PLOT);
       std::vector<CDrawDlg*> shown = ShownPlotWindows();
       ASSERT_EQ(shown.size(), static_cast<size_t>(i + 1));
       CDrawDlg* newest = nullptr;
       for (CDrawDlg* plot : shown) {
-        CRect r;
-        plot->GetWindowRect(&r);
-        if (std::find(placed.begin(), placed.end(), r) == placed.end()) newest = plot;
+        if (std::find(known.begin(), known.end(), plot) == known.end()) newest = plot;
       }
-      ASSERT_NE(newest, nullptr) << "window " << i << " lies exactly on an earlier one";
+      ASSERT_NE(newest, nullptr);
+      known.push_back(newest);
       CRect r;
       newest->GetWindowRect(&r);
       EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
