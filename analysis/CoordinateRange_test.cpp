@@ -37,7 +37,9 @@ TEST(CoordinateRangeTest, FindsTheFirstCellOutsideItsDegrees) {
     table->SetCoordType(c.type);
     const NonDegreesCell cell = FindNonDegrees(*table);
     EXPECT_EQ(cell.Any(), !c.message.empty());
-    if (cell.Any()) EXPECT_EQ(NonDegreesMessage(*table, cell, "R").str(), c.message);
+    if (cell.Any()) {
+      EXPECT_EQ(NonDegreesMessage(*table, cell, "R").str(), c.message);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/VariogramModel.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
@@ -328,6 +329,46 @@ void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
   pDC->SelectObject(pOldFont);
 }
 
+void CDrawDlg::DrawLegend(CDC* pDC, int nLeft, int nTop) {
+  pDC->SetMapMode(MM_TEXT);
+  pDC->SetViewportOrg(0, 0);
+  pDC->SetWindowOrg(0, 0);
+  pDC->SetBkMode(TRANSPARENT);
+  CFont font;
+  CreateLabelFont(font, kLegendTextHeight, 0);
+  CFont* pOldFont = pDC->SelectObject(&font);
+  const int swatch = kLegendTextHeight - 2;
+  const int textLeft = nLeft + swatch + 4;
+  int top = nTop;
+  for (int entry = 0; entry < m_listItems.GetCount(); ++entry) {
+    if (m_listItems.GetSel(entry) <= 0) continue;
+    CString name;
+    m_listItems.GetText(entry, name);
+    CBrush brush;
+    if (entry == 0) {
+      brush.CreateHatchBrush(HS_BDIAGONAL, kBarColour);
+    } else {
+      brush.CreateSolidBrush(MarkColour(SeriesColumn(m_data, entry)));
+    }
+    const CRect box(nLeft, top + 1, nLeft + swatch, top + 1 + swatch);
+    pDC->FillRect(&box, &brush);
+    pDC->TextOut(textLeft, top, name);
+    top += kLegendLineHeight;
+
+    const size_t fit = static_cast<size_t>(entry) - 1;
+    if (entry == 0 || fit >= m_fits.size() || m_fits[fit].fit.status != FitStatus::Ok) continue;
+    CPen pen(PS_SOLID, 0, MarkColour(SeriesColumn(m_data, entry)));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    pDC->MoveTo(nLeft, top + 1 + swatch / 2);
+    pDC->LineTo(nLeft + swatch, top + 1 + swatch / 2);
+    pDC->SelectObject(pOldPen);
+    pDC->TextOut(textLeft, top,
+                 name + ": " + ModelName(m_fits[fit].fit.model.kind) + " model");
+    top += kLegendLineHeight;
+  }
+  pDC->SelectObject(pOldFont);
+}
+
 void CDrawDlg::OnPaint() {
   CPaintDC dc(this);
   DrawGraph(&dc, 9, 5);
@@ -407,14 +448,28 @@ bool CDrawDlg::SavePicture(const CString& strPath) {
       area.bottom = std::max(area.bottom, t.bottom + kPictureTextMargin);
     }
   }
-  if (EndsWithPdf(strPath)) {
-    CPdfDC dc(area, RGB(255, 255, 255));
+  // The legend stands right of the drawing, level with the plot area; the
+  // picture grows to hold it with the same white margin as a text.
+  const int legendLeft = area.right + kLegendGap;
+  const int legendTop = ClientRectOf(IDC_PLOT_AREA).top;
+  CTextBoundsDC legend;
+  DrawLegend(&legend, legendLeft, legendTop);
+  if (!legend.GetTexts().empty()) {
+    const CRect bounds = legend.GetBounds();
+    area.right = std::max(area.right, bounds.right + kPictureTextMargin);
+    area.bottom = std::max(area.bottom, bounds.bottom + kPictureTextMargin);
+  }
+  const auto draw = [&](CDC& dc) {
     DrawGraph(&dc, 9, 5);
     DrawLabels(&dc, 9, 5);
+    DrawLegend(&dc, legendLeft, legendTop);
+  };
+  if (EndsWithPdf(strPath)) {
+    CPdfDC dc(area, RGB(255, 255, 255));
+    draw(dc);
     return dc.SaveAsPdf(strPath);
   }
   CImageDC dc(area, RGB(255, 255, 255), kPictureScale);
-  DrawGraph(&dc, 9, 5);
-  DrawLabels(&dc, 9, 5);
+  draw(dc);
   return dc.SaveAsPng(strPath);
 }

@@ -53,10 +53,20 @@ class CDrawDlg : public CDialog {
   void DrawGraph(CDC* pDC, int nXDiv, int nYDiv);
   // Distance and value tick labels and the three titles.
   void DrawLabels(CDC* pDC, int nXDiv, int nYDiv);
+  // The legend of a saved picture, which does not hold the series list: in
+  // client pixels from (nLeft, nTop) down, one line per drawn series (its
+  // swatch and name) and after each property whose fitted curve is drawn a
+  // line with a stroke of the curve's colour and "<name>: <model> model".
+  // Leaves the surface in MM_TEXT mapping.
+  void DrawLegend(CDC* pDC, int nLeft, int nTop);
+  static constexpr int kLegendLineHeight = 16;  // pixels
+  static constexpr int kLegendTextHeight = 12;  // pixels
+  static constexpr int kLegendGap = 8;          // pixels between the drawing and the legend
 
-  // Renders the drawing of a paint (DrawGraph, DrawLabels) on white into a
-  // file at strPath, cut to the redraw area and the bottom title strip,
-  // widened where a text reaches beyond them: a
+  // Renders the drawing of a paint (DrawGraph, DrawLabels) and its legend
+  // (DrawLegend, right of the redraw area, level with the plot area) on
+  // white into a file at strPath, cut to the redraw area and the bottom
+  // title strip, widened where a text or the legend reaches beyond them: a
   // PDF document of vectors and text when the path ends in ".pdf" (any
   // case), else a PNG picture at kPictureScale times the window's
   // resolution. False when the file cannot be written; an existing file is

@@ -830,6 +830,59 @@ TEST_F(PlotWindowTest, SavedPictureHoldsTheCurve) {
             CountColour(QImage(plain), qRgb(243, 111, 6)) + 300);
 }
 
+// A saved picture has no series list: its legend names each drawn series
+// beside its swatch, and each fitted curve with its model.
+TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  CString a, b;
+  ASSERT_GT(m_pDlg->m_listItems.GetText(1, a), 0);
+  ASSERT_GT(m_pDlg->m_listItems.GetText(2, b), 0);
+  const auto legendTexts = [this] {
+    CTextBoundsDC dc;
+    m_pDlg->DrawLegend(&dc, 500, 40);
+    std::vector<std::string> texts;
+    for (const CTextBoundsDC::Text& text : dc.GetTexts()) {
+      texts.push_back(text.text.str());
+      EXPECT_GE(text.bounds.left, 500);
+      EXPECT_GE(text.bounds.top, 40);
+    }
+    return texts;
+  };
+  EXPECT_EQ(legendTexts(), std::vector<std::string>{"Density"});
+  m_pDlg->m_listItems.SetSel(2, TRUE);
+  m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
+  EXPECT_EQ(legendTexts(),
+            (std::vector<std::string>{"Density", b.str(), b.str() + ": exponential model"}));
+  m_pDlg->m_listItems.SetSel(0, FALSE);
+  m_pDlg->m_listItems.SetSel(1, TRUE);
+  EXPECT_EQ(legendTexts(), (std::vector<std::string>{a.str(), a.str() + ": exponential model",
+                                                     b.str(), b.str() + ": exponential model"}));
+
+  // The swatch of A and the stroke of its curve, in its colour.
+  CRecordingDC recording;
+  m_pDlg->DrawLegend(&recording, 500, 40);
+  int fills = 0, strokes = 0;
+  for (const DrawCall& call : recording.GetCalls()) {
+    fills += call.op == "FillRect";
+    strokes += call.op == "LineTo";
+  }
+  EXPECT_EQ(fills, 2);
+  EXPECT_EQ(strokes, 2);
+
+  // The picture holds the legend right of the drawing, inside its white edges.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("legend.png");
+  ASSERT_TRUE(m_pDlg->SavePicture(CString(path.toStdString())));
+  const QImage picture(path, "PNG");
+  const int s = CDrawDlg::kPictureScale;
+  const CRect redraw = ClientRect(IDC_REDRAW_AREA);
+  EXPECT_GT(picture.width(), s * (redraw.Width() + CDrawDlg::kLegendGap + 40));
+  for (int y = 0; y < picture.height(); ++y) {
+    ASSERT_EQ(picture.pixel(picture.width() - 1, y), qRgb(255, 255, 255)) << y;
+  }
+  EXPECT_GT(CountColour(picture, qRgb(243, 111, 6)), 0);
+}
+
 TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
   ASSERT_EQ(Open(ModelRows()), 1);
   // While no model is chosen there is nothing to show.
