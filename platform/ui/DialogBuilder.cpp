@@ -188,13 +188,20 @@ void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
       (ownerWidget ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (tmpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (tmpl.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
   auto* window = new DialogWidget(&dialog, ownerWidget, flags);
   window->setWindowTitle(ToQString(tmpl.caption.c_str()));
   QFont font = DialogFont(tmpl);
   window->setFont(font);
   CSize base = DialogBaseUnits(font);
   CRect client = MapDialogRect(0, 0, tmpl.cx, tmpl.cy, base);
-  window->setFixedSize(client.Width(), client.Height());
+  if (tmpl.style & WS_THICKFRAME) {
+    // The user may make it larger, never smaller than the template.
+    window->setMinimumSize(client.Width(), client.Height());
+    window->resize(client.Width(), client.Height());
+  } else {
+    window->setFixedSize(client.Width(), client.Height());
+  }
 
   auto parts = std::make_unique<WindowParts>();
   parts->controls.reserve(tmpl.controls.size());
