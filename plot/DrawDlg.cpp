@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,11 @@ void CreateLabelFont(CFont& font, int height, int escapement) {
 
 // The hatch of the density bars.
 constexpr COLORREF kBarColour = RGB(0, 10, 0);
+
+// The controls that follow the window's size (OnSize).
+constexpr int kFollowingControls[] = {IDC_PLOT_AREA,    IDC_REDRAW_AREA, IDC_TOP_TITLE,
+                                      IDC_BOTTOM_TITLE, IDC_LIST_ITEMS,  IDC_LEFT_TITLE,
+                                      IDC_VALUE_SCALE};
 
 // The title that runs down the left title strip.
 constexpr char kSideTitle[] = "Properties";
@@ -88,6 +94,7 @@ bool EndsWithPdf(const CString& path) {
 BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_CLOSE()
+ON_WM_SIZE()
 ON_LBN_SELCHANGE(IDC_LIST_ITEMS, &CDrawDlg::OnSelChangeItems)
 ON_WM_CTLCOLOR()
 ON_WM_CONTEXTMENU()
@@ -147,7 +154,41 @@ int CDrawDlg::LoadResult(CString strPath) {
   m_dYMax = data.dYMax;
   UpdateData(FALSE);
   MakeRoomForTexts();
+  GetClientRect(&m_openedClient);
+  for (int id : kFollowingControls) m_openedRects[id] = ClientRectOf(id);
   return 1;
+}
+
+void CDrawDlg::OnSize(UINT /*nType*/, int cx, int cy) {
+  if (m_openedRects.empty()) return;
+  // Never smaller than as opened (the window may be, its drawing is not).
+  const int dx = std::max(0, cx - m_openedClient.Width());
+  const int dy = std::max(0, cy - m_openedClient.Height());
+  for (const auto& [id, opened] : m_openedRects) {
+    CRect r = opened;
+    switch (id) {
+      case IDC_PLOT_AREA:
+      case IDC_REDRAW_AREA:
+        r.right += dx;
+        r.bottom += dy;
+        break;
+      case IDC_TOP_TITLE:
+        r.right += dx;
+        break;
+      case IDC_BOTTOM_TITLE:
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
+        break;
+      default:  // the series list, the side title and the value scale
+        r.bottom += dy;
+        break;
+    }
+    GetDlgItem(id)->MoveWindow(&r);
+  }
+  CRect client;
+  GetClientRect(&client);
+  InvalidateRect(&client, TRUE);
 }
 
 CRect CDrawDlg::ClientRectOf(int nID) const {
@@ -209,6 +250,22 @@ void CDrawDlg::SetMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
   pDC->SetViewportOrg(r.left, r.bottom);
   pDC->SetWindowExt(nWidth, -nHeight);
   pDC->SetWindowOrg(0, 0);
+}
+
+void CDrawDlg::SetTextMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
+  const auto opened = m_openedRects.find(nID);
+  if (opened != m_openedRects.end()) {
+    const CRect now = ClientRectOf(nID);
+    const CRect& was = opened->second;
+    if (now.Width() != was.Width() && was.Width() > 0) {
+      nWidth = static_cast<int>(std::lround(static_cast<double>(nWidth) * now.Width() / was.Width()));
+    }
+    if (now.Height() != was.Height() && was.Height() > 0) {
+      nHeight =
+          static_cast<int>(std::lround(static_cast<double>(nHeight) * now.Height() / was.Height()));
+    }
+  }
+  SetMapping(nID, pDC, std::max(1, nWidth), std::max(1, nHeight));
 }
 
 void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
@@ -298,10 +355,17 @@ void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
   CreateLabelFont(distanceFont, 2, 350);
   CFont* pOldFont = pDC->SelectObject(&valueFont);
 
+  // Each region's own logical box: 100 x 50 as the window opened, larger
+  // once it has grown (SetTextMapping).
+  int W = 0, H = 0;
+  const auto mapText = [&](int nID) {
+    SetTextMapping(nID, pDC, 100, 50);
+    W = pDC->GetWindowExt().cx;
+    H = -pDC->GetWindowExt().cy;
+  };
+
   pDC->SelectObject(&distanceFont);
-  SetMapping(IDC_PLOT_AREA, pDC, 100, 50);
-  const int W = pDC->GetWindowExt().cx;
-  const int H = -pDC->GetWindowExt().cy;
+  mapText(IDC_PLOT_AREA);
   const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
   const double largest = m_data.GetMax(0);
   for (int r = 1; r <= nXDiv; ++r) {
@@ -310,20 +374,20 @@ void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
   }
 
   pDC->SelectObject(&valueFont);
-  SetMapping(IDC_VALUE_SCALE, pDC, 100, 50);
+  mapText(IDC_VALUE_SCALE);
   for (int r = 1; r <= nYDiv; ++r) {
     pDC->TextOut(0, ToLogical(static_cast<double>(H) * r / nYDiv),
                  ValueLabel(scale.ValueTick(r, nYDiv)));
   }
 
   pDC->SelectObject(&titleFont);
-  SetMapping(IDC_BOTTOM_TITLE, pDC, 100, 50);
+  mapText(IDC_BOTTOM_TITLE);
   pDC->TextOut(ToLogical(W * 0.45), ToLogical(H * 0.7), "DISTANCE (m)");
-  SetMapping(IDC_TOP_TITLE, pDC, 100, 50);
+  mapText(IDC_TOP_TITLE);
   pDC->TextOut(ToLogical(W * 0.45), H, "DALK PLOT");
 
   pDC->SelectObject(&sideTitleFont);
-  SetMapping(IDC_LEFT_TITLE, pDC, 100, 50);
+  mapText(IDC_LEFT_TITLE);
   pDC->TextOut(ToLogical(W * 0.4), ToLogical(H * 0.45), kSideTitle);
 
   pDC->SelectObject(pOldFont);

@@ -184,8 +184,11 @@ QPoint CentredPosition(QWidget* window, QWidget* ownerWidget, bool onScreen) {
 
 void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
   QWidget* ownerWidget = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+  // An owned dialog is a dialog to the desktop, but one that may be
+  // maximised is an ordinary window (desktops do not maximise dialogs).
+  const bool dialogType = ownerWidget != nullptr && !(tmpl.style & WS_MAXIMIZEBOX);
   Qt::WindowFlags flags =
-      (ownerWidget ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      (dialogType ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (tmpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
   if (tmpl.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
