@@ -49,7 +49,8 @@ NonDegreesCell FindNonDegrees(const CDataFile& data) {
 }
 
 CString NonDegreesMessage(const CDataFile& data, const NonDegreesCell& cell, const char* remedy) {
-  const char* range = cell.latitude ? "a latitude (\u221290 to 90)" : "a longitude (\u2212180 to 360)";
+  const char* range =
+      cell.latitude ? "a latitude (\u221290 to 90)" : "a longitude (\u2212180 to 360)";
   return CString("Column " + data.GetName(cell.column).str() + " holds " + Shortest(cell.value) +
                  " on line " + std::to_string(cell.line) + ", which is not " + range + ". " +
                  remedy);

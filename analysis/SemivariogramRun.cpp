@@ -98,8 +98,9 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   // cannot be put in place is told before the long computation.
   if (!HasTwoKeptPoints(data)) return {RunOutcome::Refused, kNoTwoPoints};
   if (const NonDegreesCell cell = FindNonDegrees(data); cell.Any()) {
-    return {RunOutcome::Refused, NonDegreesMessage(data, cell, kChooseXyInDataSettings), {},
-            SemivariogramStatus::Ok, {}, cell};
+    RunResult refused{RunOutcome::Refused, NonDegreesMessage(data, cell, kChooseXyInDataSettings)};
+    refused.nonDegrees = cell;
+    return refused;
   }
   LagRule rule;
   SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);

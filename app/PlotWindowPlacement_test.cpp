@@ -30,8 +30,8 @@ TEST(PlotWindowPlacementTest, BesideTheMainWindowThenCascadedOnTheScreen) {
        "508,620 660x420"},
       {"a step on from the last", CRect(100, 50, 500, 350), CRect(508, 50, 1168, 470),
        "536,78 660x420"},
-      {"beside the main window again once a step would leave the screen",
-       CRect(100, 50, 500, 350), CRect(1250, 600, 1910, 1020), "508,50 660x420"},
+      {"beside the main window again once a step would leave the screen", CRect(100, 50, 500, 350),
+       CRect(1250, 600, 1910, 1020), "508,50 660x420"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Text(PlacePlotWindow(c.main, plot, c.last, screen)), c.placed) << c.what;

@@ -39,8 +39,9 @@ CString LoadErrorReason(const LoadError& error) {
       text = FieldCountReason(error.fields);
       // Spreadsheets in many countries export with ';', which is no separator.
       if (error.semicolons) {
-        text += " Fields are separated by blanks, tabs or commas; this line seems to use "
-                "semicolons.";
+        text +=
+            " Fields are separated by blanks, tabs or commas; this line seems to use "
+            "semicolons.";
       }
       break;
     case LoadErrorCode::kNumberTooLarge:

@@ -258,7 +258,8 @@ void CDrawDlg::SetTextMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
     const CRect now = ClientRectOf(nID);
     const CRect& was = opened->second;
     if (now.Width() != was.Width() && was.Width() > 0) {
-      nWidth = static_cast<int>(std::lround(static_cast<double>(nWidth) * now.Width() / was.Width()));
+      nWidth =
+          static_cast<int>(std::lround(static_cast<double>(nWidth) * now.Width() / was.Width()));
     }
     if (now.Height() != was.Height() && was.Height() > 0) {
       nHeight =
@@ -426,8 +427,7 @@ void CDrawDlg::DrawLegend(CDC* pDC, int nLeft, int nTop) {
     pDC->MoveTo(nLeft, top + 1 + swatch / 2);
     pDC->LineTo(nLeft + swatch, top + 1 + swatch / 2);
     pDC->SelectObject(pOldPen);
-    pDC->TextOut(textLeft, top,
-                 name + ": " + ModelName(m_fits[fit].fit.model.kind) + " model");
+    pDC->TextOut(textLeft, top, name + ": " + ModelName(m_fits[fit].fit.model.kind) + " model");
     top += kLegendLineHeight;
   }
   pDC->SelectObject(pOldFont);

@@ -289,8 +289,8 @@ TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
     return sizes;
   };
   const auto sizesAsOpened = textSizes();
-  const int ids[] = {IDC_PLOT_AREA, IDC_LIST_ITEMS, IDC_BOTTOM_TITLE, IDC_TOP_TITLE,
-                     IDC_VALUE_SCALE, IDC_LEFT_TITLE};
+  const int ids[] = {IDC_PLOT_AREA, IDC_LIST_ITEMS,  IDC_BOTTOM_TITLE,
+                     IDC_TOP_TITLE, IDC_VALUE_SCALE, IDC_LEFT_TITLE};
   std::map<int, CRect> before;
   for (int id : ids) before[id] = ClientRect(id);
   QTemporaryDir dir;
