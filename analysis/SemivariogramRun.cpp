@@ -96,14 +96,17 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
                            const RunControl& control) {
   // Every refusal comes before the result file is touched, and a result that
   // cannot be put in place is told before the long computation.
+  // The points come after the choice of properties and before the lag
+  // parameters: no parameter can mend them.
+  LagRule rule;
+  SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
+  if (status == SemivariogramStatus::NoProperty) return Refusal(status);
   if (!HasTwoKeptPoints(data)) return {RunOutcome::Refused, kNoTwoPoints};
   if (const NonDegreesCell cell = FindNonDegrees(data); cell.Any()) {
     RunResult refused{RunOutcome::Refused, NonDegreesMessage(data, cell, kChooseXyInDataSettings)};
     refused.nonDegrees = cell;
     return refused;
   }
-  LagRule rule;
-  SemivariogramStatus status = CheckSemivariogram(data, lags, &rule);
   if (status == SemivariogramStatus::ValuesTooLarge) {
     return {
         RunOutcome::Refused, PropertyOverflowMessage(data, FindPropertyOverflow(data)), {}, status};
