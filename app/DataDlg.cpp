@@ -86,11 +86,9 @@ void CDataDlg::UpdateDegreesNote() {
   CWnd* pNote = GetDlgItem(IDC_NOT_DEGREES);
   if (cell.Any()) {
     CString note;
-    note.Format(
-        "These columns are not degrees: %s holds %g on line %lld. For x,y in metres, "
-        "choose x,y.",
-        m_pDataFile->GetName(cell.column).GetString(), cell.value,
-        static_cast<long long>(cell.line));
+    note.Format("Column %s holds %g on line %lld: not degrees. For metres, choose x,y.",
+                m_pDataFile->GetName(cell.column).GetString(), cell.value,
+                static_cast<long long>(cell.line));
     pNote->SetWindowText(note);
   }
   if (cell.Any() == m_bDegreesNoteShown) return;

@@ -239,8 +239,11 @@ TEST_F(DataDlgTest, ColumnsThatCannotBeDegreesGetANoteUnderTheCoordinateType) {
     ASSERT_TRUE(IsChecked(dlg, IDC_RADIO_LONLAT));
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(ControlText(dlg, IDC_NOT_DEGREES),
-              "These columns are not degrees: X holds 1481.4 on line 3. For x,y in metres, "
-              "choose x,y.");
+              "Column X holds 1481.4 on line 3: not degrees. For metres, choose x,y.");
+    // The note's lines all show.
+    auto* label = qobject_cast<QLabel*>(note);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
     EXPECT_GE(ok->y(), note->geometry().bottom());
     EXPECT_GE(ControlWidget(dlg, IDC_X_COL_LABEL)->y(), note->geometry().bottom());
     EXPECT_TRUE(window->rect().contains(ok->geometry()));
@@ -262,8 +265,7 @@ TEST_F(DataDlgTest, ColumnsThatCannotBeDegreesGetANoteUnderTheCoordinateType) {
     ChooseComboEntry(dlg, IDC_X_COL, 2);
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(ControlText(dlg, IDC_NOT_DEGREES),
-              "These columns are not degrees: Y holds 1975.2 on line 3. For x,y in metres, "
-              "choose x,y.");
+              "Column Y holds 1975.2 on line 3: not degrees. For metres, choose x,y.");
     ChooseComboEntry(dlg, IDC_Y_COL, 3);
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(window->height(), tall - shift);
