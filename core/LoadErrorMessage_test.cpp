@@ -47,7 +47,7 @@ TEST(LoadErrorMessageTest, NamesTheReasonOnTheSecondLine) {
       {"a semicolon export", "X;Y;Zn\n1;2;3\n",
        "The first line has 1 field, where 3 to 29 are needed. Fields are separated by blanks, "
        "tabs or commas; this line seems to use semicolons."},
-      {"a semicolon export of numbers with decimal commas", "1,5;2,5;3\n",
+      {"semicolons and a comma", "Lon;Lat,Zn\n1;2,3\n",
        "The first line has 2 fields, where 3 to 29 are needed. Fields are separated by blanks, "
        "tabs or commas; this line seems to use semicolons."},
       {"a semicolon on the second line only", "X Y\n1;2;3\n",
