@@ -273,7 +273,9 @@ TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
   ASSERT_EQ(Open(ElevenRows()), 1);
   QWidget* window = m_pDlg->GetWidget();
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(window->minimumSize(), window->size());
+  // Never smaller than the template; larger as the user likes.
+  EXPECT_LE(window->minimumWidth(), window->width());
+  EXPECT_EQ(window->minimumHeight(), window->height());
   EXPECT_GT(window->maximumWidth(), window->width());
   m_pDlg->ShowWindow(SW_SHOWNORMAL);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -922,14 +924,14 @@ TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
   EXPECT_EQ(legendTexts(), std::vector<std::string>{"Density"});
   m_pDlg->m_listItems.SetSel(2, TRUE);
   m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
-  EXPECT_EQ(legendTexts(),
-            (std::vector<std::string>{"Density", b.str(), b.str() + ": exponential model"}));
+  // B's semivariances are all 0: no fit, so no model line.
+  EXPECT_EQ(legendTexts(), (std::vector<std::string>{"Density", b.str()}));
   m_pDlg->m_listItems.SetSel(0, FALSE);
   m_pDlg->m_listItems.SetSel(1, TRUE);
-  EXPECT_EQ(legendTexts(), (std::vector<std::string>{a.str(), a.str() + ": exponential model",
-                                                     b.str(), b.str() + ": exponential model"}));
+  EXPECT_EQ(legendTexts(),
+            (std::vector<std::string>{a.str(), a.str() + ": exponential model", b.str()}));
 
-  // The swatch of A and the stroke of its curve, in its colour.
+  // The swatches of A and B and the stroke of A's curve.
   CRecordingDC recording;
   m_pDlg->DrawLegend(&recording, 500, 40);
   int fills = 0, strokes = 0;
@@ -938,7 +940,7 @@ TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
     strokes += call.op == "LineTo";
   }
   EXPECT_EQ(fills, 2);
-  EXPECT_EQ(strokes, 2);
+  EXPECT_EQ(strokes, 1);
 
   // The picture holds the legend right of the drawing, inside its white edges.
   QTemporaryDir dir;
