@@ -23,7 +23,7 @@ TEST(PlotWindowPlacementTest, BesideTheMainWindowThenCascadedOnTheScreen) {
       {"right of the main window", CRect(100, 50, 500, 350), std::nullopt, "508,50 660x420"},
       {"left when the right has no room", CRect(1400, 50, 1800, 350), std::nullopt,
        "732,50 660x420"},
-      {"on the screen when neither side has room", CRect(700, 50, 1300, 350), std::nullopt,
+      {"on the screen when neither side has room", CRect(600, 50, 1400, 350), std::nullopt,
        "1260,50 660x420"},
       {"not above the screen's top", CRect(100, -30, 500, 270), std::nullopt, "508,0 660x420"},
       {"not below the screen's bottom", CRect(100, 900, 500, 1200), std::nullopt,
