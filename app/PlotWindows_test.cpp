@@ -171,8 +171,12 @@ TEST_F(PlotWindowsTest, PlotWindowsCascadeOnTheScreenBesideTheMainWindow) {
       newest->GetWindowRect(&r);
       // On the screen: whole where it fits, else from its top left corner.
       EXPECT_TRUE(r.left >= area.left && r.top >= area.top) << "window " << i;
-      if (r.Width() <= area.Width()) EXPECT_LE(r.right, area.right) << "window " << i;
-      if (r.Height() <= area.Height()) EXPECT_LE(r.bottom, area.bottom) << "window " << i;
+      if (r.Width() <= area.Width()) {
+        EXPECT_LE(r.right, area.right) << "window " << i;
+      }
+      if (r.Height() <= area.Height()) {
+        EXPECT_LE(r.bottom, area.bottom) << "window " << i;
+      }
       if (i == 0 && main.right + kPlotWindowGap + r.Width() <= area.right) {
         EXPECT_EQ(r.left, main.right + kPlotWindowGap);
         EXPECT_EQ(r.top, main.top);
