@@ -9,7 +9,7 @@ CString NoPairMessage(const Semivariogram& result, const LagParameters& lags) {
   const double maxDistance = lags.maxDistance;
   CString reason;
   if (lags.bandWidth == 0) {
-    reason = "the band width is 0, so a pair counts only at exactly a lag distance.";
+    reason = "the band width is 0, so no class can take a pair.";
   } else if (lags.bandWidth >= lags.interval) {
     // The bands then cover every distance below the maximum.
     reason.Format("every pair is at least the maximum distance (%g m) apart.", maxDistance);

@@ -8,7 +8,8 @@
 #include "platform/base/CString.h"
 
 // "No pair of points fell into a lag class: " and the reason the lag
-// parameters give (a band width of 0; every pair at least the maximum
-// distance apart; or, with a band narrower than the interval, also pairs
-// between the bands). Empty when a class holds a pair.
+// parameters give (a band width of 0, with which no class takes a pair;
+// every pair at least the maximum distance apart; or, with a band narrower
+// than the interval, also pairs between the bands). Empty when a class holds
+// a pair.
 CString NoPairMessage(const Semivariogram& result, const LagParameters& lags);

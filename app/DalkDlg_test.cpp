@@ -675,8 +675,8 @@ TEST_F(DalkDlgTest, GoSaysWhenNoPairFellIntoALagClass) {
     ASSERT_EQ(m_responder.boxes.size(), 1u);
     EXPECT_EQ(m_responder.boxes[0].text,
               "Output:" + m_folder.PathOf("wells.svg") +
-                  "\n\nNo pair of points fell into a lag class: the band width is 0, so a pair "
-                  "counts only at exactly a lag distance.");
+                  "\n\nNo pair of points fell into a lag class: the band width is 0, so no "
+                  "class can take a pair.");
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
   });
 }

@@ -183,9 +183,9 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
     std::vector<std::string> arguments;
     const char* err;
   } cases[] = {
-      {{"--interval", "7", "--bandwidth", "0"},
-       "No pair of points fell into a lag class: the band width is 0, so a pair counts only at "
-       "exactly a lag distance.\n"},
+      {{"--interval", "10", "--bandwidth", "0"},
+       "No pair of points fell into a lag class: the band width is 0, so no class can take a "
+       "pair.\n"},
       {{"--max", "5"},
        "No pair of points fell into a lag class: every pair is at least the maximum distance "
        "(6 m) apart.\n"},
@@ -193,8 +193,8 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
        "No pair of points fell into a lag class: every pair is at least the maximum distance "
        "(12 m) apart or lies between the bands of the lag classes (band width 1 m, interval "
        "4 m).\n"},
-      // A band width of 0 still counts a pair at exactly a lag.
-      {{"--interval", "10", "--bandwidth", "0"}, ""},
+      // A narrow band that takes the pairs 10, 20 and 30 m apart.
+      {{"--interval", "10", "--bandwidth", "1"}, ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
