@@ -137,5 +137,6 @@ RunPoints ReadRunPoints(const CDataFile& data) {
   }
   points.leftOut = FindLeftOutCells(data, points);
   points.overflow = FindOverflow(points);
+  points.nonDegrees = FindNonDegrees(data);
   return points;
 }

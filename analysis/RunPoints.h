@@ -2,13 +2,15 @@
 // coordinate cells hold numbers (the kept points), their planar coordinates,
 // the values of the chosen properties, and what the run needs to know of
 // them before the pair work: their sample variances, the cells left out for
-// holding no number and whether a property's values are too large to square.
+// holding no number, whether a property's values are too large to square,
+// and whether coordinates taken for degrees can be degrees.
 // Everything after this step reads these vectors, never the table.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "analysis/CoordinateRange.h"
 #include "analysis/LeftOutCells.h"
 #include "analysis/PropertyOverflow.h"
 #include "core/DataFile.h"
@@ -41,6 +43,9 @@ struct RunPoints {
   // The first chosen property whose numbers among the kept points are too
   // large to square and sum; column -1 when none is.
   PropertyOverflow overflow;
+  // On longitude/latitude, the first coordinate of a kept point that cannot
+  // be degrees; none on planar coordinates.
+  NonDegreesCell nonDegrees;
 
   int32_t count() const { return static_cast<int32_t>(rows.size()); }
   int32_t properties() const { return static_cast<int32_t>(columns.size()); }

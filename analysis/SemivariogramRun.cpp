@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/LeftOutMessage.h"
+#include "analysis/NoPairMessage.h"
 #include "analysis/PropertyOverflow.h"
 #include "analysis/RunPoints.h"
 #include "analysis/result/ResultFile.h"
@@ -24,6 +25,12 @@ const char kTooManyClasses[] =
     "Too many lag classes: the maximum distance divided by the interval gives more than "
     "2147483646 classes. Enter a larger interval or a smaller maximum distance.";
 const char kCancelled[] = "The run was cancelled.";
+}  // namespace
+
+const char kNoTwoPoints[] =
+    "The point file has no two points with both coordinates, so no pair can be formed.";
+
+namespace {
 const char kOutOfMemory[] =
     "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
     "maximum distance.";
@@ -96,10 +103,10 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
                            const CString& resultPath, ResultFileSystem& files,
                            const RunControl& control, std::string* resultText) {
   // Every refusal comes before the result file is touched, and a result that
-  // cannot be put in place is told before the long computation.
-  LagRule rule;
-  SemivariogramStatus status = CheckLagRule(data, lags, &rule);
-  if (status != SemivariogramStatus::Ok) return Refusal(status);
+  // cannot be put in place is told before the long computation. The points
+  // are told of after the choice of properties and before the lag
+  // parameters: no parameter can mend them.
+  if (ChosenColumns(data).empty()) return Refusal(SemivariogramStatus::NoProperty);
   // The one pass over the point table; everything after reads `points`.
   RunPoints points;
   try {
@@ -107,6 +114,16 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   } catch (const std::bad_alloc&) {
     return Refusal(SemivariogramStatus::OutOfMemory);
   }
+  if (points.count() < 2) return {RunOutcome::Refused, kNoTwoPoints};
+  if (points.nonDegrees.Any()) {
+    RunResult refused{RunOutcome::Refused,
+                      NonDegreesMessage(data, points.nonDegrees, kChooseXyInDataSettings)};
+    refused.nonDegrees = points.nonDegrees;
+    return refused;
+  }
+  LagRule rule;
+  SemivariogramStatus status = CheckLagRule(data, lags, &rule);
+  if (status != SemivariogramStatus::Ok) return Refusal(status);
   status = CheckValues(points);
   if (status != SemivariogramStatus::Ok) {
     return {RunOutcome::Refused, PropertyOverflowMessage(data, points.overflow), {}, status};
@@ -130,5 +147,6 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
   if (!temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
   if (resultText != nullptr) *resultText = ResultFileText(result);
-  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut())};
+  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
+          SemivariogramStatus::Ok, NoPairMessage(result, lags)};
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "analysis/CoordinateRange.h"
 #include "analysis/LagParameters.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "analysis/RunControl.h"
@@ -16,7 +17,7 @@ enum class RunOutcome {
   Written,      // the complete result file is in place
   NoProperty,   // no column is chosen; no file was touched
   CannotWrite,  // the result could not be written; a previous result file is intact
-  Refused,      // the lag parameters or the values admit no run (interval 0, too many classes)
+  Refused,      // the points, lag parameters or values admit no run (interval 0, too many classes)
   Cancelled,    // stopped through the RunControl; no file was touched
 };
 
@@ -29,11 +30,26 @@ struct RunResult {
   // Why a refused or cancelled run did not go; Ok otherwise. For callers
   // that word a refusal their own way.
   SemivariogramStatus status = SemivariogramStatus::Ok;
+  // When a written result counts no pair in any class, the sentence that
+  // says why (NoPairMessage); otherwise empty.
+  CString noPair = {};
+  // The coordinate that refused a run on longitude/latitude, if that was the
+  // reason (NonDegreesMessage words it).
+  NonDegreesCell nonDegrees = {};
 
-  // The exact text to show: the message, then after a blank line the
-  // sentences about the cells left out, if any.
-  CString Text() const { return leftOut.IsEmpty() ? message : message + "\n\n" + leftOut; }
+  // The exact text to show: the message, then after a blank line each of
+  // the sentences about no pair and the cells left out that there are.
+  CString Text() const {
+    CString text = message;
+    if (!noPair.IsEmpty()) text += "\n\n" + noPair;
+    if (!leftOut.IsEmpty()) text += "\n\n" + leftOut;
+    return text;
+  }
 };
+
+// The refusal of a file with fewer than two points that have both
+// coordinates.
+extern const char kNoTwoPoints[];
 
 // Runs the analysis over the planar coordinates and the chosen columns, with
 // the interval, band width and maximum distance of `lags`, and writes the

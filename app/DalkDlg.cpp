@@ -7,6 +7,7 @@
 #include "app/DalkDlgTemplate.h"
 #include "app/DataDlg.h"
 #include "app/FileView.h"
+#include "app/PlotWindowPlacement.h"
 #include "app/Resource.h"
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Trace.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WorkArea.h"
 #include "plot/DrawDlg.h"
 
 CDalkDlg::CDalkDlg(CWnd* pParent)
@@ -175,10 +177,11 @@ void CDalkDlg::SetDefaultLagParameters() {
 }
 
 // The leave rules. A failed read has told the user and stopped at the
-// refused field; the rule then goes on with the members as they stand, and
-// writing them back replaces the refused text.
+// refused field, which keeps the focus and its text; the rule stops there
+// too, so a refused value never reaches another field and the user is never
+// asked about a value the rule derived from it.
 void CDalkDlg::ApplyLeaveRule(bool (*rule)(LagParameters&)) {
-  UpdateData(TRUE);
+  if (!UpdateData(TRUE)) return;
   LagParameters p = GetLagParameters();
   if (!rule(p)) return;  // nothing changed: the fields stay as typed
   SetLagParameters(p);
@@ -202,7 +205,7 @@ void CDalkDlg::OnKillFocusInputFile() { UpdateData(TRUE); }
 
 void CDalkDlg::OnBrowse() {
   CFileDialog dlgFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                      "DataFile(*.txt)|*.txt||", this);
+                      "DataFile(*.txt)|*.txt|All files (*)|*||", this);
   if (dlgFile.DoModal() != IDOK) return;
   OpenPointFile(dlgFile.GetPathName());
 }
@@ -297,5 +300,11 @@ void CDalkDlg::OnPlot() {
     pDlg->DestroyWindow();
     return;
   }
+  CRect mainRect, plotRect;
+  GetWindowRect(&mainRect);
+  pDlg->GetWindowRect(&plotRect);
+  const CRect placed = PlacePlotWindow(mainRect, plotRect, m_lastPlotWindow, GetWorkArea(this));
+  pDlg->MoveWindow(&placed);
+  m_lastPlotWindow = placed;
   pDlg->ShowWindow(SW_SHOWNORMAL);
 }

@@ -7,6 +7,8 @@
 // window during a run cancels the run first.
 #pragma once
 
+#include <optional>
+
 #include "analysis/LagParameters.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
@@ -80,7 +82,8 @@ class CDalkDlg : public CDialog {
   LagParameters GetLagParameters() const;
   void SetLagParameters(const LagParameters& p);
   // Reads all fields, applies `rule` to the parameters and writes them all
-  // back, unless the rule returns false (it then changed nothing).
+  // back, unless the read was refused (the refused field keeps the focus and
+  // its text) or the rule returns false (it then changed nothing).
   void ApplyLeaveRule(bool (*rule)(LagParameters&));
   // Disables Go!, the file viewer, the plot and the data settings buttons:
   // the state before the first successful load.
@@ -94,4 +97,6 @@ class CDalkDlg : public CDialog {
   // the run has stopped.
   CProgressDlg* m_pRun = nullptr;
   bool m_bCloseAfterRun = false;
+  // Where the last plot window was placed; the next one cascades from it.
+  std::optional<CRect> m_lastPlotWindow;
 };

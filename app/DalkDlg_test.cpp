@@ -30,6 +30,7 @@
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/DesktopCloseRequest.h"
 #include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
@@ -51,6 +52,14 @@ std::vector<std::string> ParameterTexts(const CDalkDlg& dlg) {
   std::vector<std::string> texts;
   for (int id : kParameterFields) texts.push_back(ControlText(dlg, id));
   return texts;
+}
+
+// The place of a parameter field in ParameterTexts.
+size_t FieldIndex(int id) {
+  for (size_t i = 0; i < std::size(kParameterFields); ++i) {
+    if (kParameterFields[i] == id) return i;
+  }
+  return 0;
 }
 
 std::vector<bool> ActionsEnabled(const CDalkDlg& dlg) {
@@ -270,7 +279,7 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
     EXPECT_EQ(request.defaultExt, "");
     EXPECT_EQ(request.fileName, "");
     EXPECT_EQ(request.flags, 6u);
-    EXPECT_EQ(request.filter, "DataFile(*.txt)|*.txt||");
+    EXPECT_EQ(request.filter, "DataFile(*.txt)|*.txt|All files (*)|*||");
 
     Browse(dlg, second);
     EXPECT_EQ(fieldDuringSettings, first.str());
@@ -384,12 +393,11 @@ TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
 }
 
 TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
-  // The steps rule writes the members back.
   const RefusedEntry cases[] = {
       {IDC_BAND_WIDTH, "", "Please enter a number.", ""},
       {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
        "20000000000000"},
-      {IDC_STEPS, "", "Please enter an integer.", "10"},
+      {IDC_STEPS, "", "Please enter an integer.", ""},
   };
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
@@ -416,15 +424,19 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
 
 // The real warning box, closed with a key press, takes the focus while it
 // shows; however the field was left, the focus then goes back to the refused
-// field with its whole text selected, and a click on Go! that left it runs
-// nothing.
+// field with its whole text selected, the rule of the field stops there (no
+// other field changes, no second warning), and a click on Go! that left it
+// runs nothing. Corrected, the field applies its rule with one leave.
 TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
   enum class Leave { kTab, kEnter, kClickField, kClickGo };
-  // The interval rule writes the members back.
   const RefusedEntry cases[] = {
-      {IDC_SEMI_INTERVAL, "", "Please enter a number.", "124"},
+      {IDC_SEMI_INTERVAL, "", "Please enter a number.", ""},
+      {IDC_SEMI_INTERVAL, "99999999999999999999", "Please enter a number between 0 and 1e+19.",
+       "99999999999999999999"},
       {IDC_BAND_WIDTH, "20000000000000", "Please enter a number between 0 and 1e+13.",
        "20000000000000"},
+      {IDC_MAX_DISTANCE, "200000000000000", "Please enter a number between 0 and 1e+14.",
+       "200000000000000"},
   };
   const struct {
     Leave leave;
@@ -476,10 +488,22 @@ TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
         auto* edit = qobject_cast<QLineEdit*>(ControlWidget(dlg, c.field));
         EXPECT_EQ(edit->text().toStdString(), c.textAfter) << name;
         EXPECT_EQ(edit->selectedText().toStdString(), c.textAfter) << name;
+        std::vector<std::string> expected{"124", "124", "1240", "10"};
+        expected[FieldIndex(c.field)] = c.textAfter;
+        EXPECT_EQ(ParameterTexts(dlg), expected) << name;
         EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str()))) << name;
-        // Corrected, the field lets the focus go again.
-        Enter(dlg, c.field, "124");
+        // Corrected, the field lets the focus go again and its rule applies.
+        {
+          RealMessageBoxes boxes(Qt::Key_Return);
+          Enter(dlg, c.field, "50");
+          EXPECT_TRUE(boxes.texts.empty()) << name;
+        }
         EXPECT_NE(FocusId(), c.field) << name;
+        expected = {"124", "124", "1240", "10"};
+        if (c.field == IDC_SEMI_INTERVAL) expected = {"50", "50", "500", "10"};
+        if (c.field == IDC_BAND_WIDTH) expected = {"124", "50", "1240", "10"};
+        if (c.field == IDC_MAX_DISTANCE) expected = {"124", "124", "124", "1"};
+        EXPECT_EQ(ParameterTexts(dlg), expected) << name;
       }
     }
     EXPECT_TRUE(m_responder.boxes.empty());
@@ -575,17 +599,86 @@ TEST_F(DalkDlgTest, GoWithoutChosenPropertyLeavesTheEarlierResult) {
 }
 
 TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
-  // The result path of a/b.txt/points.txt lies in a folder a/b.svg that
-  // does not exist.
-  QDir().mkpath(QString::fromStdString(m_folder.PathOf("b.txt").str()));
-  const CString input = m_folder.Write("b.txt/points.txt", kWorkedExample);
+  // The result path is taken by a folder.
+  QDir().mkpath(QString::fromStdString(m_folder.PathOf("points.svg").str()));
+  const CString input = m_folder.Write("points.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
-    EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("b.svg/points.svg"));
     Click(dlg, IDC_GO);
     ASSERT_EQ(m_responder.boxes.size(), 1u);
     EXPECT_EQ(m_responder.boxes[0].text, "Can Not Generate Output File");
     EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
+  });
+}
+
+// A ".txt" in a folder's name stays: the result goes beside the point file.
+TEST_F(DalkDlgTest, GoWritesBesideAPointFileInAFolderNamedTxt) {
+  QDir().mkpath(QString::fromStdString(m_folder.PathOf("old.txt.files").str()));
+  const CString input = m_folder.Write("old.txt.files/pts.txt", kWorkedExample);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text, "Output:" + m_folder.PathOf("old.txt.files/pts.svg"));
+    EXPECT_EQ(ReadFile(m_folder.PathOf("old.txt.files/pts.svg")), kWorkedExampleResult);
+  });
+}
+
+// Runs that could only give zeros, or metres taken for degrees, are refused
+// before any file is touched, whatever the fields hold.
+TEST_F(DalkDlgTest, GoRefusesTooFewPointsAndCoordinatesThatAreNoDegrees) {
+  const struct {
+    const char* what;
+    const char* content;
+    bool planar;
+    const char* message;
+  } cases[] = {
+      {"a header alone", "X Y P\n", true,
+       "The point file has no two points with both coordinates, so no pair can be formed."},
+      {"one point with both coordinates", "X Y P\n1 NA 3\n\n5 6 7\n", true,
+       "The point file has no two points with both coordinates, so no pair can be formed."},
+      {"metres as longitude/latitude", kHalfDiagonal1234_5, false,
+       "Column X holds 1481.4 on line 3, which is not a longitude (\u2212180 to 360). If the "
+       "coordinates are x,y in metres, choose them in the data settings."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CString input = m_folder.Write("points.txt", c.content);
+    m_responder.boxes.clear();
+    Run([&](CDalkDlg& dlg) {
+      onDataSettings = [&c](CDataDlg& data) {
+        Click(data, c.planar ? IDC_RADIO_XY : IDC_RADIO_LONLAT);
+        ClickListItem(data, IDC_PROPERTIES, 2);
+        Click(data, IDC_OK_BUTTON);
+      };
+      Browse(dlg, input);
+      Click(dlg, IDC_GO);
+      Enter(dlg, IDC_SEMI_INTERVAL, "10");
+      Click(dlg, IDC_GO);
+      ASSERT_EQ(m_responder.boxes.size(), 2u);
+      EXPECT_EQ(m_responder.boxes[0].text, c.message);
+      EXPECT_EQ(m_responder.boxes[1].text, c.message);
+      EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str())));
+    });
+  }
+}
+
+// A band width of 0 between the lags: the file is written as the rules
+// say, and the box says why every class is empty.
+TEST_F(DalkDlgTest, GoSaysWhenNoPairFellIntoALagClass) {
+  const CString input = m_folder.Write("wells.txt", kWorkedExample);
+  Run([&](CDalkDlg& dlg) {
+    LoadWorkedExample(dlg, input);
+    Enter(dlg, IDC_SEMI_INTERVAL, "7");
+    Enter(dlg, IDC_BAND_WIDTH, "0");
+    Click(dlg, IDC_GO);
+    ASSERT_EQ(m_responder.boxes.size(), 1u);
+    EXPECT_EQ(m_responder.boxes[0].text,
+              "Output:" + m_folder.PathOf("wells.svg") +
+                  "\n\nNo pair of points fell into a lag class: the band width is 0, so no "
+                  "class can take a pair.");
+    EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
   });
 }
 
@@ -728,11 +821,16 @@ TEST_F(DalkDlgRunTest, CancelAfterTheFirstStepKeepsThePreviousResult) {
 TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
   const CString input = WriteRandomPoints("survey.txt", 3000);
   bool sawProgress = false;
+  CDalkDlg* main = nullptr;
   onProgress = [&](CProgressDlg& progress) {
     sawProgress = progress.Running();
-    EXPECT_EQ(QApplication::activeModalWidget(), progress.GetWidget());
+    // The main window takes no click meanwhile: Exit does nothing.
+    Click(*main, IDC_EXIT);
+    EXPECT_TRUE(progress.Running());
+    EXPECT_NE(main->GetWidget(), nullptr);
   };
   Run([&](CDalkDlg& dlg) {
+    main = &dlg;
     Load(dlg, input);
     Click(dlg, IDC_GO);
     ASSERT_EQ(m_responder.boxes.size(), 1u);
@@ -749,22 +847,32 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
   EXPECT_TRUE(sawProgress);
 }
 
+// The close box of the main window, clicked while the progress dialog
+// shows: the desktop's close request reaches the window (a modal dialog
+// would have Qt drop it), the run stops, no box shows and the window closes.
 TEST_F(DalkDlgRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
   const CString input = WriteRandomPoints("survey.txt", 40000);
   m_folder.Write("survey.svg", "the previous result\n");
   CDalkDlg* main = nullptr;
   bool runStoppedBeforeTheWindowClosed = false;
+  bool cancelled = false;
   onProgress = [&](CProgressDlg& progress) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return BarPosition(progress) > 0; }));
-    main->GetWidget()->close();
+    SendDesktopCloseRequest(main->GetWidget());
+    cancelled = !IsEnabled(progress, IDCANCEL);
     // The run stops; the main window is still there until it has.
     runStoppedBeforeTheWindowClosed = main->GetWidget() != nullptr;
   };
+  std::vector<std::string> shown;
   const Outcome outcome = Run([&](CDalkDlg& dlg) {
     main = &dlg;
     Load(dlg, input);
+    RealMessageBoxes boxes(Qt::Key_Return);
     Click(dlg, IDC_GO);
+    shown = boxes.texts;
   });
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(outcome.leftOpen);
   EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_TRUE(runStoppedBeforeTheWindowClosed);

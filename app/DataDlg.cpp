@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/CoordinateRange.h"
 #include "app/DataDlgTemplate.h"
 #include "app/Resource.h"
 #include "platform/ui/DataExchange.h"
@@ -73,7 +74,45 @@ BOOL CDataDlg::OnInitDialog() {
   for (int c = 0; c < m_pDataFile->GetCols(); c++) {
     if (m_pDataFile->GetSelect(c) == CDataFile::kChosen) m_lstProperties.SetSel(c, TRUE);
   }
+  UpdateDegreesNote();
   return TRUE;
+}
+
+void CDataDlg::UpdateDegreesNote() {
+  NonDegreesCell cell;
+  if (m_nCoordRadio == CDataFile::kLonLat) {
+    cell = FindNonDegrees(*m_pDataFile, m_cmbXCol.GetCurSel(), m_cmbYCol.GetCurSel());
+  }
+  CWnd* pNote = GetDlgItem(IDC_NOT_DEGREES);
+  if (cell.Any()) {
+    CString note;
+    note.Format("Column %s holds %g on line %lld: not degrees. For metres, choose x,y.",
+                m_pDataFile->GetName(cell.column).GetString(), cell.value,
+                static_cast<long long>(cell.line));
+    pNote->SetWindowText(note);
+  }
+  if (cell.Any() == m_bDegreesNoteShown) return;
+  m_bDegreesNoteShown = cell.Any();
+
+  // The controls under the note move down by its height, and the dialog
+  // grows by it; back again once it goes.
+  CRect noteRect;
+  pNote->GetWindowRect(&noteRect);
+  const int shift = m_bDegreesNoteShown ? noteRect.Height() : -noteRect.Height();
+  for (int id : {IDC_X_COL_LABEL, IDC_X_COL, IDC_Y_COL_LABEL, IDC_Y_COL, IDC_OK_BUTTON}) {
+    CWnd* pControl = GetDlgItem(id);
+    CRect rect;
+    pControl->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    rect.top += shift;
+    rect.bottom += shift;
+    pControl->MoveWindow(&rect);
+  }
+  CRect window;
+  GetWindowRect(&window);
+  window.bottom += shift;
+  MoveWindow(&window);
+  pNote->ShowWindow(m_bDegreesNoteShown ? SW_SHOW : SW_HIDE);
 }
 
 void CDataDlg::SetCoordLabels(int type) {
@@ -89,6 +128,7 @@ void CDataDlg::SetCoordLabels(int type) {
 void CDataDlg::OnCoordType() {
   UpdateData(TRUE);
   SetCoordLabels(m_nCoordRadio);
+  UpdateDegreesNote();
 }
 
 void CDataDlg::OnSelChangeXCol() {
@@ -96,6 +136,7 @@ void CDataDlg::OnSelChangeXCol() {
   m_strXMin.Format("%f", m_pDataFile->GetMin(s));
   m_strXMax.Format("%f", m_pDataFile->GetMax(s));
   UpdateData(FALSE);
+  UpdateDegreesNote();
 }
 
 void CDataDlg::OnSelChangeYCol() {
@@ -103,6 +144,7 @@ void CDataDlg::OnSelChangeYCol() {
   m_strYMin.Format("%f", m_pDataFile->GetMin(s));
   m_strYMax.Format("%f", m_pDataFile->GetMax(s));
   UpdateData(FALSE);
+  UpdateDegreesNote();
 }
 
 void CDataDlg::OnOkButton() {

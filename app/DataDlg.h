@@ -40,9 +40,16 @@ class CDataDlg : public CDialog {
   BOOL OnInitDialog() override;
 
   afx_msg void OnCoordType();
+  // Shows the note under the coordinate type when longitude/latitude is
+  // chosen and the chosen columns hold a point outside the degrees, and
+  // hides it otherwise; the dialog grows by the note while it shows.
+  void UpdateDegreesNote();
   afx_msg void OnOkButton();
   afx_msg void OnSelChangeYCol();
   afx_msg void OnSelChangeXCol();
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_bDegreesNoteShown = false;
 };

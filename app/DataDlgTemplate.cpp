@@ -48,6 +48,9 @@ DialogTemplate DataDlgTemplate() {
       {IDC_COLUMNS, K::kStatic, "", 127, 70, 45, 11, kValue},
       {IDC_STATIC, K::kGroupBox, "Maximum", 92, 25, 85, 38, kFrame},
       {IDC_STATIC, K::kGroupBox, "Minimum", 5, 25, 86, 38, kFrame},
+      // Hidden until the chosen columns cannot be degrees; the dialog then
+      // grows by its height and the controls under it move down.
+      {IDC_NOT_DEGREES, K::kStatic, "", 98, 123, 79, kNotDegreesHeight, SS_LEFT | SS_NOPREFIX},
   };
   return t;
 }

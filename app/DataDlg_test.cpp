@@ -227,4 +227,49 @@ TEST_F(DataDlgTest, ItemsCountTheMissingCellsOfTheirColumn) {
   });
 }
 
+// Metres taken for degrees: under the coordinate type a note says so before
+// OK, the controls under it move down and the dialog grows; x,y or columns
+// that can be degrees take the note away and everything back.
+TEST_F(DataDlgTest, ColumnsThatCannotBeDegreesGetANoteUnderTheCoordinateType) {
+  Load("survey.txt", "X Y Lon Lat\n0 0 10 50\n1481.4 1975.2 11 51\n");
+  Run([&](CDataDlg& dlg) {
+    QWidget* note = ControlWidget(dlg, IDC_NOT_DEGREES);
+    QWidget* ok = ControlWidget(dlg, IDC_OK_BUTTON);
+    QWidget* window = dlg.GetWidget();
+    ASSERT_TRUE(IsChecked(dlg, IDC_RADIO_LONLAT));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(ControlText(dlg, IDC_NOT_DEGREES),
+              "Column X holds 1481.4 on line 3: not degrees. For metres, choose x,y.");
+    // The note's lines all show.
+    auto* label = qobject_cast<QLabel*>(note);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    EXPECT_GE(ok->y(), note->geometry().bottom());
+    EXPECT_GE(ControlWidget(dlg, IDC_X_COL_LABEL)->y(), note->geometry().bottom());
+    EXPECT_TRUE(window->rect().contains(ok->geometry()));
+    const int tall = window->height();
+    const QRect okWithNote = ok->geometry();
+
+    Click(dlg, IDC_RADIO_XY);
+    EXPECT_FALSE(note->isVisible());
+    const int shift = okWithNote.y() - ok->y();
+    EXPECT_EQ(shift, note->height());
+    EXPECT_EQ(window->height(), tall - shift);
+
+    Click(dlg, IDC_RADIO_LONLAT);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(ok->geometry(), okWithNote);
+    EXPECT_EQ(window->height(), tall);
+
+    // Columns that hold degrees.
+    ChooseComboEntry(dlg, IDC_X_COL, 2);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(ControlText(dlg, IDC_NOT_DEGREES),
+              "Column Y holds 1975.2 on line 3: not degrees. For metres, choose x,y.");
+    ChooseComboEntry(dlg, IDC_Y_COL, 3);
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(window->height(), tall - shift);
+  });
+}
+
 }  // namespace

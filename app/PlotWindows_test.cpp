@@ -7,17 +7,21 @@
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DalkDlg.h"
 #include "app/DataDlg.h"
 #include "app/FileView.h"
+#include "app/PlotWindowPlacement.h"
 #include "app/Resource.h"
 #include "app/WindowTestSupport.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/RecordingDC.h"
+#include "platform/ui/WorkArea.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlg.h"
 #include "plot/DrawDlgTemplate.h"
@@ -142,6 +146,45 @@ TEST_F(PlotWindowsTest, TwoPlotWindowsAreUnchangedByALaterRun) {
     EXPECT_EQ(shorter, 1);
     EXPECT_EQ(RecordPaint(a), paintA);
     EXPECT_TRUE(m_responder.boxes.empty());
+  });
+}
+
+// Each plot window goes where PlacePlotWindow puts it: beside the main
+// window where the screen has room, a cascade step from the last, on the
+// screen. (The offscreen screen is small: there the windows start over at
+// one place. The platform may shift a window by its frame, the same for
+// every window.)
+TEST_F(PlotWindowsTest, PlotWindowsArePlacedBesideTheMainWindowAndCascaded) {
+  Run([&](CDalkDlg& dlg) {
+    LoadAndGo(dlg, "40");
+    const CRect area = GetWorkArea(&dlg);
+    CRect main;
+    dlg.GetWindowRect(&main);
+    std::optional<CRect> last;
+    std::vector<CDrawDlg*> known;
+    std::optional<CPoint> frameShift;
+    for (int i = 0; i < 3; ++i) {
+      Click(dlg, IDC_PLOT);
+      std::vector<CDrawDlg*> shown = ShownPlotWindows();
+      ASSERT_EQ(shown.size(), static_cast<size_t>(i + 1));
+      CDrawDlg* newest = nullptr;
+      for (CDrawDlg* plot : shown) {
+        if (std::find(known.begin(), known.end(), plot) == known.end()) newest = plot;
+      }
+      ASSERT_NE(newest, nullptr);
+      known.push_back(newest);
+      CRect r;
+      newest->GetWindowRect(&r);
+      const CRect expected = PlacePlotWindow(main, r, last, area);
+      const CPoint shift{r.left - expected.left, r.top - expected.top};
+      if (!frameShift) frameShift = shift;
+      EXPECT_EQ(shift.x, frameShift->x) << "window " << i;
+      EXPECT_EQ(shift.y, frameShift->y) << "window " << i;
+      last = expected;
+    }
+    // A frame's worth at most.
+    EXPECT_LE(std::abs(frameShift->x), 30);
+    EXPECT_LE(std::abs(frameShift->y), 30);
   });
 }
 

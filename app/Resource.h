@@ -55,3 +55,4 @@ constexpr int IDC_Y_MIN = 1041;
 constexpr int IDC_Y_MAX = 1042;
 constexpr int IDC_POINTS = 1043;
 constexpr int IDC_COLUMNS = 1044;
+constexpr int IDC_NOT_DEGREES = 1045;  // data settings: the coordinates cannot be degrees

@@ -72,6 +72,7 @@ int CDataFile::Scan(PointInput& input) {
       LoadError error;
       error.code = LoadErrorCode::kFieldCount;
       error.fields = first.fields();
+      error.semicolons = first.semicolons();
       return error;
     };
     const auto outsideFormat = [&first] {

@@ -1,5 +1,7 @@
 #include "core/FirstLineSplitter.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsSeparator(char ch) {
@@ -24,6 +26,9 @@ std::size_t FirstLineSplitter::Feed(std::string_view piece) {
       if (!inField_) StartField();
       const char* q = p;
       while (q < end && !IsSeparator(*q)) ++q;
+      if (!semicolons_ && std::memchr(p, ';', static_cast<std::size_t>(q - p)) != nullptr) {
+        semicolons_ = true;
+      }
       AddToField(p, q);
       p = q;
     }

@@ -40,6 +40,8 @@ class FirstLineSplitter {
   int64_t bytes() const { return bytes_; }
   bool tooLong() const { return bytes_ > kMaxBytes; }
   bool header() const { return header_; }
+  // True when the line so far holds a ';' (which separates nothing).
+  bool semicolons() const { return semicolons_; }
   // The header's first kMaxFields fields in order; empty when the line is
   // not a header.
   const std::vector<std::string>& names() const { return names_; }
@@ -55,6 +57,7 @@ class FirstLineSplitter {
   bool done_ = false;
   bool decided_ = false;  // whether the line is a header is known
   bool header_ = false;
+  bool semicolons_ = false;
   NumberScanner firstField_;
   std::vector<std::string> names_;
 };

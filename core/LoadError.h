@@ -12,7 +12,7 @@ enum class LoadErrorCode {
   kCannotOpen,        // `system`: the system's reason
   kCannotRead,        // opened, but reading failed; `system`: the system's reason
   kEmpty,             // no line at all
-  kFieldCount,        // `fields`: the number of fields on the first line
+  kFieldCount,        // `fields`: the number of fields on the first line; `semicolons`
   kNumberTooLarge,    // `line`, `column`: a number beyond the range of a double
   kTooManyLines,      // more lines than a table can index
   kOutOfMemory,       // the table does not fit in memory
@@ -26,6 +26,7 @@ struct LoadError {
   int64_t line = 0;    // 1-based line of the file
   std::string column;  // the column's name
   int64_t fields = 0;  // fields counted on the first line
+  bool semicolons = false;  // the first line holds ';' (kFieldCount)
   std::string system;  // the system's text for an error number, without a final period
 
   // A refusal with the system's text for `errorNumber` (an errno value).

@@ -37,6 +37,12 @@ CString LoadErrorReason(const LoadError& error) {
       break;
     case LoadErrorCode::kFieldCount:
       text = FieldCountReason(error.fields);
+      // Spreadsheets in many countries export with ';', which is no separator.
+      if (error.semicolons) {
+        text +=
+            " Fields are separated by blanks, tabs or commas; this line seems to use "
+            "semicolons.";
+      }
       break;
     case LoadErrorCode::kNumberTooLarge:
       text.Format("The number on line %" PRId64 " in column %s is too large.", error.line,

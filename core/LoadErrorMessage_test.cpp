@@ -44,6 +44,14 @@ TEST(LoadErrorMessageTest, NamesTheReasonOnTheSecondLine) {
       {"two fields", "1 2\n3 4 5\n", "The first line has 2 fields, where 3 to 29 are needed."},
       {"one name", "X\n1 2 3\n", "The first line has 1 field, where 3 to 29 are needed."},
       {"a blank first line", "\n1 2 3\n", "The first line has no field, where 3 to 29 are needed."},
+      {"a semicolon export", "X;Y;Zn\n1;2;3\n",
+       "The first line has 1 field, where 3 to 29 are needed. Fields are separated by blanks, "
+       "tabs or commas; this line seems to use semicolons."},
+      {"semicolons and a comma", "Lon;Lat,Zn\n1;2,3\n",
+       "The first line has 2 fields, where 3 to 29 are needed. Fields are separated by blanks, "
+       "tabs or commas; this line seems to use semicolons."},
+      {"a semicolon on the second line only", "X Y\n1;2;3\n",
+       "The first line has 2 fields, where 3 to 29 are needed."},
       {"thirty names", Fields(30, "n") + "1 2 3\n",
        "The first line has 30 fields, where 3 to 29 are needed."},
       {"a thousand numbers", Fields(1000, ""),

@@ -26,6 +26,7 @@
 #include "PlainPointReader.h"
 #include "analysis/LagParameters.h"
 #include "analysis/LeftOutMessage.h"
+#include "analysis/RunPoints.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/result/ResultTable.h"
@@ -343,6 +344,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string numbers = reference.substr(reference.find('\n') + 1);
       const bool overflows =
           numbers.find("inf") != numbers.npos || numbers.find("nan") != numbers.npos;
+      // Fewer than two points, or longitude/latitude that cannot be degrees,
+      // whatever the lag parameters.
+      if (ReadRunPoints(table).count() < 2) {
+        FUZZ_CHECK(run.outcome == RunOutcome::Refused && run.message == kNoTwoPoints);
+        FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
+        break;
+      }
+      if (run.outcome == RunOutcome::Refused && run.nonDegrees.Any()) {
+        const NonDegreesCell& cell = run.nonDegrees;
+        FUZZ_CHECK(table.GetCoordType() != CDataFile::kPlanar);
+        FUZZ_CHECK(cell.latitude ? !(cell.value >= -90 && cell.value <= 90)
+                                 : !(cell.value >= -180 && cell.value <= 360));
+        FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
+        break;
+      }
       if (run.outcome == RunOutcome::Refused) {
         // Only values too large to square and sum are refused here, and only
         // near the range of a double.

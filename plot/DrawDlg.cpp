@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
+#include "analysis/fit/VariogramModel.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
@@ -40,6 +42,11 @@ void CreateLabelFont(CFont& font, int height, int escapement) {
 
 // The hatch of the density bars.
 constexpr COLORREF kBarColour = RGB(0, 10, 0);
+
+// The controls that follow the window's size (OnSize).
+constexpr int kFollowingControls[] = {IDC_PLOT_AREA,    IDC_REDRAW_AREA, IDC_TOP_TITLE,
+                                      IDC_BOTTOM_TITLE, IDC_LIST_ITEMS,  IDC_LEFT_TITLE,
+                                      IDC_VALUE_SCALE};
 
 // The title that runs down the left title strip.
 constexpr char kSideTitle[] = "Properties";
@@ -88,6 +95,7 @@ bool EndsWithPdf(const CString& path) {
 BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_CLOSE()
+ON_WM_SIZE()
 ON_LBN_SELCHANGE(IDC_LIST_ITEMS, &CDrawDlg::OnSelChangeItems)
 ON_WM_CTLCOLOR()
 ON_WM_CONTEXTMENU()
@@ -150,7 +158,41 @@ int CDrawDlg::LoadResult(CString strPath) {
   m_dYMax = data.dYMax;
   UpdateData(FALSE);
   MakeRoomForTexts();
+  GetClientRect(&m_openedClient);
+  for (int id : kFollowingControls) m_openedRects[id] = ClientRectOf(id);
   return 1;
+}
+
+void CDrawDlg::OnSize(UINT /*nType*/, int cx, int cy) {
+  if (m_openedRects.empty()) return;
+  // Never smaller than as opened (the window may be, its drawing is not).
+  const int dx = std::max(0, cx - m_openedClient.Width());
+  const int dy = std::max(0, cy - m_openedClient.Height());
+  for (const auto& [id, opened] : m_openedRects) {
+    CRect r = opened;
+    switch (id) {
+      case IDC_PLOT_AREA:
+      case IDC_REDRAW_AREA:
+        r.right += dx;
+        r.bottom += dy;
+        break;
+      case IDC_TOP_TITLE:
+        r.right += dx;
+        break;
+      case IDC_BOTTOM_TITLE:
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
+        break;
+      default:  // the series list, the side title and the value scale
+        r.bottom += dy;
+        break;
+    }
+    GetDlgItem(id)->MoveWindow(&r);
+  }
+  CRect client;
+  GetClientRect(&client);
+  InvalidateRect(&client, TRUE);
 }
 
 CRect CDrawDlg::ClientRectOf(int nID) const {
@@ -212,6 +254,23 @@ void CDrawDlg::SetMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
   pDC->SetViewportOrg(r.left, r.bottom);
   pDC->SetWindowExt(nWidth, -nHeight);
   pDC->SetWindowOrg(0, 0);
+}
+
+void CDrawDlg::SetTextMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
+  const auto opened = m_openedRects.find(nID);
+  if (opened != m_openedRects.end()) {
+    const CRect now = ClientRectOf(nID);
+    const CRect& was = opened->second;
+    if (now.Width() != was.Width() && was.Width() > 0) {
+      nWidth =
+          static_cast<int>(std::lround(static_cast<double>(nWidth) * now.Width() / was.Width()));
+    }
+    if (now.Height() != was.Height() && was.Height() > 0) {
+      nHeight =
+          static_cast<int>(std::lround(static_cast<double>(nHeight) * now.Height() / was.Height()));
+    }
+  }
+  SetMapping(nID, pDC, std::max(1, nWidth), std::max(1, nHeight));
 }
 
 void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
@@ -301,10 +360,17 @@ void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
   CreateLabelFont(distanceFont, 2, 350);
   CFont* pOldFont = pDC->SelectObject(&valueFont);
 
+  // Each region's own logical box: 100 x 50 as the window opened, larger
+  // once it has grown (SetTextMapping).
+  int W = 0, H = 0;
+  const auto mapText = [&](int nID) {
+    SetTextMapping(nID, pDC, 100, 50);
+    W = pDC->GetWindowExt().cx;
+    H = -pDC->GetWindowExt().cy;
+  };
+
   pDC->SelectObject(&distanceFont);
-  SetMapping(IDC_PLOT_AREA, pDC, 100, 50);
-  const int W = pDC->GetWindowExt().cx;
-  const int H = -pDC->GetWindowExt().cy;
+  mapText(IDC_PLOT_AREA);
   const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
   const double largest = m_data.Max(0);
   for (int r = 1; r <= nXDiv; ++r) {
@@ -313,22 +379,61 @@ void CDrawDlg::DrawLabels(CDC* pDC, int nXDiv, int nYDiv) {
   }
 
   pDC->SelectObject(&valueFont);
-  SetMapping(IDC_VALUE_SCALE, pDC, 100, 50);
+  mapText(IDC_VALUE_SCALE);
   for (int r = 1; r <= nYDiv; ++r) {
     pDC->TextOut(0, ToLogical(static_cast<double>(H) * r / nYDiv),
                  ValueLabel(scale.ValueTick(r, nYDiv)));
   }
 
   pDC->SelectObject(&titleFont);
-  SetMapping(IDC_BOTTOM_TITLE, pDC, 100, 50);
+  mapText(IDC_BOTTOM_TITLE);
   pDC->TextOut(ToLogical(W * 0.45), ToLogical(H * 0.7), "DISTANCE (m)");
-  SetMapping(IDC_TOP_TITLE, pDC, 100, 50);
+  mapText(IDC_TOP_TITLE);
   pDC->TextOut(ToLogical(W * 0.45), H, "DALK PLOT");
 
   pDC->SelectObject(&sideTitleFont);
-  SetMapping(IDC_LEFT_TITLE, pDC, 100, 50);
+  mapText(IDC_LEFT_TITLE);
   pDC->TextOut(ToLogical(W * 0.4), ToLogical(H * 0.45), kSideTitle);
 
+  pDC->SelectObject(pOldFont);
+}
+
+void CDrawDlg::DrawLegend(CDC* pDC, int nLeft, int nTop) {
+  pDC->SetMapMode(MM_TEXT);
+  pDC->SetViewportOrg(0, 0);
+  pDC->SetWindowOrg(0, 0);
+  pDC->SetBkMode(TRANSPARENT);
+  CFont font;
+  CreateLabelFont(font, kLegendTextHeight, 0);
+  CFont* pOldFont = pDC->SelectObject(&font);
+  const int swatch = kLegendTextHeight - 2;
+  const int textLeft = nLeft + swatch + 4;
+  int top = nTop;
+  for (int entry = 0; entry < m_listItems.GetCount(); ++entry) {
+    if (m_listItems.GetSel(entry) <= 0) continue;
+    CString name;
+    m_listItems.GetText(entry, name);
+    CBrush brush;
+    if (entry == 0) {
+      brush.CreateHatchBrush(HS_BDIAGONAL, kBarColour);
+    } else {
+      brush.CreateSolidBrush(MarkColour(SeriesColumn(m_data, entry)));
+    }
+    const CRect box(nLeft, top + 1, nLeft + swatch, top + 1 + swatch);
+    pDC->FillRect(&box, &brush);
+    pDC->TextOut(textLeft, top, name);
+    top += kLegendLineHeight;
+
+    const size_t fit = static_cast<size_t>(entry) - 1;
+    if (entry == 0 || fit >= m_fits.size() || m_fits[fit].fit.status != FitStatus::Ok) continue;
+    CPen pen(PS_SOLID, 0, MarkColour(SeriesColumn(m_data, entry)));
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    pDC->MoveTo(nLeft, top + 1 + swatch / 2);
+    pDC->LineTo(nLeft + swatch, top + 1 + swatch / 2);
+    pDC->SelectObject(pOldPen);
+    pDC->TextOut(textLeft, top, name + ": " + ModelName(m_fits[fit].fit.model.kind) + " model");
+    top += kLegendLineHeight;
+  }
   pDC->SelectObject(pOldFont);
 }
 
@@ -411,14 +516,28 @@ bool CDrawDlg::SavePicture(const CString& strPath) {
       area.bottom = std::max(area.bottom, t.bottom + kPictureTextMargin);
     }
   }
-  if (EndsWithPdf(strPath)) {
-    CPdfDC dc(area, RGB(255, 255, 255));
+  // The legend stands right of the drawing, level with the plot area; the
+  // picture grows to hold it with the same white margin as a text.
+  const int legendLeft = area.right + kLegendGap;
+  const int legendTop = ClientRectOf(IDC_PLOT_AREA).top;
+  CTextBoundsDC legend;
+  DrawLegend(&legend, legendLeft, legendTop);
+  if (!legend.GetTexts().empty()) {
+    const CRect bounds = legend.GetBounds();
+    area.right = std::max(area.right, bounds.right + kPictureTextMargin);
+    area.bottom = std::max(area.bottom, bounds.bottom + kPictureTextMargin);
+  }
+  const auto draw = [&](CDC& dc) {
     DrawGraph(&dc, 9, 5);
     DrawLabels(&dc, 9, 5);
+    DrawLegend(&dc, legendLeft, legendTop);
+  };
+  if (EndsWithPdf(strPath)) {
+    CPdfDC dc(area, RGB(255, 255, 255));
+    draw(dc);
     return dc.SaveAsPdf(strPath);
   }
   CImageDC dc(area, RGB(255, 255, 255), kPictureScale);
-  DrawGraph(&dc, 9, 5);
-  DrawLabels(&dc, 9, 5);
+  draw(dc);
   return dc.SaveAsPng(strPath);
 }

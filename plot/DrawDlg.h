@@ -6,6 +6,7 @@
 // window is destroyed (at the latest with its owner).
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
@@ -47,16 +48,31 @@ class CDrawDlg : public CDialog {
   // Maps a logical box nWidth x nHeight (y upward, origin at the lower left)
   // onto the client rectangle of control nID.
   void SetMapping(int nID, CDC* pDC, int nWidth, int nHeight);
+  // The same for texts: once the window has been resized, the box grows
+  // with the control's rectangle beyond its size as opened, so that a
+  // logical unit, and with it every font, keeps its size in pixels. Read
+  // the box back with GetWindowExt.
+  void SetTextMapping(int nID, CDC* pDC, int nWidth, int nHeight);
   // Frame, grid (nXDiv x nYDiv), reference line, density bars and marks in
   // the plot area, then the curve of the fitted model of every property
   // drawn (when a model is chosen). Expects the defaults of a new surface.
   void DrawGraph(CDC* pDC, int nXDiv, int nYDiv);
   // Distance and value tick labels and the three titles.
   void DrawLabels(CDC* pDC, int nXDiv, int nYDiv);
+  // The legend of a saved picture, which does not hold the series list: in
+  // client pixels from (nLeft, nTop) down, one line per drawn series (its
+  // swatch and name) and after each property whose fitted curve is drawn a
+  // line with a stroke of the curve's colour and "<name>: <model> model".
+  // Leaves the surface in MM_TEXT mapping.
+  void DrawLegend(CDC* pDC, int nLeft, int nTop);
+  static constexpr int kLegendLineHeight = 16;  // pixels
+  static constexpr int kLegendTextHeight = 12;  // pixels
+  static constexpr int kLegendGap = 8;          // pixels between the drawing and the legend
 
-  // Renders the drawing of a paint (DrawGraph, DrawLabels) on white into a
-  // file at strPath, cut to the redraw area and the bottom title strip,
-  // widened where a text reaches beyond them: a
+  // Renders the drawing of a paint (DrawGraph, DrawLabels) and its legend
+  // (DrawLegend, right of the redraw area, level with the plot area) on
+  // white into a file at strPath, cut to the redraw area and the bottom
+  // title strip, widened where a text or the legend reaches beyond them: a
   // PDF document of vectors and text when the path ends in ".pdf" (any
   // case), else a PNG picture at kPictureScale times the window's
   // resolution. False when the file cannot be written; an existing file is
@@ -91,6 +107,10 @@ class CDrawDlg : public CDialog {
 
   afx_msg void OnPaint();
   afx_msg void OnClose();
+  // The drawing regions follow the window's size: the plot area grows both
+  // ways, the title strips and the value scale along it, the bottom strip
+  // moves down; the series list keeps its width.
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSelChangeItems();
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   // A right click offers "Save Picture...", the "Fit Model" submenu (the
@@ -122,6 +142,11 @@ class CDrawDlg : public CDialog {
   // Moves the side title's strip off the series list and widens the window
   // until every text of the drawing shows whole.
   void MakeRoomForTexts();
+
+  // The client size and the controls' rectangles as the window opened
+  // (after MakeRoomForTexts); OnSize lays out from them. Empty before.
+  CRect m_openedClient;
+  std::map<int, CRect> m_openedRects;
 
   UINT m_nModel = ID_MODEL_NONE;
   std::vector<PropertyFit> m_fits;

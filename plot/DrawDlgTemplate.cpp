@@ -12,8 +12,9 @@ DialogTemplate DrawDlgTemplate() {
   t.caption = "Dalk Plot";
   t.cx = 320;
   t.cy = 199;
-  t.style =
-      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+  // Resizable and maximisable: the drawing grows with the window.
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME |
+            DS_MODALFRAME | DS_CENTER | DS_SETFONT;
   t.controls = {
       {IDC_LIST_ITEMS, K::kListBox, "", 9, 73, 41, 117,
        WS_VISIBLE | LBS_MULTIPLESEL | LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_STATICEDGE},

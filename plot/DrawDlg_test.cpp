@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -263,6 +264,78 @@ TEST_F(PlotWindowTest, TemplateHasEveryControlHiddenOrShownAsLaidOut) {
   EXPECT_LT(redraw.left, ClientRect(IDC_LEFT_TITLE).left);
   EXPECT_GT(redraw.right, plot.right);
   EXPECT_LT(redraw.bottom, ClientRect(IDC_BOTTOM_TITLE).bottom);
+}
+
+// Resized by the user, the drawing regions grow with the window, the list
+// keeps its width, every text keeps its size and a saved picture follows
+// the window; back at its size as opened it draws as it did then.
+TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  QWidget* window = m_pDlg->GetWidget();
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  // Never smaller than the template; larger as the user likes.
+  EXPECT_LE(window->minimumWidth(), window->width());
+  EXPECT_EQ(window->minimumHeight(), window->height());
+  EXPECT_GT(window->maximumWidth(), window->width());
+  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QSize opened = window->size();
+  const std::vector<DrawCall> paintAsOpened = RecordLabels();
+  const auto textSizes = [this] {
+    CTextBoundsDC dc;
+    m_pDlg->DrawLabels(&dc, 9, 5);
+    std::vector<std::pair<int, int>> sizes;
+    for (const CTextBoundsDC::Text& text : dc.GetTexts()) {
+      sizes.emplace_back(text.bounds.Width(), text.bounds.Height());
+    }
+    return sizes;
+  };
+  const auto sizesAsOpened = textSizes();
+  const int ids[] = {IDC_PLOT_AREA, IDC_LIST_ITEMS,  IDC_BOTTOM_TITLE,
+                     IDC_TOP_TITLE, IDC_VALUE_SCALE, IDC_LEFT_TITLE};
+  std::map<int, CRect> before;
+  for (int id : ids) before[id] = ClientRect(id);
+  QTemporaryDir dir;
+  ASSERT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("small.png").toStdString())));
+
+  const int dx = 200, dy = 120;
+  window->resize(opened.width() + dx, opened.height() + dy);
+  QTest::qWait(20);
+  const auto grown = [&](int id, int left, int top, int right, int bottom) {
+    const CRect& b = before[id];
+    EXPECT_EQ(ClientRect(id), CRect(b.left + left, b.top + top, b.right + right, b.bottom + bottom))
+        << id;
+  };
+  grown(IDC_PLOT_AREA, 0, 0, dx, dy);
+  grown(IDC_LIST_ITEMS, 0, 0, 0, dy);
+  grown(IDC_BOTTOM_TITLE, 0, dy, dx, dy);
+  grown(IDC_TOP_TITLE, 0, 0, dx, 0);
+  grown(IDC_VALUE_SCALE, 0, 0, 0, dy);
+  grown(IDC_LEFT_TITLE, 0, 0, 0, dy);
+  const auto sizesGrown = textSizes();
+  ASSERT_EQ(sizesGrown.size(), sizesAsOpened.size());
+  for (size_t i = 0; i < sizesGrown.size(); ++i) {
+    EXPECT_NEAR(sizesGrown[i].first, sizesAsOpened[i].first, 1) << "text " << i;
+    EXPECT_NEAR(sizesGrown[i].second, sizesAsOpened[i].second, 1) << "text " << i;
+  }
+  ASSERT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("large.png").toStdString())));
+  const QImage small(dir.filePath("small.png")), large(dir.filePath("large.png"));
+  // A text may land a pixel off where the grown boxes round.
+  EXPECT_NEAR(large.width() - small.width(), CDrawDlg::kPictureScale * dx,
+              2 * CDrawDlg::kPictureScale);
+  EXPECT_NEAR(large.height() - small.height(), CDrawDlg::kPictureScale * dy,
+              2 * CDrawDlg::kPictureScale);
+
+  window->resize(opened);
+  QTest::qWait(20);
+  for (int id : ids) EXPECT_EQ(ClientRect(id), before[id]) << id;
+  EXPECT_EQ(RecordLabels(), paintAsOpened);
+
+  // Maximised, the plot area takes the room the screen gives.
+  m_pDlg->ShowWindow(SW_SHOWMAXIMIZED);
+  QTest::qWait(20);
+  EXPECT_GT(ClientRect(IDC_PLOT_AREA).Width(), before[IDC_PLOT_AREA].Width());
+  EXPECT_EQ(ClientRect(IDC_LIST_ITEMS).Width(), before[IDC_LIST_ITEMS].Width());
 }
 
 TEST_F(PlotWindowTest, LoadResultFillsListLabelsAndRange) {
@@ -828,6 +901,59 @@ TEST_F(PlotWindowTest, SavedPictureHoldsTheCurve) {
   ASSERT_TRUE(m_pDlg->SavePicture(CString(fitted.toStdString())));
   EXPECT_GT(CountColour(QImage(fitted), qRgb(243, 111, 6)),
             CountColour(QImage(plain), qRgb(243, 111, 6)) + 300);
+}
+
+// A saved picture has no series list: its legend names each drawn series
+// beside its swatch, and each fitted curve with its model.
+TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  CString a, b;
+  ASSERT_GT(m_pDlg->m_listItems.GetText(1, a), 0);
+  ASSERT_GT(m_pDlg->m_listItems.GetText(2, b), 0);
+  const auto legendTexts = [this] {
+    CTextBoundsDC dc;
+    m_pDlg->DrawLegend(&dc, 500, 40);
+    std::vector<std::string> texts;
+    for (const CTextBoundsDC::Text& text : dc.GetTexts()) {
+      texts.push_back(text.text.str());
+      EXPECT_GE(text.bounds.left, 500);
+      EXPECT_GE(text.bounds.top, 40);
+    }
+    return texts;
+  };
+  EXPECT_EQ(legendTexts(), std::vector<std::string>{"Density"});
+  m_pDlg->m_listItems.SetSel(2, TRUE);
+  m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
+  // B's semivariances are all 0: no fit, so no model line.
+  EXPECT_EQ(legendTexts(), (std::vector<std::string>{"Density", b.str()}));
+  m_pDlg->m_listItems.SetSel(0, FALSE);
+  m_pDlg->m_listItems.SetSel(1, TRUE);
+  EXPECT_EQ(legendTexts(),
+            (std::vector<std::string>{a.str(), a.str() + ": exponential model", b.str()}));
+
+  // The swatches of A and B and the stroke of A's curve.
+  CRecordingDC recording;
+  m_pDlg->DrawLegend(&recording, 500, 40);
+  int fills = 0, strokes = 0;
+  for (const DrawCall& call : recording.GetCalls()) {
+    fills += call.op == "FillRect";
+    strokes += call.op == "LineTo";
+  }
+  EXPECT_EQ(fills, 2);
+  EXPECT_EQ(strokes, 1);
+
+  // The picture holds the legend right of the drawing, inside its white edges.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("legend.png");
+  ASSERT_TRUE(m_pDlg->SavePicture(CString(path.toStdString())));
+  const QImage picture(path, "PNG");
+  const int s = CDrawDlg::kPictureScale;
+  const CRect redraw = ClientRect(IDC_REDRAW_AREA);
+  EXPECT_GT(picture.width(), s * (redraw.Width() + CDrawDlg::kLegendGap + 40));
+  for (int y = 0; y < picture.height(); ++y) {
+    ASSERT_EQ(picture.pixel(picture.width() - 1, y), qRgb(255, 255, 255)) << y;
+  }
+  EXPECT_GT(CountColour(picture, qRgb(243, 111, 6)), 0);
 }
 
 TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {

@@ -25,16 +25,19 @@ constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// The run's refusals of lag parameters that the command line mends, in its
-// own words (the window asks to enter an interval).
+// The run's refusals that the command line mends, in its own words (the
+// window asks to enter an interval, or to choose x,y in the data settings).
 const char kZeroInterval[] =
     "The semivariogram interval is 0, so no lag class can be formed. Give --interval greater "
     "than 0.";
 const char kNotFinite[] =
     "The points' extent is too large for the default lag parameters. Give --interval.";
 
-// What to print for a run that wrote nothing.
-CString FailureText(const RunResult& result) {
+const char kGivePlanar[] = "If the coordinates are x,y in metres, give --planar.";
+
+// What to print for a run on `table` that wrote nothing.
+CString FailureText(const RunResult& result, const CDataFile& table) {
+  if (result.nonDegrees.Any()) return NonDegreesMessage(table, result.nonDegrees, kGivePlanar);
   switch (result.status) {
     case SemivariogramStatus::ZeroInterval:
       return kZeroInterval;
@@ -159,11 +162,12 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   if (result.outcome == RunOutcome::Written) {
     std::fprintf(out, "%s\n", result.message.GetString());
     if (options.fit) PrintFits(out, err, table, resultText, options);
-    // What missing cells left out goes with the warnings, not into the output.
+    // What the run found wanting goes with the warnings, not into the output.
+    if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
     return kExitWritten;
   }
-  std::fprintf(err, "%s\n", FailureText(result).GetString());
+  std::fprintf(err, "%s\n", FailureText(result, table).GetString());
   return kExitFailed;
 }
 

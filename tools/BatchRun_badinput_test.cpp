@@ -62,6 +62,10 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
        "The first line has 30 fields, where 3 to 29 are needed."},
       {"overflow.txt", "X Y V\n1 2 3\n4 5 1e999\n",
        "The number on line 3 in column V is too large."},
+      // A spreadsheet export with ';' between the fields.
+      {"semicolons.txt", "X;Y;V\n1;2;3\n4;5;6\n",
+       "The first line has 1 field, where 3 to 29 are needed. Fields are separated by blanks, "
+       "tabs or commas; this line seems to use semicolons."},
   };
   std::filesystem::create_directory(dir.Path("folder.txt"));
   std::vector<std::pair<std::string, std::string>> cases = {
@@ -107,10 +111,34 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   WriteTextFile(vast, "X Y V\n0 0 1\n1e300 0 3\n");
   const std::string huge = dir.Path("huge.txt");
   WriteTextFile(huge, "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n");
+  const std::string headerOnly = dir.Path("header.txt");
+  WriteTextFile(headerOnly, "X Y V\n");
+  const std::string halfPoints = dir.Path("half.txt");
+  WriteTextFile(halfPoints, "X Y V\nNA 0 1\n10 - 3\n20 30 7\n");
+  // Planar metres run as the default longitude/latitude.
+  const std::string metres = dir.Path("metres.txt");
+  WriteTextFile(metres, "X Y V\n12.5 40 1\n\n100 60 2\n-30 798.2 3\n400 20 4\n");
+  const std::string west = dir.Path("west.txt");
+  WriteTextFile(west, "Lon Lat V\n-180 -90 1\n-180.5 0 2\n");
   const struct {
     std::vector<std::string> arguments;
     const char* err;
   } cases[] = {
+      // No pair can be formed, whatever the lag parameters.
+      {{"--planar", headerOnly},
+       "The point file has no two points with both coordinates, so no pair can be formed.\n"},
+      {{"--planar", "--interval", "10", halfPoints},
+       "The point file has no two points with both coordinates, so no pair can be formed.\n"},
+      // Coordinates that cannot be degrees: the first in file order.
+      {{metres},
+       "Column Y holds 798.2 on line 5, which is not a latitude (−90 to 90). If the "
+       "coordinates are x,y in metres, give --planar.\n"},
+      {{"--lonlat", "--x", "1", "--y", "0", metres},
+       "Column X holds 100 on line 4, which is not a latitude (−90 to 90). If the "
+       "coordinates are x,y in metres, give --planar.\n"},
+      {{west},
+       "Column Lon holds -180.5 on line 3, which is not a longitude (−180 to 360). If the "
+       "coordinates are x,y in metres, give --planar.\n"},
       // Interval and extent in the words of the command line.
       {{"--planar", "--interval", "0", points},
        "The semivariogram interval is 0, so no lag class can be formed. Give --interval greater "
@@ -140,7 +168,44 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
     EXPECT_EQ("", exit.out) << c.err;
     EXPECT_EQ(c.err, exit.err);
   }
-  EXPECT_EQ("huge.txt points.txt taken.svg vast.txt ", dir.Listing());
+  EXPECT_EQ("half.txt header.txt huge.txt metres.txt points.txt taken.svg vast.txt west.txt ",
+            dir.Listing());
+}
+
+// A run whose lag parameters leave every pair out of every class: the
+// result file is written as the rules say, and standard error says why the
+// classes are empty (exit status 0).
+TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
+  ScratchDir dir;
+  const std::string points = dir.Path("points.txt");
+  WriteTextFile(points, kWorkedExample);  // pairs 10, 20 and 30 m apart
+  const struct {
+    std::vector<std::string> arguments;
+    const char* err;
+  } cases[] = {
+      {{"--interval", "10", "--bandwidth", "0"},
+       "No pair of points fell into a lag class: the band width is 0, so no class can take a "
+       "pair.\n"},
+      {{"--max", "5"},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(6 m) apart.\n"},
+      {{"--interval", "4", "--bandwidth", "1", "--max", "12"},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(12 m) apart or lies between the bands of the lag classes (band width 1 m, interval "
+       "4 m).\n"},
+      // A narrow band that takes the pairs 10, 20 and 30 m apart.
+      {{"--interval", "10", "--bandwidth", "1"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), "--planar");
+    arguments.push_back(points);
+    const Exit exit = RunBatchWith(arguments);
+    EXPECT_EQ(0, exit.status) << c.err;
+    EXPECT_EQ("Output:" + dir.Path("points.svg") + "\n", exit.out) << c.err;
+    EXPECT_EQ(c.err, exit.err);
+    std::filesystem::remove(dir.Path("points.svg"));
+  }
 }
 
 // The fit is of the table just written, kept in memory: a result written to

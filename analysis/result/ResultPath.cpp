@@ -1,9 +1,10 @@
 #include "analysis/result/ResultPath.h"
 
 CString MakeResultPath(const CString& inputPath) {
-  CString result = inputPath;
+  const int nameStart = inputPath.ReverseFind('/') + 1;
+  CString name = inputPath.Mid(nameStart);
   // Without ".txt" the replacement would leave the input path itself, and a
   // run would overwrite the point file.
-  if (result.Replace(".txt", ".svg") == 0) result += ".svg";
-  return result;
+  if (name.Replace(".txt", ".svg") == 0) name += ".svg";
+  return inputPath.Left(nameStart) + name;
 }

@@ -3,7 +3,9 @@
 
 #include "platform/base/CString.h"
 
-// The result path of a point file: every ".txt" (exact case, left to right,
-// folder names included) replaced by ".svg"; a path without ".txt" gets
-// ".svg" appended (wells.TXT gives wells.TXT.svg). Never equals the input.
+// The result path of a point file: in its file name (after the last '/'),
+// every ".txt" (exact case, left to right) replaced by ".svg"; a file name
+// without ".txt" gets ".svg" appended (wells.TXT gives wells.TXT.svg). The
+// folders stay as they are (old.txt.files/pts.txt gives
+// old.txt.files/pts.svg). Never equals the input.
 CString MakeResultPath(const CString& inputPath);

@@ -4,13 +4,17 @@
 
 namespace {
 
-TEST(ResultPathTest, ReplacesEveryTxtOrAppendsSvg) {
+TEST(ResultPathTest, ReplacesEveryTxtOfTheFileNameOrAppendsSvg) {
   struct Case {
     const char* input;
     const char* expected;
   } cases[] = {
       {"C:\\data\\wells.txt", "C:\\data\\wells.svg"},
-      {"C:\\a.txt\\wells.txt", "C:\\a.svg\\wells.svg"},
+      // The folders stay as they are.
+      {"/home/ann/old.txt.files/pts.txt", "/home/ann/old.txt.files/pts.svg"},
+      {"/a.txt/b.txt/wells.csv", "/a.txt/b.txt/wells.csv.svg"},
+      {"old.txt/pts", "old.txt/pts.svg"},
+      {"/a.txt/", "/a.txt/.svg"},
       {"C:\\data\\wells.txt.txt", "C:\\data\\wells.svg.svg"},
       {"/home/ann/soil.txt", "/home/ann/soil.svg"},
       {"notes.txtx", "notes.svgx"},

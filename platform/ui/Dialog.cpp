@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
+#include "platform/ui/OtherWindowsInputBlock.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowParts.h"
 
@@ -80,7 +82,14 @@ int CDialog::DoModal() {
     QEventLoop loop;
     m_pLoop = &loop;
     m_bModalLoop = true;
-    window->setWindowModality(Qt::ApplicationModal);
+    // Either modal, or only shut off from the other windows' input so that
+    // they still hear the desktop's close requests.
+    std::unique_ptr<OtherWindowsInputBlock> inputBlock;
+    if (m_bOthersHearCloseRequests) {
+      inputBlock = std::make_unique<OtherWindowsInputBlock>(window);
+    } else {
+      window->setWindowModality(Qt::ApplicationModal);
+    }
     window->show();
     window->activateWindow();
     // The observer acts as the user would: once the window is active (the

@@ -60,6 +60,11 @@ class CDialog : public CWnd {
   void GotoDlgCtrl(CWnd* pWndCtrl);
 
  protected:
+  // DoModal then does not make the dialog modal; it only keeps the user's
+  // input from the other windows, which still hear the desktop's close
+  // requests (a window whose close must stop the dialog's work).
+  void LetOtherWindowsHearCloseRequests() { m_bOthersHearCloseRequests = true; }
+
   // The default close: WM_CLOSE becomes the command IDCANCEL (OnCancel).
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -75,6 +80,7 @@ class CDialog : public CWnd {
   UINT m_nIDTemplate = 0;                      // or a registered one
   CWnd* m_pOwner = nullptr;
   bool m_bModalLoop = false;
+  bool m_bOthersHearCloseRequests = false;
   int m_nModalResult = -1;
   void* m_pLoop = nullptr;  // the running QEventLoop of DoModal
 };

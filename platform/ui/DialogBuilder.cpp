@@ -36,6 +36,9 @@ QLabel* CreateStatic(const DialogControl& c, QWidget* parent) {
   Qt::Alignment horizontal = Qt::AlignLeft;
   if ((c.style & 0x1F) == SS_RIGHT) horizontal = Qt::AlignRight;
   label->setAlignment(horizontal | ((c.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+  // Left-aligned text of two lines' height or more wraps at words, as on
+  // Windows; one-line labels keep to their line.
+  if ((c.style & 0x1F) == SS_LEFT && c.cy >= 16) label->setWordWrap(true);
   if (c.style & WS_BORDER) {
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
   } else if (c.exStyle & WS_EX_STATICEDGE) {
@@ -181,17 +184,27 @@ QPoint CentredPosition(QWidget* window, QWidget* ownerWidget, bool onScreen) {
 
 void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
   QWidget* ownerWidget = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
+  // An owned dialog is a dialog to the desktop, but one that may be
+  // maximised is an ordinary window (desktops do not maximise dialogs).
+  const bool dialogType = ownerWidget != nullptr && !(tmpl.style & WS_MAXIMIZEBOX);
   Qt::WindowFlags flags =
-      (ownerWidget ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      (dialogType ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (tmpl.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (tmpl.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (tmpl.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
   auto* window = new DialogWidget(&dialog, ownerWidget, flags);
   window->setWindowTitle(ToQString(tmpl.caption.c_str()));
   QFont font = DialogFont(tmpl);
   window->setFont(font);
   CSize base = DialogBaseUnits(font);
   CRect client = MapDialogRect(0, 0, tmpl.cx, tmpl.cy, base);
-  window->setFixedSize(client.Width(), client.Height());
+  if (tmpl.style & WS_THICKFRAME) {
+    // The user may make it larger, never smaller than the template.
+    window->setMinimumSize(client.Width(), client.Height());
+    window->resize(client.Width(), client.Height());
+  } else {
+    window->setFixedSize(client.Width(), client.Height());
+  }
 
   auto parts = std::make_unique<WindowParts>();
   parts->controls.reserve(tmpl.controls.size());

@@ -24,6 +24,14 @@ int CListBox::GetCount() const {
   return list ? list->count() : LB_ERR;
 }
 
+int CListBox::GetText(int nIndex, CString& rString) const {
+  QListWidget* list = ListOf(*this);
+  rString.Empty();
+  if (list == nullptr || nIndex < 0 || nIndex >= list->count()) return LB_ERR;
+  rString = FromQString(list->item(nIndex)->text());
+  return rString.GetLength();
+}
+
 int CListBox::SetSel(int nIndex, BOOL bSelect) {
   QListWidget* list = ListOf(*this);
   if (list == nullptr || nIndex >= list->count() || nIndex < -1) return LB_ERR;

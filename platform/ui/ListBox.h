@@ -12,6 +12,9 @@ class CListBox : public CWnd {
  public:
   int InsertString(int nIndex, const char* lpszItem);  // -1: at the end
   int GetCount() const;
+  // Entry nIndex's text into rString; LB_ERR (rString emptied) out of range,
+  // else its length.
+  int GetText(int nIndex, CString& rString) const;
 
   // SetSel selects (bSelect) or deselects entry nIndex,
   // or every entry for nIndex -1; GetSel is positive for a selected entry,

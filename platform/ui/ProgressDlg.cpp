@@ -61,7 +61,10 @@ struct CProgressDlg::TaskState {
 };
 
 CProgressDlg::CProgressDlg(const char* text, CWnd* pParent)
-    : CDialog(ProgressDlgTemplate(AfxGetAppName()), pParent), m_strText(text) {}
+    : CDialog(ProgressDlgTemplate(AfxGetAppName()), pParent), m_strText(text) {
+  // The owner's close box must reach the owner: it cancels the task.
+  LetOtherWindowsHearCloseRequests();
+}
 
 CProgressDlg::~CProgressDlg() = default;
 

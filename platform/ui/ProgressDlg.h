@@ -2,7 +2,8 @@
 // goes on. A task that ends within a short delay shows nothing; a longer one
 // gets a modal dialog with what it does, a bar, the share done with the time
 // left, and Cancel. The windows keep repainting meanwhile (the dialog's event
-// loop runs), and every other window is blocked until the task has ended.
+// loop runs), and every other window takes no input until the task has
+// ended; their close boxes still reach them (the owner may cancel the task).
 #pragma once
 
 #include <atomic>

@@ -18,6 +18,7 @@
 
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/DesktopCloseRequest.h"
 #include "platform/ui/testing/SampleDialog.h"
 #include "platform/ui/testing/TestResponder.h"
 
@@ -107,6 +108,42 @@ TEST(ProgressDlg, AShortTaskShowsNoDialog) {
   EXPECT_EQ(nullptr, dlg.GetWidget());
 }
 
+// Another window takes no click or key while the dialog shows, but hears
+// the desktop's close request (a modal dialog would have it dropped).
+TEST(ProgressDlg, OtherWindowsTakeNoInputButHearTheirCloseBox) {
+  TestResponder responder;
+  ScopedProgressDelay noDelay(0);
+  struct Window : QWidget {
+    int closeRequests = 0;
+    void closeEvent(QCloseEvent* event) override {
+      ++closeRequests;
+      event->ignore();
+    }
+  } other;
+  auto* button = new QPushButton("Press", &other);
+  int pressed = 0;
+  QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  SteeredTask task;
+  ScopedModalObserver observer([&](CDialog& d) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(pressed, 0);
+    SendDesktopCloseRequest(&other);
+    EXPECT_EQ(other.closeRequests, 1);
+    // The dialog itself still takes its keys.
+    QTest::keyClick(d.GetWidget(), Qt::Key_Escape);
+  });
+  CProgressDlg dlg("Counting the stars...");
+  EXPECT_FALSE(dlg.Run(std::ref(task)));
+  EXPECT_TRUE(task.sawCancel);
+  // Once the task has ended, the window takes input again.
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(pressed, 1);
+}
+
 TEST(ProgressDlg, ALongTaskShowsItsShareAndEndsWithIt) {
   TestResponder responder;
   ScopedProgressDelay noDelay(0);
@@ -116,7 +153,6 @@ TEST(ProgressDlg, ALongTaskShowsItsShareAndEndsWithIt) {
     ++shown;
     auto& dlg = dynamic_cast<CProgressDlg&>(d);
     EXPECT_TRUE(dlg.Running());
-    EXPECT_EQ(QApplication::activeModalWidget(), dlg.GetWidget());
     EXPECT_EQ(AfxGetAppName().str(), dlg.GetWidget()->windowTitle().toStdString());
     EXPECT_EQ("Counting the stars...", Text(dlg, CProgressDlg::kTextId));
     ASSERT_NE(nullptr, QApplication::overrideCursor());

@@ -80,7 +80,8 @@ TEST(QtResponderTest, TypedNameGetsTheExtensionOfTheChosenFileType) {
 }
 
 // The file types read as the filter names them, "DataFile(*.txt)", with no
-// patterns appended, and still filter: only the point file is listed.
+// patterns appended, and still filter: only the point file is listed while
+// the first type is chosen.
 TEST(QtResponderTest, FileTypesShowTheirNamesAndFilter) {
   QTemporaryDir dir;
   for (const char* name : {"wells.txt", "wells.csv"}) {
@@ -92,6 +93,7 @@ TEST(QtResponderTest, FileTypesShowTheirNamesAndFilter) {
     std::string types;  // the types shown, separated by " | "
   } cases[] = {
       {TRUE, "DataFile(*.txt)|*.txt||", "DataFile(*.txt)"},
+      {TRUE, "DataFile(*.txt)|*.txt|All files (*)|*||", "DataFile(*.txt) | All files (*)"},
       {FALSE, "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||",
        "PNG Picture(*.png) | PDF Document(*.pdf)"},
   };
@@ -101,6 +103,8 @@ TEST(QtResponderTest, FileTypesShowTheirNamesAndFilter) {
     WhenShown([&] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
+      // Every desktop gets the toolkit's dialog, which shows the names whole.
+      EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
       auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
       auto* view = dialog->findChild<QListView*>("listView");
       ASSERT_TRUE(combo != nullptr && view != nullptr);

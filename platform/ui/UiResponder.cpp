@@ -50,6 +50,9 @@ class QtResponder : public UiResponder {
     }
     // The names as the program wrote them, without the patterns appended.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // Native dialogs cut a name at its first '(' (GNOME shows "DataFile" for
+    // "DataFile(*.txt)"); the toolkit's own dialog shows every name whole.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.defaultExt.IsEmpty()) {
       dialog.setDefaultSuffix(ToQString(request.defaultExt));

@@ -87,6 +87,10 @@ constexpr UINT MB_ICONMASK = 0x00F0;
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
+// WM_SIZE types.
+constexpr UINT SIZE_RESTORED = 0;
+constexpr UINT SIZE_MAXIMIZED = 2;
 constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
@@ -94,6 +98,7 @@ constexpr int SW_RESTORE = 9;
 
 // Messages. WM_COMMAND carries MAKEWPARAM(control id, notification code)
 // and, for a control's notification, the control's CWnd* as lParam.
+constexpr UINT WM_SIZE = 0x0005;  // wParam SIZE_xxx, lParam the client size (PointToLParam)
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CTLCOLOR = 0x0019;
@@ -166,6 +171,8 @@ constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;  // on a dialog
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;  // on a dialog
+constexpr DWORD WS_THICKFRAME = 0x00040000;   // a dialog the user may resize
 // Extended styles (exStyle).
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;

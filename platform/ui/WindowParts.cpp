@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QResizeEvent>
 
 #include "platform/ui/RefusedFieldFocus.h"
 
@@ -159,6 +160,13 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
   // Closing is the window's decision (WM_CLOSE); the toolkit never closes it.
   event->ignore();
   if (m_pWnd != nullptr) m_pWnd->SendMessage(WM_CLOSE);
+}
+
+void DialogWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (m_pWnd == nullptr) return;
+  m_pWnd->SendMessage(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                      PointToLParam(CPoint{width(), height()}));
 }
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {

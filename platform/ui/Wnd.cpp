@@ -119,6 +119,9 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     case SW_MINIMIZE:
       m_pWidget->showMinimized();
       break;
+    case SW_SHOWMAXIMIZED:
+      m_pWidget->showMaximized();
+      break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
       if (m_pWidget->isWindow()) {

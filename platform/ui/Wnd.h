@@ -65,8 +65,8 @@ class CWnd : public CCmdTarget {
   void MoveWindow(const CRect* lpRect, BOOL bRepaint = TRUE);
 
   // State. EnableWindow returns nonzero if the window was disabled before;
-  // ShowWindow (SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_MINIMIZE, SW_RESTORE)
-  // returns nonzero if it was visible before.
+  // ShowWindow (SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_MINIMIZE,
+  // SW_SHOWMAXIMIZED, SW_RESTORE) returns nonzero if it was visible before.
   BOOL EnableWindow(BOOL bEnable = TRUE);
   BOOL IsWindowEnabled() const;
   BOOL ShowWindow(int nCmdShow);
