@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/kernel/AllPairsBlocks.h"
-#include "analysis/kernel/GridBlocks.h"
+#include "analysis/kernel/AllPairsWork.h"
+#include "analysis/kernel/GridWork.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
-#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PairThreads.h"
 #include "analysis/kernel/PointGrid.h"
 #include "analysis/kernel/ZeroedBuffer.h"
 

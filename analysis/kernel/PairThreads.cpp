@@ -1,4 +1,4 @@
-#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PairThreads.h"
 
 #include <algorithm>
 #include <chrono>

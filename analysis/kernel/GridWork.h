@@ -10,7 +10,7 @@
 #include "analysis/kernel/GridScanner.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
-#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PairThreads.h"
 #include "analysis/kernel/PointGrid.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/kernel/AllPairsBlocks.h"
+#include "analysis/kernel/AllPairsWork.h"
 
 #include "analysis/kernel/PairClasses.h"
 

@@ -9,7 +9,7 @@
 #include "analysis/kernel/BlockEntries.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
-#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PairThreads.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
 // All classes in one owner: a block's classes are one array in pair order,
