@@ -86,7 +86,7 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
     grid = PointGrid();
   }
 
-  PairBlockPlan plan;
+  ThreadPlan plan;
   plan.points = n;
   plan.totalWork = useGrid ? grid.examinedPairs() : AllPairsOf(n);
   plan.threads = control.threads;
@@ -115,13 +115,13 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   if (useGrid) {
     GridWork work(grid, points, rule, plan, blockWork, plan.owners > 1 ? &ownerSums : nullptr,
                   sums);
-    complete = RunPairBlocks(work, plan, control);
+    complete = RunPairThreads(work, plan, control);
   } else if (plan.owners > 1) {
     AllPairsToOwners work(points, rule, ownerSums, plan, blockWork);
-    complete = RunPairBlocks(work, plan, control);
+    complete = RunPairThreads(work, plan, control);
   } else {
     AllPairsWork work(points, rule, sums, blockWork, plan.slots);
-    complete = RunPairBlocks(work, plan, control);
+    complete = RunPairThreads(work, plan, control);
   }
   if (!complete) return false;
   if (plan.owners > 1) {
