@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/LeftOutMessage.h"
-#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/testing/ReferenceText.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
 #include "analysis/testing/TestTables.h"
@@ -27,13 +27,6 @@ RunText RunOn(const CDataFile& table, float interval, float bandWidth, float max
             ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result));
   return {Capture([&](std::FILE* out) { EXPECT_TRUE(WriteResultFile(out, result)); }),
           LeftOutMessage(result.leftOut()).str()};
-}
-
-std::string ReferenceText(const CDataFile& table, float interval, float bandWidth,
-                          float maxDistance) {
-  return Capture([&](std::FILE* out) {
-    WriteReferenceSemivariogram(table, {interval, bandWidth, maxDistance}, out);
-  });
 }
 
 TEST(SemivariogramMissingTest, FilesWithMissingCellsMatchTheReferenceLoop) {
@@ -116,7 +109,7 @@ TEST(SemivariogramMissingTest, FilesWithMissingCellsMatchTheReferenceLoop) {
     auto table = LoadPlanarTable(dir, "gaps.txt", c.content, c.chosen);
     table->SetCoordType(static_cast<int16_t>(c.coordType));
     const RunText run = RunOn(*table, c.interval, c.interval, c.maxDistance);
-    EXPECT_EQ(ReferenceText(*table, c.interval, c.interval, c.maxDistance), run.result);
+    EXPECT_EQ(ReferenceText(*table, {c.interval, c.interval, c.maxDistance}), run.result);
     EXPECT_EQ(c.leftOut, run.leftOut);
   }
 }

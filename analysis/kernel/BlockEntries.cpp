@@ -2,9 +2,8 @@
 
 #include <cstddef>
 
-BlockEntries::BlockEntries(int owners) : owners_(static_cast<size_t>(owners)) {
-  while ((1 << shift_) < owners) ++shift_;
-}
+BlockEntries::BlockEntries(int owners)
+    : classOwners_(owners), owners_(static_cast<size_t>(owners)) {}
 
 void BlockEntries::Start(int32_t begin) {
   begin_ = begin;
@@ -21,10 +20,10 @@ void BlockEntries::AddRow(const PairEntry* pairs, int32_t count) {
     owner.rowEnds.push_back(static_cast<int64_t>(owner.entries.size()));
     return;
   }
-  const int32_t mask = (1 << shift_) - 1;
   for (int32_t t = 0; t < count; ++t) {
     const PairEntry& pair = pairs[t];
-    owners_[static_cast<size_t>(pair.k & mask)].entries.push_back({pair.p, pair.k >> shift_});
+    owners_[static_cast<size_t>(classOwners_.OwnerOf(pair.k))].entries.push_back(
+        {pair.p, classOwners_.NumberOf(pair.k)});
   }
   for (Owner& owner : owners_) owner.rowEnds.push_back(static_cast<int64_t>(owner.entries.size()));
 }
@@ -32,7 +31,7 @@ void BlockEntries::AddRow(const PairEntry* pairs, int32_t count) {
 void BlockEntries::Accumulate(int owner, const PointValues& rows, const PointValues& partners,
                               const ClassSums& sums) const {
   const Owner& lists = owners_[static_cast<size_t>(owner)];
-  const int32_t groups = rows.lanes / 4;
+  const int32_t groups = GroupsOf(rows.lanes);
   int64_t first = 0;
   for (size_t r = 0; r < lists.rowEnds.size(); ++r) {
     const int64_t i = begin_ + static_cast<int64_t>(r);

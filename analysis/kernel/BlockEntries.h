@@ -1,12 +1,12 @@
 // The classified pairs of a block of rows, handed out to the owners of their
-// classes: owner g holds the classes k with k mod G = g, G a power of two,
-// under the number k / G in sums of its own. Each owner's entries keep the
-// order in which the rows hand them over.
+// classes (ClassOwners.h), each owner's in the order in which the rows hand
+// them over.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "analysis/kernel/ClassOwners.h"
 #include "analysis/kernel/PairAccumulation.h"
 
 class BlockEntries {
@@ -17,7 +17,8 @@ class BlockEntries {
   // Empties the lists for the block that starts at row `begin`.
   void Start(int32_t begin);
   // Adds the next row's pairs, in the given order; their classes are the
-  // global ones (0 .. K - 1). May throw std::bad_alloc.
+  // run's (0 .. K - 1), each owner's entries get the owner's numbers of
+  // them. May throw std::bad_alloc.
   void AddRow(const PairEntry* pairs, int32_t count);
 
   // Adds owner `owner`'s pairs to `sums`: each row's point has its values in
@@ -30,8 +31,8 @@ class BlockEntries {
     std::vector<PairEntry> entries;
     std::vector<int64_t> rowEnds;  // per row of the block: the end of its entries
   };
+  ClassOwners classOwners_;
   std::vector<Owner> owners_;
-  int shift_ = 0;  // log2 of the owner count
   int32_t begin_ = 0;
 };
 

@@ -1,7 +1,6 @@
 // The partners of one point after another through a PointGrid: for row i,
-// the points j > i of its neighbourhood are classified, and those that get a
-// class are handed on in ascending j with their class. The grid decides
-// which pairs are looked at, never their order. One scanner per thread.
+// the points j > i of its neighbourhood that get a class, in ascending j with
+// their class. The grid decides which pairs are looked at, never their order.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include "analysis/kernel/PointGrid.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
+// One scanner per thread.
 class GridScanner {
  public:
   // Keeps references to all three.

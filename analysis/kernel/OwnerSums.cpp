@@ -4,26 +4,25 @@
 
 namespace {
 
-// Zeroed memory, and a cache line of room after it.
+// A cache line of room after an owner's arrays.
 template <typename T>
-T* Zeroed(int64_t count) {
-  return static_cast<T*>(std::calloc(static_cast<size_t>(count) + 64 / sizeof(T), sizeof(T)));
+bool AllocatePadded(ZeroedBuffer<T>& buffer, int64_t count) {
+  return buffer.Allocate(count + 64 / static_cast<int64_t>(sizeof(T)));
 }
 
 }  // namespace
 
 bool OwnerSums::Allocate(int owners, int32_t classes, int32_t lanes, bool missing) {
+  owners_ = ClassOwners(owners);
   classes_ = classes;
   lanes_ = lanes;
-  perOwner_ = static_cast<int32_t>((int64_t{classes} + owners - 1) / owners);
-  owners_.clear();
-  owners_.resize(static_cast<size_t>(owners));
-  for (Arrays& arrays : owners_) {
-    arrays.counts.reset(Zeroed<int64_t>(perOwner_));
-    arrays.sums.reset(Zeroed<double>(int64_t{perOwner_} * lanes));
-    if (missing) arrays.patterns.reset(Zeroed<int64_t>(int64_t{perOwner_} * (lanes / 4) * 16));
-    if (!arrays.counts || !arrays.sums || (missing && !arrays.patterns)) {
-      owners_.clear();  // what was had goes back for the single owner's arrays
+  const int64_t numbers = owners_.NumbersFor(classes);
+  sums_.clear();
+  sums_.resize(static_cast<size_t>(owners));
+  for (Arrays& arrays : sums_) {
+    if (!AllocatePadded(arrays.counts, numbers) || !AllocatePadded(arrays.sums, numbers * lanes) ||
+        (missing && !AllocatePadded(arrays.patterns, numbers * PatternsPerClass(lanes)))) {
+      sums_.clear();  // what was had goes back for the single owner's arrays
       return false;
     }
   }
@@ -31,22 +30,21 @@ bool OwnerSums::Allocate(int owners, int32_t classes, int32_t lanes, bool missin
 }
 
 ClassSums OwnerSums::Of(int owner) const {
-  const Arrays& arrays = owners_[static_cast<size_t>(owner)];
+  const Arrays& arrays = sums_[static_cast<size_t>(owner)];
   return {arrays.counts.get(), arrays.sums.get(), arrays.patterns.get()};
 }
 
 void OwnerSums::HandOver(const PairSums& out) const {
-  const int64_t owners = static_cast<int64_t>(owners_.size());
-  for (int64_t k = 0; k < classes_; ++k) {
-    const Arrays& arrays = owners_[static_cast<size_t>(k % owners)];
-    const int64_t local = k / owners;
-    std::memcpy(out.sums + k * lanes_, arrays.sums.get() + local * lanes_,
+  for (int32_t k = 0; k < classes_; ++k) {
+    const Arrays& arrays = sums_[static_cast<size_t>(owners_.OwnerOf(k))];
+    const int64_t number = owners_.NumberOf(k);
+    std::memcpy(out.sums + int64_t{k} * lanes_, arrays.sums.get() + number * lanes_,
                 sizeof(double) * static_cast<size_t>(lanes_));
-    if (arrays.patterns) {
-      SettlePatterns(arrays.patterns.get() + local * (lanes_ / 4) * 16, 1, lanes_, out.counts + k,
-                     out.valuePairs + k * lanes_);
+    if (arrays.patterns.get() != nullptr) {
+      SettlePatterns(arrays.patterns.get() + number * PatternsPerClass(lanes_), 1, lanes_,
+                     out.counts + k, out.valuePairs + int64_t{k} * lanes_);
     } else {
-      out.counts[k] = arrays.counts[local];
+      out.counts[k] = arrays.counts[number];
     }
   }
 }

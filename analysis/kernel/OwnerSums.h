@@ -1,17 +1,15 @@
-// Sums of their own for the owners of classes when several threads add up
-// pairs: owner g of G keeps the classes k with k mod G = g under the number
-// k / G, apart from the other owners' sums so that no two threads write to
-// the same cache line. At the end they are copied into the run's arrays,
-// which changes no number.
+// Sums of their own for the owners of classes (ClassOwners.h) when several
+// threads add up pairs, apart from each other so that no two threads write to
+// the same cache line; copied into the run's arrays at the end.
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
+#include "analysis/kernel/ClassOwners.h"
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/SemivariogramKernel.h"
+#include "analysis/kernel/ZeroedBuffer.h"
 
 class OwnerSums {
  public:
@@ -23,17 +21,17 @@ class OwnerSums {
   ClassSums Of(int owner) const;
 
   // Adds every owner's classes 0 .. K - 1 to `out` (zeroed by the caller),
-  // the pattern counts turned into pair counts.
+  // the pattern counts turned into pair counts. Copying changes no number.
   void HandOver(const PairSums& out) const;
 
  private:
   struct Arrays {
-    std::unique_ptr<int64_t[], decltype(&std::free)> counts{nullptr, &std::free};
-    std::unique_ptr<double[], decltype(&std::free)> sums{nullptr, &std::free};
-    std::unique_ptr<int64_t[], decltype(&std::free)> patterns{nullptr, &std::free};
+    ZeroedBuffer<int64_t> counts;
+    ZeroedBuffer<double> sums;
+    ZeroedBuffer<int64_t> patterns;
   };
-  std::vector<Arrays> owners_;
+  ClassOwners owners_{1};
+  std::vector<Arrays> sums_;  // per owner
   int32_t classes_ = 0;
   int32_t lanes_ = 0;
-  int32_t perOwner_ = 0;  // class entries per owner
 };

@@ -6,197 +6,173 @@
 
 namespace {
 
-// Four doubles added lane by lane; each lane is its own sum, so this is the
-// same sequence of additions as four scalar sums. Loaded and stored with
-// memcpy: the arrays are only aligned for double.
-typedef double Lanes4 __attribute__((vector_size(32)));
+// The lanes of one group added lane by lane; each lane is its own sum, so
+// this is the same sequence of additions as kLanesPerGroup scalar sums.
+// Loaded and stored with memcpy: the arrays are only aligned for double.
+typedef double GroupLanes __attribute__((vector_size(kLanesPerGroup * sizeof(double))));
 
-// Adds one pair's squared differences of four lanes to `sums`.
-inline void AddLanes(const Lanes4& a, const double* vj, double* sums) {
-  Lanes4 b, sum;
-  std::memcpy(&b, vj, sizeof b);
-  std::memcpy(&sum, sums, sizeof sum);
-  const Lanes4 e = a - b;
+// Through a reference: returning the vector by value changes the calling
+// convention between the vector units the file is compiled for.
+inline void LoadGroup(GroupLanes& lanes, const double* values) {
+  std::memcpy(&lanes, values, sizeof lanes);
+}
+
+// Adds one pair's squared differences of one group to `sums`. Where values
+// may be missing (NaN), the difference of a pair with a missing value is
+// NaN; it is replaced by 0, whose square adds nothing to a sum (the sums are
+// never -0). Every other pair adds exactly what it adds without missing values.
+template <bool kMissing>
+inline void AddGroup(const GroupLanes& a, const double* vj, double* sums) {
+  GroupLanes b, sum;
+  LoadGroup(b, vj);
+  LoadGroup(sum, sums);
+  GroupLanes e = a - b;
+  if constexpr (kMissing) e = e == e ? e : GroupLanes{};
   sum += e * e;
   std::memcpy(sums, &sum, sizeof sum);
 }
 
-// As AddLanes, where values may be missing (NaN). The difference of a pair
-// with a missing value is NaN; it is replaced by 0, whose square adds nothing
-// to a sum (the sums are never -0). Every other pair adds exactly what
-// AddLanes adds.
-inline void AddLanesWithMissing(const Lanes4& a, const double* vj, double* sums) {
-  Lanes4 b, sum;
-  std::memcpy(&b, vj, sizeof b);
-  std::memcpy(&sum, sums, sizeof sum);
-  const Lanes4 difference = a - b;
-  const Lanes4 e = difference == difference ? difference : Lanes4{};
-  sum += e * e;
-  std::memcpy(sums, &sum, sizeof sum);
-}
+// The partners of a row of the all-pairs loop: the points i + 1 + t in
+// order, their classes at classes[t].
+struct FollowingPartners {
+  int32_t first;  // i + 1
+  const int32_t* classes;
+  int64_t PointOf(int32_t t) const { return first + t; }
+  int64_t ClassOf(int32_t t) const { return classes[t]; }
+  void FetchAhead(const double*, int32_t, int32_t, int32_t) const {}
+};
 
-// The four lanes from `row` against those at vj.
-inline void AddLanesOf(const double* row, const double* vj, double* sums) {
-  Lanes4 a;
-  std::memcpy(&a, row, sizeof a);
-  AddLanes(a, vj, sums);
-}
-
-inline void AddLanesOfWithMissing(const double* row, const double* vj, double* sums) {
-  Lanes4 a;
-  std::memcpy(&a, row, sizeof a);
-  AddLanesWithMissing(a, vj, sums);
-}
-
-// The partners of entries come from all over the value array: their values
-// are asked for this many entries ahead, so that their fetches overlap.
+// The partners listed in entries. They come from all over the value array:
+// their values are asked for this many entries ahead, so that their fetches
+// overlap.
 constexpr int32_t kFetchAhead = 32;
 
-inline void FetchAhead(const double* values, int32_t lanes, const PairEntry* entries, int32_t t,
-                       int32_t count) {
-  if (t + kFetchAhead < count) {
-    __builtin_prefetch(values + static_cast<int64_t>(entries[t + kFetchAhead].p) * lanes);
+struct ListedPartners {
+  const PairEntry* entries;
+  int64_t PointOf(int32_t t) const { return entries[t].p; }
+  int64_t ClassOf(int32_t t) const { return entries[t].k; }
+  void FetchAhead(const double* values, int32_t lanes, int32_t t, int32_t count) const {
+    if (t + kFetchAhead < count) {
+      __builtin_prefetch(values + static_cast<int64_t>(entries[t + kFetchAhead].p) * lanes);
+    }
   }
-}
+};
 
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateRowPlain(const double* values, int32_t lanes, int32_t n, int32_t i,
-                        const int32_t* classes, int64_t* counts, double* sums) {
-  const double* vi = values + static_cast<int64_t>(i) * lanes;
-  const double* vj = vi + lanes;
-  const int32_t pairs = n - i - 1;
-  if (lanes == 4) {
-    Lanes4 a;
-    std::memcpy(&a, vi, sizeof a);
-    for (int32_t t = 0; t < pairs; ++t, vj += 4) {
-      const int64_t k = classes[t];
-      counts[k] += 1;
-      AddLanes(a, vj, sums + k * 4);
-    }
-    return;
-  }
-  for (int32_t t = 0; t < pairs; ++t, vj += lanes) {
-    const int64_t k = classes[t];
-    counts[k] += 1;
-    for (int32_t q = 0; q < lanes; q += 4) AddLanesOf(vi + q, vj + q, sums + k * lanes + q);
-  }
-}
-
-// Instead of the pairs per class it counts, per class and group of four
-// lanes, the pairs by presence pattern: one scalar addition per pair and
-// group, as cheap as the plain loop's count.
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateRowWithMissing(const double* values, const uint8_t* present, int32_t lanes,
-                              int32_t n, int32_t i, const int32_t* classes, double* sums,
-                              int64_t* patterns) {
-  const int32_t groups = lanes / 4;
-  const double* vi = values + static_cast<int64_t>(i) * lanes;
-  const double* vj = vi + lanes;
-  const uint8_t* presentI = present + static_cast<int64_t>(i) * groups;
-  const uint8_t* presentJ = presentI + groups;
-  const int32_t pairs = n - i - 1;
-  if (lanes == 4) {
-    Lanes4 a;
-    std::memcpy(&a, vi, sizeof a);
-    const unsigned lanesOfI = presentI[0];
-    for (int32_t t = 0; t < pairs; ++t, vj += 4) {
-      const int64_t k = classes[t];
-      patterns[k * 16 + (lanesOfI & presentJ[t])] += 1;
-      AddLanesWithMissing(a, vj, sums + k * 4);
-    }
-    return;
-  }
-  for (int32_t t = 0; t < pairs; ++t, vj += lanes, presentJ += groups) {
-    const int64_t k = classes[t];
-    for (int32_t g = 0; g < groups; ++g) {
-      patterns[(k * groups + g) * 16 + (presentI[g] & presentJ[g])] += 1;
-      AddLanesOfWithMissing(vi + 4 * g, vj + 4 * g, sums + k * lanes + 4 * g);
-    }
-  }
-}
-
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateEntriesPlain(const double* vi, const double* values, int32_t lanes,
-                            const PairEntry* entries, int32_t count, int64_t* counts,
-                            double* sums) {
-  if (lanes == 4) {
-    Lanes4 a;
-    std::memcpy(&a, vi, sizeof a);
-    for (int32_t t = 0; t < count; ++t) {
-      FetchAhead(values, 4, entries, t, count);
-      const int64_t k = entries[t].k;
-      counts[k] += 1;
-      AddLanes(a, values + static_cast<int64_t>(entries[t].p) * 4, sums + k * 4);
-    }
-    return;
-  }
+// Adds the pairs of the point whose values start at `row` (its presence
+// bits at `rowPresent`) with the `count` partners of `pairs`, in that order.
+// Without missing values it counts the pairs per class; with them it counts
+// instead, per class and group, the pairs by presence pattern: one scalar
+// addition per pair and group, as cheap as the plain count. kLanes is the
+// lane count when known at compile time, else 0.
+template <bool kMissing, int32_t kLanes, typename Partners>
+__attribute__((always_inline)) inline void AddPairs(const double* row, const uint8_t* rowPresent,
+                                                    const PointValues& partners,
+                                                    const Partners& pairs, int32_t count,
+                                                    const ClassSums& out) {
+  const int32_t lanes = kLanes != 0 ? kLanes : partners.lanes;
+  const int32_t groups = GroupsOf(lanes);
+  const int32_t patternsPerClass = PatternsPerClass(lanes);
+  const double* values = partners.values;
+  const uint8_t* present = partners.present;
+  int64_t* counts = out.counts;
+  double* sums = out.sums;
+  int64_t* patterns = out.patterns;
+  // With one group the row's values and presence are read once: the
+  // compiler cannot tell that the additions leave them alone.
+  const bool oneGroup = kLanes == kLanesPerGroup;
+  GroupLanes rowGroup;
+  LoadGroup(rowGroup, row);
+  const unsigned rowBits = kMissing ? rowPresent[0] : 0;
   for (int32_t t = 0; t < count; ++t) {
-    FetchAhead(values, lanes, entries, t, count);
-    const int64_t k = entries[t].k;
-    const double* vj = values + static_cast<int64_t>(entries[t].p) * lanes;
-    counts[k] += 1;
-    for (int32_t q = 0; q < lanes; q += 4) AddLanesOf(vi + q, vj + q, sums + k * lanes + q);
+    pairs.FetchAhead(values, lanes, t, count);
+    const int64_t k = pairs.ClassOf(t);
+    const int64_t j = pairs.PointOf(t);
+    const double* vj = values + j * lanes;
+    if constexpr (!kMissing) counts[k] += 1;
+    for (int32_t g = 0; g < groups; ++g) {
+      const int32_t lane = g * kLanesPerGroup;
+      if constexpr (kMissing) {
+        const unsigned bits = oneGroup ? rowBits : rowPresent[g];
+        patterns[k * patternsPerClass + g * kPresencePatterns + (bits & present[j * groups + g])] +=
+            1;
+      }
+      GroupLanes a = rowGroup;
+      if (!oneGroup) LoadGroup(a, row + lane);
+      AddGroup<kMissing>(a, vj + lane, sums + k * lanes + lane);
+    }
+  }
+}
+
+// The four ways of AddPairs, with and without missing values, for one group
+// and for any number.
+template <typename Partners>
+__attribute__((always_inline)) inline void AddPairsAnyWay(const double* row,
+                                                          const uint8_t* rowPresent,
+                                                          const PointValues& partners,
+                                                          const Partners& pairs, int32_t count,
+                                                          const ClassSums& out) {
+  const bool oneGroup = partners.lanes == kLanesPerGroup;
+  if (out.patterns != nullptr) {
+    if (oneGroup) {
+      AddPairs<true, kLanesPerGroup>(row, rowPresent, partners, pairs, count, out);
+    } else {
+      AddPairs<true, 0>(row, rowPresent, partners, pairs, count, out);
+    }
+  } else if (oneGroup) {
+    AddPairs<false, kLanesPerGroup>(row, rowPresent, partners, pairs, count, out);
+  } else {
+    AddPairs<false, 0>(row, rowPresent, partners, pairs, count, out);
   }
 }
 
 DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateEntriesWithMissing(const double* vi, const uint8_t* presentI, const double* values,
-                                  const uint8_t* present, int32_t lanes, const PairEntry* entries,
-                                  int32_t count, double* sums, int64_t* patterns) {
-  const int32_t groups = lanes / 4;
-  for (int32_t t = 0; t < count; ++t) {
-    FetchAhead(values, lanes, entries, t, count);
-    const int64_t k = entries[t].k;
-    const int64_t p = entries[t].p;
-    const double* vj = values + p * lanes;
-    const uint8_t* presentJ = present + p * groups;
-    for (int32_t g = 0; g < groups; ++g) {
-      patterns[(k * groups + g) * 16 + (presentI[g] & presentJ[g])] += 1;
-      AddLanesOfWithMissing(vi + 4 * g, vj + 4 * g, sums + k * lanes + 4 * g);
-    }
-  }
+void AccumulateRowCloned(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
+                         const ClassSums& out) {
+  const double* row = points.values + static_cast<int64_t>(i) * points.lanes;
+  const uint8_t* rowPresent =
+      points.present != nullptr ? points.present + static_cast<int64_t>(i) * GroupsOf(points.lanes)
+                                : nullptr;
+  AddPairsAnyWay(row, rowPresent, points, FollowingPartners{i + 1, classes}, n - i - 1, out);
+}
+
+DALK_VECTOR_CLONES("avx2", "default")
+void AccumulateEntriesCloned(const double* row, const uint8_t* rowPresent,
+                             const PointValues& partners, const PairEntry* entries, int32_t count,
+                             const ClassSums& out) {
+  AddPairsAnyWay(row, rowPresent, partners, ListedPartners{entries}, count, out);
 }
 
 }  // namespace
 
 void AccumulateRow(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
                    const ClassSums& out) {
-  if (out.patterns != nullptr) {
-    AccumulateRowWithMissing(points.values, points.present, points.lanes, n, i, classes, out.sums,
-                             out.patterns);
-  } else {
-    AccumulateRowPlain(points.values, points.lanes, n, i, classes, out.counts, out.sums);
-  }
+  AccumulateRowCloned(points, n, i, classes, out);
 }
 
 void AccumulateEntries(const double* row, const uint8_t* rowPresent, const PointValues& partners,
                        const PairEntry* entries, int32_t count, const ClassSums& out) {
-  if (out.patterns != nullptr) {
-    AccumulateEntriesWithMissing(row, rowPresent, partners.values, partners.present, partners.lanes,
-                                 entries, count, out.sums, out.patterns);
-  } else {
-    AccumulateEntriesPlain(row, partners.values, partners.lanes, entries, count, out.counts,
-                           out.sums);
-  }
+  AccumulateEntriesCloned(row, rowPresent, partners, entries, count, out);
 }
 
 void SettlePatterns(const int64_t* patterns, int64_t slots, int32_t lanes, int64_t* counts,
                     int64_t* valuePairs) {
-  const int32_t groups = lanes / 4;
+  const int32_t groups = GroupsOf(lanes);
   for (int64_t k = 0; k < slots; ++k) {
     for (int32_t g = 0; g < groups; ++g) {
-      const int64_t* byPattern = patterns + (k * groups + g) * 16;
-      int64_t lanePairs[4] = {0, 0, 0, 0};
+      const int64_t* byPattern = patterns + k * PatternsPerClass(lanes) + g * kPresencePatterns;
+      int64_t lanePairs[kLanesPerGroup] = {};
       int64_t pairs = 0;
-      for (unsigned pattern = 0; pattern < 16; ++pattern) {
+      for (int32_t pattern = 0; pattern < kPresencePatterns; ++pattern) {
         pairs += byPattern[pattern];
-        for (int l = 0; l < 4; ++l) {
-          if (pattern >> l & 1) lanePairs[l] += byPattern[pattern];
+        for (int32_t l = 0; l < kLanesPerGroup; ++l) {
+          if (pattern & PresenceBit(l)) lanePairs[l] += byPattern[pattern];
         }
       }
       if (pairs == 0) continue;
       if (g == 0) counts[k] += pairs;
-      for (int l = 0; l < 4; ++l) valuePairs[k * lanes + 4 * g + l] += lanePairs[l];
+      for (int32_t l = 0; l < kLanesPerGroup; ++l) {
+        valuePairs[k * lanes + g * kLanesPerGroup + l] += lanePairs[l];
+      }
     }
   }
 }

@@ -1,21 +1,21 @@
-// Adding classified pairs to their classes: per class the pair count and,
-// per property, the sum of the squared differences. A class's sums receive
-// their pairs in the order the caller hands them over, one addition after
-// the other, as the plain double-precision loop adds them.
+// Adding classified pairs to their classes: per class the pair count and, per
+// property, the sum of the squared differences, each class's pairs added one
+// after the other in the order they are handed over, as the plain loop does.
 #pragma once
 
 #include <cstdint>
 
+#include "analysis/kernel/LaneLayout.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
-// Where the pairs are added up. `sums` and `patterns` are class-major with
-// `lanes` entries per class (P rounded up to a multiple of 4).
+// Where the pairs are added up, class-major, laid out as LaneLayout.h says.
 struct ClassSums {
   int64_t* counts = nullptr;  // pairs per class; untouched when `patterns` is given
-  double* sums = nullptr;     // squared differences of property p in class k at k * lanes + p
-  // When values may be missing: per class and group of four lanes, the pairs
-  // by the pattern of lanes whose values are numbers in both points (16
-  // entries from (k * lanes / 4 + g) * 16). Null when no value is missing.
+  double* sums = nullptr;     // squared differences of lane p in class k at k * lanes + p
+  // When values may be missing: per class and group, the pairs by the
+  // pattern of lanes whose values are numbers in both points, group g of
+  // class k from k * PatternsPerClass(lanes) + g * kPresencePatterns. Null
+  // when no value is missing.
   int64_t* patterns = nullptr;
 };
 
@@ -28,8 +28,8 @@ struct PairEntry {
 
 // The values of the points, point-major with `lanes` values each; a missing
 // value is NaN. `present` (null when no value is missing) holds per point
-// and group of four lanes the lanes whose values are numbers (bit l for lane
-// 4g + l) at i * lanes / 4 + g.
+// and group the presence bits of its lanes, group g of point i at
+// i * GroupsOf(lanes) + g.
 struct PointValues {
   const double* values = nullptr;
   const uint8_t* present = nullptr;
@@ -60,6 +60,6 @@ void AccumulateEntries(const double* row, const uint8_t* rowPresent, const Point
 
 // Adds the pattern counts of `slots` class entries to the pairs per class
 // (every pattern of group 0) and per class and lane (the patterns with the
-// lane's bit).
+// lane's PresenceBit).
 void SettlePatterns(const int64_t* patterns, int64_t slots, int32_t lanes, int64_t* counts,
                     int64_t* valuePairs);

@@ -74,7 +74,7 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
 void PointGrid::Fill(const PairPoints& points) {
   const int32_t n = points.count;
   lanes_ = points.lanes;
-  const int32_t groups = lanes_ / 4;
+  const int32_t groups = GroupsOf(lanes_);
 
   // Cell by cell, within a cell by ascending index: the partners j of a row,
   // read in ascending j, then come in ascending order from each cell, which

@@ -1,13 +1,6 @@
 // A uniform grid of square cells over the points, so that the pairs closer
-// than the maximum distance are found without looking at the others. The
-// cells are a little wider than the maximum distance (wider still when that
-// would give more cells than half the points), so the partners within reach
-// of a point lie in its own cell and the eight around it: its neighbourhood.
-//
-// For every cell the grid lists the points of its neighbourhood in ascending
-// point index, with their coordinates, so that the partners j > i of a point
-// i are one run at the end of its cell's list: classified in one vectorised
-// pass and handed on in pair order. That costs 9 x 20 bytes per point.
+// than the maximum distance are found without looking at the others: the
+// partners within reach of a point lie in its cell's neighbourhood.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +9,15 @@
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
+// The cells are a little wider than the maximum distance (wider still when
+// that would give more cells than half the points), so the partners within
+// reach of a point lie in its own cell and the eight around it: its
+// neighbourhood.
+//
+// For every cell the grid lists the points of its neighbourhood in ascending
+// point index, with their coordinates, so that the partners j > i of a point
+// i are one run at the end of its cell's list: classified in one vectorised
+// pass and handed on in pair order. That costs 9 x 20 bytes per point.
 class PointGrid {
  public:
   // Lays out the cells for `points` and the maximum distance (metres, > 0)

@@ -2,20 +2,29 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
 
-#include "analysis/kernel/AllPairsBlocks.h"
-#include "analysis/kernel/GridBlocks.h"
+#include "analysis/kernel/AllPairsWork.h"
+#include "analysis/kernel/GridWork.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
-#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PairThreads.h"
 #include "analysis/kernel/PointGrid.h"
+#include "analysis/kernel/ZeroedBuffer.h"
 
-int32_t NoClassSlots(int32_t classes) { return classes <= INT32_MAX - 16 ? 16 : 1; }
+namespace {
+
+// The entries that collect the pairs without class, where K leaves room: a
+// power of two, as the classifying spreads such pairs by the low bits of t.
+constexpr int32_t kNoClassSpread = 16;
+
+}  // namespace
+
+int32_t NoClassSlots(int32_t classes) {
+  return classes <= INT32_MAX - kNoClassSpread ? kNoClassSpread : 1;
+}
 
 namespace {
 
@@ -77,7 +86,7 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
     grid = PointGrid();
   }
 
-  PairBlockPlan plan;
+  ThreadPlan plan;
   plan.points = n;
   plan.totalWork = useGrid ? grid.examinedPairs() : AllPairsOf(n);
   plan.threads = control.threads;
@@ -93,13 +102,10 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   // A single owner adds straight to `out`, the pairs with values missing
   // counted by pattern in an array of the kernel's own.
   ClassSums sums{out.counts, out.sums, nullptr};
-  std::unique_ptr<int64_t[], decltype(&std::free)> patterns(nullptr, &std::free);
+  ZeroedBuffer<int64_t> patterns;
   const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
   if (missing && plan.owners == 1) {
-    const int64_t entries = slots * (points.lanes / 4) * 16;
-    patterns.reset(
-        static_cast<int64_t*>(std::calloc(static_cast<size_t>(entries), sizeof(int64_t))));
-    if (!patterns) throw std::bad_alloc();
+    if (!patterns.Allocate(slots * PatternsPerClass(points.lanes))) throw std::bad_alloc();
     sums.patterns = patterns.get();
   }
 
@@ -109,13 +115,13 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   if (useGrid) {
     GridWork work(grid, points, rule, plan, blockWork, plan.owners > 1 ? &ownerSums : nullptr,
                   sums);
-    complete = RunPairBlocks(work, plan, control);
+    complete = RunPairThreads(work, plan, control);
   } else if (plan.owners > 1) {
     AllPairsToOwners work(points, rule, ownerSums, plan, blockWork);
-    complete = RunPairBlocks(work, plan, control);
+    complete = RunPairThreads(work, plan, control);
   } else {
     AllPairsWork work(points, rule, sums, blockWork, plan.slots);
-    complete = RunPairBlocks(work, plan, control);
+    complete = RunPairThreads(work, plan, control);
   }
   if (!complete) return false;
   if (plan.owners > 1) {

@@ -1,19 +1,20 @@
-// The pair loop of a semivariogram run: every unordered pair of points (i < j,
-// in i then j order) is put into at most one lag class by its planar distance,
-// and each class accumulates its pair count and, per property, the sum of the
-// squared differences. Each class's sums are added in pair order, so the
-// numbers equal those of the plain double-precision loop bit for bit, on any
-// number of threads. A missing value (NaN) leaves its pairs out of that
-// property's sums, and the pairs in which both values are numbers are then
-// counted per property.
-//
-// When the maximum distance keeps most pairs out of reach, a grid of cells
-// finds the pairs within reach and the others are never looked at.
+// The pair loop of a semivariogram run, the kernel's one header for the rest
+// of analysis/: the sums of every lag class, equal bit for bit to those of
+// the plain double-precision loop on any number of threads.
 #pragma once
 
 #include <cstdint>
 
 #include "analysis/RunControl.h"
+#include "analysis/kernel/LaneLayout.h"
+
+// Every unordered pair of points (i < j, in i then j order) is put into at
+// most one lag class by its planar distance, and each class accumulates its
+// pair count and, per property, the sum of the squared differences, in pair
+// order. A missing value (NaN) leaves its pairs out of that property's sums,
+// and the pairs in which both values are numbers are then counted per
+// property. When the maximum distance keeps most pairs out of reach, a grid
+// of cells finds the pairs within reach and the others are never looked at.
 
 // The lag classes, in metres. Class k stands for the lag k x interval.
 struct LagRule {
@@ -25,16 +26,16 @@ struct LagRule {
 
 // The points as the kernel reads them; the caller owns the arrays.
 struct PairPoints {
-  int32_t count = 0;          // n
-  int32_t lanes = 0;          // values per point: the property count rounded up to a multiple of 4
-  const double* x = nullptr;  // n planar coordinates, metres
-  const double* y = nullptr;  // n
+  int32_t count = 0;               // n
+  int32_t lanes = 0;               // values per point: LanesFor(the property count)
+  const double* x = nullptr;       // n planar coordinates, metres
+  const double* y = nullptr;       // n
   const double* values = nullptr;  // n x lanes, property p of point i at i * lanes + p;
                                    // the lanes beyond the last property hold 0; a
                                    // missing value is NaN
-  // When a value is missing: per point and group of four lanes, the lanes
-  // whose values are numbers (bit l for lane 4g + l) at i * lanes / 4 + g.
-  // Null when no value is missing.
+  // When a value is missing: per point and group of lanes, the PresenceBit
+  // of each lane whose value is a number, group g of point i at
+  // i * GroupsOf(lanes) + g. Null when no value is missing.
   const uint8_t* present = nullptr;
 };
 
@@ -53,7 +54,7 @@ struct PairSums {
 
 // The bytes AccumulatePairs allocates for itself per class entry and lane
 // when values are missing (its counts of pairs by presence pattern).
-constexpr int64_t kPatternBytesPerLane = 16 * sizeof(int64_t) / 4;
+constexpr int64_t kPatternBytesPerLane = kPresencePatterns * sizeof(int64_t) / kLanesPerGroup;
 
 // The number of entries after the K classes that collect the pairs without
 // class: 16 (spread over several entries, so that their additions do not

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/testing/ReferenceSemivariogram.h"
-#include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
+#include "analysis/result/ResultFile.h"
+#include "analysis/testing/ReferenceText.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -99,13 +99,6 @@ std::string FastText(const CDataFile& table, float interval, float bandWidth, fl
   return Capture([&](std::FILE* out) { WriteResultFile(out, result); });
 }
 
-std::string ReferenceText(const CDataFile& table, float interval, float bandWidth,
-                          float maxDistance) {
-  return Capture([&](std::FILE* out) {
-    WriteReferenceSemivariogram(table, {interval, bandWidth, maxDistance}, out);
-  });
-}
-
 // The first line where the two texts differ, for a readable failure.
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
   std::istringstream a(expected), b(actual);
@@ -184,7 +177,7 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
         none, c.layout->xCol, c.layout->yCol);
     for (int col : c.layout->chosen) table->SetSelect(static_cast<int>(col), 1);
     EXPECT_EQ(table->HasMissing(), c.missing > 0);
-    const std::string expected = ReferenceText(*table, c.interval, c.bandWidth, c.maxDistance);
+    const std::string expected = ReferenceText(*table, {c.interval, c.bandWidth, c.maxDistance});
     for (const Way& way : kWays) {
       const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance, way);
       EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
@@ -205,8 +198,8 @@ TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
   }
   auto table = LoadPlanarTable(dir, "geo.txt", content.str(), {2, 3});
   table->SetCoordType(1);
-  const std::string expected = ReferenceText(*table, 300, 300, 3000);
-  const std::string expectedShort = ReferenceText(*table, 30, 30, 300);
+  const std::string expected = ReferenceText(*table, {300, 300, 3000});
+  const std::string expectedShort = ReferenceText(*table, {30, 30, 300});
   for (const Way& way : kWays) {
     const std::string actual = FastText(*table, 300, 300, 3000, way);
     EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
@@ -235,7 +228,7 @@ TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
   auto gaps = LoadPlanarTable(dir, "geogaps.txt", gapsContent.str(), {2, 3});
   gaps->SetCoordType(1);
   ASSERT_TRUE(gaps->IsMissing(0, 1));
-  const std::string expectedGaps = ReferenceText(*gaps, 300, 300, 3000);
+  const std::string expectedGaps = ReferenceText(*gaps, {300, 300, 3000});
   for (const Way& way : kWays) {
     const std::string actualGaps = FastText(*gaps, 300, 300, 3000, way);
     EXPECT_TRUE(expectedGaps == actualGaps)

@@ -1,4 +1,4 @@
-#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PairThreads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +26,7 @@ struct Block {
 
 class Scheduler {
  public:
-  Scheduler(PairBlockWork& work, const PairBlockPlan& plan, const RunControl& control)
+  Scheduler(PairWork& work, const ThreadPlan& plan, const RunControl& control)
       : work_(work),
         plan_(plan),
         control_(control),
@@ -135,8 +135,8 @@ class Scheduler {
     control_.progress(progress);
   }
 
-  PairBlockWork& work_;
-  const PairBlockPlan& plan_;
+  PairWork& work_;
+  const ThreadPlan& plan_;
   const RunControl& control_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -159,7 +159,7 @@ int64_t PairsOfRows(int32_t n, int32_t begin, int32_t end) {
   return rows * (n - 1) - (int64_t{begin} + end - 1) * rows / 2;
 }
 
-bool RunPairBlocks(PairBlockWork& work, const PairBlockPlan& plan, const RunControl& control) {
+bool RunPairThreads(PairWork& work, const ThreadPlan& plan, const RunControl& control) {
   Scheduler scheduler(work, plan, control);
   std::vector<std::thread> helpers;
   for (int worker = 1; worker < plan.threads; ++worker) {

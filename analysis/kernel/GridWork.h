@@ -1,5 +1,6 @@
-// The pair work of the grid path in blocks of rows (PairBlocks.h): each
-// row's partners come from its neighbourhood in a PointGrid.
+// The pair work of the grid path for PairThreads.h: each row's partners come
+// from its neighbourhood in a PointGrid, and go to one owner of all classes
+// or to several.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +11,16 @@
 #include "analysis/kernel/GridScanner.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
-#include "analysis/kernel/PairBlocks.h"
+#include "analysis/kernel/PairThreads.h"
 #include "analysis/kernel/PointGrid.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
-class GridWork : public PairBlockWork {
+class GridWork : public PairWork {
  public:
   // Blocks of about `blockWork` pairs looked at; the pairs go to the owners
   // of `ownerSums`, or with one owner (null) to `sums`.
   GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
-           const PairBlockPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
+           const ThreadPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
            const ClassSums& sums);
 
   int32_t BlockEnd(int32_t begin) override;

@@ -1,7 +1,7 @@
-#include "analysis/kernel/GridBlocks.h"
+#include "analysis/kernel/GridWork.h"
 
 GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
-                   const PairBlockPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
+                   const ThreadPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
                    const ClassSums& sums)
     : grid_(grid),
       points_(points),

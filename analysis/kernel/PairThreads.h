@@ -1,18 +1,18 @@
-// The pair work of a run in blocks of rows: row i stands for the pairs of
-// point i with its partners j > i, and a block is a run of rows. Each block
-// is first classified (on any thread, several blocks at once) and then
-// accumulated by each owner of classes, every owner taking the blocks in row
-// order. So each class's sums receive their pairs in pair order (i, then j),
-// whatever the number of threads.
+// The threads of a run's pair work: blocks of rows classified on any thread,
+// several at once, then added up by the owner of each class in row order, so
+// every class gets its pairs in pair order whatever the number of threads.
 #pragma once
 
 #include <cstdint>
 
 #include "analysis/RunControl.h"
 
-class PairBlockWork {
+// Row i stands for the pairs of point i with its partners j > i, and a block
+// is a run of rows. Each block is first classified and then accumulated by
+// each owner of classes, every owner taking the blocks in row order.
+class PairWork {
  public:
-  virtual ~PairBlockWork() = default;
+  virtual ~PairWork() = default;
   // The end of the block that starts at row `begin` (begin < end <= rows).
   // Called by one thread at a time.
   virtual int32_t BlockEnd(int32_t begin) = 0;
@@ -26,7 +26,8 @@ class PairBlockWork {
   virtual void Accumulate(int owner, int slot, int32_t begin, int32_t end) = 0;
 };
 
-struct PairBlockPlan {
+// How many threads, owners and buffers RunPairThreads uses for n points.
+struct ThreadPlan {
   int32_t points = 0;     // n; the rows are 0 .. n - 2
   int64_t totalWork = 0;  // the work units of all blocks, for the share done
   int threads = 1;        // the caller's thread and threads - 1 more
@@ -42,4 +43,4 @@ int64_t PairsOfRows(int32_t n, int32_t begin, int32_t end);
 // sums then mean nothing), true once every pair is accumulated. Rethrows
 // std::bad_alloc from a task once every thread has stopped. Runs on fewer
 // threads when the system starts no more.
-bool RunPairBlocks(PairBlockWork& work, const PairBlockPlan& plan, const RunControl& control);
+bool RunPairThreads(PairWork& work, const ThreadPlan& plan, const RunControl& control);
