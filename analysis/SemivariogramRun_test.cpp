@@ -126,11 +126,13 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
 TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
   std::filesystem::create_directory(dir_.Path("taken.svg"));
   WriteTextFile(dir_.Path("taken.svg/inside"), kPrevious);
-  const std::string paths[] = {dir_.Path("missing/example.svg"), dir_.Path("taken.svg")};
-  for (const std::string& path : paths) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_.Path("missing/example.svg"), "The folder " + dir_.Path("missing") + " does not exist."},
+      {dir_.Path("taken.svg"), dir_.Path("taken.svg") + " is a folder."}};
+  for (const auto& [path, reason] : cases) {
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
-    EXPECT_EQ(CString("Can Not Generate Output File"), result.message) << path;
+    EXPECT_EQ("Can Not Generate Output File\n" + reason, result.message.str()) << path;
   }
   EXPECT_EQ("example.txt taken.svg ", dir_.Listing());
   EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("taken.svg/inside")));
@@ -161,10 +163,14 @@ class FailingFiles : public ResultFileSystem {
   }
   bool Close(std::FILE* file) override {
     const bool closed = ResultFileSystem::Close(file);
-    return step_ == Step::kClose ? false : closed;
+    if (step_ != Step::kClose) return closed;
+    errno = EIO;
+    return false;
   }
   bool Rename(const CString& from, const CString& to) override {
-    return step_ == Step::kRename ? false : ResultFileSystem::Rename(from, to);
+    if (step_ != Step::kRename) return ResultFileSystem::Rename(from, to);
+    errno = EXDEV;
+    return false;
   }
 
  private:
@@ -172,17 +178,19 @@ class FailingFiles : public ResultFileSystem {
 };
 
 TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
-  const FailingFiles::Step steps[] = {FailingFiles::Step::kBufferedWrite,
-                                      FailingFiles::Step::kWrite, FailingFiles::Step::kClose,
-                                      FailingFiles::Step::kRename};
+  const std::pair<FailingFiles::Step, std::string> steps[] = {
+      {FailingFiles::Step::kBufferedWrite, "could not be written: No space left on device."},
+      {FailingFiles::Step::kWrite, "could not be written: No space left on device."},
+      {FailingFiles::Step::kClose, "could not be written: Input/output error."},
+      {FailingFiles::Step::kRename, "could not be put in place: Invalid cross-device link."}};
   const std::string path = dir_.Path("example.svg");
-  for (FailingFiles::Step step : steps) {
+  for (const auto& [step, reason] : steps) {
     SCOPED_TRACE(static_cast<int>(step));
     WriteTextFile(path, kPrevious);
     FailingFiles files(step);
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
-    EXPECT_EQ(CString("Can Not Generate Output File"), result.message);
+    EXPECT_EQ("Can Not Generate Output File\nThe result " + reason, result.message.str());
     EXPECT_EQ(kPrevious, ReadTextFile(path));
     EXPECT_EQ("example.svg example.txt ", dir_.Listing());
   }

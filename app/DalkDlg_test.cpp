@@ -583,7 +583,8 @@ TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
     EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("b.svg/points.svg"));
     Click(dlg, IDC_GO);
     ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "Can Not Generate Output File");
+    EXPECT_EQ(m_responder.boxes[0].text, "Can Not Generate Output File\nThe folder " +
+                                             m_folder.PathOf("b.svg") + " does not exist.");
     EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
   });
 }

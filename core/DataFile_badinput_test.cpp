@@ -440,6 +440,15 @@ TEST(DataFileBadInputTest, FileChangedBetweenThePasses) {
       {"grown", rewrite(counted + "10 11 12\n")},
       {"rows widened", rewrite("X Y Z\n1 2 3 4 5\n6 7 8 9\n")},
       {"rewritten with the same size", rewrite("X Y Z\n9 9 9\n9 9 9\n9 9 9\n")},
+      // As touch -d does: only the status change time still tells, once the
+      // clock the file system stamps with (a few milliseconds a tick) moved.
+      {"rewritten with the same size, its modification time set back",
+       [&path, rewrite] {
+         const auto written = std::filesystem::last_write_time(path);
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         rewrite("A B C\n9 9 9\n9 9 9\n9 9 9\n")();
+         std::filesystem::last_write_time(path, written);
+       }},
       {"an overflow written in", rewrite("X Y Z\n1 2 3\n1e999 5 6\n")},
       {"replaced by another file",
        [&path] {

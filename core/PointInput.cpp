@@ -75,10 +75,11 @@ bool PointInput::Rewind(LoadError& error) {
 std::optional<PointInput::FileState> PointInput::RegularFileState(int fd) {
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  return FileState{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
-                   static_cast<int64_t>(status.st_size),
-                   static_cast<int64_t>(status.st_mtim.tv_sec),
-                   static_cast<int64_t>(status.st_mtim.tv_nsec)};
+  return FileState{
+      static_cast<uint64_t>(status.st_dev),         static_cast<uint64_t>(status.st_ino),
+      static_cast<int64_t>(status.st_size),         static_cast<int64_t>(status.st_mtim.tv_sec),
+      static_cast<int64_t>(status.st_mtim.tv_nsec), static_cast<int64_t>(status.st_ctim.tv_sec),
+      static_cast<int64_t>(status.st_ctim.tv_nsec)};
 }
 
 bool PointInput::Changed() const {

@@ -1,5 +1,6 @@
 #include "tools/BatchRun.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "analysis/FitTable.h"
+#include "analysis/InPlaceOutput.h"
 #include "analysis/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "core/DataFile.h"
@@ -60,14 +62,35 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error) || a == b;
 }
 
-// True when the result written to `path` can be read back for a fit: a
-// regular file is there, or nothing yet. A device or FIFO written in place
-// cannot give it back (reading /dev/stdout may even wait on the terminal).
-bool ReadableBack(const std::string& path) {
+// Empty when the result written to `path` can be read back for a fit: a
+// regular file is there, or nothing yet. A device or FIFO, or a stream of
+// the process, written in place cannot give it back (reading /dev/stdout may
+// even wait on the terminal); then the complaint.
+std::string NotReadableBack(const std::string& path) {
+  const std::string refusal = "--fit reads the result file back, and " + path;
+  if (OpenDescriptorNamed(path.c_str()) >= 0) {
+    return refusal + " is an open stream of the process, written in place; give --output a file";
+  }
   std::error_code error;
   const std::filesystem::file_type type = std::filesystem::status(path, error).type();
-  return type == std::filesystem::file_type::regular ||
-         type == std::filesystem::file_type::not_found;
+  if (type == std::filesystem::file_type::regular ||
+      type == std::filesystem::file_type::not_found) {
+    return "";
+  }
+  return refusal + " is not a regular file; give --output a file";
+}
+
+// True when `path` names a pipe, a FIFO or a device, which has no folder to
+// put a result beside (a folder is left to the loader's refusal).
+bool PipeOrDevice(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+// "-" stands for standard input as the point file and for standard output
+// as the result, as in other command-line tools.
+std::string StreamPath(const std::string& path, const char* stream) {
+  return path == "-" ? stream : path;
 }
 
 // Prints the table of fits of every chosen property, fitted from the result
@@ -124,8 +147,14 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     return kExitWritten;
   }
 
+  const std::string pointFile = StreamPath(options.pointFile, "/dev/stdin");
+  if (options.output.empty() && PipeOrDevice(pointFile)) {
+    return UsageError(err, "the point file " + options.pointFile +
+                               " is not a regular file, so no result file can go beside it; "
+                               "give --output");
+  }
   CDataFile table;
-  if (table.Load(options.pointFile.c_str()) < 0) {
+  if (table.Load(pointFile.c_str()) < 0) {
     std::fprintf(err, "%s\n", LoadFailureMessage(table.GetLoadError()).GetString());
     return kExitFailed;
   }
@@ -145,14 +174,15 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
   for (int column : options.properties) table.SetSelect(column, CDataFile::kChosen);
 
-  const CString resultPath = options.output.empty() ? MakeResultPath(options.pointFile.c_str())
-                                                    : CString(options.output.c_str());
-  if (SameFile(resultPath.str(), options.pointFile)) {
+  const CString resultPath = options.output.empty()
+                                 ? MakeResultPath(pointFile.c_str())
+                                 : CString(StreamPath(options.output, "/dev/stdout"));
+  if (SameFile(resultPath.str(), pointFile)) {
     return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
   }
-  if (options.fit && !ReadableBack(resultPath.str())) {
-    return UsageError(err, "--fit reads the result file back, and " + resultPath.str() +
-                               " is not a regular file; give --output a file");
+  if (options.fit) {
+    error = NotReadableBack(resultPath.str());
+    if (!error.empty()) return UsageError(err, error);
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());

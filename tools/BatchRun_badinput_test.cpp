@@ -66,8 +66,6 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
   std::filesystem::create_directory(dir.Path("folder.txt"));
   std::vector<std::pair<std::string, std::string>> cases = {
       {dir.Path("folder.txt"), "The file cannot be read: Is a directory."},
-      // Endless zeros: one first line without end, stopped at its bound.
-      {"/dev/zero", "The first line is longer than 16 MiB."},
       {dir.Path("missing.txt"), "The file cannot be opened: No such file or directory."},
       {dir.Path("empty.txt/inside.txt"), "The file cannot be opened: Not a directory."},
   };
@@ -82,6 +80,10 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
     EXPECT_EQ("", exit.out) << path;
     EXPECT_EQ("File Not Exist or Format Error!\n" + reason + "\n", exit.err) << path;
   }
+  // Endless zeros: one first line without end, stopped at its bound.
+  const Exit zeros = RunBatchWith({"--planar", "--output", dir.Path("zeros.svg"), "/dev/zero"});
+  EXPECT_EQ(1, zeros.status);
+  EXPECT_EQ("File Not Exist or Format Error!\nThe first line is longer than 16 MiB.\n", zeros.err);
   EXPECT_EQ(before, dir.Listing());
 }
 
@@ -109,7 +111,7 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   WriteTextFile(huge, "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n");
   const struct {
     std::vector<std::string> arguments;
-    const char* err;
+    std::string err;
   } cases[] = {
       // Interval and extent in the words of the command line.
       {{"--planar", "--interval", "0", points},
@@ -123,9 +125,10 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
        "The values of column V reach 1e+160 in magnitude: summed, their squared differences "
        "could pass the range of a double. Values up to 2.73e+153 in magnitude can be used; "
        "rescale the column, for example into other units.\n"},
-      {{"--planar", "--output", dir.Path("taken.svg"), points}, "Can Not Generate Output File\n"},
+      {{"--planar", "--output", dir.Path("taken.svg"), points},
+       "Can Not Generate Output File\n" + dir.Path("taken.svg") + " is a folder.\n"},
       {{"--planar", "--output", dir.Path("points.txt/r.svg"), points},
-       "Can Not Generate Output File\n"},
+       "Can Not Generate Output File\n" + points + " is a file, not a folder.\n"},
       // About 2e9 lag classes: tens of gigabytes of class arrays.
       {{"--planar", "--interval", "0.001", "--max", "2000000", points},
        "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
@@ -143,6 +146,24 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   EXPECT_EQ("huge.txt points.txt taken.svg vast.txt ", dir.Listing());
 }
 
+// A point file that is a pipe, a FIFO or a device has no folder for the
+// result beside it: without --output a usage error, before it is read.
+TEST(BatchBadInputTest, PointFileThatIsNoFileNeedsAnOutput) {
+  ScratchDir dir;
+  const std::string fifo = dir.Path("points.txt");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  for (const std::string& path :
+       {fifo, std::string("/dev/stdin"), std::string("-"), std::string("/dev/null")}) {
+    const Exit exit = RunBatchWith({"--planar", path});
+    EXPECT_EQ(2, exit.status) << path;
+    EXPECT_EQ("", exit.out) << path;
+    EXPECT_EQ("dalk-batch: the point file " + path +
+                  " is not a regular file, so no result file can go beside it; give --output\n",
+              exit.err);
+  }
+  EXPECT_EQ("points.txt ", dir.Listing());
+}
+
 // A fit reads the result back, which a device or FIFO written in place
 // cannot give: refused before the run, never waiting for a reader or on
 // the terminal.
@@ -158,6 +179,16 @@ TEST(BatchBadInputTest, FitNeedsAResultFileToReadBack) {
     EXPECT_EQ("", exit.out);
     EXPECT_EQ("dalk-batch: --fit reads the result file back, and " + output +
                   " is not a regular file; give --output a file\n",
+              exit.err);
+  }
+  // Standard output, also where it is a regular file.
+  for (const std::string output : {"/dev/stdout", "-", "/dev/fd/2"}) {
+    const Exit exit = RunBatchWith({"--planar", "--fit", "best", "--output", output, points});
+    EXPECT_EQ(2, exit.status) << output;
+    EXPECT_EQ("", exit.out);
+    EXPECT_EQ("dalk-batch: --fit reads the result file back, and " +
+                  std::string(output == "-" ? "/dev/stdout" : output) +
+                  " is an open stream of the process, written in place; give --output a file\n",
               exit.err);
   }
 }
