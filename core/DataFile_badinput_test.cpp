@@ -146,6 +146,31 @@ TEST(DataFileBadInputTest, NulBytesAreOrdinaryCharacters) {
   EXPECT_EQ(LoadText(leading, "\0\0\0\n"s), -1);  // one field: not a point file
 }
 
+// UTF-16 text as an editor on another system saves it, in either byte
+// order, with or without a byte order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian, bool mark) {
+  std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (const char ch : ascii) {
+    bytes += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+  }
+  return bytes;
+}
+
+TEST(DataFileBadInputTest, Utf16TextIsRefusedByName) {
+  const std::string text = "X Y V\r\n1 2 3\r\n4 5 6\r\n";
+  for (const bool bigEndian : {false, true}) {
+    for (const bool mark : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << (bigEndian ? "big" : "little") << " endian" << (mark ? ", with a mark" : ""));
+      CDataFile table;
+      EXPECT_EQ(LoadText(table, Utf16(text, bigEndian, mark)), -1);
+      EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(),
+                "File Not Exist or Format Error!\nThe file is UTF-16 text; save it as UTF-8 or "
+                "plain text.");
+    }
+  }
+}
+
 TEST(DataFileBadInputTest, BinaryFilesLoadOrAreRefused) {
   std::mt19937 random(11);
   std::string noise(256 * 1024, '\0');
@@ -407,6 +432,22 @@ TEST(DataFileBadInputTest, PipesAndFifosGiveTheTableOfTheSameFile) {
     CDataFile named;
     EXPECT_EQ(Describe(named, named.Load(fifo.path().c_str())), expected);
   }
+}
+
+// Old Mac text ends its lines in CR alone: read with CR as the line end, it
+// gives the table of the same text with LF, from a file and from a pipe.
+TEST(DataFileBadInputTest, CrOnlyLineEndsAreLineEnds) {
+  const std::string lf = "X Y V\n1 2 3\n4 5 6\n\n7 8 9";
+  std::string cr = lf;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  CDataFile expected;
+  const std::string described = Describe(expected, LoadText(expected, lf));
+  CDataFile fromFile;
+  EXPECT_EQ(Describe(fromFile, LoadText(fromFile, cr)), described);
+  EXPECT_EQ(fromFile.GetRows(), 4);
+  FifoWithWriter fifo(cr, "");
+  CDataFile fromFifo;
+  EXPECT_EQ(Describe(fromFifo, fromFifo.Load(fifo.path().c_str())), described);
 }
 
 // Reads the file at `path` through a PointInput that runs `change` on the

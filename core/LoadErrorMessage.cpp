@@ -61,6 +61,9 @@ CString LoadErrorReason(const LoadError& error) {
     case LoadErrorCode::kChanged:
       text = "The point file changed while it was read.";
       break;
+    case LoadErrorCode::kUtf16:
+      text = "The file is UTF-16 text; save it as UTF-8 or plain text.";
+      break;
   }
   return text;
 }

@@ -43,7 +43,11 @@ std::string_view PointInput::Next() {
   }
   const std::string_view piece = reader_->Next();
   if (reader_->failed()) {
-    error_ = LoadError::FromSystem(LoadErrorCode::kCannotRead, reader_->error());
+    if (reader_->utf16()) {
+      error_.code = LoadErrorCode::kUtf16;
+    } else {
+      error_ = LoadError::FromSystem(LoadErrorCode::kCannotRead, reader_->error());
+    }
     return {};
   }
   if (!regular_ && !piece.empty()) {

@@ -62,6 +62,9 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
        "The first line has 30 fields, where 3 to 29 are needed."},
       {"overflow.txt", "X Y V\n1 2 3\n4 5 1e999\n",
        "The number on line 3 in column V is too large."},
+      // Saved as "Unicode" by an editor: the points, each character with a NUL.
+      {"utf16.txt", "\xFF\xFEX\0 \0Y\0 \0V\0\n\0"s + "1\0 \0002\0 \0003\0\n\0"s,
+       "The file is UTF-16 text; save it as UTF-8 or plain text."},
   };
   std::filesystem::create_directory(dir.Path("folder.txt"));
   std::vector<std::pair<std::string, std::string>> cases = {

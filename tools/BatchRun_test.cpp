@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -261,6 +262,17 @@ TEST_F(DalkBatchTest, ResultToAStandardStreamKeepsWhatTheStreamHolds) {
     EXPECT_EQ(c.expected, ReadTextFile(dir_.Path("app.txt"))) << c.line;
     EXPECT_EQ("app.txt field.txt file.svg ", dir_.Listing()) << c.line;
   }
+}
+
+// Old Mac text, its lines ended by CR alone, gives the result of the same
+// points with LF.
+TEST_F(DalkBatchTest, CrOnlyLineEndsGiveTheSameResult) {
+  std::string text = ReadTextFile(dir_.Path("field.txt"));
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  WriteTextFile(dir_.Path("mac.txt"), text);
+  const Exit exit = Run("--planar mac.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(Expected(6, 6, 60, {2, 3, 4}), ReadTextFile(dir_.Path("mac.svg")));
 }
 
 TEST_F(DalkBatchTest, HelpPrintsUsage) {
