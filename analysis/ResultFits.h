@@ -22,7 +22,7 @@ VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelCho
 // The number of properties of a result table, h - 1 (0 for fewer than 5
 // columns).
 int ResultProperties(const CDataFile& table);
-// Property p's classes, one per row: lag as written (whole metres), pair
+// Property p's classes, one per row: lag as written (with its decimals), pair
 // count and semivariance.
 std::vector<VariogramClass> ResultClasses(const CDataFile& table, int property);
 // Property p's sample variance as the file gives it: semivariance / relative
