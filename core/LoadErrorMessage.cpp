@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "core/FirstLineSplitter.h"
+#include "core/ShownName.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ CString LoadErrorReason(const LoadError& error) {
       text = FieldCountReason(error.fields);
       break;
     case LoadErrorCode::kNumberTooLarge:
-      text.Format("The number on line %" PRId64 " in column %s is too large.", error.line,
-                  error.column.c_str());
+      text.Format("The number on line %" PRId64 " in column ", error.line);
+      text += ShownName(error.column) + " is too large.";
       break;
     case LoadErrorCode::kTooManyLines:
       text = "The file has more than 2147483647 lines.";

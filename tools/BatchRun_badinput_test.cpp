@@ -62,6 +62,9 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
        "The first line has 30 fields, where 3 to 29 are needed."},
       {"overflow.txt", "X Y V\n1 2 3\n4 5 1e999\n",
        "The number on line 3 in column V is too large."},
+      // A NUL in a column name shows as '?', not as the end of the message.
+      {"nulname.txt", "X Y V\0W\n1 2 3\n4 5 1e999\n"s,
+       "The number on line 3 in column V?W is too large."},
       // Saved as "Unicode" by an editor: the points, each character with a NUL.
       {"utf16.txt", "\xFF\xFEX\0 \0Y\0 \0V\0\n\0"s + "1\0 \0002\0 \0003\0\n\0"s,
        "The file is UTF-16 text; save it as UTF-8 or plain text."},
@@ -111,7 +114,7 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   const std::string vast = dir.Path("vast.txt");
   WriteTextFile(vast, "X Y V\n0 0 1\n1e300 0 3\n");
   const std::string huge = dir.Path("huge.txt");
-  WriteTextFile(huge, "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n");
+  WriteTextFile(huge, std::string("X Y V\0W\n0 0 1e160\n10 0 -1e160\n30 0 0\n", 37));
   const struct {
     std::vector<std::string> arguments;
     std::string err;
@@ -125,7 +128,7 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
       {{"--planar", "--max", "100", vast},
        "The points' extent is too large for the default lag parameters. Give --interval.\n"},
       {{"--planar", huge},
-       "The values of column V reach 1e+160 in magnitude: summed, their squared differences "
+       "The values of column V?W reach 1e+160 in magnitude: summed, their squared differences "
        "could pass the range of a double. Values up to 2.73e+153 in magnitude can be used; "
        "rescale the column, for example into other units.\n"},
       {{"--planar", "--output", dir.Path("taken.svg"), points},
