@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ShownName.h"
+
 namespace {
 
 std::string Count(int32_t count, const char* one, const char* many) {
@@ -37,8 +39,8 @@ std::string Shown(const std::string& field) {
 
 std::string FirstCell(const LeftOutCells& leftOut) {
   const MissingCell& cell = leftOut.first;
-  const std::string place =
-      "The first is on line " + std::to_string(cell.line) + ", column " + leftOut.firstColumn.str();
+  const std::string place = "The first is on line " + std::to_string(cell.line) + ", column " +
+                            ShownName(leftOut.firstColumn.str());
   if (!cell.hasField) return place + ", where the line has no field.";
   if (cell.field.empty() && !cell.cut) return place + ": an empty field.";
   return place + ": \"" + Shown(cell.field) + (cell.cut ? "..." : "") + "\".";
@@ -54,7 +56,8 @@ CString LeftOutMessage(const LeftOutCells& leftOut) {
   }
   for (size_t p = 0; p < leftOut.values.size(); ++p) {
     if (leftOut.values[p] == 0) continue;
-    items.push_back(Count(leftOut.values[p], "value", "values") + " of " + leftOut.names[p].str());
+    items.push_back(Count(leftOut.values[p], "value", "values") + " of " +
+                    ShownName(leftOut.names[p].str()));
   }
   return CString("Cells that hold no number were left out: " + List(items) + ". " +
                  FirstCell(leftOut));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ShownName.h"
+
 namespace {
 
 // The unit roundoff of a double.
@@ -44,8 +46,8 @@ double LargestUsableMagnitude(int64_t numbers) {
 CString PropertyOverflowMessage(const CDataFile& data, const PropertyOverflow& overflow) {
   char magnitude[32];
   std::snprintf(magnitude, sizeof magnitude, "%.3g", overflow.magnitude);
-  return CString("The values of column " + data.GetName(overflow.column).str() + " reach " +
-                 magnitude +
+  return CString("The values of column " + ShownName(data.GetName(overflow.column).str()) +
+                 " reach " + magnitude +
                  " in magnitude: summed, their squared differences could pass the range of a "
                  "double. Values up to " +
                  ThreeDigitsDown(overflow.limit) +

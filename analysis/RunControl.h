@@ -13,6 +13,10 @@ struct RunProgress {
   double share = 0;
   int64_t pairsDone = 0;   // point pairs settled: compared, or left aside as out of reach
   int64_t pairsTotal = 0;  // n (n - 1) / 2
+  // Point pairs whose distance was computed: on the grid of a short maximum
+  // distance far fewer than pairsDone, so the rate of the work is told by
+  // this one.
+  int64_t pairsExamined = 0;
 };
 
 struct RunControl {

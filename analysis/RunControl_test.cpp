@@ -89,6 +89,14 @@ TEST_F(RunControlTest, ReportsGrowToTheWholeRunOneAtATime) {
     EXPECT_GT(reports.front().share, 0.0);
     EXPECT_EQ(1.0, reports.back().share);
     EXPECT_EQ(kPairs, reports.back().pairsDone);
+    // All pairs compare every pair; the grid of a short maximum distance
+    // compares only those of neighbouring cells.
+    if (way.path == PairPath::AllPairs) {
+      EXPECT_EQ(kPairs, reports.back().pairsExamined);
+    } else if (way.path == PairPath::Grid) {
+      EXPECT_GT(reports.back().pairsExamined, 0);
+      EXPECT_LT(reports.back().pairsExamined, kPairs / 2);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/SemivariogramRun.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -8,12 +9,12 @@
 #include "analysis/PropertyOverflow.h"
 #include "analysis/RunPoints.h"
 #include "analysis/result/ResultFile.h"
+#include "analysis/result/ResultPathProblem.h"
 #include "analysis/Semivariogram.h"
 
 namespace {
 
 const char kNoProperty[] = "No property chosen currently!";
-const char kCannotWrite[] = "Can Not Generate Output File";
 const char kZeroInterval[] =
     "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
     "greater than 0.";
@@ -57,16 +58,23 @@ RunResult Refusal(SemivariogramStatus status) {
   return {RunOutcome::Refused, kOutOfMemory, {}, SemivariogramStatus::OutOfMemory};
 }
 
+RunResult CannotWrite(const std::string& reason) {
+  return {RunOutcome::CannotWrite, CannotWriteMessage(reason)};
+}
+
 // The temporary result file: removed when it goes out of scope unless it has
 // been renamed into place.
 class TempFile {
  public:
-  TempFile(ResultFileSystem& files, const CString& resultPath) : files_(files) {
+  TempFile(ResultFileSystem& files, const CString& resultPath, const RunControl& control)
+      : files_(files) {
+    files_.StopWaitingOn(control.cancel);
     file_ = files_.CreateTemp(resultPath, path_);
   }
   ~TempFile() {
     if (file_ != nullptr) files_.Close(file_);
     if (!kept_ && !path_.IsEmpty()) files_.Remove(path_);
+    files_.StopWaitingOn(nullptr);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -129,7 +137,7 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
     return {RunOutcome::Refused, PropertyOverflowMessage(data, points.overflow), {}, status};
   }
   if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {
-    return {RunOutcome::CannotWrite, kCannotWrite};
+    return CannotWrite(ResultPathProblem(resultPath));
   }
 
   Semivariogram result;
@@ -138,14 +146,28 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
 
   // The temporary file exists from here until it is renamed or removed.
-  TempFile temp(files, resultPath);
-  if (temp.file() == nullptr) return {RunOutcome::CannotWrite, kCannotWrite};
+  // A cancel that ends a wait for a FIFO's reader or a full pipe is a
+  // cancel, not a write error.
+  TempFile temp(files, resultPath, control);
+  if (temp.file() == nullptr) {
+    const int error = errno;
+    if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
+    const std::string problem = ResultPathProblem(resultPath);
+    return CannotWrite(problem.empty() ? WriteProblem(error) : problem);
+  }
   bool ok = WriteResultFile(temp.file(), result);
-  ok = temp.Close() && ok;
-  if (!ok) return {RunOutcome::CannotWrite, kCannotWrite};
+  int error = errno;
+  if (!temp.Close() && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
+    return CannotWrite(WriteProblem(error));
+  }
   // The last moment a cancel keeps the previous result.
   if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
-  if (!temp.MoveTo(resultPath)) return {RunOutcome::CannotWrite, kCannotWrite};
+  if (!temp.MoveTo(resultPath)) return CannotWrite(RenameProblem(errno));
   if (resultText != nullptr) *resultText = ResultFileText(result);
   return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
           SemivariogramStatus::Ok, NoPairMessage(result, lags)};

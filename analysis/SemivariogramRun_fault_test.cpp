@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -30,17 +31,53 @@
 namespace {
 
 const char kPrevious[] = "the previous result\n";
-const char kCannotWrite[] = "Can Not Generate Output File";
+const std::string kCannotWrite = "Can Not Generate Output File";
+
+std::string Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += name + " ";
+  return text;
+}
 
 class SemivariogramRunFaultTest : public testing::Test {
  protected:
   void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
-  // Runs on the example and expects "Can Not Generate Output File".
-  void ExpectCannotWrite(const std::string& path, ResultFileSystem& files) {
+  // Runs on the example and expects "Can Not Generate Output File" with
+  // `reason` on its second line.
+  void ExpectCannotWrite(const std::string& path, ResultFileSystem& files,
+                         const std::string& reason) {
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
-    EXPECT_EQ(CString(kCannotWrite), result.message) << path;
+    EXPECT_EQ(kCannotWrite + ("\n" + reason), result.message.str()) << path;
+  }
+
+  // The message of a run to `path` by a user other than the owner of the
+  // scratch folder (root runs it as nobody in a child process); empty where
+  // no other user can be taken.
+  std::string MessageOfAnotherUser(const std::string& path) {
+    if (geteuid() != 0) return "";
+    const std::string report = dir_.path().string() + ".report";
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+      const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
+      std::FILE* out = std::fopen(report.c_str(), "w");
+      if (out == nullptr) _exit(1);
+      std::fputs(result.message.GetString(), out);
+      std::fclose(out);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string message = ReadTextFile(report);
+    std::filesystem::remove(report);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? message : "";
   }
 
   ScratchDir dir_;
@@ -49,14 +86,54 @@ class SemivariogramRunFaultTest : public testing::Test {
 
 TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
   std::filesystem::create_directory(dir_.Path("empty.svg"));
-  const std::string paths[] = {
-      dir_.Path("example.txt/example.svg"),       // the folder is a regular file
-      dir_.Path("empty.svg"),                     // an empty folder stands at the path
-      dir_.Path(std::string(300, 'n') + ".svg"),  // a name longer than the system allows
+  std::filesystem::create_symlink("loop.svg", dir_.Path("loop.svg"));
+  const std::string tooLong = dir_.Path(std::string(300, 'n') + ".svg");
+  const std::pair<std::string, std::string> cases[] = {
+      // The folder is a regular file.
+      {dir_.Path("example.txt/example.svg"),
+       dir_.Path("example.txt") + " is a file, not a folder."},
+      {dir_.Path("none/example.svg"), "The folder " + dir_.Path("none") + " does not exist."},
+      // An empty folder stands at the path.
+      {dir_.Path("empty.svg"), dir_.Path("empty.svg") + " is a folder."},
+      {dir_.Path("loop.svg"),
+       dir_.Path("loop.svg") + " is a symbolic link that leads round in a loop."},
+      // A name longer than the system allows.
+      {tooLong, tooLong + ": File name too long."},
   };
-  for (const std::string& path : paths) ExpectCannotWrite(path, DefaultResultFileSystem());
-  EXPECT_EQ("empty.svg example.txt ", dir_.Listing());
+  for (const auto& [path, reason] : cases) {
+    ExpectCannotWrite(path, DefaultResultFileSystem(), reason);
+  }
+  EXPECT_EQ("empty.svg example.txt loop.svg ", dir_.Listing());
   EXPECT_TRUE(std::filesystem::is_empty(dir_.Path("empty.svg")));
+}
+
+// Folders that another user may not write to, and a sticky folder (as /tmp)
+// that keeps another user's file from being replaced: told before the pairs
+// are computed, the previous result intact.
+TEST_F(SemivariogramRunFaultTest, FoldersOfAnotherUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+  const std::string locked = dir_.Path("locked");
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(locked, static_cast<std::filesystem::perms>(0755));
+  const std::string sticky = dir_.Path("sticky");
+  std::filesystem::create_directory(sticky);
+  std::filesystem::permissions(sticky, static_cast<std::filesystem::perms>(01777));
+  WriteTextFile(sticky + "/example.svg", kPrevious);
+  std::filesystem::permissions(sticky + "/example.svg", static_cast<std::filesystem::perms>(0666));
+  const std::pair<std::string, std::string> cases[] = {
+      {locked + "/example.svg", "The folder " + locked + " is not writable."},
+      {sticky + "/example.svg", sticky + "/example.svg belongs to another user, in a folder "
+                                         "that lets only its owner replace it."},
+  };
+  for (const auto& [path, reason] : cases) {
+    const std::string message = MessageOfAnotherUser(path);
+    if (message.empty()) GTEST_SKIP() << "no other user can be taken here";
+    EXPECT_EQ(kCannotWrite + ("\n" + reason), message);
+  }
+  EXPECT_EQ(kPrevious, ReadTextFile(sticky + "/example.svg"));
+  EXPECT_EQ("example.svg ", Listing(sticky));
+  EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
 // Reads everything from the FIFO at `path` in a thread of its own, as the
@@ -147,7 +224,8 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
     GTEST_SKIP() << "root without the right to make device nodes: devices left untested";
   }
   EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, {10, 10, 40}, null.c_str()).outcome);
-  ExpectCannotWrite(full, DefaultResultFileSystem());
+  ExpectCannotWrite(full, DefaultResultFileSystem(),
+                    "The result could not be written: No space left on device.");
   EXPECT_EQ(file_type::character, TypeOf(null));
   EXPECT_EQ(file_type::character, TypeOf(full));
   if (root) {
@@ -203,7 +281,7 @@ TEST_F(SemivariogramRunFaultTest, UncreatableTemporaryFileKeepsThePreviousResult
   WriteTextFile(path, kPrevious);
   // A folder whose files cannot be created, as a read-only folder refuses them.
   FakeResultFileSystem injected(FakeResultFileSystem::Fault::kCreateTemp);
-  ExpectCannotWrite(path, injected);
+  ExpectCannotWrite(path, injected, "The result could not be written: Permission denied.");
   EXPECT_EQ(kPrevious, ReadTextFile(path));
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
 }
@@ -214,7 +292,8 @@ TEST_F(SemivariogramRunFaultTest, FolderWithoutWritePermission) {
   WriteTextFile(path, kPrevious);
   std::filesystem::permissions(
       dir_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  ExpectCannotWrite(path, DefaultResultFileSystem());
+  ExpectCannotWrite(path, DefaultResultFileSystem(),
+                    "The folder " + dir_.path().string() + " is not writable.");
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
@@ -270,7 +349,10 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
     GTEST_SKIP() << "no tmpfs can be mounted here; the injected write failures of "
                     "SemivariogramRunTest cover the full disk";
   }
-  EXPECT_EQ(std::string(kCannotWrite) + "\n" + kPrevious + "example.svg ", ReadTextFile(report));
+  EXPECT_EQ(std::string(kCannotWrite) +
+                "\nThe result could not be written: No space left on device.\n" + kPrevious +
+                "example.svg ",
+            ReadTextFile(report));
 }
 
 // The plot window reads the result file back through the point table; a

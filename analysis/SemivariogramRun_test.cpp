@@ -127,11 +127,13 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
 TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
   std::filesystem::create_directory(dir_.Path("taken.svg"));
   WriteTextFile(dir_.Path("taken.svg/inside"), kPrevious);
-  const std::string paths[] = {dir_.Path("missing/example.svg"), dir_.Path("taken.svg")};
-  for (const std::string& path : paths) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_.Path("missing/example.svg"), "The folder " + dir_.Path("missing") + " does not exist."},
+      {dir_.Path("taken.svg"), dir_.Path("taken.svg") + " is a folder."}};
+  for (const auto& [path, reason] : cases) {
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
-    EXPECT_EQ(CString("Can Not Generate Output File"), result.message) << path;
+    EXPECT_EQ("Can Not Generate Output File\n" + reason, result.message.str()) << path;
   }
   EXPECT_EQ("example.txt taken.svg ", dir_.Listing());
   EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("taken.svg/inside")));
@@ -139,15 +141,19 @@ TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
 
 TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
   using Fault = FakeResultFileSystem::Fault;
-  const Fault faults[] = {Fault::kBufferedWrite, Fault::kWrite, Fault::kClose, Fault::kRename};
+  const std::pair<Fault, std::string> faults[] = {
+      {Fault::kBufferedWrite, "could not be written: No space left on device."},
+      {Fault::kWrite, "could not be written: No space left on device."},
+      {Fault::kClose, "could not be written: Input/output error."},
+      {Fault::kRename, "could not be put in place: Invalid cross-device link."}};
   const std::string path = dir_.Path("example.svg");
-  for (Fault fault : faults) {
+  for (const auto& [fault, reason] : faults) {
     SCOPED_TRACE(static_cast<int>(fault));
     WriteTextFile(path, kPrevious);
     FakeResultFileSystem files(fault);
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
     EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
-    EXPECT_EQ(CString("Can Not Generate Output File"), result.message);
+    EXPECT_EQ("Can Not Generate Output File\nThe result " + reason, result.message.str());
     EXPECT_EQ(kPrevious, ReadTextFile(path));
     EXPECT_EQ("example.svg example.txt ", dir_.Listing());
   }

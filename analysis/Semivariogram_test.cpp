@@ -193,17 +193,29 @@ TEST(SemivariogramTest, FewerThanTwoPointsWriteDensityZero) {
 TEST(SemivariogramTest, LagFormatting) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "two.txt", "X Y V\n0 0 1\n0 1 2\n", {2});
-  // Lags 0, 0.4, 0.8, 1.2 and 1.6 are rounded by the format alone.
-  std::string text = ResultText(*table, 0.4f, 0.4f, 1.6f);
-  std::string lags;
-  std::istringstream lines(text);
-  std::string line;
-  std::getline(lines, line);
-  while (std::getline(lines, line)) lags += line.substr(0, line.find('\t')) + "|";
-  EXPECT_EQ("     0|     0|     1|     1|     2|", lags);
-
-  text = ResultText(*table, 1234567, 1234567, 1234567);
-  EXPECT_NE(std::string::npos, text.find("\n1234567\t0\t")) << text;
+  // An interval of whole metres writes whole metres; any other interval
+  // writes the decimals that give it back, so no two lags read the same.
+  const struct {
+    float interval;
+    float maxDistance;
+    const char* lags;
+  } cases[] = {
+      {10, 30, "     0|    10|    20|    30|"},
+      {1234567, 1234567, "     0|1234567|"},
+      {0.4f, 1.6f, "   0.0|   0.4|   0.8|   1.2|   1.6|"},
+      {0.25f, 1, "  0.00|  0.25|  0.50|  0.75|  1.00|"},
+      {0.001f, 0.003f, " 0.000| 0.001| 0.002| 0.003|"},
+      {12.5f, 25, "   0.0|  12.5|  25.0|"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = ResultText(*table, c.interval, c.interval, c.maxDistance);
+    std::string lags;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) lags += line.substr(0, line.find('\t')) + "|";
+    EXPECT_EQ(c.lags, lags) << c.interval;
+  }
 }
 
 TEST(SemivariogramTest, RelativeDensitiesSumToAtMostHalf) {

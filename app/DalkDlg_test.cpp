@@ -606,7 +606,8 @@ TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
     LoadWorkedExample(dlg, input);
     Click(dlg, IDC_GO);
     ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "Can Not Generate Output File");
+    EXPECT_EQ(m_responder.boxes[0].text,
+              "Can Not Generate Output File\n" + m_folder.PathOf("points.svg") + " is a folder.");
     EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
   });
 }

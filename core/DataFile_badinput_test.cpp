@@ -146,6 +146,31 @@ TEST(DataFileBadInputTest, NulBytesAreOrdinaryCharacters) {
   EXPECT_EQ(LoadText(leading, "\0\0\0\n"s), -1);  // one field: not a point file
 }
 
+// UTF-16 text as an editor on another system saves it, in either byte
+// order, with or without a byte order mark.
+std::string Utf16(const std::string& ascii, bool bigEndian, bool mark) {
+  std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (const char ch : ascii) {
+    bytes += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+  }
+  return bytes;
+}
+
+TEST(DataFileBadInputTest, Utf16TextIsRefusedByName) {
+  const std::string text = "X Y V\r\n1 2 3\r\n4 5 6\r\n";
+  for (const bool bigEndian : {false, true}) {
+    for (const bool mark : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << (bigEndian ? "big" : "little") << " endian" << (mark ? ", with a mark" : ""));
+      CDataFile table;
+      EXPECT_EQ(LoadText(table, Utf16(text, bigEndian, mark)), -1);
+      EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(),
+                "File Not Exist or Format Error!\nThe file is UTF-16 text; save it as UTF-8 or "
+                "plain text.");
+    }
+  }
+}
+
 TEST(DataFileBadInputTest, BinaryFilesLoadOrAreRefused) {
   std::mt19937 random(11);
   std::string noise(256 * 1024, '\0');
@@ -409,6 +434,22 @@ TEST(DataFileBadInputTest, PipesAndFifosGiveTheTableOfTheSameFile) {
   }
 }
 
+// Old Mac text ends its lines in CR alone: read with CR as the line end, it
+// gives the table of the same text with LF, from a file and from a pipe.
+TEST(DataFileBadInputTest, CrOnlyLineEndsAreLineEnds) {
+  const std::string lf = "X Y V\n1 2 3\n4 5 6\n\n7 8 9";
+  std::string cr = lf;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  CDataFile expected;
+  const std::string described = Describe(expected, LoadText(expected, lf));
+  CDataFile fromFile;
+  EXPECT_EQ(Describe(fromFile, LoadText(fromFile, cr)), described);
+  EXPECT_EQ(fromFile.GetRows(), 4);
+  FifoWithWriter fifo(cr, "");
+  CDataFile fromFifo;
+  EXPECT_EQ(Describe(fromFifo, fromFifo.Load(fifo.path().c_str())), described);
+}
+
 // Reads the file at `path` through a PointInput that runs `change` on the
 // file between the two passes.
 class ChangingInput : public PointInput {
@@ -440,6 +481,15 @@ TEST(DataFileBadInputTest, FileChangedBetweenThePasses) {
       {"grown", rewrite(counted + "10 11 12\n")},
       {"rows widened", rewrite("X Y Z\n1 2 3 4 5\n6 7 8 9\n")},
       {"rewritten with the same size", rewrite("X Y Z\n9 9 9\n9 9 9\n9 9 9\n")},
+      // As touch -d does: only the status change time still tells, once the
+      // clock the file system stamps with (a few milliseconds a tick) moved.
+      {"rewritten with the same size, its modification time set back",
+       [&path, rewrite] {
+         const auto written = std::filesystem::last_write_time(path);
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         rewrite("A B C\n9 9 9\n9 9 9\n9 9 9\n")();
+         std::filesystem::last_write_time(path, written);
+       }},
       {"an overflow written in", rewrite("X Y Z\n1 2 3\n1e999 5 6\n")},
       {"replaced by another file",
        [&path] {

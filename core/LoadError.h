@@ -19,6 +19,7 @@ enum class LoadErrorCode {
   kFirstLineTooLong,  // the first line is longer than FirstLineSplitter::kMaxBytes
   kInputTooLarge,     // an input read once (a pipe, a device) outgrew the memory it may take
   kChanged,           // the file changed while the two passes read it
+  kUtf16,             // the file is UTF-16 text
 };
 
 struct LoadError {

@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "core/FirstLineSplitter.h"
+#include "core/ShownName.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ CString LoadErrorReason(const LoadError& error) {
       }
       break;
     case LoadErrorCode::kNumberTooLarge:
-      text.Format("The number on line %" PRId64 " in column %s is too large.", error.line,
-                  error.column.c_str());
+      text.Format("The number on line %" PRId64 " in column ", error.line);
+      text += ShownName(error.column) + " is too large.";
       break;
     case LoadErrorCode::kTooManyLines:
       text = "The file has more than 2147483647 lines.";
@@ -66,6 +67,9 @@ CString LoadErrorReason(const LoadError& error) {
       break;
     case LoadErrorCode::kChanged:
       text = "The point file changed while it was read.";
+      break;
+    case LoadErrorCode::kUtf16:
+      text = "The file is UTF-16 text; save it as UTF-8 or plain text.";
       break;
   }
   return text;

@@ -43,7 +43,11 @@ std::string_view PointInput::Next() {
   }
   const std::string_view piece = reader_->Next();
   if (reader_->failed()) {
-    error_ = LoadError::FromSystem(LoadErrorCode::kCannotRead, reader_->error());
+    if (reader_->utf16()) {
+      error_.code = LoadErrorCode::kUtf16;
+    } else {
+      error_ = LoadError::FromSystem(LoadErrorCode::kCannotRead, reader_->error());
+    }
     return {};
   }
   if (!regular_ && !piece.empty()) {
@@ -75,10 +79,11 @@ bool PointInput::Rewind(LoadError& error) {
 std::optional<PointInput::FileState> PointInput::RegularFileState(int fd) {
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  return FileState{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
-                   static_cast<int64_t>(status.st_size),
-                   static_cast<int64_t>(status.st_mtim.tv_sec),
-                   static_cast<int64_t>(status.st_mtim.tv_nsec)};
+  return FileState{
+      static_cast<uint64_t>(status.st_dev),         static_cast<uint64_t>(status.st_ino),
+      static_cast<int64_t>(status.st_size),         static_cast<int64_t>(status.st_mtim.tv_sec),
+      static_cast<int64_t>(status.st_mtim.tv_nsec), static_cast<int64_t>(status.st_ctim.tv_sec),
+      static_cast<int64_t>(status.st_ctim.tv_nsec)};
 }
 
 bool PointInput::Changed() const {

@@ -51,8 +51,8 @@ class PointInput {
   // Bytes of text held in memory for the second pass.
   std::size_t kept() const { return kept_; }
 
-  // True when the regular file changed since it was opened: its size or
-  // modification time differs, or the path no longer names it. Never for an
+  // True when the regular file changed since it was opened: its size,
+  // modification time or status change time differs, or the path no longer names it. Never for an
   // input read once.
   bool Changed() const;
 
@@ -63,10 +63,13 @@ class PointInput {
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
-  // What tells one state of a regular file from another.
+  // What tells one state of a regular file from another. The status change
+  // time belongs to it because a program can set the modification time back
+  // (touch -d) but not that one.
   struct FileState {
     uint64_t device = 0, inode = 0;
     int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    int64_t changedSeconds = 0, changedNanoseconds = 0;
     bool operator==(const FileState&) const = default;
   };
   // The state of the open file `fd`; none when it is not a regular file or

@@ -24,7 +24,28 @@ std::size_t FoldCrLf(char* text, std::size_t size) {
   return static_cast<std::size_t>(out - text);
 }
 
+// True when the first bytes of a file are UTF-16: a byte order mark of
+// either order, or two ASCII characters each with its NUL byte.
+bool LooksLikeUtf16(const unsigned char* start, std::size_t size) {
+  if (size >= 2 &&
+      ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF)))
+    return true;
+  if (size < 4) return false;
+  const bool littleEndian = start[0] != 0 && start[1] == 0 && start[2] != 0 && start[3] == 0;
+  const bool bigEndian = start[0] == 0 && start[1] != 0 && start[2] == 0 && start[3] != 0;
+  return littleEndian || bigEndian;
+}
+
 }  // namespace
+
+TextChunkReader::LineEnds TextChunkReader::FirstLineEnd(std::string_view text, bool atEnd) {
+  const std::size_t end = text.find_first_of("\r\n");
+  if (end == std::string_view::npos) return LineEnds::kUnknown;
+  if (text[end] == '\n') return LineEnds::kLf;
+  if (end + 1 == text.size()) return atEnd ? LineEnds::kLf : LineEnds::kUnknown;
+  // A CR before CR is no clear sign; the ordinary reading stays.
+  return text[end + 1] == '\n' || text[end + 1] == '\r' ? LineEnds::kLf : LineEnds::kCr;
+}
 
 TextChunkReader::TextChunkReader(std::FILE* file, std::size_t chunkBytes)
     : file_(file), capacity_(std::max<std::size_t>(chunkBytes, 4)), buffer_(new char[capacity_]) {}
@@ -52,13 +73,22 @@ std::string_view TextChunkReader::Next() {
     std::size_t start = 0;
     if (atStart_) {
       atStart_ = false;
+      if (LooksLikeUtf16(reinterpret_cast<const unsigned char*>(buffer), size)) {
+        failed_ = utf16_ = true;
+        atEnd_ = true;
+        return {};
+      }
       if (size >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0) start = 3;
+    }
+    if (lineEnds_ == LineEnds::kUnknown) {
+      lineEnds_ = FirstLineEnd(std::string_view(buffer + start, size - start), atEnd_);
     }
     if (!atEnd_ && size > start && buffer[size - 1] == '\r') {
       heldCr_ = true;
       --size;
     }
     size = start + FoldCrLf(buffer + start, size - start);
+    if (lineEnds_ == LineEnds::kCr) std::replace(buffer + start, buffer + size, '\r', '\n');
     if (size > start) return std::string_view(buffer + start, size - start);
   }
   return {};

@@ -1,6 +1,8 @@
 // TextChunkReader: reads an open file in fixed-size pieces as text: every
 // CR LF pair becomes one LF (also across piece boundaries) and a UTF-8 byte
-// order mark at the very start is dropped. Memory: one buffer of the chunk
+// order mark at the very start is dropped. A file whose first line ends in
+// a lone CR (followed by neither CR nor LF: old Mac text) has CR line ends:
+// then every lone CR becomes LF too. UTF-16 text is refused. Memory: one buffer of the chunk
 // size, whatever the file or line length.
 #pragma once
 
@@ -22,8 +24,12 @@ class TextChunkReader {
   // the file and after a read error (see failed()).
   std::string_view Next();
 
-  // True when reading failed (an I/O error, a directory, ...).
+  // True when reading failed (an I/O error, a directory, ...), or the file
+  // is UTF-16 text (see utf16()).
   bool failed() const { return failed_; }
+  // True when the file starts as UTF-16 text does: a UTF-16 byte order mark,
+  // or ASCII characters each with a NUL byte. Nothing of it is delivered.
+  bool utf16() const { return utf16_; }
   // The system's error number of the failure (an errno value), once failed().
   int error() const { return error_; }
 
@@ -36,4 +42,11 @@ class TextChunkReader {
   bool failed_ = false;
   int error_ = 0;
   bool heldCr_ = false;  // the last piece ended in CR, kept back to pair it
+  bool utf16_ = false;
+
+  enum class LineEnds { kUnknown, kLf, kCr };
+  LineEnds lineEnds_ = LineEnds::kUnknown;
+  // The line ends `text` shows by its first CR or LF; unknown while it has
+  // none, or ends in a CR and more text is to come.
+  static LineEnds FirstLineEnd(std::string_view text, bool atEnd);
 };

@@ -34,6 +34,11 @@ TEST(TextChunkReaderTest, FoldsCrLfAndDropsByteOrderMarkAtEveryChunkSize) {
       {"\r\n\r\n\r\n", "\n\n\n"},
       {"x\r\r\ny\r", "x\r\ny\r"},  // a lone CR stays, also at the end
       {"\r", "\r"},
+      // A first line that ends in a lone CR: every CR ends a line.
+      {"a b c\r1 2 3\r", "a b c\n1 2 3\n"},
+      {"\xEF\xBB\xBF"
+       "a\rb\r\nc\r\rd",
+       "a\nb\nc\n\nd"},
       {"\xEF\xBB\xBFX Y Z\r\n", "X Y Z\n"},
       {"\xEF\xBB\xBF", ""},
       {"\xEF\xBBX", "\xEF\xBBX"},          // not a whole mark
@@ -49,6 +54,25 @@ TEST(TextChunkReaderTest, FoldsCrLfAndDropsByteOrderMarkAtEveryChunkSize) {
       EXPECT_FALSE(failed);
     }
   }
+}
+
+TEST(TextChunkReaderTest, Utf16IsToldAndNotRead) {
+  using namespace std::string_literals;
+  const std::string utf16[] = {"\xFF\xFE"s, "\xFE\xFFX"s, "X\0Y\0"s, "\0X\0Y\0 "s};
+  for (const std::string& bytes : utf16) {
+    ScratchFile file(bytes);
+    std::FILE* stream = std::fopen(file.path().c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    TextChunkReader reader(stream);
+    EXPECT_EQ(reader.Next(), "");
+    EXPECT_TRUE(reader.failed());
+    EXPECT_TRUE(reader.utf16());
+    std::fclose(stream);
+  }
+  ScratchFile nul("X\0Y Z\n"s);
+  bool failed = true;
+  EXPECT_EQ(ReadAll(nul.path(), 64, &failed), "X\0Y Z\n"s);
+  EXPECT_FALSE(failed);
 }
 
 TEST(TextChunkReaderTest, DirectoryFailsToRead) {

@@ -81,12 +81,30 @@ std::vector<std::string_view> Fields(std::string_view line, bool (*isSeparator)(
 
 PlainTable ReadPointsPlainly(std::string_view bytes) {
   PlainTable table;
-  // Text mode: no byte order mark, CR LF read as LF.
+  // UTF-16 text (a byte order mark, or two ASCII characters with their NUL
+  // bytes) is refused.
+  const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 2 &&
+      ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+    table.refusal.code = LoadErrorCode::kUtf16;
+    return table;
+  }
+  if (bytes.size() >= 4 && ((byte(0) != 0 && byte(1) == 0 && byte(2) != 0 && byte(3) == 0) ||
+                            (byte(0) == 0 && byte(1) != 0 && byte(2) == 0 && byte(3) != 0))) {
+    table.refusal.code = LoadErrorCode::kUtf16;
+    return table;
+  }
+  // Text mode: no byte order mark, CR LF read as LF; when the first line
+  // ends in a CR followed by another character, every CR is a line end.
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  const std::size_t firstEnd = bytes.find_first_of("\r\n");
+  const bool crLines = firstEnd != std::string_view::npos && bytes[firstEnd] == '\r' &&
+                       firstEnd + 1 < bytes.size() && bytes[firstEnd + 1] != '\r' &&
+                       bytes[firstEnd + 1] != '\n';
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
+    text += crLines && bytes[i] == '\r' ? '\n' : bytes[i];
   }
   std::vector<std::string_view> lines;
   std::size_t lineEnds = 0;

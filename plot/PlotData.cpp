@@ -1,6 +1,29 @@
 #include "plot/PlotData.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A distance in metres as the labels show it: whole metres as before
+// ("250m"), and with the decimals of a result written at a finer interval
+// ("0.25m"), as few as show the value as written.
+CString MetresLabel(double metres) {
+  constexpr int kMaxDecimals = 9;
+  int decimals = 0;
+  char text[64];
+  for (; decimals < kMaxDecimals; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, metres);
+    const double shown = std::strtod(text, nullptr);
+    if (std::fabs(shown - metres) <= 1e-9 * std::fmax(1.0, std::fabs(metres))) break;
+  }
+  CString label;
+  label.Format("%.*fm", decimals, metres);
+  return label;
+}
+
+}  // namespace
 
 int SeriesCount(const ResultTable& table) { return (table.layout().layoutColumns() - 1) / 2; }
 
@@ -13,8 +36,8 @@ void WidenToHalves(double* yMin, double* yMax) {
 
 PlotData DerivePlotData(const ResultTable& table) {
   PlotData data;
-  data.strInterval.Format("%.0fm", table.Value(1, 0) - table.Value(0, 0));
-  data.strMax.Format("%.0fm", table.Value(table.rows() - 1, 0));
+  data.strInterval = MetresLabel(table.Value(1, 0) - table.Value(0, 0));
+  data.strMax = MetresLabel(table.Value(table.rows() - 1, 0));
 
   const int h = SeriesCount(table);
   for (int s = 1; s <= h; ++s) data.series.push_back(table.Name(s));

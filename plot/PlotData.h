@@ -17,8 +17,8 @@
 #include "platform/base/CString.h"
 
 struct PlotData {
-  CString strInterval;          // second row's distance minus the first's, "%.0fm"
-  CString strMax;               // the last row's distance, "%.0fm"
+  CString strInterval;          // second row's distance minus the first's, "250m" or "0.25m"
+  CString strMax;               // the last row's distance, likewise
   std::vector<CString> series;  // names of columns 1 .. h, in column order
   double dYMin = 0.0;           // extremes of the relative columns, widened
   double dYMax = 0.0;           // outward to multiples of 0.5

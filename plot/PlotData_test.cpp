@@ -78,6 +78,26 @@ TEST(PlotDataTest, LabelsShowWholeMetres) {
   EXPECT_EQ(data.strMax, "2500m");
 }
 
+// A result of a finer interval (coordinates in kilometres) has lags with
+// decimals; the labels show them.
+TEST(PlotDataTest, LabelsShowTheDecimalsOfAFineInterval) {
+  const struct {
+    double interval;
+    const char* label;
+    const char* max;
+  } cases[] = {{0.25, "0.25m", "2.5m"}, {0.1, "0.1m", "1m"}, {0.001, "0.001m", "0.01m"}};
+  for (const auto& c : cases) {
+    std::vector<std::vector<double>> rows;
+    for (int k = 0; k <= 10; ++k) rows.push_back({c.interval * k, 1, 0.5, 0.1, 0.5});
+    ResultFixture file;
+    ResultTable table;
+    ASSERT_EQ(file.Load(ResultText({"V"}, rows), table), 11);
+    const PlotData data = DerivePlotData(table);
+    EXPECT_EQ(data.strInterval, c.label);
+    EXPECT_EQ(data.strMax, c.max);
+  }
+}
+
 TEST(PlotDataTest, RangeIsWidenedOutwardToHalves) {
   struct Case {
     double min, max;

@@ -26,7 +26,7 @@ inline std::string ResultText(const std::vector<std::string>& names,
     CString field;
     for (size_t c = 0; c < row.size(); ++c) {
       if (c == 0) {
-        field.Format("%6.0f\t", row[c]);
+        field.Format("%6.9g\t", row[c]);  // whole metres as "%6.0f" writes them
       } else if (c == 1) {
         field.Format("%d\t", static_cast<int>(row[c]));
       } else {

@@ -26,7 +26,8 @@ const char kBatchUsage[] =
     "  --bandwidth M      tolerance band around each lag, metres\n"
     "  --max M            maximum pair distance, raised to whole intervals\n"
     "  --steps N          maximum distance := N x interval\n"
-    "  --output PATH      result file (default: POINTFILE with .txt replaced by .svg)\n"
+    "  --output PATH      result file (default: POINTFILE with .txt replaced by .svg);\n"
+    "                     - is standard output\n"
     "  --fit MODEL        then fit a model to every property of the result and\n"
     "                     print a table of the fits: sph (spherical), exp\n"
     "                     (exponential), gau (gaussian) or best (the best of them)\n"
@@ -61,15 +62,17 @@ const char kBatchUsage[] =
     "fit or no cross-validation (the reason goes to standard error). Kriging\n"
     "with all other points takes at most 5000 points.\n"
     "\n"
-    "POINTFILE may be a pipe or a device, such as /dev/stdin: it is read once.\n"
+    "POINTFILE may be a pipe or a device, such as /dev/stdin or - (standard input):\n"
+    "it is read once, and needs --output.\n"
     "\n"
     "When standard error is a terminal, a line on it shows how far a run has come,\n"
-    "the pairs per second and the time left. Ctrl+C (SIGINT) or SIGTERM stops the\n"
-    "run; the previous result file stays as it was.\n"
+    "the pairs per second and the time left. Ctrl+C (SIGINT), SIGTERM or another\n"
+    "signal that ends a process stops the run; the previous result file stays as\n"
+    "it was.\n"
     "\n"
     "Exit status: 0 result written, 1 the analysis failed or standard output\n"
     "cannot be written, 2 bad arguments, 130 stopped by SIGINT, 143 stopped by\n"
-    "SIGTERM.\n";
+    "SIGTERM, 128 + N stopped by signal N.\n";
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "tools/BatchRun.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "analysis/fit/FitTable.h"
+#include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/SemivariogramRun.h"
@@ -65,6 +67,19 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error) || a == b;
 }
 
+// True when `path` names a pipe, a FIFO or a device, which has no folder to
+// put a result beside (a folder is left to the loader's refusal).
+bool PipeOrDevice(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+// "-" stands for standard input as the point file and for standard output
+// as the result, as in other command-line tools.
+std::string StreamPath(const std::string& path, const char* stream) {
+  return path == "-" ? stream : path;
+}
+
 // Prints the table of fits of every chosen property, fitted from the result
 // just written (its text kept in memory) as the plot window reads it, with
 // their cross-validation for --cv (its refusals on `err`).
@@ -117,8 +132,14 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     return kExitWritten;
   }
 
+  const std::string pointFile = StreamPath(options.pointFile, "/dev/stdin");
+  if (options.output.empty() && PipeOrDevice(pointFile)) {
+    return UsageError(err, "the point file " + options.pointFile +
+                               " is not a regular file, so no result file can go beside it; "
+                               "give --output");
+  }
   CDataFile table;
-  if (table.Load(options.pointFile.c_str()) < 0) {
+  if (table.Load(pointFile.c_str()) < 0) {
     std::fprintf(err, "%s\n", LoadFailureMessage(table.GetLoadError()).GetString());
     return kExitFailed;
   }
@@ -138,9 +159,10 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
   for (int column : options.properties) table.SetSelect(column, CDataFile::kChosen);
 
-  const CString resultPath = options.output.empty() ? MakeResultPath(options.pointFile.c_str())
-                                                    : CString(options.output.c_str());
-  if (SameFile(resultPath.str(), options.pointFile)) {
+  const CString resultPath = options.output.empty()
+                                 ? MakeResultPath(pointFile.c_str())
+                                 : CString(StreamPath(options.output, "/dev/stdout"));
+  if (SameFile(resultPath.str(), pointFile)) {
     return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
   }
 

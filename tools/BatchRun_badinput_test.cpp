@@ -66,12 +66,16 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
       {"semicolons.txt", "X;Y;V\n1;2;3\n4;5;6\n",
        "The first line has 1 field, where 3 to 29 are needed. Fields are separated by blanks, "
        "tabs or commas; this line seems to use semicolons."},
+      // A NUL in a column name shows as '?', not as the end of the message.
+      {"nulname.txt", "X Y V\0W\n1 2 3\n4 5 1e999\n"s,
+       "The number on line 3 in column V?W is too large."},
+      // Saved as "Unicode" by an editor: the points, each character with a NUL.
+      {"utf16.txt", "\xFF\xFEX\0 \0Y\0 \0V\0\n\0"s + "1\0 \0002\0 \0003\0\n\0"s,
+       "The file is UTF-16 text; save it as UTF-8 or plain text."},
   };
   std::filesystem::create_directory(dir.Path("folder.txt"));
   std::vector<std::pair<std::string, std::string>> cases = {
       {dir.Path("folder.txt"), "The file cannot be read: Is a directory."},
-      // Endless zeros: one first line without end, stopped at its bound.
-      {"/dev/zero", "The first line is longer than 16 MiB."},
       {dir.Path("missing.txt"), "The file cannot be opened: No such file or directory."},
       {dir.Path("empty.txt/inside.txt"), "The file cannot be opened: Not a directory."},
   };
@@ -86,6 +90,10 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
     EXPECT_EQ("", exit.out) << path;
     EXPECT_EQ("File Not Exist or Format Error!\n" + reason + "\n", exit.err) << path;
   }
+  // Endless zeros: one first line without end, stopped at its bound.
+  const Exit zeros = RunBatchWith({"--planar", "--output", dir.Path("zeros.svg"), "/dev/zero"});
+  EXPECT_EQ(1, zeros.status);
+  EXPECT_EQ("File Not Exist or Format Error!\nThe first line is longer than 16 MiB.\n", zeros.err);
   EXPECT_EQ(before, dir.Listing());
 }
 
@@ -110,7 +118,7 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   const std::string vast = dir.Path("vast.txt");
   WriteTextFile(vast, "X Y V\n0 0 1\n1e300 0 3\n");
   const std::string huge = dir.Path("huge.txt");
-  WriteTextFile(huge, "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n");
+  WriteTextFile(huge, std::string("X Y V\0W\n0 0 1e160\n10 0 -1e160\n30 0 0\n", 37));
   const std::string headerOnly = dir.Path("header.txt");
   WriteTextFile(headerOnly, "X Y V\n");
   const std::string halfPoints = dir.Path("half.txt");
@@ -122,7 +130,7 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   WriteTextFile(west, "Lon Lat V\n-180 -90 1\n-180.5 0 2\n");
   const struct {
     std::vector<std::string> arguments;
-    const char* err;
+    std::string err;
   } cases[] = {
       // No pair can be formed, whatever the lag parameters.
       {{"--planar", headerOnly},
@@ -148,12 +156,13 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
       {{"--planar", "--max", "100", vast},
        "The points' extent is too large for the default lag parameters. Give --interval.\n"},
       {{"--planar", huge},
-       "The values of column V reach 1e+160 in magnitude: summed, their squared differences "
+       "The values of column V?W reach 1e+160 in magnitude: summed, their squared differences "
        "could pass the range of a double. Values up to 2.73e+153 in magnitude can be used; "
        "rescale the column, for example into other units.\n"},
-      {{"--planar", "--output", dir.Path("taken.svg"), points}, "Can Not Generate Output File\n"},
+      {{"--planar", "--output", dir.Path("taken.svg"), points},
+       "Can Not Generate Output File\n" + dir.Path("taken.svg") + " is a folder.\n"},
       {{"--planar", "--output", dir.Path("points.txt/r.svg"), points},
-       "Can Not Generate Output File\n"},
+       "Can Not Generate Output File\n" + points + " is a file, not a folder.\n"},
       // About 2e9 lag classes: tens of gigabytes of class arrays.
       {{"--planar", "--interval", "0.001", "--max", "2000000", points},
        "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
@@ -222,6 +231,24 @@ TEST(BatchBadInputTest, FitOfAResultWrittenToADevice) {
   const std::string table = file.out.substr(file.out.find('\n') + 1);
   EXPECT_NE("", table);
   EXPECT_EQ("Output:/dev/null\n" + table, device.out);
+}
+
+// A point file that is a pipe, a FIFO or a device has no folder for the
+// result beside it: without --output a usage error, before it is read.
+TEST(BatchBadInputTest, PointFileThatIsNoFileNeedsAnOutput) {
+  ScratchDir dir;
+  const std::string fifo = dir.Path("points.txt");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  for (const std::string& path :
+       {fifo, std::string("/dev/stdin"), std::string("-"), std::string("/dev/null")}) {
+    const Exit exit = RunBatchWith({"--planar", path});
+    EXPECT_EQ(2, exit.status) << path;
+    EXPECT_EQ("", exit.out) << path;
+    EXPECT_EQ("dalk-batch: the point file " + path +
+                  " is not a regular file, so no result file can go beside it; give --output\n",
+              exit.err);
+  }
+  EXPECT_EQ("points.txt ", dir.Listing());
 }
 
 // Standard output that cannot take what dalk-batch prints (the real

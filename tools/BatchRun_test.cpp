@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -232,6 +233,50 @@ TEST_F(DalkBatchTest, PipesAndStandardStreams) {
   EXPECT_EQ("field.svg field.txt file.svg piped.svg ", dir_.Listing());
 }
 
+// A result path that names standard output or error (as /dev/stdout,
+// /dev/fd, /proc/self/fd, "-" or the very file the stream is open on) is
+// written through the stream where it stands: what the file held before and
+// what follows stay, with a real >> and a group of commands sharing one file.
+TEST_F(DalkBatchTest, ResultToAStandardStreamKeepsWhatTheStreamHolds) {
+  ASSERT_EQ(0, Run("--planar --interval 10 --output file.svg field.txt").status);
+  const std::string result = ReadTextFile(dir_.Path("file.svg"));
+  const std::string run = "$DALK_BATCH --planar --interval 10 field.txt --output ";
+  const struct {
+    std::string line;
+    std::string expected;  // app.txt afterwards
+  } cases[] = {
+      {"echo prior >app.txt; " + run + "/dev/stdout >>app.txt",
+       "prior\n" + result + "Output:/dev/stdout\n"},
+      {"echo prior >app.txt; " + run + "/dev/fd/1 >>app.txt",
+       "prior\n" + result + "Output:/dev/fd/1\n"},
+      {"echo prior >app.txt; " + run + "/proc/self/fd/1 >>app.txt",
+       "prior\n" + result + "Output:/proc/self/fd/1\n"},
+      {"echo prior >app.txt; " + run + "- >>app.txt", "prior\n" + result + "Output:/dev/stdout\n"},
+      {"echo prior >app.txt; " + run + "app.txt >>app.txt",
+       "prior\n" + result + "Output:app.txt\n"},
+      {"{ echo HEADER; " + run + "/dev/stdout; echo FOOTER; } >app.txt",
+       "HEADER\n" + result + "Output:/dev/stdout\nFOOTER\n"},
+      {"echo prior >app.txt; " + run + "/dev/stderr 2>>app.txt >/dev/null", "prior\n" + result},
+  };
+  for (const auto& c : cases) {
+    const Exit exit = RunShell(c.line);
+    EXPECT_EQ(0, exit.status) << c.line << "\n" << exit.err;
+    EXPECT_EQ(c.expected, ReadTextFile(dir_.Path("app.txt"))) << c.line;
+    EXPECT_EQ("app.txt field.txt file.svg ", dir_.Listing()) << c.line;
+  }
+}
+
+// Old Mac text, its lines ended by CR alone, gives the result of the same
+// points with LF.
+TEST_F(DalkBatchTest, CrOnlyLineEndsGiveTheSameResult) {
+  std::string text = ReadTextFile(dir_.Path("field.txt"));
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  WriteTextFile(dir_.Path("mac.txt"), text);
+  const Exit exit = Run("--planar mac.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(Expected(6, 6, 60, {2, 3, 4}), ReadTextFile(dir_.Path("mac.svg")));
+}
+
 TEST_F(DalkBatchTest, HelpPrintsUsage) {
   const Exit exit = Run("--help");
   EXPECT_EQ(0, exit.status);
@@ -258,7 +303,8 @@ TEST_F(DalkBatchTest, ErrorExits) {
   } cases[] = {
       {"--planar missing.txt", 1,
        "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory.\n"},
-      {"--planar --output no/such/folder.svg field.txt", 1, "Can Not Generate Output File\n"},
+      {"--planar --output no/such/folder.svg field.txt", 1,
+       "Can Not Generate Output File\nThe folder no/such does not exist.\n"},
       {"--planar --interval 0 field.txt", 1,
        "The semivariogram interval is 0, so no lag class can be formed. Give --interval "
        "greater than 0.\n"},

@@ -1,11 +1,14 @@
 // dalk-batch as a user runs it in a terminal: standard error on a
-// pseudo-terminal, where the progress line shows, and a real SIGINT or
-// SIGTERM sent to the real process in the middle of a run.
+// pseudo-terminal, where the progress line shows, and real signals sent to
+// the real process in the middle of a run, of its write, or of a wait for a
+// FIFO's reader or a full pipe; a real file-size limit and a real closed
+// pipe on standard output.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +39,9 @@ class BatchSignalsTest : public testing::Test {
 
   // Starts dalk-batch in the folder with `arguments`, standard output to a
   // file and standard error on a new terminal, whose other end it keeps.
-  void Start(const std::vector<std::string>& arguments, bool ignoreInterrupt = false) {
+  // `inChild` runs in the new process just before dalk-batch replaces it.
+  void Start(
+      const std::vector<std::string>& arguments, const std::function<void()>& inChild = [] {}) {
     int device = -1;
     ASSERT_EQ(0, openpty(&terminal_, &device, nullptr, nullptr, nullptr));
     std::vector<std::string> words = {"dalk-batch"};
@@ -54,8 +60,7 @@ class BatchSignalsTest : public testing::Test {
         _exit(127);
       }
       close(terminal_);
-      // As a shell starts a background job of a script.
-      if (ignoreInterrupt) signal(SIGINT, SIG_IGN);
+      inChild();
       execv(DALK_BATCH_PATH, argv.data());
       _exit(127);
     }
@@ -107,7 +112,8 @@ TEST_F(BatchSignalsTest, SignalsStopTheRunCleanly) {
   const struct {
     int signal;
     int status;
-  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  } cases[] = {{SIGINT, 130},  {SIGTERM, 143}, {SIGHUP, 129},
+               {SIGQUIT, 131}, {SIGUSR1, 138}, {SIGALRM, 142}};
   for (const auto& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
     WriteTextFile(dir_.Path("survey.svg"), kPrevious);
@@ -131,10 +137,123 @@ TEST_F(BatchSignalsTest, SignalsStopTheRunCleanly) {
   }
 }
 
+// The name of a temporary result file in the folder, or empty.
+std::string TemporaryFileIn(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".dalk-", 0) == 0) return name;
+  }
+  return "";
+}
+
+// A signal while the temporary result file is written (a million lag
+// classes, tens of megabytes): it goes, the previous result stays. SIGPIPE
+// is no stop signal (a closed pipe is a write error): the run ends written.
+TEST_F(BatchSignalsTest, SignalsDuringTheWriteLeaveNoTemporaryFile) {
+  WriteTextFile(dir_.Path("example.txt"), kWorkedExample);
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGINT, 130},  {SIGHUP, 129},  {SIGQUIT, 131},
+               {SIGUSR1, 138}, {SIGALRM, 142}, {SIGPIPE, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    WriteTextFile(dir_.Path("example.svg"), kPrevious);
+    shown_.clear();
+    Start({"--planar", "--quiet", "--interval", "0.001", "--max", "1000", "example.txt"});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (TemporaryFileIn(dir_.path()).empty() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::yield();
+    }
+    kill(child_, c.signal);
+    EXPECT_EQ(c.status, Finish()) << shown_;
+    EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+    if (c.status == 0) {
+      EXPECT_NE(kPrevious, ReadTextFile(dir_.Path("example.svg")));
+    } else {
+      EXPECT_TRUE(endedBySignal_);
+      EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("example.svg")));
+    }
+  }
+}
+
+// A result written in place that waits without end, for a reader of a FIFO
+// or for the reader of a full pipe on standard output who sleeps: a stop
+// signal still ends it within a moment, with its status.
+TEST_F(BatchSignalsTest, SignalsEndAWaitForAReader) {
+  WriteTextFile(dir_.Path("example.txt"), kWorkedExample);
+  ASSERT_EQ(0, mkfifo(dir_.Path("fifo.svg").c_str(), 0600));
+  int sleepingReader[2];
+  ASSERT_EQ(0, pipe(sleepingReader));
+  const struct {
+    const char* what;
+    const char* output;
+    int signal;
+    int status;
+  } cases[] = {
+      {"a FIFO without a reader", "fifo.svg", SIGTERM, 143},
+      {"a FIFO without a reader", "fifo.svg", SIGINT, 130},
+      {"a pipe that is not read", "/dev/stdout", SIGTERM, 143},
+      {"a pipe that is not read", "/dev/stdout", SIGHUP, 129},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << ", " << strsignal(c.signal));
+    shown_.clear();
+    const int out = sleepingReader[1];
+    // Lag classes enough for a result larger than a pipe holds.
+    Start({"--planar", "--quiet", "--interval", "0.01", "--max", "100", "--output", c.output,
+           "example.txt"},
+          [out] { dup2(out, 1); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto sent = std::chrono::steady_clock::now();
+    kill(child_, c.signal);
+    EXPECT_EQ(c.status, Finish()) << shown_;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+    EXPECT_TRUE(endedBySignal_);
+    EXPECT_EQ("example.txt fifo.svg ", dir_.Listing());
+  }
+  close(sleepingReader[0]);
+  close(sleepingReader[1]);
+}
+
+// A file-size limit (ulimit -f) reached while the result is written is a
+// write error, as a full disk is: status 1 with the reason, the previous
+// result intact and no temporary file left.
+TEST_F(BatchSignalsTest, FileSizeLimitIsAWriteError) {
+  WriteTextFile(dir_.Path("example.txt"), kWorkedExample);
+  WriteTextFile(dir_.Path("example.svg"), kPrevious);
+  Start({"--planar", "--quiet", "--interval", "0.1", "--max", "1000", "example.txt"}, [] {
+    const rlimit limit = {64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(1, Finish()) << shown_;
+  EXPECT_EQ("Can Not Generate Output File\r\nThe result could not be written: File too large.\r\n",
+            shown_);
+  EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("example.svg")));
+  EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+}
+
+// A reader that closed standard output before dalk-batch printed: status 1
+// and the reason, not death by SIGPIPE.
+TEST_F(BatchSignalsTest, ClosedStandardOutputIsAnError) {
+  WriteTextFile(dir_.Path("example.txt"), kWorkedExample);
+  int closed[2];
+  ASSERT_EQ(0, pipe(closed));
+  close(closed[0]);
+  const int out = closed[1];
+  Start({"--planar", "--quiet", "example.txt"}, [out] { dup2(out, 1); });
+  close(closed[1]);
+  EXPECT_EQ(1, Finish()) << shown_;
+  EXPECT_FALSE(endedBySignal_);
+  EXPECT_EQ("dalk-batch: cannot write to standard output: Broken pipe\r\n", shown_);
+  EXPECT_EQ("example.svg example.txt ", dir_.Listing());
+}
+
 TEST_F(BatchSignalsTest, SignalBeforeTheRunEndsTheProcessAtOnce) {
   // A FIFO without a writer: dalk-batch waits for its point file.
   ASSERT_EQ(0, mkfifo(dir_.Path("points.txt").c_str(), 0600));
-  Start({"--planar", "points.txt"});
+  Start({"--planar", "--output", "points.svg", "points.txt"});
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   kill(child_, SIGINT);
   EXPECT_EQ(130, Finish()) << shown_;
@@ -144,7 +263,8 @@ TEST_F(BatchSignalsTest, SignalBeforeTheRunEndsTheProcessAtOnce) {
 
 TEST_F(BatchSignalsTest, InterruptIgnoredAtTheStartStaysIgnored) {
   WritePoints("survey.txt", 60000);
-  Start({"--planar", "survey.txt"}, /*ignoreInterrupt=*/true);
+  // As a shell starts a background job of a script.
+  Start({"--planar", "survey.txt"}, [] { signal(SIGINT, SIG_IGN); });
   ASSERT_TRUE(ReadUntil("% done, ")) << shown_;
   kill(child_, SIGINT);
   EXPECT_EQ(0, Finish()) << shown_;

@@ -35,7 +35,7 @@ ProgressLine::~ProgressLine() { Wipe(); }
 std::string ProgressLine::Text(double elapsed, const RunProgress& progress) {
   const int percent = static_cast<int>(std::floor(100 * std::clamp(progress.share, 0.0, 1.0)));
   std::string text = std::to_string(percent) + "% done, ";
-  if (elapsed > 0) text += PairRate(static_cast<double>(progress.pairsDone) / elapsed) + ", ";
+  if (elapsed > 0) text += PairRate(static_cast<double>(progress.pairsExamined) / elapsed) + ", ";
   return text + TimeLeftText(EstimateSecondsLeft(elapsed, progress.share));
 }
 

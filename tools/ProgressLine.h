@@ -1,7 +1,7 @@
 // The progress line dalk-batch keeps on standard error while a run goes on,
 // when that is a terminal: "42% done, 12.3 million pairs/s, about 1 min
-// left", written over itself a few times a second and wiped when the run
-// ends.
+// left", the rate of the pairs actually compared, written over itself a few times a second and
+// wiped when the run ends.
 #pragma once
 
 #include <chrono>

@@ -15,11 +15,20 @@ TEST(ProgressLineTest, TextHasTheShareTheRateAndTheTimeLeft) {
     RunProgress progress;
     const char* text;
   } cases[] = {
-      {0, {0, 0, 1000}, "0% done, estimating the time left"},
-      {0.5, {0.004, 400, 100000}, "0% done, 800 pairs/s, estimating the time left"},
-      {10, {0.25, 123456, 493824}, "25% done, 12.3 thousand pairs/s, about 30 s left"},
-      {60, {0.5, 2400000000, 4800000000}, "50% done, 40.0 million pairs/s, about 60 s left"},
-      {2, {0.999, 4000000000, 4004000000}, "99% done, 2.0 billion pairs/s, about 1 s left"},
+      {0, {0, 0, 1000, 0}, "0% done, estimating the time left"},
+      {0.5, {0.004, 400, 100000, 400}, "0% done, 800 pairs/s, estimating the time left"},
+      {10, {0.25, 123456, 493824, 123456}, "25% done, 12.3 thousand pairs/s, about 30 s left"},
+      {60,
+       {0.5, 2400000000, 4800000000, 2400000000},
+       "50% done, 40.0 million pairs/s, about 60 s left"},
+      {2,
+       {0.999, 4000000000, 4004000000, 4000000000},
+       "99% done, 2.0 billion pairs/s, about 1 s left"},
+      // The grid of a short maximum distance settles 30 billion pairs while
+      // it compares 40 million: the rate is of those compared.
+      {2,
+       {0.5, 30000000000, 60000000000, 40000000},
+       "50% done, 20.0 million pairs/s, about 2 s left"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.text, ProgressLine::Text(c.elapsed, c.progress)) << c.elapsed;
@@ -29,8 +38,8 @@ TEST(ProgressLineTest, TextHasTheShareTheRateAndTheTimeLeft) {
 TEST(ProgressLineTest, WritesOverItselfAndIsWipedAtTheEnd) {
   std::string written = Capture([](std::FILE* out) {
     ProgressLine line(out, true);
-    line.Report({0.5, 100, 200});
-    line.Report({0.6, 120, 200});  // too soon after the first: left out
+    line.Report({0.5, 100, 200, 100});
+    line.Report({0.6, 120, 200, 120});  // too soon after the first: left out
   });
   ASSERT_EQ('\r', written.front());
   EXPECT_NE(std::string::npos, written.find("50% done, ")) << written;
@@ -44,7 +53,7 @@ TEST(ProgressLineTest, WritesOverItselfAndIsWipedAtTheEnd) {
 
   EXPECT_EQ("", Capture([](std::FILE* out) {
               ProgressLine line(out, false);
-              line.Report({0.5, 100, 200});
+              line.Report({0.5, 100, 200, 100});
             }));
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,22 @@ void OnStopSignal(int signal) {
   stopRequested.store(true);
 }
 
+// Every signal whose default action ends the process, except those a fault
+// of the program raises (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS,
+// SIGTRAP), after which nothing can be trusted to clean up, and the two
+// that become errors instead (SIGPIPE, SIGXFSZ).
+std::vector<int> CleanedUpSignals() {
+  std::vector<int> signals = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,  SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
+
+bool IgnoredAtTheStart(int signal) {
+  struct sigaction before = {};
+  return sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void CatchStopSignals() {
@@ -43,11 +60,13 @@ void CatchStopSignals() {
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal : {SIGINT, SIGTERM}) {
-    struct sigaction before = {};
-    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-    sigaction(signal, &action, nullptr);
+  for (const int signal : CleanedUpSignals()) {
+    if (!IgnoredAtTheStart(signal)) sigaction(signal, &action, nullptr);
   }
+  // A reader that closed standard output, and a file-size limit reached, are
+  // write errors (EPIPE, EFBIG) that the run reports and cleans up after.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 void EndByStopSignal(int signal) {

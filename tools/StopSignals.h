@@ -1,9 +1,14 @@
-// SIGINT (Ctrl+C) and SIGTERM in dalk-batch. Where nothing needs cleaning
-// up, a stop signal ends the process at once; during a run it only sets a
-// flag, on which the run stops cleanly: the previous result untouched, no
-// temporary file left. Either way the process ends by the signal itself, so
-// its shell sees status 128 + the number (130, 143) and, for Ctrl+C, stops a
-// script or loop around dalk-batch too, not only this one run.
+// Stop signals in dalk-batch: SIGINT (Ctrl+C), SIGTERM and every other
+// signal whose default ends the process (SIGHUP, SIGQUIT, SIGUSR1, SIGALRM,
+// ...), except those of a fault in the program. Where nothing needs
+// cleaning up, a stop signal ends the process at once; during a run it only
+// sets a flag, on which the run stops cleanly, also out of a wait for a
+// FIFO's reader or a full pipe: the previous result untouched, no temporary
+// file left. Either way the process ends by the signal itself, so its shell
+// sees status 128 + the number (130, 143, ...) and, for Ctrl+C, stops a
+// script or loop around dalk-batch too, not only this one run. SIGPIPE and
+// SIGXFSZ are ignored: a closed standard output and a file-size limit are
+// write errors with a message.
 #pragma once
 
 #include <atomic>

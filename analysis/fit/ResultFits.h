@@ -15,7 +15,7 @@ enum class ModelChoice { Spherical, Exponential, Gaussian, Best };
 
 VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice);
 
-// Property p's classes, one per row: the lag as written, the pairs over
+// Property p's classes, one per row: the lag as written (with its decimals), the pairs over
 // which its semivariance was formed (its N_ column where the file has one,
 // Density otherwise) and the semivariance.
 std::vector<VariogramClass> ResultClasses(const ResultTable& table, int property);

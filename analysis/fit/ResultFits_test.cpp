@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -16,26 +18,35 @@
 namespace {
 
 // 120 random points with two properties; the run's result is written, then
-// read back through the point-table loader as a plot window reads it.
+// read back as a plot window reads it.
 class ResultFitsTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Run(1, 25, run_, result_); }
+
+  // The run of the points with coordinates in metres divided by `unit`, at
+  // `interval` (in the same unit) up to 10 intervals, and its result read
+  // back.
+  void Run(double unit, float interval, Semivariogram& run, ResultTable& result) {
     std::mt19937 random(11);
-    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_real_distribution<double> uniform(0, 1);
     std::string points = "X Y Cu Zn\n";
     for (int i = 0; i < 120; ++i) {
-      const double x = 500 * unit(random), y = 400 * unit(random);
+      const double x = 500 * uniform(random), y = 400 * uniform(random);
       char line[128];
       std::snprintf(line, sizeof line, "%.2f %.2f %.3f %.3f\n", x, y,
-                    std::sin(x / 80) + 0.3 * unit(random), 40 + 10 * unit(random));
-      points += line;
+                    std::sin(x / 80) + 0.3 * uniform(random), 40 + 10 * uniform(random));
+      char scaled[128];
+      std::snprintf(scaled, sizeof scaled, "%.9g %.9g", std::strtod(line, nullptr) / unit,
+                    std::strtod(std::strchr(line, ' '), nullptr) / unit);
+      points += scaled + std::string(std::strchr(std::strchr(line, ' ') + 1, ' '));
     }
     auto table = LoadPlanarTable(dir_, "points.txt", points, {2, 3});
-    ASSERT_EQ(ComputeSemivariogram(*table, {25, 25, 250}, run_), SemivariogramStatus::Ok);
+    ASSERT_EQ(ComputeSemivariogram(*table, {interval, interval, 10 * interval}, run),
+              SemivariogramStatus::Ok);
     WriteTextFile(dir_.Path("points.svg"),
-                  Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run_)); }));
-    ASSERT_TRUE(result_.Load(dir_.Path("points.svg").c_str()));
-    ASSERT_EQ(result_.rows(), 11);
+                  Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run)); }));
+    ASSERT_TRUE(result.Load(dir_.Path("points.svg").c_str()));
+    ASSERT_EQ(result.rows(), 11);
   }
 
   ScratchDir dir_;
@@ -71,6 +82,30 @@ TEST_F(ResultFitsTest, EveryPropertyIsFittedInColumnOrder) {
     EXPECT_EQ(fits[p].fit.model.range, alone.model.range);
     EXPECT_EQ(fits[p].fit.wsse, alone.wsse);
     EXPECT_EQ(fits[p].variance, ResultVariance(result_, p));
+  }
+}
+
+// Coordinates in kilometres and an interval of 0.025: the lags are written
+// with their decimals and read back as they are, so the fit is the one in
+// metres with the range in kilometres (it was a pure nugget when the lags
+// were rounded to 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 and 0).
+TEST_F(ResultFitsTest, LagsOfAFineIntervalKeepTheirDecimals) {
+  Semivariogram run;
+  ResultTable kilometres;
+  Run(1000, 0.025f, run, kilometres);
+  const std::vector<VariogramClass> classes = ResultClasses(kilometres, 0);
+  for (int k = 0; k < 11; ++k) EXPECT_NEAR(classes[k].lag, 0.025 * k, 1e-12) << k;
+  const std::vector<PropertyFit> inMetres = FitResultTable(result_, ModelChoice::Best);
+  const std::vector<PropertyFit> inKilometres = FitResultTable(kilometres, ModelChoice::Best);
+  ASSERT_EQ(inKilometres.size(), 2u);
+  for (int p = 0; p < 2; ++p) {
+    const VariogramModel& m = inMetres[p].fit.model;
+    const VariogramModel& km = inKilometres[p].fit.model;
+    ASSERT_EQ(inKilometres[p].fit.status, FitStatus::Ok);
+    EXPECT_EQ(km.kind, m.kind) << p;
+    EXPECT_NEAR(km.range * 1000, m.range, 1e-4 * m.range) << p;
+    EXPECT_NEAR(km.nugget, m.nugget, 1e-4 * (m.nugget + m.partialSill)) << p;
+    EXPECT_NEAR(km.partialSill, m.partialSill, 1e-4 * (m.nugget + m.partialSill)) << p;
   }
 }
 

@@ -105,10 +105,29 @@ class ScaledClasses {
     return best;
   }
 
-  // Back to the units of the data.
-  void Unscale(VariogramFit& fit) const {
+  // Back to the units of the data: the sills scaled back, the WSSE summed
+  // in the data's units as the classes give it. Where that sum overflows
+  // (values near 1e77 and beyond) the WSSE of the scaled problem is scaled
+  // back in extended precision instead, which passes the range of a double
+  // only where the WSSE itself does.
+  void Unscale(VariogramFit& fit, const std::vector<VariogramClass>& classes) const {
+    const double scaledWsse = fit.wsse;
     fit.model.nugget *= gammaScale_;
     fit.model.partialSill *= gammaScale_;
+    fit.wsse = WeightedSquaredError(classes, fit.model);
+    if (!std::isfinite(fit.wsse)) {
+      const long double wsse =
+          static_cast<long double>(scaledWsse) * weightScale_ * gammaScale_ * gammaScale_;
+      fit.wsse = wsse < static_cast<long double>(DBL_MAX) ? static_cast<double>(wsse) : HUGE_VAL;
+    }
+  }
+
+  // The scaled WSSE of `model` (in the data's units): finite whatever the
+  // magnitude of the data, and ordered as the WSSE for models of the same
+  // classes.
+  double ScaledWsse(const VariogramModel& model) {
+    for (size_t k = 0; k < Count(); ++k) shape_[k] = ModelShape(model.kind, lag_[k] / model.range);
+    return Wsse(model.nugget / gammaScale_, model.partialSill / gammaScale_);
   }
 
  private:
@@ -153,8 +172,7 @@ VariogramFit FitSillsForRange(const std::vector<VariogramClass>& classes, Variog
   ScaledClasses scaled(classes);
   if (scaled.Count() == 0) return Failed(FitStatus::TooFewClasses, kind);
   VariogramFit fit = scaled.Solve(kind, range);
-  scaled.Unscale(fit);
-  fit.wsse = WeightedSquaredError(classes, fit.model);
+  scaled.Unscale(fit, classes);
   return fit;
 }
 
@@ -168,15 +186,21 @@ VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramM
   const LogScaleMinimum best = FindLogScaleMinimum(
       [&](double range) { return scaled.Solve(kind, range).wsse; }, lo, hi, kPointsPerDecade);
   VariogramFit fit = scaled.Solve(kind, best.x);
-  scaled.Unscale(fit);
+  scaled.Unscale(fit, classes);
   if (!std::isfinite(fit.model.nugget) || !std::isfinite(fit.model.partialSill)) {
     return Failed(FitStatus::Overflow, kind);
   }
-  fit.wsse = WeightedSquaredError(classes, fit.model);
   return fit;
 }
 
 VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes) {
+  ScaledClasses scaled(classes);
+  // Two WSSEs beyond the range of a double are told apart in the scaled
+  // units, where they are finite.
+  const auto better = [&scaled](const VariogramFit& a, const VariogramFit& b) {
+    if (std::isfinite(a.wsse) || std::isfinite(b.wsse)) return a.wsse < b.wsse;
+    return scaled.ScaledWsse(a.model) < scaled.ScaledWsse(b.model);
+  };
   VariogramFit best;
   bool found = false;
   for (VariogramModelKind kind : {VariogramModelKind::Spherical, VariogramModelKind::Exponential,
@@ -187,7 +211,7 @@ VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes) {
       if (!found && kind == VariogramModelKind::Spherical) best = fit;
       continue;
     }
-    if (!found || fit.wsse < best.wsse) best = fit;
+    if (!found || better(fit, best)) best = fit;
     found = true;
   }
   return best;

@@ -45,7 +45,10 @@ struct VariogramFit {
 // and a WSSE that is finite unless it exceeds the range of a double.
 VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramModelKind kind);
 // The fit of the three models with the smallest WSSE (on a tie, the first of
-// spherical, exponential, gaussian); models that overflow are left out.
+// spherical, exponential, gaussian); models that overflow are left out. The
+// fits are made on the semivariances divided by a scale of their own and
+// the sills scaled back, so the same data at any magnitude give the same
+// model; WSSEs beyond the range of a double are compared in that scale.
 VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes);
 
 // The best nugget and partial sill for a fixed range, and its WSSE; for

@@ -216,6 +216,43 @@ TEST(VariogramFitTest, BestFitTakesTheSmallestError) {
   }
 }
 
+// The same data at any magnitude gives the same model: the range alone, the
+// sills and the WSSE scaled by the data's scale and its square (to the
+// precision the range search ends at: the scaled data differ in their last
+// bits). A WSSE is
+// infinite only where it passes the range of a double, and Best Fit still
+// tells the models apart there.
+TEST(VariogramFitTest, TheFitIsScaleInvariant) {
+  std::vector<VariogramClass> base = ModelClasses({Kind::Exponential, 0.5, 4, 60}, 25);
+  for (size_t k = 0; k < base.size(); ++k) base[k].semivariance *= 1 + 0.05 * std::sin(3.0 * k);
+  for (const double scale : {1e-100, 1e78, 1e100, 1e150, 1e300}) {
+    std::vector<VariogramClass> classes = base;
+    for (VariogramClass& c : classes) c.semivariance *= scale;
+    for (const bool best : {false, true}) {
+      for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+        if (best && kind != Kind::Spherical) continue;
+        const VariogramFit plain = best ? FitBestVariogram(base) : FitVariogram(base, kind);
+        const VariogramFit fit = best ? FitBestVariogram(classes) : FitVariogram(classes, kind);
+        const std::string name = std::string(best ? "best " : ModelName(kind)) + " at " +
+                                 std::to_string(std::log10(scale));
+        ASSERT_EQ(fit.status, FitStatus::Ok) << name;
+        EXPECT_EQ(fit.model.kind, plain.model.kind) << name;
+        EXPECT_NEAR(fit.model.range, plain.model.range, 1e-7 * plain.model.range) << name;
+        const double sill = plain.model.nugget + plain.model.partialSill;
+        EXPECT_NEAR(fit.model.nugget / scale, plain.model.nugget, 1e-7 * sill) << name;
+        EXPECT_NEAR(fit.model.partialSill / scale, plain.model.partialSill, 1e-7 * sill) << name;
+        const long double wsse = static_cast<long double>(plain.wsse) * scale * scale;
+        if (wsse < std::numeric_limits<double>::max()) {
+          EXPECT_NEAR(fit.wsse, static_cast<double>(wsse), 1e-7 * static_cast<double>(wsse))
+              << name;
+        } else {
+          EXPECT_EQ(fit.wsse, std::numeric_limits<double>::infinity()) << name;
+        }
+      }
+    }
+  }
+}
+
 TEST(VariogramFitTest, ErrorIsWeightedByPairsOverSquaredLag) {
   const VariogramModel model{Kind::Spherical, 1, 2, 100};
   // Residuals 0.5 at lag 10 (weight 40 / 100) and -1 at lag 200 (4 / 40000);

@@ -132,6 +132,8 @@ class Scheduler {
                          : std::min(1.0, static_cast<double>(workDone_) / plan_.totalWork);
     progress.pairsDone = pairsDone_;
     progress.pairsTotal = PairsOfRows(plan_.points, 0, plan_.points - 1);
+    // A block's work units are the pairs its rows compared.
+    progress.pairsExamined = workDone_;
     control_.progress(progress);
   }
 

@@ -58,7 +58,7 @@ int OwnersFor(int threads) {
 
 // Reports a run with nothing left to do as complete.
 bool NothingToDo(int32_t n, const RunControl& control) {
-  if (control.progress) control.progress(RunProgress{1.0, AllPairsOf(n), AllPairsOf(n)});
+  if (control.progress) control.progress(RunProgress{1.0, AllPairsOf(n), AllPairsOf(n), 0});
   return true;
 }
 

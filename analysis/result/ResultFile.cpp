@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/result/LagDecimals.h"
+
 namespace {
 
 // The header field of a property name: every NUL byte written as '?', where
@@ -60,10 +62,11 @@ bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
   // relative density is written as 0.
   const int64_t n = result.points();
   const double orderedPairs = static_cast<double>(n * (n - 1));
+  const int decimals = LagDecimals(result.rule().interval);
   for (int32_t k = 0; k < result.classes() && ok; ++k) {
     const int64_t count = result.Count(k);
     const double lag = k * result.rule().interval;
-    ok = std::fprintf(out, "%6.0f\t%" PRId64 "\t", lag, count) >= 0;
+    ok = std::fprintf(out, "%6.*f\t%" PRId64 "\t", decimals, lag, count) >= 0;
     for (int32_t p = 0; p < properties && ok; ++p) {
       ok = std::fprintf(out, "%6.8f\t", Semivariance(result, k, p)) >= 0;
     }

@@ -1,8 +1,10 @@
 // The result file of a run: one tab-separated header line and one line per lag
 // class (lag, pair count, semivariance per property, relative pair density,
 // relative semivariance per property, and for each property that had a
-// missing value its own pair count), readable as a point file. The format is
-// described in docs/result-format.md (from the project root).
+// missing value its own pair count), readable as a point file. The lags are
+// whole metres, or have the decimals of an interval that is not
+// (LagDecimals). The format is described in docs/result-format.md (from the
+// project root).
 #pragma once
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "analysis/result/ResultFileSystem.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,9 @@
 #include <random>
 #include <string>
 #include <system_error>
+
+#include "analysis/result/InPlaceOutput.h"
+#include "analysis/result/ResultPathProblem.h"
 
 namespace {
 
@@ -34,6 +38,11 @@ struct ResultTarget {
 
 ResultTarget Resolve(const CString& resultPath) {
   ResultTarget target{resultPath.str()};
+  // One of the process's own descriptors: written through it, never replaced.
+  if (OpenDescriptorNamed(resultPath) >= 0) {
+    target.inPlace = true;
+    return target;
+  }
   struct stat link;
   for (int hops = 0; hops < kMaxLinks; ++hops) {
     if (lstat(target.file.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
@@ -67,6 +76,11 @@ void TakeAttributes(int fd, const std::filesystem::path& replaced) {
 }  // namespace
 
 bool ResultFileSystem::CanReplace(const CString& path) {
+  const int descriptor = OpenDescriptorNamed(path);
+  if (descriptor >= 0) {
+    const int mode = fcntl(descriptor, F_GETFL);
+    return mode != -1 && ((mode & O_ACCMODE) == O_WRONLY || (mode & O_ACCMODE) == O_RDWR);
+  }
   struct stat status;
   if (stat(path, &status) != 0) return errno == ENOENT;
   if (S_ISDIR(status.st_mode)) return false;
@@ -83,7 +97,7 @@ std::FILE* ResultFileSystem::CreateTemp(const CString& resultPath, CString& temp
   const ResultTarget target = Resolve(resultPath);
   if (target.inPlace) {
     tempPath = CString();
-    return std::fopen(resultPath, "w");
+    return OpenInPlace(resultPath, cancel_);
   }
   const std::filesystem::path folder = target.file.parent_path();
   std::mt19937_64 random(std::random_device{}());
@@ -121,7 +135,11 @@ bool ResultFileSystem::CanCreateBeside(const CString& resultPath) {
   if (target.inPlace) return true;  // no file is created beside it
   std::filesystem::path folder = target.file.parent_path();
   if (folder.empty()) folder = ".";
-  return access(folder.c_str(), W_OK | X_OK) == 0;
+  return access(folder.c_str(), W_OK | X_OK) == 0 && !OthersFileInStickyFolder(target.file);
+}
+
+std::filesystem::path ResultFileLeadsTo(const CString& resultPath) {
+  return Resolve(resultPath).file;
 }
 
 ResultFileSystem& DefaultResultFileSystem() {

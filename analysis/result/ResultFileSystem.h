@@ -3,15 +3,19 @@
 // renamed over the result path. A result path that is a symbolic link is
 // followed: the temporary file goes beside the file the links end at and
 // replaces that file, so the link stays a link. A result path that names
-// something other than a regular file (a device such as /dev/stdout, a FIFO)
-// is written in place, since it cannot be replaced. A replaced result keeps
+// something other than a regular file (a device, a FIFO), or one of the
+// process's own open descriptors (/dev/stdout, /dev/fd/N, or the very file
+// standard output or error is open on), is written in place through
+// InPlaceOutput, since replacing it would lose what the stream holds. A replaced result keeps
 // its permission bits, and its owner and group where the process may set
 // them. The default uses the C library and POSIX; tests derive from it to
 // fail any step on purpose (a FILE* from fopencookie that fails its writes
 // stands in for a full disk).
 #pragma once
 
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/base/CString.h"
 
@@ -39,10 +43,22 @@ class ResultFileSystem {
   // Deletes the file at `path`, ignoring failure.
   virtual void Remove(const CString& path);
   // True when the folder of the file `resultPath` leads to lets this process
-  // create files in it, as far as its permissions tell; always true for a
-  // result written in place. Changes nothing.
+  // create files in it, as far as its permissions tell, and lets it replace
+  // the file there (a sticky folder lets only the owners replace others'
+  // files); always true for a result written in place. Changes nothing.
   virtual bool CanCreateBeside(const CString& resultPath);
+
+  // The run's cancel flag, for the time of a run: a result written in place
+  // stops waiting for a reader or a full pipe once it is set. Null: waits on.
+  void StopWaitingOn(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+
+ private:
+  const std::atomic<bool>* cancel_ = nullptr;
 };
+
+// The file the symbolic links of `resultPath` end at (the path itself when
+// it is no link).
+std::filesystem::path ResultFileLeadsTo(const CString& resultPath);
 
 // The process's default: real files through the C library.
 ResultFileSystem& DefaultResultFileSystem();

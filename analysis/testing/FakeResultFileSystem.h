@@ -20,8 +20,8 @@ class FakeResultFileSystem : public ResultFileSystem {
     kCreateTemp,          // no temporary file, as a read-only folder refuses it (EACCES)
     kBufferedWrite,       // every write fails as on a full disk, buffered
     kWrite,               // the same, unbuffered: the first write fails at once
-    kClose,
-    kRename,
+    kClose,               // the close fails (EIO)
+    kRename,              // the rename fails (EXDEV)
   };
 
   explicit FakeResultFileSystem(Fault fault = Fault::kNone) : fault_(fault) {}
@@ -65,11 +65,15 @@ class FakeResultFileSystem : public ResultFileSystem {
   bool Close(std::FILE* file) override {
     ++touched;
     const bool closed = ResultFileSystem::Close(file);
-    return fault_ != Fault::kClose && closed;
+    if (fault_ != Fault::kClose) return closed;
+    errno = EIO;
+    return false;
   }
   bool Rename(const CString& from, const CString& to) override {
     ++touched;
-    return fault_ != Fault::kRename && ResultFileSystem::Rename(from, to);
+    if (fault_ != Fault::kRename) return ResultFileSystem::Rename(from, to);
+    errno = EXDEV;
+    return false;
   }
   void Remove(const CString& path) override {
     ++touched;

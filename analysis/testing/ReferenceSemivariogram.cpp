@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/result/LagDecimals.h"
+
 void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out) {
   const double fInterval = lags.interval;
   const double fBandWidth = lags.bandWidth;
@@ -118,7 +120,7 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
   for (int k = 0; k < K; ++k) {
     const double lag = k * fInterval;
     const int count = pairCount[k];
-    std::fprintf(out, "%6.0f\t", lag);
+    std::fprintf(out, "%6.*f\t", LagDecimals(fInterval), lag);
     std::fprintf(out, "%d\t", count);
     for (int p = 0; p < P; ++p) {
       double& s = sum[static_cast<size_t>(p) * K + k];
