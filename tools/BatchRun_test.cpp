@@ -163,26 +163,22 @@ TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
   EXPECT_EQ("V\tnone\n", exit.out.substr(exit.out.rfind("V\t"))) << exit.out;
 
   // Fourteen properties: the result has more fields than a point file may
-  // hold, so it cannot be read back and nothing is fitted.
+  // hold (31), and reads back all the same: every property is fitted.
   std::string points = "X Y";
-  std::string expected = "Output:wide.svg\n" + std::string(kFitTableHeader) + "\n";
-  for (char name = 'a'; name < 'a' + 14; ++name) {
-    points += std::string(" ") + name;
-    expected += std::string(1, name) + "\tnone\n";
-  }
-  for (int i = 0; i < 5; ++i) {
+  for (char name = 'a'; name < 'a' + 14; ++name) points += std::string(" ") + name;
+  for (int i = 0; i < 60; ++i) {
     points += '\n';
-    points += std::to_string(i * 10);
-    points += i % 2 ? " 7" : " 0";
-    for (int p = 0; p < 14; ++p) {
-      points += ' ';
-      points += std::to_string((i * (p + 3)) % 11);
-    }
+    points += std::to_string((i * 37) % 100) + " " + std::to_string((i * 61) % 90);
+    for (int p = 0; p < 14; ++p) points += ' ' + std::to_string((i * (p + 3)) % 11 + i / 10);
   }
   WriteTextFile(dir_.Path("wide.txt"), points + "\n");
   exit = Run("--planar --fit exp wide.txt");
   EXPECT_EQ(0, exit.status) << exit.err;
-  EXPECT_EQ(expected, exit.out);
+  EXPECT_EQ(0u, exit.out.find("Output:wide.svg\n" + std::string(kFitTableHeader) + "\n"));
+  for (char name = 'a'; name < 'a' + 14; ++name) {
+    EXPECT_NE(std::string::npos, exit.out.find(std::string("\n") + name + "\texponential\t"))
+        << name << "\n" << exit.out;
+  }
 }
 
 // The result leaves the cells without a number out; the sentences that say
