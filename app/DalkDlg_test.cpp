@@ -30,6 +30,7 @@
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/ControlState.h"
 #include "platform/ui/testing/DesktopCloseRequest.h"
 #include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/ScopedHomeFolder.h"
@@ -786,7 +787,7 @@ class DalkDlgRunTest : public DalkDlgTest {
   }
 
   static int BarPosition(CProgressDlg& progress) {
-    return static_cast<CProgressCtrl*>(progress.GetDlgItem(CProgressDlg::kBarId))->GetPos();
+    return ProgressPosition(*progress.GetDlgItem(CProgressDlg::kBarId));
   }
 
   // The folder's files, sorted, separated by blanks.

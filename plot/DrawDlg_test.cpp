@@ -30,6 +30,7 @@
 #include "platform/ui/RecordingDC.h"
 #include "platform/ui/TextBoundsDC.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/ControlState.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
 #include "plot/ModelCurve.h"
@@ -972,16 +973,16 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
     ASSERT_EQ(view->columnCount(), 7);
     for (int c = 0; c < 7; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
-    ASSERT_EQ(table->GetItemCount(), 2);
+    ASSERT_EQ(TableRows(*table), 2);
     const VariogramFit& a = m_pDlg->GetFits()[0].fit;
     CString range;
     range.Format("%.6g", a.model.range);
-    EXPECT_EQ(table->GetItemText(0, 0), "A");
-    EXPECT_EQ(table->GetItemText(0, 1), ModelName(a.model.kind));
-    EXPECT_EQ(table->GetItemText(0, 4), range);
-    EXPECT_EQ(table->GetItemText(1, 0), "B");
-    EXPECT_EQ(table->GetItemText(1, 1), "no fit");
-    EXPECT_EQ(table->GetItemText(1, 2), "");
+    EXPECT_EQ(TableText(*table, 0, 0), "A");
+    EXPECT_EQ(TableText(*table, 0, 1), ModelName(a.model.kind));
+    EXPECT_EQ(TableText(*table, 0, 4), range);
+    EXPECT_EQ(TableText(*table, 1, 0), "B");
+    EXPECT_EQ(TableText(*table, 1, 1), "no fit");
+    EXPECT_EQ(TableText(*table, 1, 2), "");
 
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDC_COPY_TABLE)->GetWidget()),

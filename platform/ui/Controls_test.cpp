@@ -23,6 +23,7 @@
 #include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/ControlState.h"
 #include "platform/ui/testing/SampleDialog.h"
 
 namespace {
@@ -297,11 +298,11 @@ TEST_F(ControlsTest, ListControlHoldsATableUnderHeadings) {
   EXPECT_TRUE(list->SetItemText(0, 2, "366.5"));
   EXPECT_FALSE(list->SetItemText(0, 3, "x"));
   EXPECT_FALSE(list->SetItemText(2, 0, "x"));
-  EXPECT_EQ(list->GetItemCount(), 2);
-  EXPECT_EQ(list->GetItemText(0, 1), "spherical");
-  EXPECT_EQ(list->GetItemText(1, 0), "pH");
-  EXPECT_EQ(list->GetItemText(1, 2), "");
-  EXPECT_EQ(list->GetItemText(9, 0), "");
+  EXPECT_EQ(TableRows(*list), 2);
+  EXPECT_EQ(TableText(*list, 0, 1), "spherical");
+  EXPECT_EQ(TableText(*list, 1, 0), "pH");
+  EXPECT_EQ(TableText(*list, 1, 2), "");
+  EXPECT_EQ(TableText(*list, 9, 0), "");
 
   auto* view = qobject_cast<QTreeWidget*>(list->GetWidget());
   ASSERT_NE(view, nullptr);

@@ -52,7 +52,6 @@ CSize CDC::SetWindowExt(int cx, int cy) {
 
 CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrg, CPoint{x, y}); }
 
-CSize CDC::GetViewportExt() const { return m_viewportExt; }
 
 CSize CDC::GetWindowExt() const { return m_windowExt; }
 

@@ -28,7 +28,6 @@ class CDC {
   virtual CPoint SetViewportOrg(int x, int y);
   virtual CSize SetWindowExt(int cx, int cy);
   virtual CPoint SetWindowOrg(int x, int y);
-  CSize GetViewportExt() const;
   CSize GetWindowExt() const;
 
   // Converts `count` logical points in place to device pixels, rounded to

@@ -212,7 +212,6 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 
 void CDialog::NextDlgCtrl() { MoveFocus(QApplication::focusWidget(), true); }
 
-void CDialog::PrevDlgCtrl() { MoveFocus(QApplication::focusWidget(), false); }
 
 void CDialog::MoveFocus(const QWidget* from, bool forward) {
   WindowParts* parts = WindowParts::Of(*this);

@@ -52,10 +52,9 @@ class CDialog : public CWnd {
   // The dialog keys listed at the top; TRUE for the keys it handled.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // Moves the focus to the next (previous) tab stop, wrapping around; an
+  // Moves the focus to the next tab stop, wrapping around; an
   // edit that gets the focus this way has all its text selected.
   void NextDlgCtrl();
-  void PrevDlgCtrl();
   // Gives the focus to a control, selecting all the text of an edit.
   void GotoDlgCtrl(CWnd* pWndCtrl);
 

@@ -84,16 +84,3 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const char* lpszText) {
   return TRUE;
 }
 
-CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-  QTreeWidget* table = TableOf(*this);
-  if (table == nullptr || nItem < 0 || nItem >= table->topLevelItemCount() || nSubItem < 0 ||
-      nSubItem >= Columns(*table)) {
-    return CString();
-  }
-  return FromQString(table->topLevelItem(nItem)->text(nSubItem));
-}
-
-int CListCtrl::GetItemCount() const {
-  QTreeWidget* table = TableOf(*this);
-  return table ? table->topLevelItemCount() : 0;
-}

@@ -22,6 +22,4 @@ class CListCtrl : public CWnd {
   int InsertItem(int nItem, const char* lpszItem);
   BOOL SetItemText(int nItem, int nSubItem, const char* lpszText);
   // The text of a cell; empty for a cell that does not exist.
-  CString GetItemText(int nItem, int nSubItem) const;
-  int GetItemCount() const;
 };

@@ -13,12 +13,6 @@ void CProgressCtrl::SetRange32(int nLower, int nUpper) {
   bar->setValue(std::clamp(position, nLower, nUpper));
 }
 
-void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
-  QProgressBar* bar = BarOf(*this);
-  nLower = bar ? bar->minimum() : 0;
-  nUpper = bar ? bar->maximum() : 0;
-}
-
 int CProgressCtrl::SetPos(int nPos) {
   QProgressBar* bar = BarOf(*this);
   if (bar == nullptr) return 0;
@@ -27,7 +21,3 @@ int CProgressCtrl::SetPos(int nPos) {
   return previous;
 }
 
-int CProgressCtrl::GetPos() const {
-  QProgressBar* bar = BarOf(*this);
-  return bar ? bar->value() : 0;
-}

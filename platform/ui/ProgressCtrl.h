@@ -8,8 +8,6 @@ class CProgressCtrl : public CWnd {
  public:
   // The range is 0 to 100 until set; positions outside it are clamped.
   void SetRange32(int nLower, int nUpper);
-  void GetRange(int& nLower, int& nUpper) const;
   // Returns the previous position.
   int SetPos(int nPos);
-  int GetPos() const;
 };

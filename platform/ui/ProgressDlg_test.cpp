@@ -18,6 +18,7 @@
 
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/testing/ControlState.h"
 #include "platform/ui/testing/DesktopCloseRequest.h"
 #include "platform/ui/testing/SampleDialog.h"
 #include "platform/ui/testing/TestResponder.h"
@@ -57,7 +58,7 @@ class ScopedProgressDelay {
 QWidget* Control(CDialog& dlg, int id) { return dlg.GetDlgItem(id)->GetWidget(); }
 
 int BarPosition(CDialog& dlg) {
-  return static_cast<CProgressCtrl*>(dlg.GetDlgItem(CProgressDlg::kBarId))->GetPos();
+  return ProgressPosition(*dlg.GetDlgItem(CProgressDlg::kBarId));
 }
 
 std::string Text(CDialog& dlg, int id) {
@@ -72,21 +73,19 @@ TEST(ProgressCtrl, PositionsStayWithinTheRange) {
   CDialog dlg(tmpl);
   ASSERT_TRUE(dlg.Create(tmpl));
   auto* bar = static_cast<CProgressCtrl*>(dlg.GetDlgItem(1));
-  int lower = -1, upper = -1;
-  bar->GetRange(lower, upper);
-  EXPECT_EQ(0, lower);
-  EXPECT_EQ(100, upper);
-  EXPECT_EQ(0, bar->GetPos());
+  EXPECT_EQ(0, ProgressLowest(*bar));
+  EXPECT_EQ(100, ProgressHighest(*bar));
+  EXPECT_EQ(0, ProgressPosition(*bar));
   EXPECT_EQ(Qt::NoFocus, bar->GetWidget()->focusPolicy());
   bar->SetRange32(0, 1000);
   EXPECT_EQ(0, bar->SetPos(250));
   EXPECT_EQ(250, bar->SetPos(2000));
-  EXPECT_EQ(1000, bar->GetPos());
+  EXPECT_EQ(1000, ProgressPosition(*bar));
   bar->SetPos(-5);
-  EXPECT_EQ(0, bar->GetPos());
+  EXPECT_EQ(0, ProgressPosition(*bar));
   bar->SetPos(700);
   bar->SetRange32(0, 500);  // the position moves into the new range
-  EXPECT_EQ(500, bar->GetPos());
+  EXPECT_EQ(500, ProgressPosition(*bar));
   dlg.DestroyWindow();
 }
 
