@@ -45,11 +45,11 @@ TEST(PropertyOverflowTest, ValuesAtTheLimitRunAndBeyondItAreRefused) {
       const std::string path = dir.Path("points.svg");
       const RunResult result = RunSemivariogram(*table, {10, 10, 100}, path.c_str());
       if (magnitude > limit) {
-        EXPECT_EQ(RunOutcome::Refused, result.outcome);
+        EXPECT_EQ(RunOutcome::kRefused, result.outcome);
         EXPECT_FALSE(std::filesystem::exists(path));
         continue;
       }
-      ASSERT_EQ(RunOutcome::Written, result.outcome) << result.message.str();
+      ASSERT_EQ(RunOutcome::kWritten, result.outcome) << result.message.str();
       const std::string written = ReadTextFile(path);
       EXPECT_EQ(std::string::npos, written.find("inf")) << written;
       EXPECT_EQ(std::string::npos, written.find("nan")) << written;

@@ -60,9 +60,9 @@ struct Way {
 };
 
 TEST_F(RunControlTest, ReportsGrowToTheWholeRunOneAtATime) {
-  const Way ways[] = {{PairPath::AllPairs, 1, 1500}, {PairPath::AllPairs, 3, 1500},
-                      {PairPath::AllPairs, 8, 1500}, {PairPath::Grid, 1, 60},
-                      {PairPath::Grid, 3, 60},       {PairPath::Chosen, 0, 60}};
+  const Way ways[] = {{PairPath::kAllPairs, 1, 1500}, {PairPath::kAllPairs, 3, 1500},
+                      {PairPath::kAllPairs, 8, 1500}, {PairPath::kGrid, 1, 60},
+                      {PairPath::kGrid, 3, 60},       {PairPath::kChosen, 0, 60}};
   for (const Way& way : ways) {
     SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(way.path) << ", " << way.threads
                                     << " threads, max " << way.maxDistance);
@@ -77,7 +77,7 @@ TEST_F(RunControlTest, ReportsGrowToTheWholeRunOneAtATime) {
       inside.fetch_sub(1);
     };
     Semivariogram result;
-    ASSERT_EQ(SemivariogramStatus::Ok,
+    ASSERT_EQ(SemivariogramStatus::kOk,
               ComputeSemivariogram(*table_, {10, 10, way.maxDistance}, result, control, way.path));
     EXPECT_FALSE(overlapped);
     ASSERT_GE(reports.size(), 5u);
@@ -91,9 +91,9 @@ TEST_F(RunControlTest, ReportsGrowToTheWholeRunOneAtATime) {
     EXPECT_EQ(kPairs, reports.back().pairsDone);
     // All pairs compare every pair; the grid of a short maximum distance
     // compares only those of neighbouring cells.
-    if (way.path == PairPath::AllPairs) {
+    if (way.path == PairPath::kAllPairs) {
       EXPECT_EQ(kPairs, reports.back().pairsExamined);
-    } else if (way.path == PairPath::Grid) {
+    } else if (way.path == PairPath::kGrid) {
       EXPECT_GT(reports.back().pairsExamined, 0);
       EXPECT_LT(reports.back().pairsExamined, kPairs / 2);
     }
@@ -101,8 +101,8 @@ TEST_F(RunControlTest, ReportsGrowToTheWholeRunOneAtATime) {
 }
 
 TEST_F(RunControlTest, CancelStopsTheComputationSoon) {
-  for (const Way& way : {Way{PairPath::AllPairs, 1, 1500}, Way{PairPath::AllPairs, 8, 1500},
-                         Way{PairPath::Grid, 3, 60}}) {
+  for (const Way& way : {Way{PairPath::kAllPairs, 1, 1500}, Way{PairPath::kAllPairs, 8, 1500},
+                         Way{PairPath::kGrid, 3, 60}}) {
     SCOPED_TRACE(testing::Message()
                  << "path " << static_cast<int>(way.path) << ", " << way.threads << " threads");
     std::atomic<bool> cancel{false};
@@ -117,7 +117,7 @@ TEST_F(RunControlTest, CancelStopsTheComputationSoon) {
       cancel = true;
     };
     Semivariogram result;
-    EXPECT_EQ(SemivariogramStatus::Cancelled,
+    EXPECT_EQ(SemivariogramStatus::kCancelled,
               ComputeSemivariogram(*table_, {10, 10, way.maxDistance}, result, control, way.path));
     // The threads finish the blocks they hold, a few thousandths of the run.
     EXPECT_LT(lastShare, shareAtCancel + 0.2);
@@ -131,7 +131,7 @@ TEST_F(RunControlTest, CancelStopsTheComputationSoon) {
   control.cancel = &cancel;
   control.progress = [&](const RunProgress&) { ++reports; };
   Semivariogram result;
-  EXPECT_EQ(SemivariogramStatus::Cancelled,
+  EXPECT_EQ(SemivariogramStatus::kCancelled,
             ComputeSemivariogram(*table_, {10, 10, 1500}, result, control));
   EXPECT_EQ(0, reports);
 }
@@ -149,7 +149,7 @@ TEST_F(RunControlTest, CancelledRunLeavesThePreviousResultAndNoTemporaryFile) {
     cancel = true;
   };
   const RunResult result = RunSemivariogram(*table_, {10, 10, 1500}, path.c_str(), control);
-  EXPECT_EQ(RunOutcome::Cancelled, result.outcome);
+  EXPECT_EQ(RunOutcome::kCancelled, result.outcome);
   EXPECT_EQ(CString("The run was cancelled."), result.message);
   EXPECT_EQ(result.message, result.Text());  // no word about the cells left out
   EXPECT_EQ("points.svg points.txt ", listingDuringRun);
@@ -168,7 +168,7 @@ TEST_F(RunControlTest, CancelWhileTheResultIsWrittenKeepsThePreviousResult) {
   RunControl control;
   control.cancel = &cancel;
   const RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), files, control);
-  EXPECT_EQ(RunOutcome::Cancelled, result.outcome);
+  EXPECT_EQ(RunOutcome::kCancelled, result.outcome);
   EXPECT_EQ(CString("The run was cancelled."), result.message);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
   EXPECT_EQ("points.svg points.txt ", dir_.Listing());
@@ -182,10 +182,10 @@ TEST_F(RunControlTest, ResultThatCannotBePutInPlaceIsToldBeforeTheComputation) {
   FakeResultFileSystem folder(FakeResultFileSystem::Fault::kCannotCreateBeside);
   const std::string path = dir_.Path("points.svg");
   RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), folder, control);
-  EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
+  EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome);
   // The real check: a folder that does not exist.
   result = RunSemivariogram(*table_, {10, 10, 100}, dir_.Path("none/points.svg").c_str(), control);
-  EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
+  EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome);
   EXPECT_EQ(0, reports);
   EXPECT_EQ("points.txt ", dir_.Listing());
 

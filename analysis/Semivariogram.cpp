@@ -30,16 +30,16 @@ SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lag
   const float maxDistance = lags.maxDistance;
   const std::vector<int> columns = ChosenColumns(data);
   const double properties = static_cast<double>(columns.size());
-  if (properties == 0) return SemivariogramStatus::NoProperty;
-  if (interval == 0) return SemivariogramStatus::ZeroInterval;
+  if (properties == 0) return SemivariogramStatus::kNoProperty;
+  if (interval == 0) return SemivariogramStatus::kZeroInterval;
   if (!std::isfinite(interval) || !std::isfinite(bandWidth) || !std::isfinite(maxDistance)) {
-    return SemivariogramStatus::NotFinite;
+    return SemivariogramStatus::kNotFinite;
   }
   if (interval < 0 || bandWidth < 0 || maxDistance < 0) {
-    return SemivariogramStatus::InvalidParameters;
+    return SemivariogramStatus::kInvalidParameters;
   }
   const double steps = std::ceil(static_cast<double>(maxDistance) / interval);
-  if (!(steps + 1 <= kMaxClasses)) return SemivariogramStatus::TooManyClasses;
+  if (!(steps + 1 <= kMaxClasses)) return SemivariogramStatus::kTooManyClasses;
   // Class arrays larger than the machine's memory are refused before they are
   // allocated: an allocation that size may seem to succeed and fail only when
   // touched, or end the process under a memory checker.
@@ -51,17 +51,17 @@ SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lag
                                : sizeof(double);
   const double classBytes = slots * (sizeof(int64_t) + lanes * laneBytes);
   const double memory = PhysicalMemoryBytes();
-  if (memory > 0 && classBytes > memory) return SemivariogramStatus::OutOfMemory;
+  if (memory > 0 && classBytes > memory) return SemivariogramStatus::kOutOfMemory;
   rule->interval = interval;
   rule->halfBand = static_cast<double>(bandWidth) / 2;
   rule->maxDistance = maxDistance;
   rule->classes = classes;
-  return SemivariogramStatus::Ok;
+  return SemivariogramStatus::kOk;
 }
 
 SemivariogramStatus CheckValues(const RunPoints& points) {
-  return points.overflow.column >= 0 ? SemivariogramStatus::ValuesTooLarge
-                                     : SemivariogramStatus::Ok;
+  return points.overflow.column >= 0 ? SemivariogramStatus::kValuesTooLarge
+                                     : SemivariogramStatus::kOk;
 }
 
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
@@ -70,14 +70,14 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParamet
   result = Semivariogram();
   LagRule rule;
   SemivariogramStatus status = CheckLagRule(data, lags, &rule);
-  if (status != SemivariogramStatus::Ok) return status;
+  if (status != SemivariogramStatus::kOk) return status;
   try {
     RunPoints points = ReadRunPoints(data);
     status = CheckValues(points);
-    if (status != SemivariogramStatus::Ok) return status;
+    if (status != SemivariogramStatus::kOk) return status;
     return ComputeCheckedSemivariogram(std::move(points), rule, result, control, path);
   } catch (const std::bad_alloc&) {
-    return SemivariogramStatus::OutOfMemory;
+    return SemivariogramStatus::kOutOfMemory;
   }
 }
 
@@ -108,11 +108,11 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
     sums.valuePairs = result.valuePairs_.get();
     if (!AccumulatePairs(packed.view(), rule, sums, control, path)) {
       result = Semivariogram();
-      return SemivariogramStatus::Cancelled;
+      return SemivariogramStatus::kCancelled;
     }
   } catch (const std::bad_alloc&) {
     result = Semivariogram();
-    return SemivariogramStatus::OutOfMemory;
+    return SemivariogramStatus::kOutOfMemory;
   }
-  return SemivariogramStatus::Ok;
+  return SemivariogramStatus::kOk;
 }

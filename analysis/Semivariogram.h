@@ -18,15 +18,15 @@
 #include "platform/base/CString.h"
 
 enum class SemivariogramStatus {
-  Ok,
-  NoProperty,         // no column has the selection flag 1
-  ZeroInterval,       // no lag class can be formed
-  InvalidParameters,  // a parameter is negative
-  NotFinite,          // a parameter is infinite or NaN: defaults of a vast extent overflowed
-  TooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
-  OutOfMemory,        // the working arrays cannot be allocated
-  ValuesTooLarge,     // a chosen property's squared differences could overflow (RunPoints.h)
-  Cancelled,          // the run was stopped through its RunControl
+  kOk,
+  kNoProperty,         // no column has the selection flag 1
+  kZeroInterval,       // no lag class can be formed
+  kInvalidParameters,  // a parameter is negative
+  kNotFinite,          // a parameter is infinite or NaN: defaults of a vast extent overflowed
+  kTooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
+  kOutOfMemory,        // the working arrays cannot be allocated
+  kValuesTooLarge,     // a chosen property's squared differences could overflow (RunPoints.h)
+  kCancelled,          // the run was stopped through its RunControl
 };
 
 // The result of ComputeSemivariogram: per lag class k (0 .. classes() - 1)
@@ -111,7 +111,7 @@ SemivariogramStatus CheckValues(const RunPoints& points);
 // and benchmarks.
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
                                          Semivariogram& result, const RunControl& control = {},
-                                         PairPath path = PairPath::Chosen);
+                                         PairPath path = PairPath::kChosen);
 // The pair work alone, for points and a rule that passed both checks:
 // allocates the class arrays (OutOfMemory when they cannot be had) and fills
 // `result`. Takes the points, so that their values are freed as they are
@@ -119,4 +119,4 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParamet
 SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
                                                 Semivariogram& result,
                                                 const RunControl& control = {},
-                                                PairPath path = PairPath::Chosen);
+                                                PairPath path = PairPath::kChosen);

@@ -23,7 +23,7 @@ struct RunText {
 
 RunText RunOn(const CDataFile& table, float interval, float bandWidth, float maxDistance) {
   Semivariogram result;
-  EXPECT_EQ(SemivariogramStatus::Ok,
+  EXPECT_EQ(SemivariogramStatus::kOk,
             ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result));
   return {Capture([&](std::FILE* out) { EXPECT_TRUE(WriteResultFile(out, result)); }),
           LeftOutMessage(result.leftOut()).str()};

@@ -38,28 +38,28 @@ const char kOutOfMemory[] =
 
 RunResult Refusal(SemivariogramStatus status) {
   switch (status) {
-    case SemivariogramStatus::NoProperty:
-      return {RunOutcome::NoProperty, kNoProperty, {}, status};
-    case SemivariogramStatus::ZeroInterval:
-      return {RunOutcome::Refused, kZeroInterval, {}, status};
-    case SemivariogramStatus::InvalidParameters:
-      return {RunOutcome::Refused, kInvalidParameters, {}, status};
-    case SemivariogramStatus::NotFinite:
-      return {RunOutcome::Refused, kNotFinite, {}, status};
-    case SemivariogramStatus::TooManyClasses:
-      return {RunOutcome::Refused, kTooManyClasses, {}, status};
-    case SemivariogramStatus::Cancelled:
-      return {RunOutcome::Cancelled, kCancelled, {}, status};
-    case SemivariogramStatus::OutOfMemory:
-    case SemivariogramStatus::ValuesTooLarge:  // worded with the column by the run
-    case SemivariogramStatus::Ok:
+    case SemivariogramStatus::kNoProperty:
+      return {RunOutcome::kNoProperty, kNoProperty, {}, status};
+    case SemivariogramStatus::kZeroInterval:
+      return {RunOutcome::kRefused, kZeroInterval, {}, status};
+    case SemivariogramStatus::kInvalidParameters:
+      return {RunOutcome::kRefused, kInvalidParameters, {}, status};
+    case SemivariogramStatus::kNotFinite:
+      return {RunOutcome::kRefused, kNotFinite, {}, status};
+    case SemivariogramStatus::kTooManyClasses:
+      return {RunOutcome::kRefused, kTooManyClasses, {}, status};
+    case SemivariogramStatus::kCancelled:
+      return {RunOutcome::kCancelled, kCancelled, {}, status};
+    case SemivariogramStatus::kOutOfMemory:
+    case SemivariogramStatus::kValuesTooLarge:  // worded with the column by the run
+    case SemivariogramStatus::kOk:
       break;
   }
-  return {RunOutcome::Refused, kOutOfMemory, {}, SemivariogramStatus::OutOfMemory};
+  return {RunOutcome::kRefused, kOutOfMemory, {}, SemivariogramStatus::kOutOfMemory};
 }
 
 RunResult CannotWrite(const std::string& reason) {
-  return {RunOutcome::CannotWrite, CannotWriteMessage(reason)};
+  return {RunOutcome::kCannotWrite, CannotWriteMessage(reason)};
 }
 
 // The temporary result file: removed when it goes out of scope unless it has
@@ -114,27 +114,27 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   // cannot be put in place is told before the long computation. The points
   // are told of after the choice of properties and before the lag
   // parameters: no parameter can mend them.
-  if (ChosenColumns(data).empty()) return Refusal(SemivariogramStatus::NoProperty);
+  if (ChosenColumns(data).empty()) return Refusal(SemivariogramStatus::kNoProperty);
   // The one pass over the point table; everything after reads `points`.
   RunPoints points;
   try {
     points = ReadRunPoints(data);
   } catch (const std::bad_alloc&) {
-    return Refusal(SemivariogramStatus::OutOfMemory);
+    return Refusal(SemivariogramStatus::kOutOfMemory);
   }
-  if (points.count() < 2) return {RunOutcome::Refused, kNoTwoPoints};
+  if (points.count() < 2) return {RunOutcome::kRefused, kNoTwoPoints};
   if (points.nonDegrees.Any()) {
-    RunResult refused{RunOutcome::Refused,
+    RunResult refused{RunOutcome::kRefused,
                       NonDegreesMessage(data, points.nonDegrees, kChooseXyInDataSettings)};
     refused.nonDegrees = points.nonDegrees;
     return refused;
   }
   LagRule rule;
   SemivariogramStatus status = CheckLagRule(data, lags, &rule);
-  if (status != SemivariogramStatus::Ok) return Refusal(status);
+  if (status != SemivariogramStatus::kOk) return Refusal(status);
   status = CheckValues(points);
-  if (status != SemivariogramStatus::Ok) {
-    return {RunOutcome::Refused, PropertyOverflowMessage(data, points.overflow), {}, status};
+  if (status != SemivariogramStatus::kOk) {
+    return {RunOutcome::kRefused, PropertyOverflowMessage(data, points.overflow), {}, status};
   }
   if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {
     return CannotWrite(ResultPathProblem(resultPath));
@@ -142,8 +142,8 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
 
   Semivariogram result;
   status = ComputeCheckedSemivariogram(std::move(points), rule, result, control);
-  if (status != SemivariogramStatus::Ok) return Refusal(status);
-  if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
+  if (status != SemivariogramStatus::kOk) return Refusal(status);
+  if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
 
   // The temporary file exists from here until it is renamed or removed.
   // A cancel that ends a wait for a FIFO's reader or a full pipe is a
@@ -151,7 +151,7 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   TempFile temp(files, resultPath, control);
   if (temp.file() == nullptr) {
     const int error = errno;
-    if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
+    if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
     const std::string problem = ResultPathProblem(resultPath);
     return CannotWrite(problem.empty() ? WriteProblem(error) : problem);
   }
@@ -162,13 +162,13 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
     error = errno;
   }
   if (!ok) {
-    if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
+    if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
     return CannotWrite(WriteProblem(error));
   }
   // The last moment a cancel keeps the previous result.
-  if (control.Cancelled()) return Refusal(SemivariogramStatus::Cancelled);
+  if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
   if (!temp.MoveTo(resultPath)) return CannotWrite(RenameProblem(errno));
   if (resultText != nullptr) *resultText = ResultFileText(result);
-  return {RunOutcome::Written, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
-          SemivariogramStatus::Ok, NoPairMessage(result, lags)};
+  return {RunOutcome::kWritten, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
+          SemivariogramStatus::kOk, NoPairMessage(result, lags)};
 }

@@ -14,11 +14,11 @@
 #include "platform/base/CString.h"
 
 enum class RunOutcome {
-  Written,      // the complete result file is in place
-  NoProperty,   // no column is chosen; no file was touched
-  CannotWrite,  // the result could not be written; a previous result file is intact
-  Refused,      // the points, lag parameters or values admit no run (interval 0, too many classes)
-  Cancelled,    // stopped through the RunControl; no file was touched
+  kWritten,      // the complete result file is in place
+  kNoProperty,   // no column is chosen; no file was touched
+  kCannotWrite,  // the result could not be written; a previous result file is intact
+  kRefused,      // the points, lag parameters or values admit no run (interval 0, too many classes)
+  kCancelled,    // stopped through the RunControl; no file was touched
 };
 
 struct RunResult {
@@ -29,7 +29,7 @@ struct RunResult {
   CString leftOut = {};
   // Why a refused or cancelled run did not go; Ok otherwise. For callers
   // that word a refusal their own way.
-  SemivariogramStatus status = SemivariogramStatus::Ok;
+  SemivariogramStatus status = SemivariogramStatus::kOk;
   // When a written result counts no pair in any class, the sentence that
   // says why (NoPairMessage); otherwise empty.
   CString noPair = {};

@@ -53,7 +53,7 @@ class SemivariogramRunFaultTest : public testing::Test {
   void ExpectCannotWrite(const std::string& path, ResultFileSystem& files,
                          const std::string& reason) {
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
-    EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
+    EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome) << path;
     EXPECT_EQ(kCannotWrite + ("\n" + reason), result.message.str()) << path;
   }
 
@@ -191,7 +191,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
     WriteTextFile(real, kPrevious);
     for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, dir_.Path(link));
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, dir_.Path(c.path).c_str());
-    EXPECT_EQ(RunOutcome::Written, result.outcome) << result.message.str();
+    EXPECT_EQ(RunOutcome::kWritten, result.outcome) << result.message.str();
     for (const auto& [link, to] : c.links) {
       EXPECT_EQ(file_type::symlink, TypeOf(dir_.Path(link))) << link;
       EXPECT_EQ(to, std::filesystem::read_symlink(dir_.Path(link)).string()) << link;
@@ -207,7 +207,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
   const std::string fifo = dir_.Path("fifo.svg");
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   FifoReader reader(fifo);
-  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, {10, 10, 40}, fifo.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, fifo.c_str()).outcome);
   EXPECT_EQ(expected, reader.Text());
   EXPECT_EQ(file_type::fifo, TypeOf(fifo));
   std::filesystem::remove(fifo);
@@ -223,7 +223,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
                mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)) {
     GTEST_SKIP() << "root without the right to make device nodes: devices left untested";
   }
-  EXPECT_EQ(RunOutcome::Written, RunSemivariogram(*table_, {10, 10, 40}, null.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, null.c_str()).outcome);
   ExpectCannotWrite(full, DefaultResultFileSystem(),
                     "The result could not be written: No space left on device.");
   EXPECT_EQ(file_type::character, TypeOf(null));
@@ -262,7 +262,7 @@ TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
       ASSERT_EQ(0, chmod(path.c_str(), c.mode));
       const std::string given = throughLink ? dir_.Path("link.svg") : path;
       if (throughLink) std::filesystem::create_symlink("example.svg", given);
-      ASSERT_EQ(RunOutcome::Written,
+      ASSERT_EQ(RunOutcome::kWritten,
                 RunSemivariogram(*table_, {10, 10, 40}, given.c_str()).outcome);
       struct stat written;
       ASSERT_EQ(0, stat(path.c_str(), &written));
@@ -360,7 +360,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
 // meantime gives the loader's -1 or the rows that remain, never a crash.
 TEST_F(SemivariogramRunFaultTest, ResultChangedBeforeItIsReadBack) {
   const std::string path = dir_.Path("example.svg");
-  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*table_, {10, 10, 40}, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   CDataFile whole;
   ASSERT_EQ(5, whole.Load(path.c_str()));
@@ -405,7 +405,7 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
   FakeResultFileSystem files(FakeResultFileSystem::Fault::kCannotReplace);
   const RunResult result =
       RunSemivariogram(*table_, {interval, interval, maxDistance}, path.c_str(), files);
-  EXPECT_EQ(RunOutcome::Refused, result.outcome);
+  EXPECT_EQ(RunOutcome::kRefused, result.outcome);
   EXPECT_EQ(CString("Not enough memory for the lag classes of this run. Enter a larger interval "
                     "or a smaller maximum distance."),
             result.message);

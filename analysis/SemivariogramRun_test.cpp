@@ -34,7 +34,7 @@ TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
   const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
-  EXPECT_EQ(RunOutcome::Written, result.outcome);
+  EXPECT_EQ(RunOutcome::kWritten, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   EXPECT_EQ(result.message, result.Text());  // nothing was left out
   EXPECT_EQ(ExpectedResult(), ReadTextFile(path));
@@ -48,7 +48,7 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
   auto named =
       LoadPlanarTable(dir_, "named.txt", "X Y \0 A\0\0B\n0 0 1 5\n10 0 3 6\n30 0 7 9\n"s, {2, 3});
   const std::string path = dir_.Path("named.svg");
-  ASSERT_EQ(RunOutcome::Written, RunSemivariogram(*named, {10, 10, 40}, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::kWritten, RunSemivariogram(*named, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   EXPECT_EQ("Dis\tDensity\t?\tA??B\tREL_Dis\tREL_?\tREL_A??B\t\n",
             written.substr(0, written.find('\n') + 1));
@@ -67,7 +67,7 @@ TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
   auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kWorkedExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
   const RunResult result = RunSemivariogram(*gaps, {10, 10, 40}, path.c_str());
-  EXPECT_EQ(RunOutcome::Written, result.outcome);
+  EXPECT_EQ(RunOutcome::kWritten, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   const std::string leftOut =
       "Cells that hold no number were left out: 1 point with a missing coordinate and 1 value "
@@ -86,22 +86,22 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
     RunOutcome outcome;
     const char* message;
   } cases[] = {
-      {unchosen.get(), 10, 40, RunOutcome::NoProperty, "No property chosen currently!"},
-      {table_.get(), 0, 40, RunOutcome::Refused,
+      {unchosen.get(), 10, 40, RunOutcome::kNoProperty, "No property chosen currently!"},
+      {table_.get(), 0, 40, RunOutcome::kRefused,
        "The semivariogram interval is 0, so no lag class can be formed. Enter an interval "
        "greater than 0."},
-      {table_.get(), 1e-30f, 1e14f, RunOutcome::Refused,
+      {table_.get(), 1e-30f, 1e14f, RunOutcome::kRefused,
        "Too many lag classes: the maximum distance divided by the interval gives more than "
        "2147483646 classes. Enter a larger interval or a smaller maximum distance."},
       // The defaults of an extent beyond the range of a float.
-      {table_.get(), HUGE_VALF, HUGE_VALF, RunOutcome::Refused,
+      {table_.get(), HUGE_VALF, HUGE_VALF, RunOutcome::kRefused,
        "The points' extent is too large for the default lag parameters. Enter an interval."},
-      {table_.get(), 10, std::nanf(""), RunOutcome::Refused,
+      {table_.get(), 10, std::nanf(""), RunOutcome::kRefused,
        "The points' extent is too large for the default lag parameters. Enter an interval."},
-      {table_.get(), -1, 40, RunOutcome::Refused,
+      {table_.get(), -1, 40, RunOutcome::kRefused,
        "The lag parameters must be finite numbers that are not negative."},
       // Three numbers of V, at most 1e160: the squares would pass 1e320.
-      {huge.get(), 10, 40, RunOutcome::Refused,
+      {huge.get(), 10, 40, RunOutcome::kRefused,
        "The values of column V reach 1e+160 in magnitude: summed, their squared differences "
        "could pass the range of a double. Values up to 2.73e+153 in magnitude can be used; "
        "rescale the column, for example into other units."},
@@ -132,7 +132,7 @@ TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
       {dir_.Path("taken.svg"), dir_.Path("taken.svg") + " is a folder."}};
   for (const auto& [path, reason] : cases) {
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
-    EXPECT_EQ(RunOutcome::CannotWrite, result.outcome) << path;
+    EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome) << path;
     EXPECT_EQ("Can Not Generate Output File\n" + reason, result.message.str()) << path;
   }
   EXPECT_EQ("example.txt taken.svg ", dir_.Listing());
@@ -152,7 +152,7 @@ TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
     WriteTextFile(path, kPrevious);
     FakeResultFileSystem files(fault);
     const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
-    EXPECT_EQ(RunOutcome::CannotWrite, result.outcome);
+    EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome);
     EXPECT_EQ("Can Not Generate Output File\nThe result " + reason, result.message.str());
     EXPECT_EQ(kPrevious, ReadTextFile(path));
     EXPECT_EQ("example.svg example.txt ", dir_.Listing());

@@ -18,7 +18,7 @@ std::string ResultText(const CDataFile& table, float interval, float bandWidth, 
   Semivariogram result;
   const SemivariogramStatus status =
       ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result);
-  if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
+  if (status != SemivariogramStatus::kOk) return "status " + std::to_string(int(status));
   return Capture([&](std::FILE* out) { EXPECT_TRUE(WriteResultFile(out, result)); });
 }
 
@@ -73,7 +73,7 @@ TEST(SemivariogramTest, ClassRule) {
     content << "X Y V\n0 0 1\n" << c.d << " 0 4\n";
     auto table = LoadPlanarTable(dir, "pair.txt", content.str(), {2});
     Semivariogram result;
-    ASSERT_EQ(SemivariogramStatus::Ok,
+    ASSERT_EQ(SemivariogramStatus::kOk,
               ComputeSemivariogram(*table, {10, c.bandWidth, c.maxDistance}, result));
     int found = -1;
     for (int32_t k = 0; k < result.classes(); ++k) {
@@ -101,7 +101,7 @@ TEST(SemivariogramTest, ClassCount) {
   };
   for (const Case& c : cases) {
     Semivariogram result;
-    ASSERT_EQ(SemivariogramStatus::Ok,
+    ASSERT_EQ(SemivariogramStatus::kOk,
               ComputeSemivariogram(*table, {c.interval, c.interval, c.maxDistance}, result));
     EXPECT_EQ(c.classes, result.classes()) << c.interval << " " << c.maxDistance;
   }
@@ -122,16 +122,16 @@ TEST(SemivariogramTest, Refusals) {
     float interval, bandWidth, maxDistance;
     SemivariogramStatus expected;
   } cases[] = {
-      {none.get(), 10, 10, 40, SemivariogramStatus::NoProperty},
-      {table.get(), 0, 10, 40, SemivariogramStatus::ZeroInterval},
-      {table.get(), 0, 0, 0, SemivariogramStatus::ZeroInterval},
-      {table.get(), 1e-30f, 1e-30f, 1e14f, SemivariogramStatus::TooManyClasses},
-      {table.get(), 1, 1, 2147483648.0f, SemivariogramStatus::TooManyClasses},
-      {table.get(), inf, inf, inf, SemivariogramStatus::NotFinite},
-      {table.get(), 10, 10, std::nanf(""), SemivariogramStatus::NotFinite},
-      {huge.get(), 10, 10, 40, SemivariogramStatus::ValuesTooLarge},
-      {table.get(), 10, 10, -40, SemivariogramStatus::InvalidParameters},
-      {table.get(), -10, 10, 40, SemivariogramStatus::InvalidParameters},
+      {none.get(), 10, 10, 40, SemivariogramStatus::kNoProperty},
+      {table.get(), 0, 10, 40, SemivariogramStatus::kZeroInterval},
+      {table.get(), 0, 0, 0, SemivariogramStatus::kZeroInterval},
+      {table.get(), 1e-30f, 1e-30f, 1e14f, SemivariogramStatus::kTooManyClasses},
+      {table.get(), 1, 1, 2147483648.0f, SemivariogramStatus::kTooManyClasses},
+      {table.get(), inf, inf, inf, SemivariogramStatus::kNotFinite},
+      {table.get(), 10, 10, std::nanf(""), SemivariogramStatus::kNotFinite},
+      {huge.get(), 10, 10, 40, SemivariogramStatus::kValuesTooLarge},
+      {table.get(), 10, 10, -40, SemivariogramStatus::kInvalidParameters},
+      {table.get(), -10, 10, 40, SemivariogramStatus::kInvalidParameters},
   };
   for (const Case& c : cases) {
     Semivariogram result;
@@ -229,7 +229,7 @@ TEST(SemivariogramTest, RelativeDensitiesSumToAtMostHalf) {
   auto table = LoadPlanarTable(dir, "random.txt", content, {2});
   // A maximum beyond every distance: all pairs are counted.
   Semivariogram result;
-  ASSERT_EQ(SemivariogramStatus::Ok, ComputeSemivariogram(*table, {100, 100, 2000}, result));
+  ASSERT_EQ(SemivariogramStatus::kOk, ComputeSemivariogram(*table, {100, 100, 2000}, result));
   int64_t pairs = 0;
   double density = 0;
   for (int32_t k = 0; k < result.classes(); ++k) {

@@ -244,7 +244,7 @@ void CDalkDlg::OnDataSettings() {
 // The run goes on a worker thread; a long one shows its progress dialog,
 // whose event loop keeps the windows painted while the others are blocked.
 void CDalkDlg::OnGo() {
-  RunResult result{RunOutcome::Cancelled, ""};
+  RunResult result{RunOutcome::kCancelled, ""};
   {
     CWaitCursor wait;
     CProgressDlg progress("Going through the pairs of points...", this);
@@ -268,7 +268,7 @@ void CDalkDlg::OnGo() {
     return;
   }
   MessageBox(result.Text());
-  if (result.outcome == RunOutcome::Written) m_btnPlot.EnableWindow(TRUE);
+  if (result.outcome == RunOutcome::kWritten) m_btnPlot.EnableWindow(TRUE);
 }
 
 void CDalkDlg::OnClose() {

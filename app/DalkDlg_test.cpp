@@ -125,7 +125,7 @@ class DalkDlgTest : public ::testing::Test {
         dlg, script, [](CDalkDlg& main) { Click(main, IDC_EXIT); },
         [this](CDialog& dialog) {
           if (auto* data = dynamic_cast<CDataDlg*>(&dialog)) {
-            m_dataDialogs++;
+            dataDialogs_++;
             onDataSettings(*data);
             IfStillOpen(dialog, [&dialog] { dialog.EndDialog(IDCANCEL); });
           } else if (dynamic_cast<CAboutDlg*>(&dialog) != nullptr) {
@@ -135,7 +135,7 @@ class DalkDlgTest : public ::testing::Test {
               dialog.EndDialog(IDCANCEL);
             });
           } else if (auto* progress = dynamic_cast<CProgressDlg*>(&dialog)) {
-            m_progressDialogs++;
+            progressDialogs_++;
             onProgress(*progress);
           } else {
             ADD_FAILURE() << "unexpected modal dialog";
@@ -147,7 +147,7 @@ class DalkDlgTest : public ::testing::Test {
   // Clicks browse and answers the file dialog with `path`; a data settings
   // dialog that opens is answered by onDataSettings.
   void Browse(CDalkDlg& dlg, const CString& path) {
-    m_responder.AnswerFile(path);
+    responder_.AnswerFile(path);
     ClickAndReturn(dlg, IDC_BROWSE);
   }
 
@@ -171,10 +171,10 @@ class DalkDlgTest : public ::testing::Test {
   std::function<void(CDialog&)> onAbout = [](CDialog& dlg) { dlg.EndDialog(IDOK); };
   // Short runs show no progress dialog; a long one runs to its end.
   std::function<void(CProgressDlg&)> onProgress = [](CProgressDlg&) {};
-  int m_dataDialogs = 0;
-  int m_progressDialogs = 0;
-  TempFolder m_folder;
-  TestResponder m_responder;
+  int dataDialogs_ = 0;
+  int progressDialogs_ = 0;
+  TempFolder folder_;
+  TestResponder responder_;
 };
 
 TEST_F(DalkDlgTest, StartsWithOnlyBrowseAndExitAndZeroParameters) {
@@ -255,8 +255,8 @@ TEST_F(DalkDlgTest, ToolButtonsTellWhatTheyDoAndShowTheirState) {
 }
 
 TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
-  const CString first = m_folder.Write("first.txt", kHalfDiagonal1234_5);
-  const CString second = m_folder.Write("second.txt", kWorkedExample);
+  const CString first = folder_.Write("first.txt", kHalfDiagonal1234_5);
+  const CString second = folder_.Write("second.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     std::string fieldDuringSettings;
     onDataSettings = [&](CDataDlg& data) {
@@ -266,16 +266,16 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
       ChoosePlanarWithProperty(data, 2);
     };
     Browse(dlg, first);
-    ASSERT_EQ(m_dataDialogs, 1);
+    ASSERT_EQ(dataDialogs_, 1);
     EXPECT_EQ(fieldDuringSettings, "");
     EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), first.str());
-    EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("first.svg"));
+    EXPECT_EQ(dlg.m_strOutputFile, folder_.PathOf("first.svg"));
     EXPECT_EQ(ActionsEnabled(dlg), (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(dlg.GetData().GetSelect(2), 1);
 
     // The file dialog: open mode, no default extension or name, flags 6.
-    ASSERT_EQ(m_responder.fileDialogs.size(), 1u);
-    const FileDialogRequest& request = m_responder.fileDialogs[0];
+    ASSERT_EQ(responder_.fileDialogs.size(), 1u);
+    const FileDialogRequest& request = responder_.fileDialogs[0];
     EXPECT_TRUE(request.open);
     EXPECT_EQ(request.defaultExt, "");
     EXPECT_EQ(request.fileName, "");
@@ -288,12 +288,12 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
 
     // A cancelled file dialog changes nothing.
     const std::vector<std::string> before = ParameterTexts(dlg);
-    m_responder.CancelFile();
+    responder_.CancelFile();
     Click(dlg, IDC_BROWSE);
-    EXPECT_EQ(m_dataDialogs, 2);
+    EXPECT_EQ(dataDialogs_, 2);
     EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), second.str());
     EXPECT_EQ(ParameterTexts(dlg), before);
-    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_TRUE(responder_.boxes.empty());
   });
 }
 
@@ -301,15 +301,15 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
 // first browse opens in the home folder, the next where the last file was.
 TEST_F(DalkDlgTest, FirstBrowseOpensInTheHomeFolder) {
   ScopedHomeFolder home;
-  const CString wells = m_folder.Write("wells.txt", kWorkedExample);
+  const CString wells = folder_.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     Browse(dlg, wells);
-    m_responder.CancelFile();
+    responder_.CancelFile();
     Click(dlg, IDC_BROWSE);
   });
-  ASSERT_EQ(m_responder.fileDialogs.size(), 2u);
-  EXPECT_EQ(m_responder.fileDialogs[0].folder, home.Path());
-  EXPECT_EQ(m_responder.fileDialogs[1].folder,
+  ASSERT_EQ(responder_.fileDialogs.size(), 2u);
+  EXPECT_EQ(responder_.fileDialogs[0].folder, home.Path());
+  EXPECT_EQ(responder_.fileDialogs[1].folder,
             CString(std::filesystem::path(wells.str()).parent_path().string()));
 }
 
@@ -327,7 +327,7 @@ TEST_F(DalkDlgTest, DefaultParametersFollowTheHalfDiagonal) {
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
     for (const Case& c : cases) {
-      Browse(dlg, m_folder.Write(c.name, c.points));
+      Browse(dlg, folder_.Write(c.name, c.points));
       EXPECT_EQ(ParameterTexts(dlg), c.fields) << c.name;
     }
   });
@@ -351,7 +351,7 @@ TEST_F(DalkDlgTest, LeavingAFieldWithEnterMovesOnAndAppliesItsRule) {
   };
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
-    Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
+    Browse(dlg, folder_.Write("points.txt", kHalfDiagonal1234_5));
     onDataSettings = [](CDataDlg& data) { Click(data, IDC_OK_BUTTON); };
     for (const Case& c : cases) {
       ClickAndReturn(dlg, IDC_DATA_SETTINGS);  // back to the defaults
@@ -370,14 +370,14 @@ TEST_F(DalkDlgTest, LeavingAFieldWithEnterMovesOnAndAppliesItsRule) {
     EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"124", "124", "1000", "0"}));
     Enter(dlg, IDC_SEMI_INTERVAL, "30");
     EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"30", "30", "0", "0"}));
-    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_TRUE(responder_.boxes.empty());
   });
 }
 
 TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   const Outcome outcome = Run([&](CDalkDlg& dlg) {
-    Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
+    Browse(dlg, folder_.Write("points.txt", kHalfDiagonal1234_5));
     dlg.GotoDlgCtrl(dlg.GetDlgItem(IDC_BAND_WIDTH));
     PressKey(dlg, IDC_BAND_WIDTH, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(FocusId(), IDC_SEMI_INTERVAL);
@@ -387,7 +387,7 @@ TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
     EXPECT_EQ(FocusId(), IDC_EXIT);
     PressKey(dlg, IDC_EXIT, Qt::Key_Return);
     EXPECT_EQ(FocusId(), IDC_VIEW_FILE);
-    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_TRUE(responder_.boxes.empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str())));
   });
   EXPECT_TRUE(outcome.leftOpen);
@@ -402,23 +402,23 @@ TEST_F(DalkDlgTest, RefusedEntryWarnsAndReturnsToTheField) {
   };
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
-    Browse(dlg, m_folder.Write("points.txt", kHalfDiagonal1234_5));
+    Browse(dlg, folder_.Write("points.txt", kHalfDiagonal1234_5));
     for (const RefusedEntry& c : cases) {
-      m_responder.boxes.clear();
+      responder_.boxes.clear();
       Enter(dlg, c.field, c.typed);
-      ASSERT_EQ(m_responder.boxes.size(), 1u) << c.message;
-      EXPECT_EQ(m_responder.boxes[0].text, c.message);
-      EXPECT_EQ(m_responder.boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
-      EXPECT_EQ(m_responder.boxes[0].caption, AfxGetAppName());
+      ASSERT_EQ(responder_.boxes.size(), 1u) << c.message;
+      EXPECT_EQ(responder_.boxes[0].text, c.message);
+      EXPECT_EQ(responder_.boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+      EXPECT_EQ(responder_.boxes[0].caption, AfxGetAppName());
       EXPECT_EQ(FocusId(), c.field) << c.message;
       EXPECT_EQ(ControlText(dlg, c.field), c.textAfter) << c.message;
       // Correct the field before the next case.
       Enter(dlg, c.field, c.field == IDC_STEPS ? "10" : "124");
     }
     // A value that rounds to the upper bound is accepted.
-    m_responder.boxes.clear();
+    responder_.boxes.clear();
     Enter(dlg, IDC_BAND_WIDTH, "10000000000000");
-    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_TRUE(responder_.boxes.empty());
     EXPECT_EQ(dlg.m_fBandWidth, 9999999827968.0f);
   });
 }
@@ -449,7 +449,7 @@ TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
       {Leave::kClickField, "a click on another field", Qt::Key_Space},
       {Leave::kClickGo, "a click on Go!", Qt::Key_Return},
   };
-  const CString input = m_folder.Write("wells.txt", kHalfDiagonal1234_5);
+  const CString input = folder_.Write("wells.txt", kHalfDiagonal1234_5);
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   Run([&](CDalkDlg& dlg) {
     Browse(dlg, input);
@@ -507,29 +507,29 @@ TEST_F(DalkDlgTest, RefusedFieldGetsTheFocusBackAfterTheRealBox) {
         EXPECT_EQ(ParameterTexts(dlg), expected) << name;
       }
     }
-    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_TRUE(responder_.boxes.empty());
   });
 }
 
 TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
-  const CString input = m_folder.Write("wells.txt", kWorkedExample);
+  const CString input = folder_.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     bool plotEnabledDuringBox = true;
-    m_responder.onMessageBox = [&](const MessageBoxRequest&) {
+    responder_.onMessageBox = [&](const MessageBoxRequest&) {
       plotEnabledDuringBox = IsEnabled(dlg, IDC_PLOT);
       return IDOK;
     };
     Click(dlg, IDC_GO);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    const MessageBoxRequest& box = m_responder.boxes[0];
-    EXPECT_EQ(box.text, "Output:" + m_folder.PathOf("wells.svg"));
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    const MessageBoxRequest& box = responder_.boxes[0];
+    EXPECT_EQ(box.text, "Output:" + folder_.PathOf("wells.svg"));
     EXPECT_EQ(box.type, MB_OK);
     EXPECT_EQ(box.caption, AfxGetAppName());
     EXPECT_EQ(box.owner, &dlg);
     EXPECT_FALSE(plotEnabledDuringBox);
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
-    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
+    EXPECT_EQ(ReadFile(folder_.PathOf("wells.svg")), kWorkedExampleResult);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   });
 }
@@ -538,7 +538,7 @@ TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
 // after the path and a blank line, what was left out, as plain text; the
 // result is the worked example's.
 TEST_F(DalkDlgTest, GoTellsWhatMissingCellsLeftOutInTheRealBox) {
-  const CString input = m_folder.Write("wells.txt", std::string(kWorkedExample) + "20 0 <NA>\n\n");
+  const CString input = folder_.Write("wells.txt", std::string(kWorkedExample) + "20 0 <NA>\n\n");
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     QString text;
@@ -554,7 +554,7 @@ TEST_F(DalkDlgTest, GoTellsWhatMissingCellsLeftOutInTheRealBox) {
     Click(dlg, IDC_GO);
     SetUiResponder(responder);
     EXPECT_EQ(text.toStdString(),
-              "Output:" + m_folder.PathOf("wells.svg").str() +
+              "Output:" + folder_.PathOf("wells.svg").str() +
                   "\n\nCells that hold no number were left out: 1 point with a missing "
                   "coordinate and 1 value of V. The first is on line 5, column V: \"<NA>\".");
     EXPECT_EQ(format, Qt::PlainText);
@@ -562,13 +562,13 @@ TEST_F(DalkDlgTest, GoTellsWhatMissingCellsLeftOutInTheRealBox) {
   });
   // The pairs of the fourth point count in the density alone; V's own pairs
   // follow in N_V.
-  const std::string result = ReadFile(m_folder.PathOf("wells.svg"));
+  const std::string result = ReadFile(folder_.PathOf("wells.svg"));
   EXPECT_NE(result.find("    10\t3\t2.00000000\t0.25000000\t0.21428571\t1\t\n"), std::string::npos)
       << result;
 }
 
 TEST_F(DalkDlgTest, GoUsesAFieldEditedJustBeforeTheClick) {
-  const CString input = m_folder.Write("wells.txt", kWorkedExample);
+  const CString input = folder_.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     Enter(dlg, IDC_MAX_DISTANCE, "100");
@@ -576,53 +576,53 @@ TEST_F(DalkDlgTest, GoUsesAFieldEditedJustBeforeTheClick) {
     TypeInto(dlg, IDC_MAX_DISTANCE, "40");
     Click(dlg, IDC_GO);
     EXPECT_EQ(ControlText(dlg, IDC_STEPS), "4");
-    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
+    EXPECT_EQ(ReadFile(folder_.PathOf("wells.svg")), kWorkedExampleResult);
   });
 }
 
 TEST_F(DalkDlgTest, GoWithoutChosenPropertyLeavesTheEarlierResult) {
-  const CString input = m_folder.Write("wells.txt", kWorkedExample);
+  const CString input = folder_.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     Click(dlg, IDC_GO);
-    ASSERT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
+    ASSERT_EQ(ReadFile(folder_.PathOf("wells.svg")), kWorkedExampleResult);
 
     // Loading again and cancelling the data settings leaves nothing chosen.
     onDataSettings = [](CDataDlg& data) { data.EndDialog(IDCANCEL); };
     Browse(dlg, input);
-    m_responder.boxes.clear();
+    responder_.boxes.clear();
     Click(dlg, IDC_GO);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "No property chosen currently!");
-    EXPECT_EQ(ReadFile(m_folder.PathOf("wells.svg")), kWorkedExampleResult);
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "No property chosen currently!");
+    EXPECT_EQ(ReadFile(folder_.PathOf("wells.svg")), kWorkedExampleResult);
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
   });
 }
 
 TEST_F(DalkDlgTest, GoThatCannotWriteLeavesThePlotButtonAlone) {
   // The result path is taken by a folder.
-  QDir().mkpath(QString::fromStdString(m_folder.PathOf("points.svg").str()));
-  const CString input = m_folder.Write("points.txt", kWorkedExample);
+  QDir().mkpath(QString::fromStdString(folder_.PathOf("points.svg").str()));
+  const CString input = folder_.Write("points.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     Click(dlg, IDC_GO);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text,
-              "Can Not Generate Output File\n" + m_folder.PathOf("points.svg") + " is a folder.");
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text,
+              "Can Not Generate Output File\n" + folder_.PathOf("points.svg") + " is a folder.");
     EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
   });
 }
 
 // A ".txt" in a folder's name stays: the result goes beside the point file.
 TEST_F(DalkDlgTest, GoWritesBesideAPointFileInAFolderNamedTxt) {
-  QDir().mkpath(QString::fromStdString(m_folder.PathOf("old.txt.files").str()));
-  const CString input = m_folder.Write("old.txt.files/pts.txt", kWorkedExample);
+  QDir().mkpath(QString::fromStdString(folder_.PathOf("old.txt.files").str()));
+  const CString input = folder_.Write("old.txt.files/pts.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     Click(dlg, IDC_GO);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "Output:" + m_folder.PathOf("old.txt.files/pts.svg"));
-    EXPECT_EQ(ReadFile(m_folder.PathOf("old.txt.files/pts.svg")), kWorkedExampleResult);
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "Output:" + folder_.PathOf("old.txt.files/pts.svg"));
+    EXPECT_EQ(ReadFile(folder_.PathOf("old.txt.files/pts.svg")), kWorkedExampleResult);
   });
 }
 
@@ -645,8 +645,8 @@ TEST_F(DalkDlgTest, GoRefusesTooFewPointsAndCoordinatesThatAreNoDegrees) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const CString input = m_folder.Write("points.txt", c.content);
-    m_responder.boxes.clear();
+    const CString input = folder_.Write("points.txt", c.content);
+    responder_.boxes.clear();
     Run([&](CDalkDlg& dlg) {
       onDataSettings = [&c](CDataDlg& data) {
         Click(data, c.planar ? IDC_RADIO_XY : IDC_RADIO_LONLAT);
@@ -657,9 +657,9 @@ TEST_F(DalkDlgTest, GoRefusesTooFewPointsAndCoordinatesThatAreNoDegrees) {
       Click(dlg, IDC_GO);
       Enter(dlg, IDC_SEMI_INTERVAL, "10");
       Click(dlg, IDC_GO);
-      ASSERT_EQ(m_responder.boxes.size(), 2u);
-      EXPECT_EQ(m_responder.boxes[0].text, c.message);
-      EXPECT_EQ(m_responder.boxes[1].text, c.message);
+      ASSERT_EQ(responder_.boxes.size(), 2u);
+      EXPECT_EQ(responder_.boxes[0].text, c.message);
+      EXPECT_EQ(responder_.boxes[1].text, c.message);
       EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
       EXPECT_FALSE(QFile::exists(QString::fromStdString(dlg.m_strOutputFile.str())));
     });
@@ -669,15 +669,15 @@ TEST_F(DalkDlgTest, GoRefusesTooFewPointsAndCoordinatesThatAreNoDegrees) {
 // A band width of 0 between the lags: the file is written as the rules
 // say, and the box says why every class is empty.
 TEST_F(DalkDlgTest, GoSaysWhenNoPairFellIntoALagClass) {
-  const CString input = m_folder.Write("wells.txt", kWorkedExample);
+  const CString input = folder_.Write("wells.txt", kWorkedExample);
   Run([&](CDalkDlg& dlg) {
     LoadWorkedExample(dlg, input);
     Enter(dlg, IDC_SEMI_INTERVAL, "7");
     Enter(dlg, IDC_BAND_WIDTH, "0");
     Click(dlg, IDC_GO);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text,
-              "Output:" + m_folder.PathOf("wells.svg") +
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text,
+              "Output:" + folder_.PathOf("wells.svg") +
                   "\n\nNo pair of points fell into a lag class: the band width is 0, so no "
                   "class can take a pair.");
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
@@ -685,14 +685,14 @@ TEST_F(DalkDlgTest, GoSaysWhenNoPairFellIntoALagClass) {
 }
 
 TEST_F(DalkDlgTest, FailedLoadClearsThePathAndDisablesTheActions) {
-  const CString good = m_folder.Write("wells.txt", kWorkedExample);
+  const CString good = folder_.Write("wells.txt", kWorkedExample);
   const struct {
     CString path;
     const char* text;
   } bad[] = {
-      {m_folder.Write("two_columns.txt", "1 2\n3 4\n"),
+      {folder_.Write("two_columns.txt", "1 2\n3 4\n"),
        "File Not Exist or Format Error!\nThe first line has 2 fields, where 3 to 29 are needed."},
-      {m_folder.PathOf("missing.txt"),
+      {folder_.PathOf("missing.txt"),
        "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory."},
   };
   Run([&](CDalkDlg& dlg) {
@@ -700,22 +700,22 @@ TEST_F(DalkDlgTest, FailedLoadClearsThePathAndDisablesTheActions) {
       LoadWorkedExample(dlg, good);
       Click(dlg, IDC_GO);
       ASSERT_TRUE(IsEnabled(dlg, IDC_PLOT));
-      m_responder.boxes.clear();
+      responder_.boxes.clear();
 
       Browse(dlg, path);
-      ASSERT_EQ(m_responder.boxes.size(), 1u) << path.str();
-      const MessageBoxRequest& box = m_responder.boxes[0];
+      ASSERT_EQ(responder_.boxes.size(), 1u) << path.str();
+      const MessageBoxRequest& box = responder_.boxes[0];
       EXPECT_EQ(box.text, text);
       EXPECT_EQ(box.type, MB_OK);
       EXPECT_EQ(box.caption, AfxGetAppName());
       EXPECT_EQ(box.owner, &dlg);
       EXPECT_EQ(ControlText(dlg, IDC_INPUT_FILE), "");
       EXPECT_EQ(dlg.m_strInputFile, "");
-      EXPECT_EQ(dlg.m_strOutputFile, m_folder.PathOf("wells.svg"));
+      EXPECT_EQ(dlg.m_strOutputFile, folder_.PathOf("wells.svg"));
       EXPECT_EQ(ActionsEnabled(dlg), (std::vector<bool>{false, false, false, false}));
       EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"10", "10", "40", "4"}));
     }
-    EXPECT_EQ(m_dataDialogs, 2);
+    EXPECT_EQ(dataDialogs_, 2);
   });
 }
 
@@ -735,7 +735,7 @@ TEST_F(DalkDlgTest, EscapeIsIgnoredAndExitOrTheCloseBoxEndTheWindow) {
   outcome = Run([&](CDalkDlg& dlg) { dlg.GetWidget()->close(); });
   EXPECT_FALSE(outcome.leftOpen);
   EXPECT_EQ(outcome.result, IDCANCEL);
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
 }
 
 TEST_F(DalkDlgTest, SystemMenuShowsTheAboutBox) {
@@ -754,17 +754,17 @@ TEST_F(DalkDlgTest, SystemMenuShowsTheAboutBox) {
     QTest::keyClick(about.GetWidget(), Qt::Key_Return);
   };
   Run([&](CDalkDlg& dlg) {
-    m_responder.ChooseMenu(IDM_ABOUTBOX);
+    responder_.ChooseMenu(IDM_ABOUTBOX);
     QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
-    ASSERT_EQ(m_responder.menus.size(), 1u);
-    EXPECT_EQ(m_responder.menus[0].items.back().text, "&About Dalk...");
+    ASSERT_EQ(responder_.menus.size(), 1u);
+    EXPECT_EQ(responder_.menus[0].items.back().text, "&About Dalk...");
     EXPECT_EQ(aboutShown, 1);
 
     // A right click on the window's free area opens the same menu.
-    m_responder.ChooseMenu(IDM_ABOUTBOX);
+    responder_.ChooseMenu(IDM_ABOUTBOX);
     QTest::mouseClick(dlg.GetWidget()->windowHandle(), Qt::RightButton, {}, QPoint(3, 40));
-    ASSERT_EQ(m_responder.menus.size(), 2u);
-    EXPECT_EQ(m_responder.menus[1].items.back().text, "&About Dalk...");
+    ASSERT_EQ(responder_.menus.size(), 2u);
+    EXPECT_EQ(responder_.menus[1].items.back().text, "&About Dalk...");
     EXPECT_EQ(aboutShown, 2);
   });
 }
@@ -773,11 +773,11 @@ TEST_F(DalkDlgTest, SystemMenuShowsTheAboutBox) {
 // file is large enough that a run is still going when it is cancelled.
 class DalkDlgRunTest : public DalkDlgTest {
  protected:
-  DalkDlgRunTest() : m_previousDelay(SetProgressDialogDelay(0)) {}
-  ~DalkDlgRunTest() override { SetProgressDialogDelay(m_previousDelay); }
+  DalkDlgRunTest() : previousDelay_(SetProgressDialogDelay(0)) {}
+  ~DalkDlgRunTest() override { SetProgressDialogDelay(previousDelay_); }
 
   CString WriteRandomPoints(const std::string& name, int n) {
-    return m_folder.Write(name, RandomPlanarPoints(n));
+    return folder_.Write(name, RandomPlanarPoints(n));
   }
 
   // Loads `path` with planar coordinates and the property V chosen.
@@ -792,16 +792,16 @@ class DalkDlgRunTest : public DalkDlgTest {
 
   // The folder's files, sorted, separated by blanks.
   std::string Listing() const {
-    QDir folder(QString::fromStdString(m_folder.PathOf("").str()));
+    QDir folder(QString::fromStdString(folder_.PathOf("").str()));
     return folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString();
   }
 
-  int m_previousDelay;
+  int previousDelay_;
 };
 
 TEST_F(DalkDlgRunTest, CancelAfterTheFirstStepKeepsThePreviousResult) {
   const CString input = WriteRandomPoints("survey.txt", 40000);
-  m_folder.Write("survey.svg", "the previous result\n");
+  folder_.Write("survey.svg", "the previous result\n");
   onProgress = [&](CProgressDlg& progress) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return BarPosition(progress) > 0; }));
     QTest::mouseClick(progress.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
@@ -809,14 +809,14 @@ TEST_F(DalkDlgRunTest, CancelAfterTheFirstStepKeepsThePreviousResult) {
   Run([&](CDalkDlg& dlg) {
     Load(dlg, input);
     Click(dlg, IDC_GO);
-    EXPECT_EQ(m_progressDialogs, 1);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "The run was cancelled.");
-    EXPECT_EQ(m_responder.boxes[0].owner, &dlg);
+    EXPECT_EQ(progressDialogs_, 1);
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "The run was cancelled.");
+    EXPECT_EQ(responder_.boxes[0].owner, &dlg);
     EXPECT_FALSE(IsEnabled(dlg, IDC_PLOT));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   });
-  EXPECT_EQ(ReadFile(m_folder.PathOf("survey.svg")), "the previous result\n");
+  EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), "the previous result\n");
   EXPECT_EQ(Listing(), "survey.svg survey.txt");
 }
 
@@ -835,16 +835,16 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
     main = &dlg;
     Load(dlg, input);
     Click(dlg, IDC_GO);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "Output:" + m_folder.PathOf("survey.svg"));
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "Output:" + folder_.PathOf("survey.svg"));
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
 
     const CDataFile& data = dlg.GetData();
-    const CString plain = m_folder.PathOf("plain.svg");
+    const CString plain = folder_.PathOf("plain.svg");
     ASSERT_EQ(RunSemivariogram(data, {dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance}, plain)
                   .outcome,
-              RunOutcome::Written);
-    EXPECT_EQ(ReadFile(m_folder.PathOf("survey.svg")), ReadFile(plain));
+              RunOutcome::kWritten);
+    EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), ReadFile(plain));
   });
   EXPECT_TRUE(sawProgress);
 }
@@ -854,7 +854,7 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
 // would have Qt drop it), the run stops, no box shows and the window closes.
 TEST_F(DalkDlgRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
   const CString input = WriteRandomPoints("survey.txt", 40000);
-  m_folder.Write("survey.svg", "the previous result\n");
+  folder_.Write("survey.svg", "the previous result\n");
   CDalkDlg* main = nullptr;
   bool runStoppedBeforeTheWindowClosed = false;
   bool cancelled = false;
@@ -878,8 +878,8 @@ TEST_F(DalkDlgRunTest, ClosingTheWindowDuringARunCancelsItFirst) {
   EXPECT_FALSE(outcome.leftOpen);
   EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_TRUE(runStoppedBeforeTheWindowClosed);
-  EXPECT_TRUE(m_responder.boxes.empty());
-  EXPECT_EQ(ReadFile(m_folder.PathOf("survey.svg")), "the previous result\n");
+  EXPECT_TRUE(responder_.boxes.empty());
+  EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), "the previous result\n");
   EXPECT_EQ(Listing(), "survey.svg survey.txt");
 }
 

@@ -25,7 +25,7 @@ constexpr char kMetals[] =
 class DataDlgTest : public ::testing::Test {
  protected:
   void Load(const std::string& name, const std::string& text) {
-    ASSERT_GE(m_table.Load(m_folder.Write(name, text)), 0);
+    ASSERT_GE(table_.Load(folder_.Write(name, text)), 0);
   }
 
   using Outcome = ModalOutcome;
@@ -33,14 +33,14 @@ class DataDlgTest : public ::testing::Test {
   // Runs the dialog modally on the table; `script` works it while it shows.
   // A dialog the script left open is then closed with Escape.
   Outcome Run(const std::function<void(CDataDlg&)>& script) {
-    CDataDlg dlg(nullptr, &m_table);
+    CDataDlg dlg(nullptr, &table_);
     return RunModal(dlg, script,
                     [](CDataDlg& open) { QTest::keyClick(open.GetWidget(), Qt::Key_Escape); });
   }
 
   std::vector<int> Flags() const {
     std::vector<int> flags;
-    for (int c = 0; c < m_table.GetCols(); c++) flags.push_back(m_table.GetSelect(c));
+    for (int c = 0; c < table_.GetCols(); c++) flags.push_back(table_.GetSelect(c));
     return flags;
   }
 
@@ -59,9 +59,9 @@ class DataDlgTest : public ::testing::Test {
     return selected;
   }
 
-  TempFolder m_folder;
-  CDataFile m_table;
-  TestResponder m_responder;
+  TempFolder folder_;
+  CDataFile table_;
+  TestResponder responder_;
 };
 
 TEST_F(DataDlgTest, AfterAFreshLoadShowsTheTableAndItsDefaultSettings) {
@@ -102,7 +102,7 @@ TEST_F(DataDlgTest, CoordinateTypeRelabelsAtOnceButReachesTheTableOnlyOnOk) {
     EXPECT_EQ(ControlText(dlg, IDC_X_COL_LABEL), "X:");
     EXPECT_EQ(ControlText(dlg, IDC_Y_COL_LABEL), "Y:");
     EXPECT_EQ(dlg.m_nCoordRadio, 0);
-    EXPECT_EQ(m_table.GetCoordType(), 1);
+    EXPECT_EQ(table_.GetCoordType(), 1);
     Click(dlg, IDC_RADIO_LONLAT);
     EXPECT_EQ(ControlText(dlg, IDC_X_COL_LABEL), "Longitude:");
     EXPECT_EQ(ControlText(dlg, IDC_Y_COL_LABEL), "Latitude:");
@@ -111,7 +111,7 @@ TEST_F(DataDlgTest, CoordinateTypeRelabelsAtOnceButReachesTheTableOnlyOnOk) {
   });
   EXPECT_EQ(outcome.result, IDCANCEL);
   EXPECT_FALSE(outcome.leftOpen);
-  EXPECT_EQ(m_table.GetCoordType(), 1);
+  EXPECT_EQ(table_.GetCoordType(), 1);
   EXPECT_EQ(Flags(), (std::vector<int>{-1, -1, -1, -1, -1}));
 }
 
@@ -131,8 +131,8 @@ TEST_F(DataDlgTest, EachColumnChoiceUpdatesOnlyItsOwnExtremes) {
     EXPECT_EQ(ControlText(dlg, IDC_X_MAX), "9.000000");
   });
   // Only OK stores the columns.
-  EXPECT_EQ(m_table.GetXCol(), 0);
-  EXPECT_EQ(m_table.GetYCol(), 1);
+  EXPECT_EQ(table_.GetXCol(), 0);
+  EXPECT_EQ(table_.GetYCol(), 1);
 }
 
 TEST_F(DataDlgTest, OkWithoutPropertyKeepsTheDialogOpenButStoresTheCoordinates) {
@@ -143,18 +143,18 @@ TEST_F(DataDlgTest, OkWithoutPropertyKeepsTheDialogOpenButStoresTheCoordinates) 
     ChooseComboEntry(dlg, IDC_Y_COL, 2);
     // Enter clicks the default button, OK (control 3).
     PressKey(dlg, IDC_Y_COL, Qt::Key_Return);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "Please at least choose one property.");
-    EXPECT_EQ(m_responder.boxes[0].type, MB_OK);
-    EXPECT_EQ(m_responder.boxes[0].caption, AfxGetAppName());
-    EXPECT_EQ(m_responder.boxes[0].owner, &dlg);
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "Please at least choose one property.");
+    EXPECT_EQ(responder_.boxes[0].type, MB_OK);
+    EXPECT_EQ(responder_.boxes[0].caption, AfxGetAppName());
+    EXPECT_EQ(responder_.boxes[0].owner, &dlg);
   });
   // Still open after the message; Escape then cancelled it.
   EXPECT_TRUE(outcome.leftOpen);
   EXPECT_EQ(outcome.result, IDCANCEL);
-  EXPECT_EQ(m_table.GetCoordType(), 0);
-  EXPECT_EQ(m_table.GetXCol(), 3);
-  EXPECT_EQ(m_table.GetYCol(), 2);
+  EXPECT_EQ(table_.GetCoordType(), 0);
+  EXPECT_EQ(table_.GetXCol(), 3);
+  EXPECT_EQ(table_.GetYCol(), 2);
   EXPECT_EQ(Flags(), (std::vector<int>{-1, -1, -1, -1, -1}));
 }
 
@@ -171,10 +171,10 @@ TEST_F(DataDlgTest, OkStoresTheChosenPropertiesAndTheDialogReopensWithThem) {
   });
   EXPECT_EQ(outcome.result, IDOK);
   EXPECT_FALSE(outcome.leftOpen);
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
   EXPECT_EQ(Flags(), (std::vector<int>{0, 0, 1, 0, 1}));
-  EXPECT_EQ(m_table.GetCoordType(), 0);
-  EXPECT_EQ(m_table.GetYCol(), 4);
+  EXPECT_EQ(table_.GetCoordType(), 0);
+  EXPECT_EQ(table_.GetYCol(), 4);
 
   outcome = Run([&](CDataDlg& dlg) {
     EXPECT_EQ(SelectedItems(dlg), (std::vector<int>{2, 4}));

@@ -55,10 +55,10 @@ void RunViewer(const QString& input, const std::function<void(CFileView&)>& chec
 
 class FileViewTest : public ::testing::Test {
  protected:
-  QString Path(const char* name) const { return m_dir.filePath(name); }
+  QString Path(const char* name) const { return dir_.filePath(name); }
 
-  QTemporaryDir m_dir;
-  TestResponder m_responder;
+  QTemporaryDir dir_;
+  TestResponder responder_;
 };
 
 }  // namespace
@@ -76,7 +76,7 @@ TEST_F(FileViewTest, ListsResultFirstAndOpensOnTheInput) {
     EXPECT_EQ(caption, "Notepad");
     EXPECT_EQ(view.m_strPath, Path("wells.svg").toStdString());
   });
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
 }
 
 TEST_F(FileViewTest, MissingResultKeepsTheTextShown) {
@@ -84,11 +84,11 @@ TEST_F(FileViewTest, MissingResultKeepsTheTextShown) {
   WriteFile(Path("wells.txt"), input);
   RunViewer(Path("wells.txt"), [&](CFileView& view) {
     ChooseEntry(view, 0);
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "File Can Not Be Opened.");
-    EXPECT_EQ(m_responder.boxes[0].type, MB_OK);
-    EXPECT_EQ(m_responder.boxes[0].caption, AfxGetAppName());
-    EXPECT_EQ(m_responder.boxes[0].owner, &view);
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "File Can Not Be Opened.");
+    EXPECT_EQ(responder_.boxes[0].type, MB_OK);
+    EXPECT_EQ(responder_.boxes[0].caption, AfxGetAppName());
+    EXPECT_EQ(responder_.boxes[0].owner, &view);
     EXPECT_EQ(view.m_cmbFiles.GetCurSel(), 0);
     EXPECT_EQ(Text(view), input);
   });
@@ -96,8 +96,8 @@ TEST_F(FileViewTest, MissingResultKeepsTheTextShown) {
 
 TEST_F(FileViewTest, MissingInputShowsNothingAtFirst) {
   RunViewer(Path("gone.txt"), [&](CFileView& view) {
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "File Can Not Be Opened.");
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "File Can Not Be Opened.");
     EXPECT_EQ(Text(view), "");
   });
 }
@@ -113,7 +113,7 @@ TEST_F(FileViewTest, SwitchesBetweenTheTwoFiles) {
     ChooseEntry(view, 1);
     EXPECT_EQ(Text(view), input);
   });
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
 }
 
 TEST_F(FileViewTest, LargeFileWithWindowsLineEndsIsShownWhole) {

@@ -91,7 +91,7 @@ class PlotWindowsTest : public ::testing::Test {
   // Loads the three points and analyses them with interval 10 up to
   // `maxDistance`.
   void LoadAndGo(CDalkDlg& dlg, const std::string& maxDistance) {
-    m_responder.AnswerFile(m_input);
+    responder_.AnswerFile(input_);
     ClickAndReturn(dlg, IDC_BROWSE);
     Analyse(dlg, maxDistance);
   }
@@ -102,8 +102,8 @@ class PlotWindowsTest : public ::testing::Test {
     TypeInto(dlg, IDC_MAX_DISTANCE, maxDistance);
     PressKey(dlg, IDC_MAX_DISTANCE, Qt::Key_Return);
     Click(dlg, IDC_GO);
-    ASSERT_EQ(m_responder.MessageTexts().back(), "Output:" + m_folder.PathOf("wells.svg"));
-    m_responder.boxes.clear();
+    ASSERT_EQ(responder_.MessageTexts().back(), "Output:" + folder_.PathOf("wells.svg"));
+    responder_.boxes.clear();
   }
 
   // Presses the plot button; returns the plot windows shown afterwards.
@@ -112,9 +112,9 @@ class PlotWindowsTest : public ::testing::Test {
     return ShownPlotWindows();
   }
 
-  TempFolder m_folder;
-  TestResponder m_responder;
-  CString m_input = m_folder.Write("wells.txt", kWorkedExample);
+  TempFolder folder_;
+  TestResponder responder_;
+  CString input_ = folder_.Write("wells.txt", kWorkedExample);
   std::function<void(CFileView&)> onViewer = [](CFileView&) {};
 };
 
@@ -145,7 +145,7 @@ TEST_F(PlotWindowsTest, TwoPlotWindowsAreUnchangedByALaterRun) {
     EXPECT_EQ(longer, 2);
     EXPECT_EQ(shorter, 1);
     EXPECT_EQ(RecordPaint(a), paintA);
-    EXPECT_TRUE(m_responder.boxes.empty());
+    EXPECT_TRUE(responder_.boxes.empty());
   });
 }
 
@@ -211,16 +211,16 @@ TEST_F(PlotWindowsTest, ClosingAndPlottingAgainGivesANewWindowWithTheFirstEntry)
 TEST_F(PlotWindowsTest, VanishedResultFileGivesAMessageAndNoWindow) {
   Run([&](CDalkDlg& dlg) {
     LoadAndGo(dlg, "40");
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(m_folder.PathOf("wells.svg").str())));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(folder_.PathOf("wells.svg").str())));
     std::vector<std::string> trace;
     {
       const ScopedTraceSink sink([&](const std::string& line) { trace.push_back(line); });
       EXPECT_TRUE(Plot(dlg).empty());
     }
-    ASSERT_EQ(m_responder.boxes.size(), 1u);
-    EXPECT_EQ(m_responder.boxes[0].text, "File Format Incorrect.");
-    EXPECT_EQ(m_responder.boxes[0].type, MB_OK);
-    EXPECT_NE(m_responder.boxes[0].owner, &dlg);  // the plot window's own box
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text, "File Format Incorrect.");
+    EXPECT_EQ(responder_.boxes[0].type, MB_OK);
+    EXPECT_NE(responder_.boxes[0].owner, &dlg);  // the plot window's own box
     // The window was destroyed unseen and deleted itself with its table.
     EXPECT_TRUE(PlotWindows().empty());
     EXPECT_EQ(trace, std::vector<std::string>{"CDATAFILE DECONSTRUCT\n"});
@@ -257,8 +257,8 @@ TEST_F(PlotWindowsTest, ViewerShowsTheInputAndListsTheResult) {
     CString first, second;
     viewer.m_cmbFiles.GetLBText(0, first);
     viewer.m_cmbFiles.GetLBText(1, second);
-    EXPECT_EQ(first, m_folder.PathOf("wells.svg"));
-    EXPECT_EQ(second, m_input);
+    EXPECT_EQ(first, folder_.PathOf("wells.svg"));
+    EXPECT_EQ(second, input_);
     EXPECT_EQ(viewer.m_edtText.GetText(), kWorkedExample);
   };
   Run([&](CDalkDlg& dlg) {
@@ -266,5 +266,5 @@ TEST_F(PlotWindowsTest, ViewerShowsTheInputAndListsTheResult) {
     ClickAndReturn(dlg, IDC_VIEW_FILE);
   });
   EXPECT_TRUE(viewed);
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
 }

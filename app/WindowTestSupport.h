@@ -30,7 +30,7 @@ class TempFolder {
  public:
   // The full path of `name` in the folder.
   CString PathOf(const std::string& name) const {
-    return CString(m_dir.filePath(QString::fromStdString(name)).toStdString());
+    return CString(dir_.filePath(QString::fromStdString(name)).toStdString());
   }
   // Writes `text` to `name` in the folder (binary, so "\n" stays "\n").
   CString Write(const std::string& name, const std::string& text) const {
@@ -41,7 +41,7 @@ class TempFolder {
   }
 
  private:
-  QTemporaryDir m_dir;
+  QTemporaryDir dir_;
 };
 
 // The whole content of a file; empty when it cannot be read.

@@ -29,7 +29,7 @@ PropertyPoints Field(int n) {
 
 void BM_CrossValidation(benchmark::State& state) {
   const PropertyPoints points = Field(static_cast<int>(state.range(0)));
-  const VariogramModel model{VariogramModelKind::Exponential, 0.09, 1.0, 500};
+  const VariogramModel model{VariogramModelKind::kExponential, 0.09, 1.0, 500};
   CrossValidation cv;
   for (auto _ : state) {
     cv = CrossValidate(points, model, static_cast<int>(state.range(1)));
@@ -37,7 +37,7 @@ void BM_CrossValidation(benchmark::State& state) {
   }
   state.counters["MSSE"] = cv.figures.msse;
   state.counters["RMSE"] = cv.figures.rmse;
-  state.counters["ok"] = cv.status == CrossValidationStatus::Ok;
+  state.counters["ok"] = cv.status == CrossValidationStatus::kOk;
 }
 // Points, neighbours (0: all).
 BENCHMARK(BM_CrossValidation)->Args({1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

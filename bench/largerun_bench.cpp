@@ -77,7 +77,7 @@ void BM_LargeRun(benchmark::State& state) {
   const double before = StatusBytes("VmRSS");
   for (auto _ : state) {
     const RunResult run = RunSemivariogram(table, p, result.c_str());
-    if (run.outcome != RunOutcome::Written) {
+    if (run.outcome != RunOutcome::kWritten) {
       state.SkipWithError(run.message.GetString());
       return;
     }

@@ -83,7 +83,7 @@ Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
   Semivariogram result;
   std::FILE* out = std::tmpfile();
   timing.ok = out != nullptr &&
-              ComputeSemivariogram(table, p, result, control) == SemivariogramStatus::Ok &&
+              ComputeSemivariogram(table, p, result, control) == SemivariogramStatus::kOk &&
               WriteResultFile(out, result);
   if (out != nullptr) std::fclose(out);
   timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -99,7 +99,7 @@ void RunOnTable(benchmark::State& state, Write write, bool missing = false) {
 void BM_Semivariogram(benchmark::State& state) {
   RunOnTable(state, [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
     Semivariogram result;
-    return ComputeSemivariogram(table, p, result) == SemivariogramStatus::Ok &&
+    return ComputeSemivariogram(table, p, result) == SemivariogramStatus::kOk &&
            WriteResultFile(out, result);
   });
 }
@@ -117,7 +117,7 @@ void BM_SemivariogramMissing(benchmark::State& state) {
       state,
       [](const CDataFile& table, const LagParameters& p, std::FILE* out) {
         Semivariogram result;
-        return ComputeSemivariogram(table, p, result) == SemivariogramStatus::Ok &&
+        return ComputeSemivariogram(table, p, result) == SemivariogramStatus::kOk &&
                result.countsValuePairs() && WriteResultFile(out, result);
       },
       true);

@@ -31,10 +31,10 @@ void BM_Fit(benchmark::State& state, ModelChoice choice) {
     benchmark::DoNotOptimize(fit);
   }
 }
-BENCHMARK_CAPTURE(BM_Fit, spherical, ModelChoice::Spherical)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Fit, exponential, ModelChoice::Exponential)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Fit, gaussian, ModelChoice::Gaussian)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Fit, best, ModelChoice::Best)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Fit, spherical, ModelChoice::kSpherical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Fit, exponential, ModelChoice::kExponential)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Fit, gaussian, ModelChoice::kGaussian)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Fit, best, ModelChoice::kBest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

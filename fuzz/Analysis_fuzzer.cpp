@@ -160,8 +160,8 @@ std::string GridResult(const CDataFile& table, const LagParameters& lag) {
   Semivariogram result;
   RunControl control;
   control.threads = 3;
-  FUZZ_CHECK(ComputeSemivariogram(table, lag, result, control, PairPath::Grid) ==
-             SemivariogramStatus::Ok);
+  FUZZ_CHECK(ComputeSemivariogram(table, lag, result, control, PairPath::kGrid) ==
+             SemivariogramStatus::kOk);
   const std::string path = ScratchPath("grid.out");
   std::FILE* out = std::fopen(path.c_str(), "wb");
   FUZZ_CHECK(out != nullptr);
@@ -276,7 +276,7 @@ void ReadBack(const std::string& path, const std::vector<std::string>& names, in
   // curve that stays in the plot area.
   if (rows > kMaxFitClasses) return;
   for (const PropertyFit& property : FitResultTable(result, static_cast<ModelChoice>(rows % 4))) {
-    if (property.fit.status != FitStatus::Ok) continue;
+    if (property.fit.status != FitStatus::kOk) continue;
     const VariogramModel& m = property.fit.model;
     FUZZ_CHECK(std::isfinite(m.nugget) && m.nugget >= 0);
     FUZZ_CHECK(std::isfinite(m.partialSill) && m.partialSill >= 0);
@@ -329,12 +329,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ScratchListing() == "points.svg points.txt ");
   switch (expect) {
     case Expect::kNoProperty:
-      FUZZ_CHECK(run.outcome == RunOutcome::NoProperty);
+      FUZZ_CHECK(run.outcome == RunOutcome::kNoProperty);
       FUZZ_CHECK(run.message == "No property chosen currently!");
       FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
       break;
     case Expect::kRefusal:
-      FUZZ_CHECK(run.outcome == RunOutcome::Refused && !run.message.IsEmpty());
+      FUZZ_CHECK(run.outcome == RunOutcome::kRefused && !run.message.IsEmpty());
       FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
       break;
     case Expect::kRun: {
@@ -347,11 +347,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // Fewer than two points, or longitude/latitude that cannot be degrees,
       // whatever the lag parameters.
       if (ReadRunPoints(table).count() < 2) {
-        FUZZ_CHECK(run.outcome == RunOutcome::Refused && run.message == kNoTwoPoints);
+        FUZZ_CHECK(run.outcome == RunOutcome::kRefused && run.message == kNoTwoPoints);
         FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
         break;
       }
-      if (run.outcome == RunOutcome::Refused && run.nonDegrees.Any()) {
+      if (run.outcome == RunOutcome::kRefused && run.nonDegrees.Any()) {
         const NonDegreesCell& cell = run.nonDegrees;
         FUZZ_CHECK(table.GetCoordType() != CDataFile::kPlanar);
         FUZZ_CHECK(cell.latitude ? !(cell.value >= -90 && cell.value <= 90)
@@ -359,7 +359,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ReadBytes(resultPath) == kPrevious);
         break;
       }
-      if (run.outcome == RunOutcome::Refused) {
+      if (run.outcome == RunOutcome::kRefused) {
         // Only values too large to square and sum are refused here, and only
         // near the range of a double.
         FUZZ_CHECK(run.message.str().rfind("The values of column ", 0) == 0);
@@ -368,7 +368,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       FUZZ_CHECK(!overflows);
-      FUZZ_CHECK(run.outcome == RunOutcome::Written);
+      FUZZ_CHECK(run.outcome == RunOutcome::kWritten);
       FUZZ_CHECK(run.message == ("Output:" + resultPath).c_str());
       FUZZ_CHECK(ReadBytes(resultPath) == reference);
       FUZZ_CHECK(GridResult(table, lag) == reference);

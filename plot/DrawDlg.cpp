@@ -73,13 +73,13 @@ constexpr ModelEntry kModelEntries[] = {{ID_MODEL_NONE, "None"},
 ModelChoice ChoiceOf(UINT nModel) {
   switch (nModel) {
     case ID_MODEL_SPHERICAL:
-      return ModelChoice::Spherical;
+      return ModelChoice::kSpherical;
     case ID_MODEL_EXPONENTIAL:
-      return ModelChoice::Exponential;
+      return ModelChoice::kExponential;
     case ID_MODEL_GAUSSIAN:
-      return ModelChoice::Gaussian;
+      return ModelChoice::kGaussian;
     default:
-      return ModelChoice::Best;
+      return ModelChoice::kBest;
   }
 }
 
@@ -336,7 +336,7 @@ void CDrawDlg::DrawModelCurves(CDC* pDC) {
   const int entries = std::min(m_listItems.GetCount(), static_cast<int>(m_fits.size()) + 1);
   for (int entry = 1; entry < entries; ++entry) {
     const PropertyFit& property = m_fits[entry - 1];
-    if (m_listItems.GetSel(entry) <= 0 || property.fit.status != FitStatus::Ok) continue;
+    if (m_listItems.GetSel(entry) <= 0 || property.fit.status != FitStatus::kOk) continue;
     const auto runs = ModelCurve(property.fit.model, property.variance, m_data, scale, W, H);
     if (runs.empty()) continue;
     if (!mapped) SetMapping(IDC_PLOT_AREA, pDC, W, H);
@@ -425,7 +425,7 @@ void CDrawDlg::DrawLegend(CDC* pDC, int nLeft, int nTop) {
     top += kLegendLineHeight;
 
     const size_t fit = static_cast<size_t>(entry) - 1;
-    if (entry == 0 || fit >= m_fits.size() || m_fits[fit].fit.status != FitStatus::Ok) continue;
+    if (entry == 0 || fit >= m_fits.size() || m_fits[fit].fit.status != FitStatus::kOk) continue;
     CPen pen(PS_SOLID, 0, MarkColour(SeriesColumn(m_data, entry)));
     CPen* pOldPen = pDC->SelectObject(&pen);
     pDC->MoveTo(nLeft, top + 1 + swatch / 2);

@@ -72,27 +72,27 @@ std::string TenRows() {
 class PlotWindowTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (m_pDlg != nullptr) m_pDlg->DestroyWindow();
+    if (dlg_ != nullptr) dlg_->DestroyWindow();
   }
 
   // Creates the window and loads `text`; returns LoadResult's value.
   int Open(const std::string& text) {
-    m_file.Write(text);
-    m_pDlg = new CDrawDlg;
-    EXPECT_TRUE(m_pDlg->Create(CDrawDlg::IDD, nullptr));
-    return m_pDlg->LoadResult(m_file.Path());
+    file_.Write(text);
+    dlg_ = new CDrawDlg;
+    EXPECT_TRUE(dlg_->Create(CDrawDlg::IDD, nullptr));
+    return dlg_->LoadResult(file_.Path());
   }
 
   CRect ClientRect(int id) {
     CRect r;
-    m_pDlg->GetDlgItem(id)->GetWindowRect(&r);
-    m_pDlg->ScreenToClient(&r);
+    dlg_->GetDlgItem(id)->GetWindowRect(&r);
+    dlg_->ScreenToClient(&r);
     return r;
   }
 
   std::vector<DrawCall> RecordGraph() {
     CRecordingDC dc;
-    m_pDlg->DrawGraph(&dc, 9, 5);
+    dlg_->DrawGraph(&dc, 9, 5);
     return dc.GetCalls();
   }
 
@@ -100,19 +100,19 @@ class PlotWindowTest : public ::testing::Test {
   // platform delivers it, so that Qt turns it into a context menu request.
   void RightClickPlot() {
     const CRect plot = ClientRect(IDC_PLOT_AREA);
-    QTest::mouseClick(m_pDlg->GetWidget()->windowHandle(), Qt::RightButton, {},
+    QTest::mouseClick(dlg_->GetWidget()->windowHandle(), Qt::RightButton, {},
                       QPoint(plot.left + plot.Width() / 2, plot.top + plot.Height() / 2));
   }
 
   std::vector<DrawCall> RecordLabels() {
     CRecordingDC dc;
-    m_pDlg->DrawLabels(&dc, 9, 5);
+    dlg_->DrawLabels(&dc, 9, 5);
     return dc.GetCalls();
   }
 
-  TestResponder m_responder;
-  ResultFixture m_file;
-  CDrawDlg* m_pDlg = nullptr;
+  TestResponder responder_;
+  ResultFixture file_;
+  CDrawDlg* dlg_ = nullptr;
 };
 
 std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
@@ -227,30 +227,30 @@ std::vector<Drawn> Sorted(std::vector<Drawn> drawn) {
 TEST_F(PlotWindowTest, TemplateHasEveryControlHiddenOrShownAsLaidOut) {
   ASSERT_EQ(Open(ElevenRows()), 1);
   CString caption;
-  m_pDlg->GetWindowText(caption);
+  dlg_->GetWindowText(caption);
   EXPECT_EQ(caption, "Dalk Plot");
-  EXPECT_FALSE(m_pDlg->IsWindowVisible());
+  EXPECT_FALSE(dlg_->IsWindowVisible());
 
   for (int id : {IDC_LIST_ITEMS, IDC_INTERVAL, IDC_MAX}) {
-    ASSERT_NE(m_pDlg->GetDlgItem(id), nullptr) << id;
+    ASSERT_NE(dlg_->GetDlgItem(id), nullptr) << id;
   }
   for (int id : {IDC_PLOT_AREA, IDC_LEFT_TITLE, IDC_BOTTOM_TITLE, IDC_VALUE_SCALE, IDC_TOP_TITLE}) {
-    CWnd* region = m_pDlg->GetDlgItem(id);
+    CWnd* region = dlg_->GetDlgItem(id);
     ASSERT_NE(region, nullptr) << id;
     EXPECT_FALSE(region->IsWindowEnabled()) << id;
   }
   for (int id : {IDC_EDIT1, IDC_EDIT2, IDC_EDIT3, IDC_REDRAW_AREA}) {
-    ASSERT_NE(m_pDlg->GetDlgItem(id), nullptr) << id;
+    ASSERT_NE(dlg_->GetDlgItem(id), nullptr) << id;
   }
-  EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_REDRAW_AREA)->IsWindowEnabled());
+  EXPECT_TRUE(dlg_->GetDlgItem(IDC_REDRAW_AREA)->IsWindowEnabled());
 
-  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
   for (int id : {IDC_LIST_ITEMS, IDC_INTERVAL, IDC_MAX}) {
-    EXPECT_TRUE(m_pDlg->GetDlgItem(id)->IsWindowVisible()) << id;
+    EXPECT_TRUE(dlg_->GetDlgItem(id)->IsWindowVisible()) << id;
   }
   for (int id : {IDC_PLOT_AREA, IDC_LEFT_TITLE, IDC_BOTTOM_TITLE, IDC_VALUE_SCALE, IDC_TOP_TITLE,
                  IDC_EDIT1, IDC_EDIT2, IDC_EDIT3, IDC_REDRAW_AREA}) {
-    EXPECT_FALSE(m_pDlg->GetDlgItem(id)->IsWindowVisible()) << id;
+    EXPECT_FALSE(dlg_->GetDlgItem(id)->IsWindowVisible()) << id;
   }
   // The regions sit side by side as in the template: value scale strip just
   // left of the plot area, title strips above and below it, all inside the
@@ -272,19 +272,19 @@ TEST_F(PlotWindowTest, TemplateHasEveryControlHiddenOrShownAsLaidOut) {
 // the window; back at its size as opened it draws as it did then.
 TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  QWidget* window = m_pDlg->GetWidget();
+  QWidget* window = dlg_->GetWidget();
   EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
   // Never smaller than the template; larger as the user likes.
   EXPECT_LE(window->minimumWidth(), window->width());
   EXPECT_EQ(window->minimumHeight(), window->height());
   EXPECT_GT(window->maximumWidth(), window->width());
-  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const QSize opened = window->size();
   const std::vector<DrawCall> paintAsOpened = RecordLabels();
   const auto textSizes = [this] {
     CTextBoundsDC dc;
-    m_pDlg->DrawLabels(&dc, 9, 5);
+    dlg_->DrawLabels(&dc, 9, 5);
     std::vector<std::pair<int, int>> sizes;
     for (const CTextBoundsDC::Text& text : dc.GetTexts()) {
       sizes.emplace_back(text.bounds.Width(), text.bounds.Height());
@@ -297,7 +297,7 @@ TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
   std::map<int, CRect> before;
   for (int id : ids) before[id] = ClientRect(id);
   QTemporaryDir dir;
-  ASSERT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("small.png").toStdString())));
+  ASSERT_TRUE(dlg_->SavePicture(CString(dir.filePath("small.png").toStdString())));
 
   const int dx = 200, dy = 120;
   window->resize(opened.width() + dx, opened.height() + dy);
@@ -319,7 +319,7 @@ TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
     EXPECT_NEAR(sizesGrown[i].first, sizesAsOpened[i].first, 1) << "text " << i;
     EXPECT_NEAR(sizesGrown[i].second, sizesAsOpened[i].second, 1) << "text " << i;
   }
-  ASSERT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("large.png").toStdString())));
+  ASSERT_TRUE(dlg_->SavePicture(CString(dir.filePath("large.png").toStdString())));
   const QImage small(dir.filePath("small.png")), large(dir.filePath("large.png"));
   // A text may land a pixel off where the grown boxes round.
   EXPECT_NEAR(large.width() - small.width(), CDrawDlg::kPictureScale * dx,
@@ -333,7 +333,7 @@ TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
   EXPECT_EQ(RecordLabels(), paintAsOpened);
 
   // Maximised, the plot area takes the room the screen gives.
-  m_pDlg->ShowWindow(SW_SHOWMAXIMIZED);
+  dlg_->ShowWindow(SW_SHOWMAXIMIZED);
   QTest::qWait(20);
   EXPECT_GT(ClientRect(IDC_PLOT_AREA).Width(), before[IDC_PLOT_AREA].Width());
   EXPECT_EQ(ClientRect(IDC_LIST_ITEMS).Width(), before[IDC_LIST_ITEMS].Width());
@@ -342,7 +342,7 @@ TEST_F(PlotWindowTest, ResizedTheDrawingGrowsAndTheTextsKeepTheirSizes) {
 TEST_F(PlotWindowTest, LoadResultFillsListLabelsAndRange) {
   ASSERT_EQ(Open(ResultText({"Cu", "Zn"}, {{0, 0, 0, 0, 0, 0, 0}, {250, 3, 1, 2, 0.2, 1.23, 0.4}})),
             1);
-  CListBox& list = m_pDlg->m_listItems;
+  CListBox& list = dlg_->m_listItems;
   ASSERT_EQ(list.GetCount(), 3);
   const char* names[] = {"Density", "Cu", "Zn"};
   auto* view = qobject_cast<QListWidget*>(list.GetWidget());
@@ -350,44 +350,44 @@ TEST_F(PlotWindowTest, LoadResultFillsListLabelsAndRange) {
   EXPECT_EQ(list.GetSelCount(), 1);
   EXPECT_GT(list.GetSel(0), 0);
   CString interval, max;
-  m_pDlg->GetDlgItem(IDC_INTERVAL)->GetWindowText(interval);
-  m_pDlg->GetDlgItem(IDC_MAX)->GetWindowText(max);
+  dlg_->GetDlgItem(IDC_INTERVAL)->GetWindowText(interval);
+  dlg_->GetDlgItem(IDC_MAX)->GetWindowText(max);
   EXPECT_EQ(interval, "250m");
   EXPECT_EQ(max, "250m");
-  EXPECT_EQ(m_pDlg->m_dYMin, 0.0);
-  EXPECT_EQ(m_pDlg->m_dYMax, 1.5);
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_EQ(dlg_->m_dYMin, 0.0);
+  EXPECT_EQ(dlg_->m_dYMax, 1.5);
+  EXPECT_TRUE(responder_.boxes.empty());
 }
 
 TEST_F(PlotWindowTest, UnreadableResultIsRefusedWithNothingChanged) {
   for (const char* text : {"", "Dis Density\n0 0\n"}) {
-    m_file.Write(text);
+    file_.Write(text);
     auto* dlg = new CDrawDlg;
     ASSERT_TRUE(dlg->Create(CDrawDlg::IDD, nullptr));
-    EXPECT_EQ(dlg->LoadResult(m_file.Path()), -1) << text;
+    EXPECT_EQ(dlg->LoadResult(file_.Path()), -1) << text;
     EXPECT_EQ(dlg->m_listItems.GetCount(), 0);
     CString interval;
     dlg->GetDlgItem(IDC_INTERVAL)->GetWindowText(interval);
     EXPECT_EQ(interval, "");
     dlg->DestroyWindow();
   }
-  m_file.Remove();
+  file_.Remove();
   auto* dlg = new CDrawDlg;
   ASSERT_TRUE(dlg->Create(CDrawDlg::IDD, nullptr));
-  EXPECT_EQ(dlg->LoadResult(m_file.Path()), -1);
-  ASSERT_EQ(m_responder.boxes.size(), 3u);
-  for (const MessageBoxRequest& box : m_responder.boxes) {
+  EXPECT_EQ(dlg->LoadResult(file_.Path()), -1);
+  ASSERT_EQ(responder_.boxes.size(), 3u);
+  for (const MessageBoxRequest& box : responder_.boxes) {
     EXPECT_EQ(box.text, "File Format Incorrect.");
     EXPECT_EQ(box.type, MB_OK);
     EXPECT_EQ(box.caption, AfxGetAppName());
   }
-  EXPECT_EQ(m_responder.boxes.back().owner, dlg);
+  EXPECT_EQ(responder_.boxes.back().owner, dlg);
   dlg->DestroyWindow();
 }
 
 TEST_F(PlotWindowTest, DrawGraphOfElevenRows) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  m_pDlg->m_listItems.SetSel(1, TRUE);
+  dlg_->m_listItems.SetSel(1, TRUE);
 
   const Replay graph(RecordGraph());
   // Everything on the plot area's box of 100 x 50, y up.
@@ -437,15 +437,15 @@ TEST_F(PlotWindowTest, DrawGraphOfElevenRows) {
 
 TEST_F(PlotWindowTest, WithNoEntrySelectedOnlyFrameGridAndReferenceLineAreDrawn) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  m_pDlg->m_listItems.SetSel(1, TRUE);
+  dlg_->m_listItems.SetSel(1, TRUE);
   const std::vector<DrawCall> all = RecordGraph();
-  m_pDlg->m_listItems.SetSel(-1, FALSE);
+  dlg_->m_listItems.SetSel(-1, FALSE);
   const std::vector<DrawCall> none = RecordGraph();
   EXPECT_TRUE(Only(none, "FillRect").empty());
   EXPECT_EQ(none, Without(all, "FillRect"));
   // Tick labels and titles do not depend on the selection.
   const std::vector<DrawCall> labels = RecordLabels();
-  m_pDlg->m_listItems.SetSel(0, TRUE);
+  dlg_->m_listItems.SetSel(0, TRUE);
   EXPECT_EQ(RecordLabels(), labels);
 }
 
@@ -454,9 +454,9 @@ TEST_F(PlotWindowTest, MarkColoursFollowTheColumn) {
   ASSERT_EQ(Open(ResultText({"A", "B", "C"}, {{0, 0, 0, 0, 0, 0, 0.5, 0.5, 0.5},
                                               {10, 1, 1, 1, 1, 1, 0.7, 0.8, 0.9}})),
             1);
-  m_pDlg->m_listItems.SetSel(0, FALSE);
-  m_pDlg->m_listItems.SetSel(1, TRUE);
-  m_pDlg->m_listItems.SetSel(3, TRUE);
+  dlg_->m_listItems.SetSel(0, FALSE);
+  dlg_->m_listItems.SetSel(1, TRUE);
+  dlg_->m_listItems.SetSel(3, TRUE);
   std::vector<int> colours;
   for (const DrawCall& c : Only(RecordGraph(), "FillRect")) colours.push_back(c.args[6]);
   const int a = static_cast<int>(RGB(168, 31, 11));
@@ -466,7 +466,7 @@ TEST_F(PlotWindowTest, MarkColoursFollowTheColumn) {
 
 TEST_F(PlotWindowTest, ReferenceLineIsDrawnOutsideTheRangeToo) {
   ASSERT_EQ(Open(ResultText({"V"}, {{0, 0, 0, 0, 0.1}, {10, 2, 1, 0.5, 0.4}})), 1);
-  ASSERT_EQ(m_pDlg->m_dYMax, 0.5);
+  ASSERT_EQ(dlg_->m_dYMax, 0.5);
   const std::vector<DrawCall> lines = Only(RecordGraph(), "LineTo");
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines.back(), (DrawCall{"LineTo", {100, 100}, ""}));
@@ -474,7 +474,7 @@ TEST_F(PlotWindowTest, ReferenceLineIsDrawnOutsideTheRangeToo) {
 
 TEST_F(PlotWindowTest, DrawLabelsTicksAndTitles) {
   ASSERT_EQ(Open(TenRows()), 1);
-  ASSERT_EQ(m_pDlg->m_dYMax, 1.5);
+  ASSERT_EQ(dlg_->m_dYMax, 1.5);
   const Replay labels(RecordLabels());
   // Every text on the box of 100 x 50 (y up) of its control, in thin Arial
   // on a transparent background; `height` in logical units, `escapement`
@@ -525,7 +525,7 @@ TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
   };
   for (const Case& c : cases) {
     ASSERT_GE(Open(c.text), 1) << c.name;
-    m_pDlg->m_listItems.SetSel(-1, TRUE);
+    dlg_->m_listItems.SetSel(-1, TRUE);
     const std::vector<DrawCall> graph = RecordGraph();
     int marks = 0;
     for (const DrawCall& f : Only(graph, "FillRect")) marks += f.args[4] == BS_SOLID;
@@ -533,9 +533,9 @@ TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
     EXPECT_EQ(Only(RecordLabels(), "TextOut").size(), 17u) << c.name;
     // The same calls render on an image without trouble.
     QTemporaryDir dir;
-    EXPECT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("p.png").toStdString()))) << c.name;
+    EXPECT_TRUE(dlg_->SavePicture(CString(dir.filePath("p.png").toStdString()))) << c.name;
     // And so do the curves of any model the table allows, inside the box.
-    m_pDlg->SetModel(ID_MODEL_BEST);
+    dlg_->SetModel(ID_MODEL_BEST);
     bool curves = false;  // on the curves' logical box of 10000 x 5000
     for (const DrawCall& call : RecordGraph()) {
       if (call.op == "SetWindowExt") curves = call.args[0] == 10000;
@@ -544,9 +544,9 @@ TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
                   call.args[1] <= 5000)
           << c.name << " " << call;
     }
-    EXPECT_TRUE(m_pDlg->SavePicture(CString(dir.filePath("m.png").toStdString()))) << c.name;
-    m_pDlg->DestroyWindow();
-    m_pDlg = nullptr;
+    EXPECT_TRUE(dlg_->SavePicture(CString(dir.filePath("m.png").toStdString()))) << c.name;
+    dlg_->DestroyWindow();
+    dlg_ = nullptr;
   }
 }
 
@@ -560,18 +560,18 @@ QImage Painted(CDrawDlg& dlg, const CRect& rect) {
 
 TEST_F(PlotWindowTest, RepaintAfterASelectionChangeEqualsAFirstPaint) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  m_pDlg->ShowWindow(SW_SHOWNORMAL);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
   const CRect redraw = ClientRect(IDC_REDRAW_AREA);
-  const QImage before = Painted(*m_pDlg, redraw);
+  const QImage before = Painted(*dlg_, redraw);
 
   // The user clicks entry 1: only the redraw area is repainted.
-  auto* view = qobject_cast<QAbstractItemView*>(m_pDlg->m_listItems.GetWidget());
+  auto* view = qobject_cast<QAbstractItemView*>(dlg_->m_listItems.GetWidget());
   ASSERT_NE(view, nullptr);
   const QRect item = view->visualRect(view->model()->index(1, 0));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-  ASSERT_GT(m_pDlg->m_listItems.GetSel(1), 0);
-  const QImage after = Painted(*m_pDlg, redraw);
+  ASSERT_GT(dlg_->m_listItems.GetSel(1), 0);
+  const QImage after = Painted(*dlg_, redraw);
   EXPECT_NE(after, before);
 
   ResultFixture file;
@@ -608,18 +608,18 @@ TEST_F(PlotWindowTest, TextsShowWholeInTheWindow) {
   ASSERT_TRUE(bare->Create(CDrawDlg::IDD, nullptr));
   for (const auto& c : cases) {
     ASSERT_EQ(Open(c.text), 1) << c.name;
-    m_pDlg->ShowWindow(SW_SHOWNORMAL);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
+    dlg_->ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
     CRect client;
-    m_pDlg->GetClientRect(&client);
+    dlg_->GetClientRect(&client);
     const QRect window(0, 0, client.Width(), client.Height());
     std::vector<QRect> shown;
     for (QWidget* control :
-         m_pDlg->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+         dlg_->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (control->isVisible()) shown.push_back(control->geometry());
     }
     CTextBoundsDC dc;
-    m_pDlg->DrawLabels(&dc, 9, 5);
+    dlg_->DrawLabels(&dc, 9, 5);
     ASSERT_EQ(dc.GetTexts().size(), 17u);
     for (const CTextBoundsDC::Text& text : dc.GetTexts()) {
       const QRect r(text.bounds.left, text.bounds.top, text.bounds.Width(), text.bounds.Height());
@@ -629,63 +629,63 @@ TEST_F(PlotWindowTest, TextsShowWholeInTheWindow) {
       }
     }
     // On the screen: the window's right edge shows no text.
-    const QImage edge = Painted(*m_pDlg, CRect(client.right - 1, 0, client.right, client.bottom));
-    const QRgb background = m_pDlg->GetWidget()->palette().color(QPalette::Window).rgb();
+    const QImage edge = Painted(*dlg_, CRect(client.right - 1, 0, client.right, client.bottom));
+    const QRgb background = dlg_->GetWidget()->palette().color(QPalette::Window).rgb();
     for (int y = 0; y < edge.height(); ++y) {
       ASSERT_EQ(edge.pixel(0, y), background) << c.name << ", " << y;
     }
     for (int id : {IDC_LIST_ITEMS, IDC_INTERVAL, IDC_MAX, IDC_PLOT_AREA, IDC_BOTTOM_TITLE,
                    IDC_VALUE_SCALE, IDC_TOP_TITLE, IDC_REDRAW_AREA}) {
       CRect r, t;
-      m_pDlg->GetDlgItem(id)->GetWindowRect(&r);
-      m_pDlg->ScreenToClient(&r);
+      dlg_->GetDlgItem(id)->GetWindowRect(&r);
+      dlg_->ScreenToClient(&r);
       bare->GetDlgItem(id)->GetWindowRect(&t);
       bare->ScreenToClient(&t);
       EXPECT_EQ(r, t) << c.name << ": control " << id;
     }
-    m_pDlg->DestroyWindow();
-    m_pDlg = nullptr;
+    dlg_->DestroyWindow();
+    dlg_ = nullptr;
   }
   bare->DestroyWindow();
 }
 
 TEST_F(PlotWindowTest, ClosingHidesAndDestroyingDeletes) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  m_pDlg->ShowWindow(SW_SHOWNORMAL);
-  m_pDlg->SendMessage(WM_CLOSE);
-  EXPECT_FALSE(m_pDlg->IsWindowVisible());
-  ASSERT_NE(m_pDlg->GetWidget(), nullptr);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  dlg_->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(dlg_->IsWindowVisible());
+  ASSERT_NE(dlg_->GetWidget(), nullptr);
 
   std::vector<std::string> trace;
   {
     const ScopedTraceSink sink([&](const std::string& line) { trace.push_back(line); });
-    m_pDlg->DestroyWindow();
-    m_pDlg = nullptr;
+    dlg_->DestroyWindow();
+    dlg_ = nullptr;
   }
   EXPECT_EQ(trace, (std::vector<std::string>{"CDATAFILE DECONSTRUCT\n"}));
 }
 
 TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  m_pDlg->ShowWindow(SW_SHOWNORMAL);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
   QTemporaryDir dir;
   const QString path = dir.filePath("plot.png");
-  m_responder.ChooseMenu(ID_SAVE_PICTURE);
-  m_responder.AnswerFile(CString(path.toStdString()));
+  responder_.ChooseMenu(ID_SAVE_PICTURE);
+  responder_.AnswerFile(CString(path.toStdString()));
   RightClickPlot();
 
-  ASSERT_EQ(m_responder.menus.size(), 1u);
-  ASSERT_EQ(m_responder.menus[0].items.size(), 3u);
-  EXPECT_EQ(m_responder.menus[0].items[0].text, "Save Picture...");
-  ASSERT_EQ(m_responder.fileDialogs.size(), 1u);
-  EXPECT_FALSE(m_responder.fileDialogs[0].open);
-  EXPECT_EQ(m_responder.fileDialogs[0].filter,
+  ASSERT_EQ(responder_.menus.size(), 1u);
+  ASSERT_EQ(responder_.menus[0].items.size(), 3u);
+  EXPECT_EQ(responder_.menus[0].items[0].text, "Save Picture...");
+  ASSERT_EQ(responder_.fileDialogs.size(), 1u);
+  EXPECT_FALSE(responder_.fileDialogs[0].open);
+  EXPECT_EQ(responder_.fileDialogs[0].filter,
             "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
   // Suggested beside the result file, with its name.
-  const std::filesystem::path result(m_file.Path().str());
-  EXPECT_EQ(m_responder.fileDialogs[0].folder, CString(result.parent_path().string()));
-  EXPECT_EQ(m_responder.fileDialogs[0].fileName, CString(result.stem().string() + ".png"));
+  const std::filesystem::path result(file_.Path().str());
+  EXPECT_EQ(responder_.fileDialogs[0].folder, CString(result.parent_path().string()));
+  EXPECT_EQ(responder_.fileDialogs[0].fileName, CString(result.stem().string() + ".png"));
 
   // Three times the window's resolution: each pixel a block of 3 x 3.
   const int s = CDrawDlg::kPictureScale;
@@ -720,36 +720,36 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_TRUE(colours.count(qRgb(255, 0, 0)));  // grid
   EXPECT_TRUE(colours.count(qRgb(0, 10, 0)));   // hatch
   EXPECT_TRUE(colours.count(qRgb(255, 255, 255)));
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
 }
 
 TEST_F(PlotWindowTest, PictureAsPdfDocument) {
   ASSERT_EQ(Open(ElevenRows()), 1);
   QTemporaryDir dir;
-  m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
+  dlg_->SetModel(ID_MODEL_EXPONENTIAL);
   for (const char* name : {"plot.pdf", "PLOT2.PDF"}) {
-    m_responder.AnswerFile(CString(dir.filePath(name).toStdString()));
-    m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
+    responder_.AnswerFile(CString(dir.filePath(name).toStdString()));
+    dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
     QFile file(dir.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     EXPECT_TRUE(file.readAll().startsWith("%PDF-")) << name;
   }
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
 }
 
 TEST_F(PlotWindowTest, SavingPictureCanBeCancelledAndReportsFailure) {
   ASSERT_EQ(Open(ElevenRows()), 1);
   QTemporaryDir dir;
-  m_responder.CancelFile();
-  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
+  responder_.CancelFile();
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
-  EXPECT_TRUE(m_responder.boxes.empty());
+  EXPECT_TRUE(responder_.boxes.empty());
 
-  m_responder.AnswerFile(CString(dir.filePath("missing/plot.png").toStdString()));
-  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
-  ASSERT_EQ(m_responder.boxes.size(), 1u);
-  EXPECT_EQ(m_responder.boxes[0].text, "The picture could not be saved.");
-  EXPECT_EQ(m_responder.boxes[0].owner, m_pDlg);
+  responder_.AnswerFile(CString(dir.filePath("missing/plot.png").toStdString()));
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
+  ASSERT_EQ(responder_.boxes.size(), 1u);
+  EXPECT_EQ(responder_.boxes[0].text, "The picture could not be saved.");
+  EXPECT_EQ(responder_.boxes[0].owner, dlg_);
 }
 
 namespace {
@@ -758,7 +758,7 @@ namespace {
 // model (nugget 0.2, partial sill 1, range 300) and has the sample variance
 // 1.2; B is 0 everywhere, so it has no fit.
 std::string ModelRows() {
-  const VariogramModel a{VariogramModelKind::Exponential, 0.2, 1, 300};
+  const VariogramModel a{VariogramModelKind::kExponential, 0.2, 1, 300};
   std::vector<std::vector<double>> rows;
   for (int k = 0; k <= 20; ++k) {
     const double gamma = ModelValue(a, 100.0 * k);
@@ -782,15 +782,15 @@ int CountColour(const QImage& image, QRgb colour) {
 
 TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   ASSERT_EQ(Open(ModelRows()), 1);
-  m_pDlg->m_listItems.SetSel(1, TRUE);
-  m_pDlg->ShowWindow(SW_SHOWNORMAL);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pDlg->GetWidget()));
-  const QImage before = Painted(*m_pDlg, ClientRect(IDC_PLOT_AREA));
+  dlg_->m_listItems.SetSel(1, TRUE);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
+  const QImage before = Painted(*dlg_, ClientRect(IDC_PLOT_AREA));
 
-  m_responder.ChooseMenu(ID_MODEL_EXPONENTIAL);
+  responder_.ChooseMenu(ID_MODEL_EXPONENTIAL);
   RightClickPlot();
-  ASSERT_EQ(m_responder.menus.size(), 1u);
-  const std::vector<MenuItem>& items = m_responder.menus[0].items;
+  ASSERT_EQ(responder_.menus.size(), 1u);
+  const std::vector<MenuItem>& items = responder_.menus[0].items;
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1].text, "Fit Model");
   ASSERT_TRUE(items[1].popup);
@@ -806,39 +806,39 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   EXPECT_EQ(items[2].text, "Model Parameters...");
   EXPECT_FALSE(items[2].enabled);
 
-  EXPECT_EQ(m_pDlg->GetModel(), ID_MODEL_EXPONENTIAL);
-  ASSERT_EQ(m_pDlg->GetFits().size(), 2u);
-  const PropertyFit& a = m_pDlg->GetFits()[0];
+  EXPECT_EQ(dlg_->GetModel(), ID_MODEL_EXPONENTIAL);
+  ASSERT_EQ(dlg_->GetFits().size(), 2u);
+  const PropertyFit& a = dlg_->GetFits()[0];
   EXPECT_EQ(a.name, "A");
-  ASSERT_EQ(a.fit.status, FitStatus::Ok);
+  ASSERT_EQ(a.fit.status, FitStatus::kOk);
   EXPECT_NEAR(a.fit.model.range, 300, 0.01);
   EXPECT_NEAR(a.variance, 1.2, 1e-7);
-  EXPECT_EQ(m_pDlg->GetFits()[1].fit.status, FitStatus::AllZero);
+  EXPECT_EQ(dlg_->GetFits()[1].fit.status, FitStatus::kAllZero);
   // The window repaints with the curve.
-  const QImage after = Painted(*m_pDlg, ClientRect(IDC_PLOT_AREA));
+  const QImage after = Painted(*dlg_, ClientRect(IDC_PLOT_AREA));
   EXPECT_GT(CountColour(after, qRgb(243, 111, 6)), CountColour(before, qRgb(243, 111, 6)) + 100);
 
   // The next menu has the new choice checked and the parameters entry on.
-  m_responder.ChooseMenu(0);
+  responder_.ChooseMenu(0);
   RightClickPlot();
-  ASSERT_EQ(m_responder.menus.size(), 2u);
+  ASSERT_EQ(responder_.menus.size(), 2u);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(m_responder.menus[1].items[1].submenu[i].checked, i == 2) << names[i];
+    EXPECT_EQ(responder_.menus[1].items[1].submenu[i].checked, i == 2) << names[i];
   }
-  EXPECT_TRUE(m_responder.menus[1].items[2].enabled);
+  EXPECT_TRUE(responder_.menus[1].items[2].enabled);
 
   // Back to None: the window draws as it did at first.
-  m_responder.ChooseMenu(ID_MODEL_NONE);
+  responder_.ChooseMenu(ID_MODEL_NONE);
   RightClickPlot();
-  EXPECT_TRUE(m_pDlg->GetFits().empty());
-  EXPECT_EQ(Painted(*m_pDlg, ClientRect(IDC_PLOT_AREA)), before);
+  EXPECT_TRUE(dlg_->GetFits().empty());
+  EXPECT_EQ(Painted(*dlg_, ClientRect(IDC_PLOT_AREA)), before);
 }
 
 TEST_F(PlotWindowTest, CurvesOfTheSelectedPropertiesFollowTheirModels) {
   ASSERT_EQ(Open(ModelRows()), 1);
-  m_pDlg->m_listItems.SetSel(-1, TRUE);
+  dlg_->m_listItems.SetSel(-1, TRUE);
   const Replay none(RecordGraph());
-  m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
+  dlg_->SetModel(ID_MODEL_EXPONENTIAL);
   const Replay with(RecordGraph());
 
   // The drawing without a model, and over it the curve of A alone (B has
@@ -868,21 +868,21 @@ TEST_F(PlotWindowTest, CurvesOfTheSelectedPropertiesFollowTheirModels) {
   for (int k = 1; k <= 20; ++k) {
     const Drawn& at = curve[20 * k - 1];  // ends at lag 100 k
     ASSERT_EQ(at.at[2], 500 * k);
-    EXPECT_NEAR(at.at[3], m_pDlg->m_data.Value(k, 5) * 5000, 10) << k;
+    EXPECT_NEAR(at.at[3], dlg_->m_data.Value(k, 5) * 5000, 10) << k;
   }
   // The surface gets its pen back.
   EXPECT_EQ(with.pen, none.pen);
 
   // Only selected properties get their curve.
-  m_pDlg->m_listItems.SetSel(1, FALSE);
+  dlg_->m_listItems.SetSel(1, FALSE);
   const std::vector<DrawCall> withoutA = RecordGraph();
-  m_pDlg->SetModel(ID_MODEL_NONE);
+  dlg_->SetModel(ID_MODEL_NONE);
   EXPECT_EQ(withoutA, RecordGraph());
 }
 
 TEST_F(PlotWindowTest, ListEntriesShowTheirSeriesColours) {
   ASSERT_EQ(Open(ModelRows()), 1);
-  auto* view = qobject_cast<QListWidget*>(m_pDlg->m_listItems.GetWidget());
+  auto* view = qobject_cast<QListWidget*>(dlg_->m_listItems.GetWidget());
   ASSERT_NE(view, nullptr);
   const QRgb expected[] = {qRgb(0, 10, 0), qRgb(243, 111, 6), qRgb(168, 31, 11)};
   for (int row = 0; row < 3; ++row) {
@@ -894,12 +894,12 @@ TEST_F(PlotWindowTest, ListEntriesShowTheirSeriesColours) {
 
 TEST_F(PlotWindowTest, SavedPictureHoldsTheCurve) {
   ASSERT_EQ(Open(ModelRows()), 1);
-  m_pDlg->m_listItems.SetSel(1, TRUE);
+  dlg_->m_listItems.SetSel(1, TRUE);
   QTemporaryDir dir;
   const QString plain = dir.filePath("plain.png"), fitted = dir.filePath("fitted.png");
-  ASSERT_TRUE(m_pDlg->SavePicture(CString(plain.toStdString())));
-  m_pDlg->SetModel(ID_MODEL_BEST);
-  ASSERT_TRUE(m_pDlg->SavePicture(CString(fitted.toStdString())));
+  ASSERT_TRUE(dlg_->SavePicture(CString(plain.toStdString())));
+  dlg_->SetModel(ID_MODEL_BEST);
+  ASSERT_TRUE(dlg_->SavePicture(CString(fitted.toStdString())));
   EXPECT_GT(CountColour(QImage(fitted), qRgb(243, 111, 6)),
             CountColour(QImage(plain), qRgb(243, 111, 6)) + 300);
 }
@@ -909,11 +909,11 @@ TEST_F(PlotWindowTest, SavedPictureHoldsTheCurve) {
 TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
   ASSERT_EQ(Open(ModelRows()), 1);
   CString a, b;
-  ASSERT_GT(m_pDlg->m_listItems.GetText(1, a), 0);
-  ASSERT_GT(m_pDlg->m_listItems.GetText(2, b), 0);
+  ASSERT_GT(dlg_->m_listItems.GetText(1, a), 0);
+  ASSERT_GT(dlg_->m_listItems.GetText(2, b), 0);
   const auto legendTexts = [this] {
     CTextBoundsDC dc;
-    m_pDlg->DrawLegend(&dc, 500, 40);
+    dlg_->DrawLegend(&dc, 500, 40);
     std::vector<std::string> texts;
     for (const CTextBoundsDC::Text& text : dc.GetTexts()) {
       texts.push_back(text.text.str());
@@ -923,18 +923,18 @@ TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
     return texts;
   };
   EXPECT_EQ(legendTexts(), std::vector<std::string>{"Density"});
-  m_pDlg->m_listItems.SetSel(2, TRUE);
-  m_pDlg->SetModel(ID_MODEL_EXPONENTIAL);
+  dlg_->m_listItems.SetSel(2, TRUE);
+  dlg_->SetModel(ID_MODEL_EXPONENTIAL);
   // B's semivariances are all 0: no fit, so no model line.
   EXPECT_EQ(legendTexts(), (std::vector<std::string>{"Density", b.str()}));
-  m_pDlg->m_listItems.SetSel(0, FALSE);
-  m_pDlg->m_listItems.SetSel(1, TRUE);
+  dlg_->m_listItems.SetSel(0, FALSE);
+  dlg_->m_listItems.SetSel(1, TRUE);
   EXPECT_EQ(legendTexts(),
             (std::vector<std::string>{a.str(), a.str() + ": exponential model", b.str()}));
 
   // The swatches of A and B and the stroke of A's curve.
   CRecordingDC recording;
-  m_pDlg->DrawLegend(&recording, 500, 40);
+  dlg_->DrawLegend(&recording, 500, 40);
   int fills = 0, strokes = 0;
   for (const DrawCall& call : recording.GetCalls()) {
     fills += call.op == "FillRect";
@@ -946,7 +946,7 @@ TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
   // The picture holds the legend right of the drawing, inside its white edges.
   QTemporaryDir dir;
   const QString path = dir.filePath("legend.png");
-  ASSERT_TRUE(m_pDlg->SavePicture(CString(path.toStdString())));
+  ASSERT_TRUE(dlg_->SavePicture(CString(path.toStdString())));
   const QImage picture(path, "PNG");
   const int s = CDrawDlg::kPictureScale;
   const CRect redraw = ClientRect(IDC_REDRAW_AREA);
@@ -974,7 +974,7 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     ASSERT_EQ(view->columnCount(), 7);
     for (int c = 0; c < 7; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
     ASSERT_EQ(TableRows(*table), 2);
-    const VariogramFit& a = m_pDlg->GetFits()[0].fit;
+    const VariogramFit& a = dlg_->GetFits()[0].fit;
     CString range;
     range.Format("%.6g", a.model.range);
     EXPECT_EQ(TableText(*table, 0, 0), "A");
@@ -988,14 +988,14 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDC_COPY_TABLE)->GetWidget()),
                       Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
-              FitTableText(m_pDlg->GetFits()).str());
+              FitTableText(dlg_->GetFits()).str());
     EXPECT_TRUE(dialog.IsWindowVisible());
     QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDCANCEL)->GetWidget()),
                       Qt::LeftButton);
   });
-  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
   EXPECT_EQ(shown, 0);
-  m_pDlg->SetModel(ID_MODEL_BEST);
-  m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+  dlg_->SetModel(ID_MODEL_BEST);
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
   EXPECT_EQ(shown, 1);
 }

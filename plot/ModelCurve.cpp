@@ -46,7 +46,7 @@ std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, dou
   // The lags of the pieces' ends, with the spherical model's corner.
   std::vector<double> lags;
   for (int i = 0; i <= kCurvePieces; ++i) lags.push_back(largest * i / kCurvePieces);
-  if (model.kind == VariogramModelKind::Spherical && model.range < largest) {
+  if (model.kind == VariogramModelKind::kSpherical && model.range < largest) {
     lags.insert(std::upper_bound(lags.begin(), lags.end(), model.range), model.range);
   }
   auto point = [&](double lag) {

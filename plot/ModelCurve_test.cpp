@@ -33,7 +33,7 @@ class ModelCurveTest : public testing::Test {
 };
 
 TEST_F(ModelCurveTest, FollowsTheModelOverTheRelativeScale) {
-  const VariogramModel model{VariogramModelKind::Exponential, 0.5, 2, 300};
+  const VariogramModel model{VariogramModelKind::kExponential, 0.5, 2, 300};
   const auto runs = Curve(model, 2.0);
   ASSERT_EQ(runs.size(), 1u);
   ASSERT_EQ(runs[0].size(), static_cast<size_t>(kCurvePieces + 1));
@@ -50,7 +50,7 @@ TEST_F(ModelCurveTest, FollowsTheModelOverTheRelativeScale) {
 }
 
 TEST_F(ModelCurveTest, SphericalCornerIsAPointOfTheCurve) {
-  const VariogramModel model{VariogramModelKind::Spherical, 0, 3, 333};
+  const VariogramModel model{VariogramModelKind::kSpherical, 0, 3, 333};
   const auto runs = Curve(model, 3.0);
   ASSERT_EQ(runs.size(), 1u);
   ASSERT_EQ(runs[0].size(), static_cast<size_t>(kCurvePieces + 2));
@@ -61,7 +61,7 @@ TEST_F(ModelCurveTest, SphericalCornerIsAPointOfTheCurve) {
 
 TEST_F(ModelCurveTest, IsCutToTheBox) {
   // The curve leaves the box at the top: the run ends on the upper edge.
-  const auto runs = Curve({VariogramModelKind::Exponential, 0, 4, 200}, 1.0);
+  const auto runs = Curve({VariogramModelKind::kExponential, 0, 4, 200}, 1.0);
   ASSERT_EQ(runs.size(), 1u);
   for (const CurvePoint& p : runs[0]) {
     EXPECT_TRUE(p.x >= 0 && p.x <= W && p.y >= 0 && p.y <= H) << p.x << ", " << p.y;
@@ -69,11 +69,11 @@ TEST_F(ModelCurveTest, IsCutToTheBox) {
   EXPECT_DOUBLE_EQ(runs[0].back().y, H);
   EXPECT_LT(runs[0].back().x, W);
   // Nothing of it in the box at all: a nugget above the top.
-  EXPECT_TRUE(Curve({VariogramModelKind::Gaussian, 9, 1, 200}, 1.0).empty());
+  EXPECT_TRUE(Curve({VariogramModelKind::kGaussian, 9, 1, 200}, 1.0).empty());
 }
 
 TEST_F(ModelCurveTest, NoCurveWithoutVarianceOrSpread) {
-  const VariogramModel model{VariogramModelKind::Exponential, 0.5, 2, 300};
+  const VariogramModel model{VariogramModelKind::kExponential, 0.5, 2, 300};
   EXPECT_TRUE(Curve(model, 0).empty());
   EXPECT_TRUE(Curve(model, std::nan("")).empty());
   ResultTable one;

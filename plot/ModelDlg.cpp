@@ -40,7 +40,7 @@ BOOL CModelDlg::OnInitDialog() {
   for (size_t i = 0; i < m_fits.size(); ++i) {
     const PropertyFit& property = m_fits[i];
     const int row = table->InsertItem(static_cast<int>(i), property.name);
-    if (property.fit.status != FitStatus::Ok) {
+    if (property.fit.status != FitStatus::kOk) {
       table->SetItemText(row, 1, "no fit");
       continue;
     }

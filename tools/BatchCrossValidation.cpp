@@ -12,15 +12,15 @@ std::vector<CrossValidationColumn> CrossValidateFits(const CDataFile& points,
   }
   std::vector<CrossValidationColumn> figures(fits.size());
   for (size_t k = 0; k < fits.size() && k < columns.size(); ++k) {
-    if (fits[k].fit.status != FitStatus::Ok) continue;
+    if (fits[k].fit.status != FitStatus::kOk) continue;
     const CrossValidation cv =
         CrossValidate(GatherPropertyPoints(points, columns[k]), fits[k].fit.model, neighbours);
-    if (cv.status == CrossValidationStatus::Ok) {
+    if (cv.status == CrossValidationStatus::kOk) {
       figures[k] = cv.figures;
       continue;
     }
     const char* hint =
-        cv.status == CrossValidationStatus::TooManyPoints ? "; give --cv-neighbours" : "";
+        cv.status == CrossValidationStatus::kTooManyPoints ? "; give --cv-neighbours" : "";
     std::fprintf(err, "no cross-validation for %s: %s%s\n", fits[k].name.GetString(),
                  cv.reason.c_str(), hint);
   }

@@ -92,7 +92,7 @@ class BatchCrossValidationTest : public testing::Test {
     for (size_t k = 0; k < fits.size(); ++k) {
       const CrossValidation cv = CrossValidate(
           GatherPropertyPoints(*points, static_cast<int>(k) + 2), fits[k].fit.model, neighbours);
-      if (fits[k].fit.status == FitStatus::Ok && cv.status == CrossValidationStatus::Ok) {
+      if (fits[k].fit.status == FitStatus::kOk && cv.status == CrossValidationStatus::kOk) {
         figures.push_back(cv.figures);
       } else {
         figures.push_back(std::nullopt);
@@ -113,7 +113,7 @@ TEST_F(BatchCrossValidationTest, TableGainsTheFiveFigures) {
     EXPECT_EQ(0, exit.status) << exit.err;
     EXPECT_EQ("", exit.err);
     const std::string table =
-        ExpectedTable("field.txt", "field.svg", ModelChoice::Best, neighbours);
+        ExpectedTable("field.txt", "field.svg", ModelChoice::kBest, neighbours);
     EXPECT_EQ("Output:field.svg\n" + table, exit.out);
     EXPECT_NE(std::string::npos, table.find("\tCorPredRes\nZn\t")) << table;
     EXPECT_EQ(std::string::npos, table.find("none")) << table;
@@ -134,7 +134,7 @@ TEST_F(BatchCrossValidationTest, CoincidentPointsAreNoneWithTheReason) {
                           "leave-one-out kriging needs distinct places\n"))
       << exit.err;
   EXPECT_EQ(std::string::npos, exit.err.find("for Pb")) << exit.err;
-  const std::string table = ExpectedTable("twice.txt", "twice.svg", ModelChoice::Exponential, 0);
+  const std::string table = ExpectedTable("twice.txt", "twice.svg", ModelChoice::kExponential, 0);
   EXPECT_EQ("Output:twice.svg\n" + table, exit.out);
   EXPECT_NE(std::string::npos, table.find("\tnone\tnone\tnone\tnone\tnone\nPb\t")) << table;
 }

@@ -152,10 +152,10 @@ bool ParseFit(const char* text, std::optional<ModelChoice>& fit, std::string& er
   static const struct {
     const char* name;
     ModelChoice choice;
-  } kModels[] = {{"sph", ModelChoice::Spherical},
-                 {"exp", ModelChoice::Exponential},
-                 {"gau", ModelChoice::Gaussian},
-                 {"best", ModelChoice::Best}};
+  } kModels[] = {{"sph", ModelChoice::kSpherical},
+                 {"exp", ModelChoice::kExponential},
+                 {"gau", ModelChoice::kGaussian},
+                 {"best", ModelChoice::kBest}};
   for (const auto& model : kModels) {
     if (std::strcmp(text, model.name) == 0) {
       fit = model.choice;

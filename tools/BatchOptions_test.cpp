@@ -70,10 +70,10 @@ TEST(BatchOptionsTest, EveryOption) {
   const struct {
     const char* line;
     ModelChoice choice;
-  } fits[] = {{"--fit sph a.txt", ModelChoice::Spherical},
-              {"--fit=exp a.txt", ModelChoice::Exponential},
-              {"a.txt --fit gau", ModelChoice::Gaussian},
-              {"--fit sph --fit best a.txt", ModelChoice::Best}};
+  } fits[] = {{"--fit sph a.txt", ModelChoice::kSpherical},
+              {"--fit=exp a.txt", ModelChoice::kExponential},
+              {"a.txt --fit gau", ModelChoice::kGaussian},
+              {"--fit sph --fit best a.txt", ModelChoice::kBest}};
   for (const auto& fit : fits) {
     EXPECT_EQ("", Parse(fit.line, options = BatchOptions()));
     EXPECT_EQ(fit.choice, options.fit) << fit.line;

@@ -41,9 +41,9 @@ const char kGivePlanar[] = "If the coordinates are x,y in metres, give --planar.
 CString FailureText(const RunResult& result, const CDataFile& table) {
   if (result.nonDegrees.Any()) return NonDegreesMessage(table, result.nonDegrees, kGivePlanar);
   switch (result.status) {
-    case SemivariogramStatus::ZeroInterval:
+    case SemivariogramStatus::kZeroInterval:
       return kZeroInterval;
-    case SemivariogramStatus::NotFinite:
+    case SemivariogramStatus::kNotFinite:
       return kNotFinite;
     default:
       return result.message;
@@ -167,7 +167,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
-  RunResult result{RunOutcome::Cancelled, ""};
+  RunResult result{RunOutcome::kCancelled, ""};
   std::string resultText;
   {
     ProgressLine line(err, !options.quiet && isatty(fileno(err)));
@@ -177,11 +177,11 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     DeferStop stopCleanly;
     result = RunSemivariogram(table, p, resultPath, control, options.fit ? &resultText : nullptr);
   }
-  if (result.outcome == RunOutcome::Cancelled && StopSignal() != 0) {
+  if (result.outcome == RunOutcome::kCancelled && StopSignal() != 0) {
     std::fprintf(err, "%s\n", result.message.GetString());
     return 128 + StopSignal();
   }
-  if (result.outcome == RunOutcome::Written) {
+  if (result.outcome == RunOutcome::kWritten) {
     std::fprintf(out, "%s\n", result.message.GetString());
     if (options.fit) PrintFits(out, err, table, resultText, options);
     // What the run found wanting goes with the warnings, not into the output.

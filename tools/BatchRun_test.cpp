@@ -131,10 +131,10 @@ TEST_F(DalkBatchTest, FitPrintsATableOfEveryProperty) {
   const struct {
     const char* option;
     ModelChoice choice;
-  } cases[] = {{"sph", ModelChoice::Spherical},
-               {"exp", ModelChoice::Exponential},
-               {"gau", ModelChoice::Gaussian},
-               {"best", ModelChoice::Best}};
+  } cases[] = {{"sph", ModelChoice::kSpherical},
+               {"exp", ModelChoice::kExponential},
+               {"gau", ModelChoice::kGaussian},
+               {"best", ModelChoice::kBest}};
   for (const auto& c : cases) {
     const Exit exit = Run(std::string("--planar --props 4,2 --fit ") + c.option + " field.txt");
     EXPECT_EQ(0, exit.status) << exit.err;
@@ -145,7 +145,7 @@ TEST_F(DalkBatchTest, FitPrintsATableOfEveryProperty) {
     ASSERT_EQ(2u, fits.size());
     EXPECT_EQ("Zn", fits[0].name);
     EXPECT_EQ("pH", fits[1].name);
-    for (const PropertyFit& fit : fits) EXPECT_EQ(FitStatus::Ok, fit.fit.status) << c.option;
+    for (const PropertyFit& fit : fits) EXPECT_EQ(FitStatus::kOk, fit.fit.status) << c.option;
     EXPECT_EQ("Output:field.svg\n" + FitTableText(fits).str(), exit.out);
   }
 }

@@ -65,37 +65,37 @@ size_t CoincidentPoints(const PropertyPoints& points) {
 CrossValidation Refusals(const PropertyPoints& points, const VariogramModel& model,
                          int neighbours) {
   const size_t n = points.value.size();
-  if (n < 3) return Refusal(CrossValidationStatus::TooFewPoints, "fewer than 3 points");
+  if (n < 3) return Refusal(CrossValidationStatus::kTooFewPoints, "fewer than 3 points");
   const double sill = Sill(model);
   if (!(sill > 0) || !std::isfinite(sill) || !(model.range > 0)) {
-    return Refusal(CrossValidationStatus::NoSill, "the model's sill is 0");
+    return Refusal(CrossValidationStatus::kNoSill, "the model's sill is 0");
   }
   if (std::all_of(points.value.begin(), points.value.end(),
                   [&](double v) { return v == points.value[0]; })) {
-    return Refusal(CrossValidationStatus::SameValues, "every value is the same");
+    return Refusal(CrossValidationStatus::kSameValues, "every value is the same");
   }
   if (const size_t coincident = CoincidentPoints(points); coincident > 0) {
-    return Refusal(CrossValidationStatus::CoincidentPoints,
+    return Refusal(CrossValidationStatus::kCoincidentPoints,
                    std::to_string(coincident) + (coincident == 1 ? " point lies" : " points lie") +
                        " where another point lies; leave-one-out kriging needs distinct places");
   }
   if (neighbours <= 0 && n > static_cast<size_t>(kMaxGlobalPoints)) {
-    return Refusal(CrossValidationStatus::TooManyPoints,
+    return Refusal(CrossValidationStatus::kTooManyPoints,
                    std::to_string(n) + " points are more than kriging with all points takes (" +
                        std::to_string(kMaxGlobalPoints) + "); choose nearest neighbours");
   }
   CrossValidation ok;
-  ok.status = CrossValidationStatus::Ok;
+  ok.status = CrossValidationStatus::kOk;
   return ok;
 }
 
 CrossValidation Singular() {
-  return Refusal(CrossValidationStatus::Singular,
+  return Refusal(CrossValidationStatus::kSingular,
                  "the kriging system is singular: the model cannot tell the points apart");
 }
 
 CrossValidation NoVariance() {
-  return Refusal(CrossValidationStatus::NoVariance,
+  return Refusal(CrossValidationStatus::kNoVariance,
                  "a point's kriging variance is 0 or below, so its error cannot be "
                  "standardised");
 }
@@ -186,7 +186,7 @@ CrossValidation GlobalCrossValidation(const PropertyPoints& points, const Variog
     cv.predicted[i] = points.value[i] - inverseTimesB(static_cast<Index>(i)) / a;
     cv.variance[i] = 1 / a;
   }
-  cv.status = CrossValidationStatus::Ok;
+  cv.status = CrossValidationStatus::kOk;
   return cv;
 }
 
@@ -232,16 +232,16 @@ class LocalKriging {
       right_ << target_, 1;
       Eigen::FullPivLU<MatrixXd> lu(system_);
       if (!lu.isInvertible() || !WellConditioned(lu.rcond()))
-        return CrossValidationStatus::Singular;
+        return CrossValidationStatus::kSingular;
       const VectorXd solution = lu.solve(right_);
       weights_ = solution.head(m);
       mu = solution(m);
     }
     predicted = weights_.dot(values_);
     variance = sill_ - weights_.dot(target_) - mu;
-    if (!std::isfinite(predicted)) return CrossValidationStatus::Singular;
-    if (!(variance > 0) || !std::isfinite(variance)) return CrossValidationStatus::NoVariance;
-    return CrossValidationStatus::Ok;
+    if (!std::isfinite(predicted)) return CrossValidationStatus::kSingular;
+    if (!(variance > 0) || !std::isfinite(variance)) return CrossValidationStatus::kNoVariance;
+    return CrossValidationStatus::kOk;
   }
 
  private:
@@ -264,7 +264,7 @@ CrossValidation LocalCrossValidation(const PropertyPoints& points, const Variogr
   CrossValidation cv;
   cv.predicted.resize(static_cast<size_t>(n));
   cv.variance.resize(static_cast<size_t>(n));
-  std::vector<CrossValidationStatus> status(static_cast<size_t>(n), CrossValidationStatus::Ok);
+  std::vector<CrossValidationStatus> status(static_cast<size_t>(n), CrossValidationStatus::kOk);
   std::atomic<int32_t> next{0};
   std::atomic<bool> outOfMemory{false};
   // Every point is worked out on its own, so the results do not depend on
@@ -296,10 +296,10 @@ CrossValidation LocalCrossValidation(const PropertyPoints& points, const Variogr
   for (std::thread& helper : helpers) helper.join();
   if (outOfMemory) throw std::bad_alloc();
   for (CrossValidationStatus s : status) {
-    if (s == CrossValidationStatus::Singular) return Singular();
-    if (s == CrossValidationStatus::NoVariance) return NoVariance();
+    if (s == CrossValidationStatus::kSingular) return Singular();
+    if (s == CrossValidationStatus::kNoVariance) return NoVariance();
   }
-  cv.status = CrossValidationStatus::Ok;
+  cv.status = CrossValidationStatus::kOk;
   return cv;
 }
 
@@ -354,19 +354,19 @@ CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel
                               int neighbours) {
   try {
     CrossValidation cv = Refusals(points, model, neighbours);
-    if (cv.status != CrossValidationStatus::Ok) return cv;
+    if (cv.status != CrossValidationStatus::kOk) return cv;
     cv = neighbours > 0 ? LocalCrossValidation(points, model, neighbours)
                         : GlobalCrossValidation(points, model);
-    if (cv.status != CrossValidationStatus::Ok) return cv;
+    if (cv.status != CrossValidationStatus::kOk) return cv;
     cv.figures = SummariseCrossValidation(points.value, cv.predicted, cv.variance);
     const CrossValidationFigures& f = cv.figures;
     for (double figure : {f.meanError, f.rmse, f.msse, f.corObsPred, f.corPredRes}) {
       if (!std::isfinite(figure)) {
-        return Refusal(CrossValidationStatus::Overflow, "the figures pass the range of a double");
+        return Refusal(CrossValidationStatus::kOverflow, "the figures pass the range of a double");
       }
     }
     return cv;
   } catch (const std::bad_alloc&) {
-    return Refusal(CrossValidationStatus::OutOfMemory, "not enough memory");
+    return Refusal(CrossValidationStatus::kOutOfMemory, "not enough memory");
   }
 }

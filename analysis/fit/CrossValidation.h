@@ -33,16 +33,16 @@
 constexpr int kMaxGlobalPoints = 5000;
 
 enum class CrossValidationStatus {
-  Ok,
-  TooFewPoints,      // fewer than 3 points
-  NoSill,            // nugget + partial sill is 0 (or not finite)
-  SameValues,        // every value is the same
-  CoincidentPoints,  // two points share their coordinates
-  TooManyPoints,     // more than kMaxGlobalPoints for the global neighbourhood
-  Singular,          // a kriging system that cannot be solved
-  NoVariance,        // a kriging variance of 0 or below
-  Overflow,          // a figure beyond the range of a double
-  OutOfMemory,
+  kOk,
+  kTooFewPoints,      // fewer than 3 points
+  kNoSill,            // nugget + partial sill is 0 (or not finite)
+  kSameValues,        // every value is the same
+  kCoincidentPoints,  // two points share their coordinates
+  kTooManyPoints,     // more than kMaxGlobalPoints for the global neighbourhood
+  kSingular,          // a kriging system that cannot be solved
+  kNoVariance,        // a kriging variance of 0 or below
+  kOverflow,          // a figure beyond the range of a double
+  kOutOfMemory,
 };
 
 // With r = observed - predicted and z = r / kriging standard deviation.
@@ -56,7 +56,7 @@ struct CrossValidationFigures {
 };
 
 struct CrossValidation {
-  CrossValidationStatus status = CrossValidationStatus::TooFewPoints;
+  CrossValidationStatus status = CrossValidationStatus::kTooFewPoints;
   std::string reason;              // why there is none, in words; empty when Ok
   std::vector<double> predicted;   // per point, when Ok
   std::vector<double> variance;    // kriging variance per point, above 0, when Ok

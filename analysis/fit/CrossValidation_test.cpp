@@ -57,11 +57,11 @@ bool AllFinite(const CrossValidation& cv) {
 //   point 2: w = (63/158, 95/158), predicted 253/158, mu -175/108, variance 33635/8532
 TEST(CrossValidationTest, ThreePointsWorkedOutByHand) {
   const PropertyPoints points{{0, 1, 3}, {0, 0, 0}, {1, 2, 4}, {}};
-  const VariogramModel model = Model(VariogramModelKind::Spherical, 0.5, 2, 3);
+  const VariogramModel model = Model(VariogramModelKind::kSpherical, 0.5, 2, 3);
   for (int neighbours : {0, 2}) {
     SCOPED_TRACE(neighbours);
     const CrossValidation cv = CrossValidate(points, model, neighbours);
-    ASSERT_EQ(cv.status, CrossValidationStatus::Ok) << cv.reason;
+    ASSERT_EQ(cv.status, CrossValidationStatus::kOk) << cv.reason;
     EXPECT_TRUE(cv.reason.empty());
     const double predicted[] = {43.0 / 17, 37.0 / 18, 253.0 / 158};
     const double variance[] = {4805.0 / 1836, 6727.0 / 2916, 33635.0 / 8532};
@@ -110,12 +110,12 @@ void SeparateSolve(const PropertyPoints& points, const VariogramModel& model, in
 
 TEST(CrossValidationTest, ClosedFormEqualsSeparateSolves) {
   const PropertyPoints points = RandomPoints(60, 3, 100);
-  for (const VariogramModel& model : {Model(VariogramModelKind::Exponential, 0.2, 1, 20),
-                                      Model(VariogramModelKind::Spherical, 0, 3, 45),
-                                      Model(VariogramModelKind::Gaussian, 0.1, 2, 15)}) {
+  for (const VariogramModel& model : {Model(VariogramModelKind::kExponential, 0.2, 1, 20),
+                                      Model(VariogramModelKind::kSpherical, 0, 3, 45),
+                                      Model(VariogramModelKind::kGaussian, 0.1, 2, 15)}) {
     SCOPED_TRACE(ModelName(model.kind));
     const CrossValidation cv = CrossValidate(points, model);
-    ASSERT_EQ(cv.status, CrossValidationStatus::Ok) << cv.reason;
+    ASSERT_EQ(cv.status, CrossValidationStatus::kOk) << cv.reason;
     for (int i = 0; i < 60; ++i) {
       double predicted = 0, variance = 0;
       SeparateSolve(points, model, i, predicted, variance);
@@ -127,13 +127,13 @@ TEST(CrossValidationTest, ClosedFormEqualsSeparateSolves) {
 
 TEST(CrossValidationTest, AllNeighboursEqualTheGlobalNeighbourhood) {
   const PropertyPoints points = RandomPoints(80, 5, 300);
-  const VariogramModel model = Model(VariogramModelKind::Exponential, 0.3, 2, 60);
+  const VariogramModel model = Model(VariogramModelKind::kExponential, 0.3, 2, 60);
   const CrossValidation global = CrossValidate(points, model);
-  ASSERT_EQ(global.status, CrossValidationStatus::Ok) << global.reason;
+  ASSERT_EQ(global.status, CrossValidationStatus::kOk) << global.reason;
   for (int neighbours : {79, 80, 1000}) {
     SCOPED_TRACE(neighbours);
     const CrossValidation local = CrossValidate(points, model, neighbours);
-    ASSERT_EQ(local.status, CrossValidationStatus::Ok) << local.reason;
+    ASSERT_EQ(local.status, CrossValidationStatus::kOk) << local.reason;
     for (int i = 0; i < 80; ++i) {
       EXPECT_NEAR(local.predicted[i], global.predicted[i], 1e-9) << i;
       EXPECT_NEAR(local.variance[i], global.variance[i], 1e-9) << i;
@@ -147,14 +147,14 @@ TEST(CrossValidationTest, FewerNeighboursPredictFromTheNearestOnly) {
   // point takes the value of its nearest other point.
   const PropertyPoints points{{0, 10, 1000, 4}, {0, 0, 0, 0}, {1, 2, 7, 5}, {}};
   const CrossValidation cv =
-      CrossValidate(points, Model(VariogramModelKind::Exponential, 0, 1, 50), 1);
-  ASSERT_EQ(cv.status, CrossValidationStatus::Ok) << cv.reason;
+      CrossValidate(points, Model(VariogramModelKind::kExponential, 0, 1, 50), 1);
+  ASSERT_EQ(cv.status, CrossValidationStatus::kOk) << cv.reason;
   EXPECT_EQ(cv.predicted, (std::vector<double>{5, 5, 2, 1}));
 }
 
 // Points that admit no cross-validation give the reason and no number.
 TEST(CrossValidationTest, RefusalsNameTheirReason) {
-  const VariogramModel model = Model(VariogramModelKind::Spherical, 0.1, 1, 50);
+  const VariogramModel model = Model(VariogramModelKind::kSpherical, 0.1, 1, 50);
   const struct {
     const char* name;
     PropertyPoints points;
@@ -165,27 +165,27 @@ TEST(CrossValidationTest, RefusalsNameTheirReason) {
       {"two points",
        {{0, 1}, {0, 0}, {1, 2}, {}},
        model,
-       CrossValidationStatus::TooFewPoints,
+       CrossValidationStatus::kTooFewPoints,
        "fewer than 3 points"},
       {"coincident points",
        {{0, 5, 5, 9}, {0, 3, 3, 1}, {1, 2, 3, 4}, {}},
        model,
-       CrossValidationStatus::CoincidentPoints,
+       CrossValidationStatus::kCoincidentPoints,
        "1 point lies where another point lies; leave-one-out kriging needs distinct places"},
       {"three at one place",
        {{2, 2, 0, 2}, {1, 1, 0, 1}, {1, 2, 3, 4}, {}},
        model,
-       CrossValidationStatus::CoincidentPoints,
+       CrossValidationStatus::kCoincidentPoints,
        "2 points lie where another point lies; leave-one-out kriging needs distinct places"},
       {"equal values",
        {{0, 1, 2}, {0, 0, 0}, {4, 4, 4}, {}},
        model,
-       CrossValidationStatus::SameValues,
+       CrossValidationStatus::kSameValues,
        "every value is the same"},
       {"no sill",
        {{0, 1, 2}, {0, 0, 0}, {1, 2, 4}, {}},
-       Model(VariogramModelKind::Spherical, 0, 0, 50),
-       CrossValidationStatus::NoSill,
+       Model(VariogramModelKind::kSpherical, 0, 0, 50),
+       CrossValidationStatus::kNoSill,
        "the model's sill is 0"},
   };
   for (const auto& c : kCases) {
@@ -202,13 +202,13 @@ TEST(CrossValidationTest, RefusalsNameTheirReason) {
 
 TEST(CrossValidationTest, TooManyPointsForTheGlobalNeighbourhood) {
   const PropertyPoints points = RandomPoints(kMaxGlobalPoints + 1, 9, 1000);
-  const VariogramModel model = Model(VariogramModelKind::Exponential, 1, 8, 100);
+  const VariogramModel model = Model(VariogramModelKind::kExponential, 1, 8, 100);
   const CrossValidation global = CrossValidate(points, model);
-  EXPECT_EQ(global.status, CrossValidationStatus::TooManyPoints);
+  EXPECT_EQ(global.status, CrossValidationStatus::kTooManyPoints);
   EXPECT_EQ(global.reason,
             "5001 points are more than kriging with all points takes (5000); choose nearest "
             "neighbours");
-  EXPECT_EQ(CrossValidate(points, model, 8).status, CrossValidationStatus::Ok);
+  EXPECT_EQ(CrossValidate(points, model, 8).status, CrossValidationStatus::kOk);
 }
 
 // A range far below the spacing without a nugget: no point tells anything
@@ -218,8 +218,8 @@ TEST(CrossValidationTest, RangeFarBelowTheSpacingPredictsTheMeanOfTheOthers) {
   const PropertyPoints points{{0, 100, 200, 300}, {0, 50, 0, 50}, {1, 2, 4, 9}, {}};
   for (int neighbours : {0, 3}) {
     const CrossValidation cv =
-        CrossValidate(points, Model(VariogramModelKind::Spherical, 0, 2, 0.001), neighbours);
-    ASSERT_EQ(cv.status, CrossValidationStatus::Ok) << cv.reason;
+        CrossValidate(points, Model(VariogramModelKind::kSpherical, 0, 2, 0.001), neighbours);
+    ASSERT_EQ(cv.status, CrossValidationStatus::kOk) << cv.reason;
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(cv.predicted[i], (16 - points.value[i]) / 3, 1e-12) << i;
       EXPECT_NEAR(cv.variance[i], 2 * (1 + 1.0 / 3), 1e-12) << i;
@@ -235,10 +235,10 @@ TEST(CrossValidationTest, NearlySingularSystemGivesNoNaN) {
   for (int neighbours : {0, 10}) {
     SCOPED_TRACE(neighbours);
     const CrossValidation cv =
-        CrossValidate(points, Model(VariogramModelKind::Gaussian, 0, 1, 1000), neighbours);
+        CrossValidate(points, Model(VariogramModelKind::kGaussian, 0, 1, 1000), neighbours);
     EXPECT_TRUE(AllFinite(cv));
-    if (cv.status != CrossValidationStatus::Ok) {
-      EXPECT_EQ(cv.status, CrossValidationStatus::Singular);
+    if (cv.status != CrossValidationStatus::kOk) {
+      EXPECT_EQ(cv.status, CrossValidationStatus::kSingular);
       EXPECT_EQ(cv.reason,
                 "the kriging system is singular: the model cannot tell the points apart");
     }
@@ -252,7 +252,7 @@ TEST(CrossValidationTest, NearlySingularSystemGivesNoNaN) {
 TEST(CrossValidationTest, FiguresOfAFieldFromAKnownModel) {
   const int n = 300;
   PropertyPoints points = RandomPoints(n, 21, 1000);
-  const VariogramModel model = Model(VariogramModelKind::Exponential, 0.1, 1, 150);
+  const VariogramModel model = Model(VariogramModelKind::kExponential, 0.1, 1, 150);
   Eigen::MatrixXd c(n, n);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
@@ -270,7 +270,7 @@ TEST(CrossValidationTest, FiguresOfAFieldFromAKnownModel) {
   for (int neighbours : {0, 32}) {
     SCOPED_TRACE(neighbours);
     const CrossValidation cv = CrossValidate(points, model, neighbours);
-    ASSERT_EQ(cv.status, CrossValidationStatus::Ok) << cv.reason;
+    ASSERT_EQ(cv.status, CrossValidationStatus::kOk) << cv.reason;
     const CrossValidationFigures& f = cv.figures;
     EXPECT_NEAR(f.msse, 1, 0.2);
     EXPECT_LT(std::abs(f.meanError), 0.1 * f.rmse);

@@ -18,7 +18,7 @@ void AppendNone(CString& line, int columns) {
 CString FitTableLine(const PropertyFit& property) {
   CString line;
   const VariogramFit& fit = property.fit;
-  if (fit.status != FitStatus::Ok) {
+  if (fit.status != FitStatus::kOk) {
     line.Format("%s\tnone", property.name.GetString());
     return line;
   }
@@ -40,7 +40,7 @@ CString FitTableText(const std::vector<PropertyFit>& properties) {
 
 CString FitTableLine(const PropertyFit& property, const CrossValidationColumn& figures) {
   CString line;
-  if (property.fit.status != FitStatus::Ok) {
+  if (property.fit.status != FitStatus::kOk) {
     line = property.name;
     AppendNone(line, kFitColumns + kCrossValidationColumns);
     return line;

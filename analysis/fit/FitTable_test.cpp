@@ -7,8 +7,8 @@ namespace {
 PropertyFit Fitted(const char* name) {
   PropertyFit property;
   property.name = name;
-  property.fit.status = FitStatus::Ok;
-  property.fit.model = {VariogramModelKind::Exponential, 0.5, 2, 100};
+  property.fit.status = FitStatus::kOk;
+  property.fit.model = {VariogramModelKind::kExponential, 0.5, 2, 100};
   property.fit.wsse = 0.25;
   return property;
 }

@@ -4,13 +4,13 @@
 
 VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice) {
   switch (choice) {
-    case ModelChoice::Spherical:
-      return FitVariogram(classes, VariogramModelKind::Spherical);
-    case ModelChoice::Exponential:
-      return FitVariogram(classes, VariogramModelKind::Exponential);
-    case ModelChoice::Gaussian:
-      return FitVariogram(classes, VariogramModelKind::Gaussian);
-    case ModelChoice::Best:
+    case ModelChoice::kSpherical:
+      return FitVariogram(classes, VariogramModelKind::kSpherical);
+    case ModelChoice::kExponential:
+      return FitVariogram(classes, VariogramModelKind::kExponential);
+    case ModelChoice::kGaussian:
+      return FitVariogram(classes, VariogramModelKind::kGaussian);
+    case ModelChoice::kBest:
       break;
   }
   return FitBestVariogram(classes);

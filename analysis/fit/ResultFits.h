@@ -11,7 +11,7 @@
 #include "platform/base/CString.h"
 
 // What to fit: one model, or each of the three and the best of them.
-enum class ModelChoice { Spherical, Exponential, Gaussian, Best };
+enum class ModelChoice { kSpherical, kExponential, kGaussian, kBest };
 
 VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice);
 

@@ -42,7 +42,7 @@ class ResultFitsTest : public testing::Test {
     }
     auto table = LoadPlanarTable(dir_, "points.txt", points, {2, 3});
     ASSERT_EQ(ComputeSemivariogram(*table, {interval, interval, 10 * interval}, run),
-              SemivariogramStatus::Ok);
+              SemivariogramStatus::kOk);
     WriteTextFile(dir_.Path("points.svg"),
                   Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run)); }));
     ASSERT_TRUE(result.Load(dir_.Path("points.svg").c_str()));
@@ -71,14 +71,14 @@ TEST_F(ResultFitsTest, ClassesAndVarianceComeFromTheFile) {
 }
 
 TEST_F(ResultFitsTest, EveryPropertyIsFittedInColumnOrder) {
-  const std::vector<PropertyFit> fits = FitResultTable(result_, ModelChoice::Exponential);
+  const std::vector<PropertyFit> fits = FitResultTable(result_, ModelChoice::kExponential);
   ASSERT_EQ(fits.size(), 2u);
   EXPECT_EQ(fits[0].name, "Cu");
   EXPECT_EQ(fits[1].name, "Zn");
   for (int p = 0; p < 2; ++p) {
     const VariogramFit alone =
-        FitVariogram(ResultClasses(result_, p), VariogramModelKind::Exponential);
-    ASSERT_EQ(fits[p].fit.status, FitStatus::Ok);
+        FitVariogram(ResultClasses(result_, p), VariogramModelKind::kExponential);
+    ASSERT_EQ(fits[p].fit.status, FitStatus::kOk);
     EXPECT_EQ(fits[p].fit.model.range, alone.model.range);
     EXPECT_EQ(fits[p].fit.wsse, alone.wsse);
     EXPECT_EQ(fits[p].variance, ResultVariance(result_, p));
@@ -95,13 +95,13 @@ TEST_F(ResultFitsTest, LagsOfAFineIntervalKeepTheirDecimals) {
   Run(1000, 0.025f, run, kilometres);
   const std::vector<VariogramClass> classes = ResultClasses(kilometres, 0);
   for (int k = 0; k < 11; ++k) EXPECT_NEAR(classes[k].lag, 0.025 * k, 1e-12) << k;
-  const std::vector<PropertyFit> inMetres = FitResultTable(result_, ModelChoice::Best);
-  const std::vector<PropertyFit> inKilometres = FitResultTable(kilometres, ModelChoice::Best);
+  const std::vector<PropertyFit> inMetres = FitResultTable(result_, ModelChoice::kBest);
+  const std::vector<PropertyFit> inKilometres = FitResultTable(kilometres, ModelChoice::kBest);
   ASSERT_EQ(inKilometres.size(), 2u);
   for (int p = 0; p < 2; ++p) {
     const VariogramModel& m = inMetres[p].fit.model;
     const VariogramModel& km = inKilometres[p].fit.model;
-    ASSERT_EQ(inKilometres[p].fit.status, FitStatus::Ok);
+    ASSERT_EQ(inKilometres[p].fit.status, FitStatus::kOk);
     EXPECT_EQ(km.kind, m.kind) << p;
     EXPECT_NEAR(km.range * 1000, m.range, 1e-4 * m.range) << p;
     EXPECT_NEAR(km.nugget, m.nugget, 1e-4 * (m.nugget + m.partialSill)) << p;
@@ -157,7 +157,7 @@ TEST(ResultClassesTest, RunWithMissingValuesFitsByItsOwnPairs) {
   }
   auto data = LoadPlanarTable(dir, "points.txt", points, {2, 3});
   Semivariogram run;
-  ASSERT_EQ(ComputeSemivariogram(*data, {30, 30, 300}, run), SemivariogramStatus::Ok);
+  ASSERT_EQ(ComputeSemivariogram(*data, {30, 30, 300}, run), SemivariogramStatus::kOk);
   const std::string text =
       Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run)); });
   ResultTable table;
@@ -177,9 +177,9 @@ TEST(ResultClassesTest, RunWithMissingValuesFitsByItsOwnPairs) {
 TEST(FitTableTest, LinesOfFitsAndOfNone) {
   PropertyFit fitted{
       "Zn",
-      {FitStatus::Ok, {VariogramModelKind::Exponential, 0.25, 1234.5678912, 100.0 / 3}, 1e-7 / 3},
+      {FitStatus::kOk, {VariogramModelKind::kExponential, 0.25, 1234.5678912, 100.0 / 3}, 1e-7 / 3},
       0};
-  PropertyFit none{"pH", {FitStatus::AllZero, {}, 0}, 0};
+  PropertyFit none{"pH", {FitStatus::kAllZero, {}, 0}, 0};
   EXPECT_EQ(FitTableLine(fitted),
             "Zn\texponential\t0.25\t1234.56789\t33.3333333\t100\t3.33333333e-08");
   EXPECT_EQ(FitTableLine(none), "pH\tnone");

@@ -77,7 +77,7 @@ class ScaledClasses {
     }
 
     VariogramFit best;
-    best.status = FitStatus::Ok;
+    best.status = FitStatus::kOk;
     best.model.kind = kind;
     best.model.range = range;
     bool found = false;
@@ -170,7 +170,7 @@ double WeightedSquaredError(const std::vector<VariogramClass>& classes,
 VariogramFit FitSillsForRange(const std::vector<VariogramClass>& classes, VariogramModelKind kind,
                               double range) {
   ScaledClasses scaled(classes);
-  if (scaled.Count() == 0) return Failed(FitStatus::TooFewClasses, kind);
+  if (scaled.Count() == 0) return Failed(FitStatus::kTooFewClasses, kind);
   VariogramFit fit = scaled.Solve(kind, range);
   scaled.Unscale(fit, classes);
   return fit;
@@ -178,8 +178,8 @@ VariogramFit FitSillsForRange(const std::vector<VariogramClass>& classes, Variog
 
 VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramModelKind kind) {
   ScaledClasses scaled(classes);
-  if (scaled.Count() < kMinimumClasses) return Failed(FitStatus::TooFewClasses, kind);
-  if (scaled.AllZero()) return Failed(FitStatus::AllZero, kind);
+  if (scaled.Count() < kMinimumClasses) return Failed(FitStatus::kTooFewClasses, kind);
+  if (scaled.AllZero()) return Failed(FitStatus::kAllZero, kind);
 
   const double lo = std::max(kRangeBelowSmallestLag * scaled.SmallestLag(), DBL_MIN);
   const double hi = std::min(kRangeBeyondLargestLag * scaled.LargestLag(), DBL_MAX);
@@ -188,7 +188,7 @@ VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramM
   VariogramFit fit = scaled.Solve(kind, best.x);
   scaled.Unscale(fit, classes);
   if (!std::isfinite(fit.model.nugget) || !std::isfinite(fit.model.partialSill)) {
-    return Failed(FitStatus::Overflow, kind);
+    return Failed(FitStatus::kOverflow, kind);
   }
   return fit;
 }
@@ -203,12 +203,12 @@ VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes) {
   };
   VariogramFit best;
   bool found = false;
-  for (VariogramModelKind kind : {VariogramModelKind::Spherical, VariogramModelKind::Exponential,
-                                  VariogramModelKind::Gaussian}) {
+  for (VariogramModelKind kind : {VariogramModelKind::kSpherical, VariogramModelKind::kExponential,
+                                  VariogramModelKind::kGaussian}) {
     const VariogramFit fit = FitVariogram(classes, kind);
-    if (fit.status != FitStatus::Ok) {
+    if (fit.status != FitStatus::kOk) {
       // Too few classes or all zero hold for every model alike.
-      if (!found && kind == VariogramModelKind::Spherical) best = fit;
+      if (!found && kind == VariogramModelKind::kSpherical) best = fit;
       continue;
     }
     if (!found || better(fit, best)) best = fit;

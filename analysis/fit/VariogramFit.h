@@ -28,14 +28,14 @@ struct VariogramClass {
 };
 
 enum class FitStatus {
-  Ok,
-  TooFewClasses,  // fewer than 3 classes with lag > 0, pairs > 0 and finite values
-  AllZero,        // every usable class has semivariance 0
-  Overflow,       // the best parameters lie beyond the range of a double
+  kOk,
+  kTooFewClasses,  // fewer than 3 classes with lag > 0, pairs > 0 and finite values
+  kAllZero,        // every usable class has semivariance 0
+  kOverflow,       // the best parameters lie beyond the range of a double
 };
 
 struct VariogramFit {
-  FitStatus status = FitStatus::TooFewClasses;
+  FitStatus status = FitStatus::kTooFewClasses;
   VariogramModel model;  // valid when status is Ok
   double wsse = 0;       // the weighted squared error of `model`
 };

@@ -31,7 +31,7 @@ std::string Describe(const VariogramFit& fit) {
 
 // Every fit with status Ok: parameters within their constraints and finite.
 void ExpectValid(const VariogramFit& fit, const std::string& name) {
-  ASSERT_EQ(fit.status, FitStatus::Ok) << name;
+  ASSERT_EQ(fit.status, FitStatus::kOk) << name;
   EXPECT_TRUE(std::isfinite(fit.model.nugget) && fit.model.nugget >= 0) << name;
   EXPECT_TRUE(std::isfinite(fit.model.partialSill) && fit.model.partialSill >= 0) << name;
   EXPECT_TRUE(std::isfinite(fit.model.range) && fit.model.range > 0) << name;
@@ -44,22 +44,22 @@ TEST(VariogramModelTest, ValuesAndPracticalRanges) {
     VariogramModel model;
     double h, value, practicalRange;
   } cases[] = {
-      {{Kind::Spherical, 1, 2, 100}, 0, 0, 100},
-      {{Kind::Spherical, 1, 2, 100}, 50, 1 + 2 * (0.75 - 0.0625), 100},
-      {{Kind::Spherical, 1, 2, 100}, 100, 3, 100},
-      {{Kind::Spherical, 1, 2, 100}, 250, 3, 100},
-      {{Kind::Exponential, 0, 2, 10}, 10, 2 * (1 - std::exp(-1.0)), 30},
-      {{Kind::Exponential, 0, 2, 10}, 30, 2 * (1 - std::exp(-3.0)), 30},
-      {{Kind::Gaussian, 0.5, 1, 10}, 20, 0.5 + 1 - std::exp(-4.0), 10 * root3},
-      {{Kind::Gaussian, 0.5, 1, 10}, -1, 0, 10 * root3},
+      {{Kind::kSpherical, 1, 2, 100}, 0, 0, 100},
+      {{Kind::kSpherical, 1, 2, 100}, 50, 1 + 2 * (0.75 - 0.0625), 100},
+      {{Kind::kSpherical, 1, 2, 100}, 100, 3, 100},
+      {{Kind::kSpherical, 1, 2, 100}, 250, 3, 100},
+      {{Kind::kExponential, 0, 2, 10}, 10, 2 * (1 - std::exp(-1.0)), 30},
+      {{Kind::kExponential, 0, 2, 10}, 30, 2 * (1 - std::exp(-3.0)), 30},
+      {{Kind::kGaussian, 0.5, 1, 10}, 20, 0.5 + 1 - std::exp(-4.0), 10 * root3},
+      {{Kind::kGaussian, 0.5, 1, 10}, -1, 0, 10 * root3},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(ModelValue(c.model, c.h), c.value, 1e-15) << ModelName(c.model.kind) << c.h;
     EXPECT_DOUBLE_EQ(PracticalRange(c.model), c.practicalRange) << ModelName(c.model.kind);
   }
   // At the practical range the models reach 95 % of their sill.
-  EXPECT_NEAR(ModelShape(Kind::Exponential, 3), 0.95, 0.0011);
-  EXPECT_NEAR(ModelShape(Kind::Gaussian, root3), 0.95, 0.0011);
+  EXPECT_NEAR(ModelShape(Kind::kExponential, 3), 0.95, 0.0011);
+  EXPECT_NEAR(ModelShape(Kind::kGaussian, root3), 0.95, 0.0011);
 }
 
 // Data made from a model are fitted back to that model.
@@ -68,19 +68,19 @@ TEST(VariogramFitTest, RecoversTheModelThatMadeTheData) {
     VariogramModel model;
     int classes;
   } cases[] = {
-      {{Kind::Spherical, 0, 5, 120}, 20},
-      {{Kind::Spherical, 2, 5, 120}, 20},
+      {{Kind::kSpherical, 0, 5, 120}, 20},
+      {{Kind::kSpherical, 2, 5, 120}, 20},
       // Beyond the largest lag the spherical still curves, so its range shows.
-      {{Kind::Spherical, 1, 5, 260}, 20},
-      {{Kind::Exponential, 0, 3, 45}, 20},
-      {{Kind::Exponential, 0.7, 3, 45}, 20},
-      {{Kind::Gaussian, 0, 8, 70}, 20},
-      {{Kind::Gaussian, 1.5, 8, 70}, 20},
+      {{Kind::kSpherical, 1, 5, 260}, 20},
+      {{Kind::kExponential, 0, 3, 45}, 20},
+      {{Kind::kExponential, 0.7, 3, 45}, 20},
+      {{Kind::kGaussian, 0, 8, 70}, 20},
+      {{Kind::kGaussian, 1.5, 8, 70}, 20},
       // Units far from 1 either way.
-      {{Kind::Exponential, 3e-9, 2e-8, 45}, 20},
-      {{Kind::Gaussian, 4e9, 3e10, 70}, 20},
+      {{Kind::kExponential, 3e-9, 2e-8, 45}, 20},
+      {{Kind::kGaussian, 4e9, 3e10, 70}, 20},
       // As few classes as there are parameters.
-      {{Kind::Exponential, 0.5, 1.5, 12}, 3},
+      {{Kind::kExponential, 0.5, 1.5, 12}, 3},
   };
   for (const Case& c : cases) {
     const VariogramFit fit = FitVariogram(ModelClasses(c.model, c.classes), c.model.kind);
@@ -102,8 +102,8 @@ TEST(VariogramFitTest, TooFewClassesOrAllZeroGiveNoFit) {
     std::vector<VariogramClass> classes;
     FitStatus status;
   } cases[] = {
-      {"none", {}, FitStatus::TooFewClasses},
-      {"two", {{10, 5, 1}, {20, 5, 2}}, FitStatus::TooFewClasses},
+      {"none", {}, FitStatus::kTooFewClasses},
+      {"two", {{10, 5, 1}, {20, 5, 2}}, FitStatus::kTooFewClasses},
       // Lag 0, no pairs and a value that is not a number do not count.
       {"two usable",
        {{0, 5, 1},
@@ -111,11 +111,11 @@ TEST(VariogramFitTest, TooFewClassesOrAllZeroGiveNoFit) {
         {20, 0, 2},
         {30, 5, std::numeric_limits<double>::quiet_NaN()},
         {40, 5, 2}},
-       FitStatus::TooFewClasses},
-      {"all zero", zero, FitStatus::AllZero},
+       FitStatus::kTooFewClasses},
+      {"all zero", zero, FitStatus::kAllZero},
   };
   for (const Case& c : cases) {
-    for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+    for (Kind kind : {Kind::kSpherical, Kind::kExponential, Kind::kGaussian}) {
       EXPECT_EQ(FitVariogram(c.classes, kind).status, c.status) << c.name;
     }
     EXPECT_EQ(FitBestVariogram(c.classes).status, c.status) << c.name;
@@ -128,11 +128,11 @@ TEST(VariogramFitTest, TooFewClassesOrAllZeroGiveNoFit) {
 TEST(VariogramFitTest, ParametersBeyondDoubleAreNoFit) {
   std::vector<VariogramClass> classes;
   for (int k = 1; k <= 15; ++k) classes.push_back({10.0 * k, 100, 1e306 * k});
-  EXPECT_EQ(FitVariogram(classes, Kind::Spherical).status, FitStatus::Overflow);
-  EXPECT_EQ(FitVariogram(classes, Kind::Exponential).status, FitStatus::Overflow);
+  EXPECT_EQ(FitVariogram(classes, Kind::kSpherical).status, FitStatus::kOverflow);
+  EXPECT_EQ(FitVariogram(classes, Kind::kExponential).status, FitStatus::kOverflow);
   const VariogramFit best = FitBestVariogram(classes);
-  ASSERT_EQ(best.status, FitStatus::Ok);
-  EXPECT_EQ(best.model.kind, Kind::Gaussian);
+  ASSERT_EQ(best.status, FitStatus::kOk);
+  EXPECT_EQ(best.model.kind, Kind::kGaussian);
   EXPECT_TRUE(std::isfinite(best.model.nugget) && std::isfinite(best.model.partialSill) &&
               std::isfinite(best.model.range));
   EXPECT_EQ(best.wsse, std::numeric_limits<double>::infinity());
@@ -141,7 +141,7 @@ TEST(VariogramFitTest, ParametersBeyondDoubleAreNoFit) {
 TEST(VariogramFitTest, PureNuggetIsAFlatModel) {
   std::vector<VariogramClass> classes;
   for (int k = 1; k <= 12; ++k) classes.push_back({25.0 * k, 30.0 + k, 4.0});
-  for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+  for (Kind kind : {Kind::kSpherical, Kind::kExponential, Kind::kGaussian}) {
     const VariogramFit fit = FitVariogram(classes, kind);
     ExpectValid(fit, Describe(fit));
     EXPECT_NEAR(fit.model.nugget, 4.0, 1e-9) << Describe(fit);
@@ -155,7 +155,7 @@ TEST(VariogramFitTest, PureNuggetIsAFlatModel) {
 TEST(VariogramFitTest, LinearRiseWithoutSillFollowsTheLine) {
   std::vector<VariogramClass> classes;
   for (int k = 1; k <= 15; ++k) classes.push_back({20.0 * k, 100, 0.5 + 0.01 * 20 * k});
-  for (Kind kind : {Kind::Spherical, Kind::Exponential}) {
+  for (Kind kind : {Kind::kSpherical, Kind::kExponential}) {
     const VariogramFit fit = FitVariogram(classes, kind);
     ExpectValid(fit, Describe(fit));
     EXPECT_GE(fit.model.range, 0.99 * kRangeBeyondLargestLag * 300) << Describe(fit);
@@ -166,9 +166,9 @@ TEST(VariogramFitTest, LinearRiseWithoutSillFollowsTheLine) {
   }
   // A gaussian cannot rise in a line; it still gives a valid fit, better
   // than the flat one.
-  const VariogramFit gaussian = FitVariogram(classes, Kind::Gaussian);
+  const VariogramFit gaussian = FitVariogram(classes, Kind::kGaussian);
   ExpectValid(gaussian, Describe(gaussian));
-  EXPECT_LT(gaussian.wsse, FitSillsForRange(classes, Kind::Gaussian, 1).wsse);
+  EXPECT_LT(gaussian.wsse, FitSillsForRange(classes, Kind::kGaussian, 1).wsse);
 }
 
 // Two nested structures, a short one (range 12) and a long one (range 200):
@@ -177,13 +177,13 @@ TEST(VariogramFitTest, LinearRiseWithoutSillFollowsTheLine) {
 // there; this fit finds the global one.
 TEST(VariogramFitTest, TwoStructuresDoNotTrapTheFit) {
   std::vector<VariogramClass> classes;
-  const VariogramModel shortRange{Kind::Spherical, 0, 1, 12};
-  const VariogramModel longRange{Kind::Spherical, 0, 1, 200};
+  const VariogramModel shortRange{Kind::kSpherical, 0, 1, 12};
+  const VariogramModel longRange{Kind::kSpherical, 0, 1, 200};
   for (int k = 1; k <= 50; ++k) {
     const double lag = 10.0 * k;
     classes.push_back({lag, 100, ModelValue(shortRange, lag) + ModelValue(longRange, lag)});
   }
-  auto wsse = [&](double range) { return FitSillsForRange(classes, Kind::Spherical, range).wsse; };
+  auto wsse = [&](double range) { return FitSillsForRange(classes, Kind::kSpherical, range).wsse; };
 
   // A local search from a poor start: ranges 15, then 1 % steps downhill.
   double local = 15;
@@ -197,7 +197,7 @@ TEST(VariogramFitTest, TwoStructuresDoNotTrapTheFit) {
   for (int i = 1; i <= 20000; ++i)
     scanned = std::min(scanned, wsse(std::pow(50000.0, i / 20000.0)));
 
-  const VariogramFit fit = FitVariogram(classes, Kind::Spherical);
+  const VariogramFit fit = FitVariogram(classes, Kind::kSpherical);
   ExpectValid(fit, Describe(fit));
   EXPECT_LE(fit.wsse, scanned * (1 + 1e-9)) << Describe(fit);
   EXPECT_LT(fit.wsse, wsse(local) / 100) << Describe(fit) << " local range " << local;
@@ -205,12 +205,12 @@ TEST(VariogramFitTest, TwoStructuresDoNotTrapTheFit) {
 }
 
 TEST(VariogramFitTest, BestFitTakesTheSmallestError) {
-  for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+  for (Kind kind : {Kind::kSpherical, Kind::kExponential, Kind::kGaussian}) {
     const std::vector<VariogramClass> classes = ModelClasses({kind, 1, 4, 60}, 25);
     const VariogramFit best = FitBestVariogram(classes);
-    ASSERT_EQ(best.status, FitStatus::Ok);
+    ASSERT_EQ(best.status, FitStatus::kOk);
     EXPECT_EQ(best.model.kind, kind);
-    for (Kind other : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
+    for (Kind other : {Kind::kSpherical, Kind::kExponential, Kind::kGaussian}) {
       EXPECT_LE(best.wsse, FitVariogram(classes, other).wsse) << ModelName(other);
     }
   }
@@ -223,19 +223,19 @@ TEST(VariogramFitTest, BestFitTakesTheSmallestError) {
 // infinite only where it passes the range of a double, and Best Fit still
 // tells the models apart there.
 TEST(VariogramFitTest, TheFitIsScaleInvariant) {
-  std::vector<VariogramClass> base = ModelClasses({Kind::Exponential, 0.5, 4, 60}, 25);
+  std::vector<VariogramClass> base = ModelClasses({Kind::kExponential, 0.5, 4, 60}, 25);
   for (size_t k = 0; k < base.size(); ++k) base[k].semivariance *= 1 + 0.05 * std::sin(3.0 * k);
   for (const double scale : {1e-100, 1e78, 1e100, 1e150, 1e300}) {
     std::vector<VariogramClass> classes = base;
     for (VariogramClass& c : classes) c.semivariance *= scale;
     for (const bool best : {false, true}) {
-      for (Kind kind : {Kind::Spherical, Kind::Exponential, Kind::Gaussian}) {
-        if (best && kind != Kind::Spherical) continue;
+      for (Kind kind : {Kind::kSpherical, Kind::kExponential, Kind::kGaussian}) {
+        if (best && kind != Kind::kSpherical) continue;
         const VariogramFit plain = best ? FitBestVariogram(base) : FitVariogram(base, kind);
         const VariogramFit fit = best ? FitBestVariogram(classes) : FitVariogram(classes, kind);
         const std::string name = std::string(best ? "best " : ModelName(kind)) + " at " +
                                  std::to_string(std::log10(scale));
-        ASSERT_EQ(fit.status, FitStatus::Ok) << name;
+        ASSERT_EQ(fit.status, FitStatus::kOk) << name;
         EXPECT_EQ(fit.model.kind, plain.model.kind) << name;
         EXPECT_NEAR(fit.model.range, plain.model.range, 1e-7 * plain.model.range) << name;
         const double sill = plain.model.nugget + plain.model.partialSill;
@@ -254,7 +254,7 @@ TEST(VariogramFitTest, TheFitIsScaleInvariant) {
 }
 
 TEST(VariogramFitTest, ErrorIsWeightedByPairsOverSquaredLag) {
-  const VariogramModel model{Kind::Spherical, 1, 2, 100};
+  const VariogramModel model{Kind::kSpherical, 1, 2, 100};
   // Residuals 0.5 at lag 10 (weight 40 / 100) and -1 at lag 200 (4 / 40000);
   // the lag-0 class and the class without pairs do not count.
   const std::vector<VariogramClass> classes = {

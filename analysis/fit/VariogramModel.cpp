@@ -4,11 +4,11 @@
 
 double ModelShape(VariogramModelKind kind, double x) {
   switch (kind) {
-    case VariogramModelKind::Spherical:
+    case VariogramModelKind::kSpherical:
       return x < 1 ? 1.5 * x - 0.5 * x * x * x : 1.0;
-    case VariogramModelKind::Exponential:
+    case VariogramModelKind::kExponential:
       return -std::expm1(-x);
-    case VariogramModelKind::Gaussian:
+    case VariogramModelKind::kGaussian:
       return -std::expm1(-x * x);
   }
   return 0;
@@ -21,11 +21,11 @@ double ModelValue(const VariogramModel& model, double h) {
 
 double PracticalRange(const VariogramModel& model) {
   switch (model.kind) {
-    case VariogramModelKind::Spherical:
+    case VariogramModelKind::kSpherical:
       return model.range;
-    case VariogramModelKind::Exponential:
+    case VariogramModelKind::kExponential:
       return 3 * model.range;
-    case VariogramModelKind::Gaussian:
+    case VariogramModelKind::kGaussian:
       return std::sqrt(3.0) * model.range;
   }
   return model.range;
@@ -33,11 +33,11 @@ double PracticalRange(const VariogramModel& model) {
 
 const char* ModelName(VariogramModelKind kind) {
   switch (kind) {
-    case VariogramModelKind::Spherical:
+    case VariogramModelKind::kSpherical:
       return "spherical";
-    case VariogramModelKind::Exponential:
+    case VariogramModelKind::kExponential:
       return "exponential";
-    case VariogramModelKind::Gaussian:
+    case VariogramModelKind::kGaussian:
       return "gaussian";
   }
   return "";

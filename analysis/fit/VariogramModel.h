@@ -8,10 +8,10 @@
 // same parameterisation, so the numbers can be compared with theirs.
 #pragma once
 
-enum class VariogramModelKind { Spherical, Exponential, Gaussian };
+enum class VariogramModelKind { kSpherical, kExponential, kGaussian };
 
 struct VariogramModel {
-  VariogramModelKind kind = VariogramModelKind::Spherical;
+  VariogramModelKind kind = VariogramModelKind::kSpherical;
   double nugget = 0;       // c0
   double partialSill = 0;  // c
   double range = 1;        // a, metres

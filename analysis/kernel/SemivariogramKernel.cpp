@@ -75,8 +75,8 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   PointGrid grid;
   bool useGrid = false;
   try {
-    if (path != PairPath::AllPairs && grid.Plan(points, rule.maxDistance)) {
-      useGrid = path == PairPath::Grid ||
+    if (path != PairPath::kAllPairs && grid.Plan(points, rule.maxDistance)) {
+      useGrid = path == PairPath::kGrid ||
                 static_cast<double>(grid.examinedPairs()) < kGridShare * AllPairsOf(n);
       if (useGrid) grid.Fill(points);
     }

@@ -63,9 +63,9 @@ int32_t NoClassSlots(int32_t classes);
 
 // How the pairs are found. Both ways give the same numbers.
 enum class PairPath {
-  Chosen,    // the grid when it looks at markedly fewer pairs than there are
-  AllPairs,  // every pair
-  Grid,      // the pairs in neighbouring cells (every pair where no grid fits)
+  kChosen,    // the grid when it looks at markedly fewer pairs than there are
+  kAllPairs,  // every pair
+  kGrid,      // the pairs in neighbouring cells (every pair where no grid fits)
 };
 
 // Adds every pair's contribution to the class entries k = 0 .. K - 1 of
@@ -78,4 +78,4 @@ enum class PairPath {
 // reports its progress to control.progress. Returns true once every pair is
 // accumulated, false when control.cancel stopped it; `out` then means nothing.
 bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out,
-                     const RunControl& control = {}, PairPath path = PairPath::Chosen);
+                     const RunControl& control = {}, PairPath path = PairPath::kChosen);

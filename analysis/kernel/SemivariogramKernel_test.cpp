@@ -79,23 +79,23 @@ struct Way {
   PairPath path;
   int threads;
 };
-const Way kWays[] = {{PairPath::AllPairs, 1}, {PairPath::AllPairs, 2}, {PairPath::AllPairs, 3},
-                     {PairPath::AllPairs, 8}, {PairPath::Grid, 1},     {PairPath::Grid, 2},
-                     {PairPath::Grid, 3},     {PairPath::Grid, 8}};
+const Way kWays[] = {{PairPath::kAllPairs, 1}, {PairPath::kAllPairs, 2}, {PairPath::kAllPairs, 3},
+                     {PairPath::kAllPairs, 8}, {PairPath::kGrid, 1},     {PairPath::kGrid, 2},
+                     {PairPath::kGrid, 3},     {PairPath::kGrid, 8}};
 
 std::ostream& operator<<(std::ostream& out, const Way& way) {
-  return out << (way.path == PairPath::Grid ? "grid" : "all pairs") << ", " << way.threads
+  return out << (way.path == PairPath::kGrid ? "grid" : "all pairs") << ", " << way.threads
              << " threads";
 }
 
 std::string FastText(const CDataFile& table, float interval, float bandWidth, float maxDistance,
-                     Way way = {PairPath::Chosen, 0}) {
+                     Way way = {PairPath::kChosen, 0}) {
   Semivariogram result;
   RunControl control;
   control.threads = way.threads;
   const SemivariogramStatus status =
       ComputeSemivariogram(table, {interval, bandWidth, maxDistance}, result, control, way.path);
-  if (status != SemivariogramStatus::Ok) return "status " + std::to_string(int(status));
+  if (status != SemivariogramStatus::kOk) return "status " + std::to_string(int(status));
   return Capture([&](std::FILE* out) { WriteResultFile(out, result); });
 }
 

@@ -110,15 +110,15 @@ TEST_F(ControlsTest, MultipleSelectionListTogglesOnClick) {
 class TempFile {
  public:
   explicit TempFile(const std::string& bytes)
-      : m_path(std::filesystem::temp_directory_path() /
+      : path_(std::filesystem::temp_directory_path() /
                ("dalk_ui_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt")) {
-    std::ofstream(m_path, std::ios::binary) << bytes;
+    std::ofstream(path_, std::ios::binary) << bytes;
   }
-  ~TempFile() { std::filesystem::remove(m_path); }
-  std::string Path() const { return m_path.string(); }
+  ~TempFile() { std::filesystem::remove(path_); }
+  std::string Path() const { return path_.string(); }
 
  private:
-  std::filesystem::path m_path;
+  std::filesystem::path path_;
 };
 
 DWORD ReadFromFile(DWORD_PTR cookie, LPBYTE buffer, LONG count, LONG* read) {

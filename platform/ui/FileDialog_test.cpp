@@ -40,13 +40,13 @@ TEST(FileDialog, AnswersComeThroughTheResponder) {
 
 class FileDialogFolderTest : public testing::Test {
  protected:
-  ScopedHomeFolder m_home;
+  ScopedHomeFolder home_;
 };
 
 TEST_F(FileDialogFolderTest, OpensInTheHomeFolderThenWhereTheLastFileWasChosen) {
-  ASSERT_NE(QDir::currentPath().toStdString(), m_home.Path().str());
-  const CString data = m_home.MakeFolder("data");
-  const CString gone = m_home.MakeFolder("gone");
+  ASSERT_NE(QDir::currentPath().toStdString(), home_.Path().str());
+  const CString data = home_.MakeFolder("data");
+  const CString gone = home_.MakeFolder("gone");
 
   TestResponder responder;
   responder.AnswerFile(data + "/wells.txt");
@@ -65,24 +65,24 @@ TEST_F(FileDialogFolderTest, OpensInTheHomeFolderThenWhereTheLastFileWasChosen) 
   for (const FileDialogRequest& request : responder.fileDialogs) folders.push_back(request.folder);
   // The first in the home folder; a cancelled one keeps the last folder;
   // one that has gone since is replaced by the home folder again.
-  EXPECT_EQ(folders, (std::vector<CString>{m_home.Path(), data, data, m_home.Path()}));
+  EXPECT_EQ(folders, (std::vector<CString>{home_.Path(), data, data, home_.Path()}));
 }
 
 // A suggested name with a folder opens the dialog there, with the name
 // alone suggested; a folder that has gone gives the usual start folder.
 TEST_F(FileDialogFolderTest, SuggestedNameWithAFolderOpensThere) {
-  const CString results = m_home.MakeFolder("results");
+  const CString results = home_.MakeFolder("results");
   TestResponder responder;
   responder.CancelFile();
   responder.CancelFile();
   responder.CancelFile();
   CFileDialog beside(FALSE, "png", results + "/wells.png");
-  CFileDialog gone(FALSE, "png", m_home.Path() + "/gone/wells.png");
+  CFileDialog gone(FALSE, "png", home_.Path() + "/gone/wells.png");
   CFileDialog plain(FALSE, "png", "plot.png");
   for (CFileDialog* dialog : {&beside, &gone, &plain}) EXPECT_EQ(dialog->DoModal(), IDCANCEL);
   ASSERT_EQ(responder.fileDialogs.size(), 3u);
   const std::vector<std::pair<CString, CString>> expected = {
-      {results, "wells.png"}, {m_home.Path(), "wells.png"}, {m_home.Path(), "plot.png"}};
+      {results, "wells.png"}, {home_.Path(), "wells.png"}, {home_.Path(), "plot.png"}};
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(responder.fileDialogs[i].folder, expected[i].first) << i;
     EXPECT_EQ(responder.fileDialogs[i].fileName, expected[i].second) << i;
@@ -105,7 +105,7 @@ TEST_F(FileDialogFolderTest, TheToolkitDialogOpensInTheHomeFolder) {
   CFileDialog open(TRUE, nullptr, nullptr, 6, "DataFile(*.txt)|*.txt||");
   EXPECT_EQ(open.DoModal(), IDCANCEL);
   ASSERT_TRUE(found);
-  EXPECT_EQ(shown.toStdString(), m_home.Path().str());
+  EXPECT_EQ(shown.toStdString(), home_.Path().str());
 }
 
 }  // namespace

@@ -68,19 +68,19 @@ DialogWidget* DialogWidgetOf(const QWidget* widget) {
 }
 
 DialogWidget::DialogWidget(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_pWnd(wnd) {
+    : QWidget(parent, flags), wnd_(wnd) {
   InstallKeyRouter();
 }
 
 void DialogWidget::Detach() {
-  if (m_pWnd == nullptr) return;
-  if (WindowParts* parts = WindowParts::Of(*m_pWnd)) {
+  if (wnd_ == nullptr) return;
+  if (WindowParts* parts = WindowParts::Of(*wnd_)) {
     for (const ControlSlot& slot : parts->controls) {
       QObject::disconnect(slot.widget, nullptr, this, nullptr);
       slot.widget->removeEventFilter(this);
     }
   }
-  m_pWnd = nullptr;
+  wnd_ = nullptr;
 }
 
 void DialogWidget::WatchControl(const ControlSlot& slot) {
@@ -112,19 +112,19 @@ void DialogWidget::WatchControl(const ControlSlot& slot) {
 }
 
 void DialogWidget::Notify(int id, UINT code) {
-  if (m_pWnd == nullptr) return;
-  if (const WindowParts* parts = WindowParts::Of(*m_pWnd); parts && parts->notificationHold > 0) {
+  if (wnd_ == nullptr) return;
+  if (const WindowParts* parts = WindowParts::Of(*wnd_); parts && parts->notificationHold > 0) {
     return;
   }
-  CWnd* control = m_pWnd->GetDlgItem(id);
-  m_pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
+  CWnd* control = wnd_->GetDlgItem(id);
+  wnd_->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
                       reinterpret_cast<LPARAM>(control));
 }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
-  if (edit == nullptr || m_pWnd == nullptr) return false;
-  const ControlSlot* slot = WindowParts::Of(*m_pWnd)->FindByWidget(edit);
+  if (edit == nullptr || wnd_ == nullptr) return false;
+  const ControlSlot* slot = WindowParts::Of(*wnd_)->FindByWidget(edit);
   if (slot == nullptr) return false;
   if (event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -132,13 +132,13 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
     if (reason == Qt::PopupFocusReason) return false;
     // Qt has made the control that takes the focus the focus widget already.
     QPointer<QWidget> taker = QApplication::focusWidget();
-    CWnd* wnd = m_pWnd;
+    CWnd* wnd = wnd_;
     const unsigned refusals = WindowParts::Of(*wnd)->refusals;
     Notify(slot->tmpl->id, EN_KILLFOCUS);
     // A click that took the focus from a field its kill-focus handler
     // refused must not act: the press that follows the focus change is
     // dropped.
-    WindowParts* parts = m_pWnd == wnd ? WindowParts::Of(*wnd) : nullptr;
+    WindowParts* parts = wnd_ == wnd ? WindowParts::Of(*wnd) : nullptr;
     if (reason == Qt::MouseFocusReason && parts != nullptr && parts->refusals != refusals) {
       DropPressInProgress(taker);
     }
@@ -153,28 +153,28 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DialogWidget::paintEvent(QPaintEvent* /*event*/) {
-  if (m_pWnd != nullptr) m_pWnd->SendMessage(WM_PAINT);
+  if (wnd_ != nullptr) wnd_->SendMessage(WM_PAINT);
 }
 
 void DialogWidget::closeEvent(QCloseEvent* event) {
   // Closing is the window's decision (WM_CLOSE); the toolkit never closes it.
   event->ignore();
-  if (m_pWnd != nullptr) m_pWnd->SendMessage(WM_CLOSE);
+  if (wnd_ != nullptr) wnd_->SendMessage(WM_CLOSE);
 }
 
 void DialogWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (m_pWnd == nullptr) return;
-  m_pWnd->SendMessage(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+  if (wnd_ == nullptr) return;
+  wnd_->SendMessage(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
                       PointToLParam(CPoint{width(), height()}));
 }
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
-  if (m_pWnd == nullptr) return;
+  if (wnd_ == nullptr) return;
   CWnd* target = CWnd::FromWidget(childAt(event->pos()));
-  if (target == nullptr) target = m_pWnd;
+  if (target == nullptr) target = wnd_;
   QPoint global = event->globalPos();
-  m_pWnd->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target),
+  wnd_->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target),
                       PointToLParam(CPoint{global.x(), global.y()}));
 }
 

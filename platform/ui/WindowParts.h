@@ -52,7 +52,7 @@ struct WindowParts {
 class DialogWidget : public QWidget {
  public:
   DialogWidget(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags);
-  CWnd* Wnd() const { return m_pWnd; }
+  CWnd* Wnd() const { return wnd_; }
   // Cuts the link to the CWnd and to the controls' notifications.
   void Detach();
   // Sends the control's notifications to the CWnd.
@@ -69,7 +69,7 @@ class DialogWidget : public QWidget {
  private:
   void Notify(int id, UINT code);
 
-  CWnd* m_pWnd;
+  CWnd* wnd_;
 };
 
 // Builds the top-level widget and the controls of `tmpl` for `dialog`, owned

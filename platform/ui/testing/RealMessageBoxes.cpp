@@ -6,8 +6,8 @@
 
 #include "platform/ui/UiResponder.h"
 
-RealMessageBoxes::RealMessageBoxes(int key) : m_pPrevious(SetUiResponder(nullptr)) {
-  QObject::connect(&m_poll, &QTimer::timeout, [this, key] {
+RealMessageBoxes::RealMessageBoxes(int key) : previousResponder_(SetUiResponder(nullptr)) {
+  QObject::connect(&poll_, &QTimer::timeout, [this, key] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isActiveWindow()) return;
     QWidget* focus = QApplication::focusWidget();
@@ -15,7 +15,7 @@ RealMessageBoxes::RealMessageBoxes(int key) : m_pPrevious(SetUiResponder(nullptr
     texts.push_back(box->text().toStdString());
     QTest::keyClick(focus, static_cast<Qt::Key>(key));
   });
-  m_poll.start(10);
+  poll_.start(10);
 }
 
-RealMessageBoxes::~RealMessageBoxes() { SetUiResponder(m_pPrevious); }
+RealMessageBoxes::~RealMessageBoxes() { SetUiResponder(previousResponder_); }

@@ -21,6 +21,6 @@ class RealMessageBoxes {
   std::vector<std::string> texts;
 
  private:
-  UiResponder* m_pPrevious;
-  QTimer m_poll;
+  UiResponder* previousResponder_;
+  QTimer poll_;
 };

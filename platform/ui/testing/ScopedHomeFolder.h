@@ -12,25 +12,25 @@
 
 class ScopedHomeFolder {
  public:
-  ScopedHomeFolder() : m_previous(qgetenv("HOME")) {
-    qputenv("HOME", m_home.path().toUtf8());
+  ScopedHomeFolder() : previous_(qgetenv("HOME")) {
+    qputenv("HOME", home_.path().toUtf8());
     ResetFileDialogStartFolder();
   }
   ~ScopedHomeFolder() {
-    qputenv("HOME", m_previous);
+    qputenv("HOME", previous_);
     ResetFileDialogStartFolder();
   }
   ScopedHomeFolder(const ScopedHomeFolder&) = delete;
   ScopedHomeFolder& operator=(const ScopedHomeFolder&) = delete;
 
-  CString Path() const { return CString(m_home.path().toStdString()); }
+  CString Path() const { return CString(home_.path().toStdString()); }
   // Makes the folder `name` in the home folder; returns its full path.
   CString MakeFolder(const char* name) const {
-    QDir(m_home.path()).mkdir(name);
-    return CString(m_home.filePath(name).toStdString());
+    QDir(home_.path()).mkdir(name);
+    return CString(home_.filePath(name).toStdString());
   }
 
  private:
-  QTemporaryDir m_home;
-  QByteArray m_previous;
+  QTemporaryDir home_;
+  QByteArray previous_;
 };

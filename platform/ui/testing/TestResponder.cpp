@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QWidget>
 
-TestResponder::TestResponder() : m_pPrevious(SetUiResponder(this)) {}
+TestResponder::TestResponder() : previousResponder_(SetUiResponder(this)) {}
 
-TestResponder::~TestResponder() { SetUiResponder(m_pPrevious); }
+TestResponder::~TestResponder() { SetUiResponder(previousResponder_); }
 
 std::vector<CString> TestResponder::MessageTexts() const {
   std::vector<CString> texts;

@@ -44,20 +44,20 @@ class TestResponder : public UiResponder {
   UINT ShowPopupMenu(const PopupMenuRequest& request) override;
 
  private:
-  UiResponder* m_pPrevious;
+  UiResponder* previousResponder_;
 };
 
 // Sets a modal observer (see Dialog.h) for its lifetime.
 class ScopedModalObserver {
  public:
   explicit ScopedModalObserver(ModalObserver observer)
-      : m_previous(SetModalObserver(std::move(observer))) {}
-  ~ScopedModalObserver() { SetModalObserver(std::move(m_previous)); }
+      : previous_(SetModalObserver(std::move(observer))) {}
+  ~ScopedModalObserver() { SetModalObserver(std::move(previous_)); }
   ScopedModalObserver(const ScopedModalObserver&) = delete;
   ScopedModalObserver& operator=(const ScopedModalObserver&) = delete;
 
  private:
-  ModalObserver m_previous;
+  ModalObserver previous_;
 };
 
 // Processes events until `wnd` is the active window (focus changes, and so
