@@ -14,13 +14,6 @@ namespace {
 
 // Class K collects the pairs without class, so K itself must be an int32_t.
 constexpr double kMaxClasses = INT32_MAX;
-constexpr int32_t kLaneGroup = 4;
-
-// `count` zeroed elements from std::calloc, or null.
-template <typename T>
-T* ZeroedArray(int64_t count) {
-  return static_cast<T*>(std::calloc(static_cast<size_t>(count), sizeof(T)));
-}
 
 }  // namespace
 
@@ -45,7 +38,7 @@ SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lag
   // touched, or end the process under a memory checker.
   const int32_t classes = static_cast<int32_t>(steps) + 1;
   const double slots = static_cast<double>(classes) + NoClassSlots(classes);
-  const double lanes = std::ceil(properties / kLaneGroup) * kLaneGroup;
+  const double lanes = LanesFor(static_cast<int32_t>(columns.size()));
   const double laneBytes = HasMissingValues(data, columns)
                                ? sizeof(double) + sizeof(int64_t) + kPatternBytesPerLane
                                : sizeof(double);
@@ -86,15 +79,14 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
                                                 PairPath path) {
   result = Semivariogram();
   result.rule_ = rule;
-  result.lanes_ = (points.properties() + kLaneGroup - 1) / kLaneGroup * kLaneGroup;
+  result.lanes_ = LanesFor(points.properties());
   try {
     const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
-    result.counts_.reset(ZeroedArray<int64_t>(slots));
-    result.sums_.reset(ZeroedArray<double>(slots * result.lanes_));
-    if (!result.counts_ || !result.sums_) throw std::bad_alloc();
+    if (!result.counts_.Allocate(slots) || !result.sums_.Allocate(slots * result.lanes_)) {
+      throw std::bad_alloc();
+    }
     if (points.missingValues) {
-      result.valuePairs_.reset(ZeroedArray<int64_t>(slots * result.lanes_));
-      if (!result.valuePairs_) throw std::bad_alloc();
+      if (!result.valuePairs_.Allocate(slots * result.lanes_)) throw std::bad_alloc();
     }
     result.points_ = points.count();
     result.names_ = points.names;

@@ -14,6 +14,7 @@
 #include "analysis/RunControl.h"
 #include "analysis/RunPoints.h"
 #include "analysis/kernel/SemivariogramKernel.h"
+#include "analysis/kernel/ZeroedBuffer.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 
@@ -49,7 +50,7 @@ class Semivariogram {
   const LeftOutCells& leftOut() const { return leftOut_; }
   // True when a chosen column has a missing cell: ValuePairs(k, p) then
   // counts the pairs per property.
-  bool countsValuePairs() const { return valuePairs_ != nullptr; }
+  bool countsValuePairs() const { return valuePairs_.get() != nullptr; }
 
   // The pairs of class k, 0 <= k < classes().
   int64_t Count(int32_t k) const { return counts_[k]; }
@@ -59,18 +60,13 @@ class Semivariogram {
   // The pairs that Sum(k, p) was formed over: Count(k) when no value is
   // missing.
   int64_t ValuePairs(int32_t k, int32_t p) const {
-    return valuePairs_ ? valuePairs_[int64_t{k} * lanes_ + p] : counts_[k];
+    return valuePairs_.get() ? valuePairs_[int64_t{k} * lanes_ + p] : counts_[k];
   }
 
  private:
   friend SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
                                                          Semivariogram& result,
                                                          const RunControl& control, PairPath path);
-
-  // Releases memory from std::calloc.
-  struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-  };
 
   LagRule rule_;
   int32_t points_ = 0;
@@ -80,14 +76,14 @@ class Semivariogram {
   std::vector<double> variances_;
   // K + NoClassSlots(K) entries; those from K on hold the pairs without
   // class. Zeroed by calloc, so classes no pair reaches cost no memory.
-  std::unique_ptr<int64_t[], FreeDeleter> counts_;
+  ZeroedBuffer<int64_t> counts_;
   // (K + NoClassSlots(K)) x lanes, class-major: the sum of property p over
   // class k at k * lanes + p.
-  std::unique_ptr<double[], FreeDeleter> sums_;
+  ZeroedBuffer<double> sums_;
   // Laid out as `sums_`: the pairs of class k whose two values of property p
   // are numbers. Null when no chosen column has a missing cell: every pair
   // of a class then counts for every property.
-  std::unique_ptr<int64_t[], FreeDeleter> valuePairs_;
+  ZeroedBuffer<int64_t> valuePairs_;
   LeftOutCells leftOut_;
 };
 

@@ -4,18 +4,14 @@
 #include <cstddef>
 #include <utility>
 
-namespace {
-constexpr int32_t kLaneGroup = 4;
-}  // namespace
-
 PackedPoints::PackedPoints(const std::vector<double>& x, const std::vector<double>& y,
                            std::vector<std::vector<double>>&& values, bool missingValues)
     : count_(static_cast<int32_t>(x.size())), x_(x), y_(y) {
   const int32_t properties = static_cast<int32_t>(values.size());
-  lanes_ = (properties + kLaneGroup - 1) / kLaneGroup * kLaneGroup;
+  lanes_ = LanesFor(properties);
   const size_t n = static_cast<size_t>(count_);
   const size_t lanes = static_cast<size_t>(lanes_);
-  const size_t groups = lanes / kLaneGroup;
+  const size_t groups = static_cast<size_t>(GroupsOf(lanes_));
   values_.assign(n * lanes, 0.0);
   if (missingValues) present_.assign(n * groups, 0);
   for (int32_t p = 0; p < properties; ++p) {
@@ -23,8 +19,7 @@ PackedPoints::PackedPoints(const std::vector<double>& x, const std::vector<doubl
     for (size_t i = 0; i < n; ++i) {
       values_[i * lanes + static_cast<size_t>(p)] = column[i];
       if (missingValues && !std::isnan(column[i])) {
-        present_[i * groups + static_cast<size_t>(p / kLaneGroup)] |=
-            static_cast<uint8_t>(1u << p % kLaneGroup);
+        present_[i * groups + static_cast<size_t>(p / kLanesPerGroup)] |= PresenceBit(p);
       }
     }
   }
