@@ -1,5 +1,7 @@
 #include "app/DalkDlg.h"
 
+#include "analysis/RunPoints.h"
+#include "analysis/fit/CrossValidation.h"
 #include "analysis/result/ResultPath.h"
 #include "analysis/SemivariogramRun.h"
 #include "app/AboutDlg.h"
@@ -224,6 +226,8 @@ void CDalkDlg::OpenPointFile(const CString& path) {
   }
 
   m_strOutputFile = MakeResultPath(m_strInputFile);
+  m_strRunResult.Empty();
+  m_runPoints.clear();
   m_btnViewFile.EnableWindow(TRUE);
   m_btnGo.EnableWindow(TRUE);
   m_btnDataSettings.EnableWindow(TRUE);
@@ -268,7 +272,25 @@ void CDalkDlg::OnGo() {
     return;
   }
   MessageBox(result.Text());
-  if (result.outcome == RunOutcome::kWritten) m_btnPlot.EnableWindow(TRUE);
+  if (result.outcome == RunOutcome::kWritten) {
+    KeepRunPoints();
+    m_btnPlot.EnableWindow(TRUE);
+  }
+}
+
+void CDalkDlg::KeepRunPoints() {
+  m_strRunResult = m_strOutputFile;
+  m_runPoints.clear();
+  m_strRunUnchecked.Empty();
+  for (int column : ChosenColumns(m_data)) {
+    m_runPoints.push_back(GatherPropertyPoints(m_data, column));
+    if (m_runPoints.back().x.size() > static_cast<size_t>(kMaxGlobalPoints)) {
+      m_runPoints.clear();
+      m_strRunUnchecked.Format("more than %d points: dalk-batch --cv --cv-neighbours checks them",
+                               kMaxGlobalPoints);
+      return;
+    }
+  }
 }
 
 void CDalkDlg::OnClose() {
@@ -299,6 +321,13 @@ void CDalkDlg::OnPlot() {
   if (pDlg->LoadResult(m_strOutputFile) == -1) {
     pDlg->DestroyWindow();
     return;
+  }
+  if (m_strOutputFile == m_strRunResult) {
+    if (m_strRunUnchecked.IsEmpty()) {
+      pDlg->SetRunPoints(m_runPoints);
+    } else {
+      pDlg->SetUncheckedReason(m_strRunUnchecked);
+    }
   }
   CRect mainRect, plotRect;
   GetWindowRect(&mainRect);

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "analysis/LagParameters.h"
+#include "analysis/fit/PropertyPoints.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Button.h"
@@ -99,4 +101,11 @@ class CDalkDlg : public CDialog {
   bool m_bCloseAfterRun = false;
   // Where the last plot window was placed; the next one cascades from it.
   std::optional<CRect> m_lastPlotWindow;
+  // The result file of the last written run and its points per chosen
+  // property, which its plot windows check their fits over; or why they
+  // cannot (too many points for kriging with all of them).
+  CString m_strRunResult;
+  std::vector<PropertyPoints> m_runPoints;
+  CString m_strRunUnchecked;
+  void KeepRunPoints();
 };

@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "analysis/fit/CrossValidation.h"
 #include "analysis/fit/VariogramModel.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/WaitCursor.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/ImageDC.h"
 #include "platform/ui/Menu.h"
@@ -459,9 +462,31 @@ void CDrawDlg::SetModel(UINT nModel) {
   InvalidateDrawing();
 }
 
+void CDrawDlg::SetRunPoints(std::vector<PropertyPoints> points) {
+  m_runPoints = std::move(points);
+  m_strUnchecked.Empty();
+}
+
 void CDrawDlg::OnModelParameters() {
   if (m_fits.empty()) return;
-  CModelDlg dialog(m_fits, this);
+  CModelDlg::Checks checks;
+  if (!m_strUnchecked.IsEmpty()) {
+    checks.unchecked = m_strUnchecked;
+  } else {
+    CWaitCursor wait;
+    checks.figures.resize(m_fits.size());
+    checks.reasons.resize(m_fits.size());
+    for (size_t i = 0; i < m_fits.size() && i < m_runPoints.size(); ++i) {
+      if (m_fits[i].fit.status != FitStatus::kOk) continue;
+      const CrossValidation cv = CrossValidate(m_runPoints[i], m_fits[i].fit.model);
+      if (cv.status == CrossValidationStatus::kOk) {
+        checks.figures[i] = cv.figures;
+      } else {
+        checks.reasons[i] = cv.reason;
+      }
+    }
+  }
+  CModelDlg dialog(m_fits, checks, this);
   dialog.DoModal();
 }
 

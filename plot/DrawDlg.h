@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "analysis/fit/PropertyPoints.h"
 #include "analysis/fit/ResultFits.h"
 #include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
@@ -89,6 +90,12 @@ class CDrawDlg : public CDialog {
   // The fits of the chosen model, one per property in column order (series
   // list entries 1 on); empty while the model is None.
   const std::vector<PropertyFit>& GetFits() const { return m_fits; }
+  // The points of the run that made the result, one set per property in
+  // column order, for checking the fits by cross-validation; without them
+  // (a result of an earlier session) the checks say so.
+  void SetRunPoints(std::vector<PropertyPoints> points);
+  // Why the fits cannot be checked, instead of the points.
+  void SetUncheckedReason(const CString& reason) { m_strUnchecked = reason; }
 
   double m_dYMin = 0.0;  // the vertical range of the relative columns
   double m_dYMax = 0.0;
@@ -151,4 +158,6 @@ class CDrawDlg : public CDialog {
   UINT m_nModel = ID_MODEL_NONE;
   std::vector<PropertyFit> m_fits;
   CString m_strResultPath;  // the file LoadResult read
+  std::vector<PropertyPoints> m_runPoints;
+  CString m_strUnchecked = "needs a run since Dalk started";
 };

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -24,6 +25,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/fit/CrossValidation.h"
 #include "analysis/fit/FitTable.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/ListCtrl.h"
@@ -971,8 +973,10 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     auto* table = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(IDC_MODEL_TABLE));
     ASSERT_NE(table, nullptr);
     auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
-    ASSERT_EQ(view->columnCount(), 7);
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
+    ASSERT_EQ(view->columnCount(), 12);
+    for (int c = 0; c < 12; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
+    // A window not opened on a run of this session cannot check its fits.
+    EXPECT_EQ(TableText(*table, 0, 7), "needs a run since Dalk started");
     ASSERT_EQ(TableRows(*table), 2);
     const VariogramFit& a = dlg_->GetFits()[0].fit;
     CString range;
@@ -996,6 +1000,43 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
   EXPECT_EQ(shown, 0);
   dlg_->SetModel(ID_MODEL_BEST);
+  dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+  EXPECT_EQ(shown, 1);
+}
+
+// Given the points of the run, the dialog checks each fit by cross-validation
+// and Copy carries the five figures as dalk-batch --cv prints them.
+TEST_F(PlotWindowTest, ModelParametersChecksTheFitsOverTheRunsPoints) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  dlg_->SetModel(ID_MODEL_BEST);
+  ASSERT_EQ(dlg_->GetFits()[0].fit.status, FitStatus::kOk);
+  PropertyPoints a, b;
+  for (int i = 0; i < 40; ++i) {
+    a.x.push_back(37.0 * (i % 7));
+    a.y.push_back(53.0 * (i / 7));
+    a.value.push_back(std::sin(i * 0.7) + 0.01 * i);
+  }
+  b = a;
+  const CrossValidation expected = CrossValidate(a, dlg_->GetFits()[0].fit.model);
+  ASSERT_EQ(expected.status, CrossValidationStatus::kOk);
+  dlg_->SetRunPoints({a, b});
+  int shown = 0;
+  ScopedModalObserver observer([&](CDialog& dialog) {
+    ++shown;
+    auto* table = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(IDC_MODEL_TABLE));
+    ASSERT_NE(table, nullptr);
+    CString rmse;
+    rmse.Format("%.6g", expected.figures.rmse);
+    EXPECT_EQ(TableText(*table, 0, 8), rmse);
+    EXPECT_EQ(TableText(*table, 1, 7), "");  // B has no fit to check
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDC_COPY_TABLE)->GetWidget()),
+                      Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              FitTableText(dlg_->GetFits(), {expected.figures, std::nullopt}).str());
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDCANCEL)->GetWidget()),
+                      Qt::LeftButton);
+  });
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
   EXPECT_EQ(shown, 1);
 }

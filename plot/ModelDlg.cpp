@@ -22,20 +22,21 @@ CString Number(double value) {
 
 }  // namespace
 
-const char* const CModelDlg::kHeadings[7] = {
-    "Property", "Model", "Nugget", "Partial Sill", "Range (m)", "Practical Range (m)", "WSSE"};
+const char* const CModelDlg::kHeadings[12] = {
+    "Property", "Model",      "Nugget", "Partial Sill", "Range (m)",  "Practical Range (m)",
+    "WSSE",     "Mean Error", "RMSE",   "MSSE",         "Cor Obs-Pred", "Cor Pred-Res"};
 
 BEGIN_MESSAGE_MAP(CModelDlg, CDialog)
 ON_BN_CLICKED(IDC_COPY_TABLE, &CModelDlg::OnCopy)
 END_MESSAGE_MAP()
 
-CModelDlg::CModelDlg(const std::vector<PropertyFit>& fits, CWnd* pParent)
-    : CDialog(RegisteredTemplateId(), pParent), m_fits(fits) {}
+CModelDlg::CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks, CWnd* pParent)
+    : CDialog(RegisteredTemplateId(), pParent), m_fits(fits), m_checks(checks) {}
 
 BOOL CModelDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   auto* table = static_cast<CListCtrl*>(GetDlgItem(IDC_MODEL_TABLE));
-  for (int c = 0; c < 7; ++c)
+  for (int c = 0; c < 12; ++c)
     table->InsertColumn(c, kHeadings[c], c < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT);
   for (size_t i = 0; i < m_fits.size(); ++i) {
     const PropertyFit& property = m_fits[i];
@@ -49,9 +50,22 @@ BOOL CModelDlg::OnInitDialog() {
                               property.fit.wsse};
     table->SetItemText(row, 1, ModelName(m.kind));
     for (int c = 0; c < 5; ++c) table->SetItemText(row, 2 + c, Number(values[c]));
+    // The checks: the figures, or in their first column why there are none.
+    if (!m_checks.unchecked.IsEmpty()) {
+      table->SetItemText(row, 7, m_checks.unchecked);
+    } else if (i < m_checks.figures.size() && m_checks.figures[i]) {
+      const CrossValidationFigures& f = *m_checks.figures[i];
+      const double figures[5] = {f.meanError, f.rmse, f.msse, f.corObsPred, f.corPredRes};
+      for (int c = 0; c < 5; ++c) table->SetItemText(row, 7 + c, Number(figures[c]));
+    } else if (i < m_checks.reasons.size()) {
+      table->SetItemText(row, 7, "none: " + m_checks.reasons[i]);
+    }
   }
-  for (int c = 0; c < 7; ++c) table->SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+  for (int c = 0; c < 12; ++c) table->SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
   return TRUE;
 }
 
-void CModelDlg::OnCopy() { SetClipboardText(FitTableText(m_fits)); }
+void CModelDlg::OnCopy() {
+  SetClipboardText(m_checks.unchecked.IsEmpty() ? FitTableText(m_fits, m_checks.figures)
+                                                : FitTableText(m_fits));
+}

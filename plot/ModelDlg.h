@@ -3,10 +3,16 @@
 // model with its nugget, partial sill, range, practical range and WSSE, or
 // "no fit"; Copy puts the table onto the clipboard as tab-separated text
 // (the header and lines dalk-batch --fit prints); Close ends the dialog.
+//
+// Five more columns check each model by leave-one-out cross-validation
+// (MeanError, RMSE, MSSE, CorObsPred, CorPredRes), when the window knows the
+// points of the run that made its result; otherwise they say why not. Copy
+// then carries them as dalk-batch --fit --cv prints them.
 #pragma once
 
 #include <vector>
 
+#include "analysis/fit/FitTable.h"
 #include "analysis/fit/ResultFits.h"
 #include "platform/ui/Dialog.h"
 
@@ -14,11 +20,20 @@ class CModelDlg : public CDialog {
  public:
   enum { IDD = 107 };
 
-  // `fits` must outlive the dialog.
-  CModelDlg(const std::vector<PropertyFit>& fits, CWnd* pParent = nullptr);
+  // The checks of the fits: one entry per property (none where it has no
+  // fit or no cross-validation, with the reason), or, with `unchecked` set,
+  // the reason no property could be checked.
+  struct Checks {
+    std::vector<CrossValidationColumn> figures;
+    std::vector<CString> reasons;
+    CString unchecked;
+  };
+
+  // `fits` and `checks` must outlive the dialog.
+  CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks, CWnd* pParent = nullptr);
 
   // Texts of the table's headings, in column order.
-  static const char* const kHeadings[7];
+  static const char* const kHeadings[12];
 
  protected:
   BOOL OnInitDialog() override;
@@ -28,4 +43,5 @@ class CModelDlg : public CDialog {
 
  private:
   const std::vector<PropertyFit>& m_fits;
+  const Checks& m_checks;
 };

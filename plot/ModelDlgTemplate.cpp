@@ -5,14 +5,14 @@ DialogTemplate ModelDlgTemplate() {
   DialogTemplate t;
   t.id = 107;
   t.caption = "Model Parameters";
-  t.cx = 330;
+  t.cx = 480;
   t.cy = 112;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
   t.controls = {
-      {IDC_MODEL_TABLE, K::kListView, "", 7, 7, 316, 77,
+      {IDC_MODEL_TABLE, K::kListView, "", 7, 7, 466, 77,
        WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
-      {IDC_COPY_TABLE, K::kPushButton, "&Copy", 219, 91, 50, 14, WS_VISIBLE | WS_TABSTOP},
-      {IDCANCEL, K::kPushButton, "Close", 273, 91, 50, 14,
+      {IDC_COPY_TABLE, K::kPushButton, "&Copy", 369, 91, 50, 14, WS_VISIBLE | WS_TABSTOP},
+      {IDCANCEL, K::kPushButton, "Close", 423, 91, 50, 14,
        WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
   };
   return t;

@@ -2,14 +2,12 @@
 
 #include "analysis/fit/CrossValidation.h"
 #include "analysis/fit/PropertyPoints.h"
+#include "analysis/RunPoints.h"
 
 std::vector<CrossValidationColumn> CrossValidateFits(const CDataFile& points,
                                                      const std::vector<PropertyFit>& fits,
                                                      int neighbours, std::FILE* err) {
-  std::vector<int> columns;
-  for (int column = 0; column < points.GetCols(); ++column) {
-    if (points.GetSelect(column) == CDataFile::kChosen) columns.push_back(column);
-  }
+  const std::vector<int> columns = ChosenColumns(points);
   std::vector<CrossValidationColumn> figures(fits.size());
   for (size_t k = 0; k < fits.size() && k < columns.size(); ++k) {
     if (fits[k].fit.status != FitStatus::kOk) continue;
