@@ -3,7 +3,9 @@
 // up in a vector instruction; without it ceil becomes a call per pair.
 #pragma once
 
-#if defined(__x86_64__)
+// ThreadSanitizer builds go without: the clones' load-time resolvers run
+// before its runtime is ready.
+#if defined(__x86_64__) && !defined(DALK_NO_VECTOR_CLONES)
 #define DALK_VECTOR_CLONES(...) __attribute__((target_clones(__VA_ARGS__)))
 #else
 #define DALK_VECTOR_CLONES(...)
