@@ -140,3 +140,18 @@ RunPoints ReadRunPoints(const CDataFile& data) {
   points.nonDegrees = FindNonDegrees(data);
   return points;
 }
+
+std::vector<PropertyPoints> PropertyPointsOf(const RunPoints& points) {
+  std::vector<PropertyPoints> properties(points.values.size());
+  for (size_t p = 0; p < points.values.size(); ++p) {
+    const std::vector<double>& values = points.values[p];
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (std::isnan(values[i])) continue;
+      properties[p].x.push_back(points.x[i]);
+      properties[p].y.push_back(points.y[i]);
+      properties[p].value.push_back(values[i]);
+      properties[p].rows.push_back(points.rows[i]);
+    }
+  }
+  return properties;
+}

@@ -13,6 +13,7 @@
 #include "analysis/CoordinateRange.h"
 #include "analysis/LeftOutCells.h"
 #include "analysis/PropertyOverflow.h"
+#include "analysis/fit/PropertyPoints.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 
@@ -50,6 +51,10 @@ struct RunPoints {
   int32_t count() const { return static_cast<int32_t>(rows.size()); }
   int32_t properties() const { return static_cast<int32_t>(columns.size()); }
 };
+
+// Per property, the kept points whose value is a number: what
+// cross-validation of its model works on.
+std::vector<PropertyPoints> PropertyPointsOf(const RunPoints& points);
 
 // Reads the kept points and the chosen columns of `data` in one pass over
 // the table. May throw std::bad_alloc.

@@ -1,5 +1,7 @@
 #include "app/DalkDlg.h"
 
+#include <new>
+
 #include "analysis/RunPoints.h"
 #include "analysis/fit/CrossValidation.h"
 #include "analysis/result/ResultPath.h"
@@ -282,9 +284,15 @@ void CDalkDlg::KeepRunPoints() {
   m_strRunResult = m_strOutputFile;
   m_runPoints.clear();
   m_strRunUnchecked.Empty();
-  for (int column : ChosenColumns(m_data)) {
-    m_runPoints.push_back(GatherPropertyPoints(m_data, column));
-    if (m_runPoints.back().x.size() > static_cast<size_t>(kMaxGlobalPoints)) {
+  try {
+    m_runPoints = PropertyPointsOf(ReadRunPoints(m_data));
+  } catch (const std::bad_alloc&) {
+    m_runPoints.clear();
+    m_strRunUnchecked = "not enough memory for the run's points";
+    return;
+  }
+  for (const PropertyPoints& points : m_runPoints) {
+    if (points.x.size() > static_cast<size_t>(kMaxGlobalPoints)) {
       m_runPoints.clear();
       m_strRunUnchecked.Format("more than %d points: dalk-batch --cv --cv-neighbours checks them",
                                kMaxGlobalPoints);

@@ -7,12 +7,12 @@
 std::vector<CrossValidationColumn> CrossValidateFits(const CDataFile& points,
                                                      const std::vector<PropertyFit>& fits,
                                                      int neighbours, std::FILE* err) {
-  const std::vector<int> columns = ChosenColumns(points);
+  const std::vector<PropertyPoints> properties = PropertyPointsOf(ReadRunPoints(points));
   std::vector<CrossValidationColumn> figures(fits.size());
-  for (size_t k = 0; k < fits.size() && k < columns.size(); ++k) {
+  for (size_t k = 0; k < fits.size() && k < properties.size(); ++k) {
     if (fits[k].fit.status != FitStatus::kOk) continue;
     const CrossValidation cv =
-        CrossValidate(GatherPropertyPoints(points, columns[k]), fits[k].fit.model, neighbours);
+        CrossValidate(properties[k], fits[k].fit.model, neighbours);
     if (cv.status == CrossValidationStatus::kOk) {
       figures[k] = cv.figures;
       continue;

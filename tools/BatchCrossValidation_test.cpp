@@ -14,6 +14,7 @@
 
 #include "analysis/fit/CrossValidation.h"
 #include "analysis/fit/PropertyPoints.h"
+#include "analysis/RunPoints.h"
 #include "analysis/testing/TestTables.h"
 #include "tools/BatchOptions.h"
 
@@ -89,9 +90,9 @@ class BatchCrossValidationTest : public testing::Test {
     EXPECT_TRUE(table.Load(dir_.Path(result).c_str()));
     const std::vector<PropertyFit> fits = FitResultTable(table, choice);
     std::vector<CrossValidationColumn> figures;
+    const std::vector<PropertyPoints> properties = PropertyPointsOf(ReadRunPoints(*points));
     for (size_t k = 0; k < fits.size(); ++k) {
-      const CrossValidation cv = CrossValidate(
-          GatherPropertyPoints(*points, static_cast<int>(k) + 2), fits[k].fit.model, neighbours);
+      const CrossValidation cv = CrossValidate(properties[k], fits[k].fit.model, neighbours);
       if (fits[k].fit.status == FitStatus::kOk && cv.status == CrossValidationStatus::kOk) {
         figures.push_back(cv.figures);
       } else {

@@ -1,4 +1,4 @@
-#include "analysis/fit/PropertyPoints.h"
+#include "analysis/RunPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@
 
 namespace {
 
-// Rows without a coordinate or without the property's value are left out;
-// the other property's missing cells do not matter.
+// Per property, the kept points whose value is a number: rows without a
+// coordinate or without the property's value are left out; the other
+// property's missing cells do not matter.
 TEST(PropertyPointsTest, RowsWithCoordinatesAndTheValue) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt",
@@ -18,15 +19,16 @@ TEST(PropertyPointsTest, RowsWithCoordinatesAndTheValue) {
                                "30 6 4 -\n"
                                "40 7 8\n",
                                {2, 3});
-  const PropertyPoints a = GatherPropertyPoints(*table, 2);
+  const std::vector<PropertyPoints> properties = PropertyPointsOf(ReadRunPoints(*table));
+  ASSERT_EQ(properties.size(), 2u);
+  const PropertyPoints& a = properties[0];
   EXPECT_EQ(a.rows, (std::vector<int32_t>{0, 3, 4}));
   EXPECT_EQ(a.x, (std::vector<double>{0, 30, 40}));
   EXPECT_EQ(a.y, (std::vector<double>{0, 6, 7}));
   EXPECT_EQ(a.value, (std::vector<double>{1, 4, 8}));
-  const PropertyPoints b = GatherPropertyPoints(*table, 3);
+  const PropertyPoints& b = properties[1];
   EXPECT_EQ(b.rows, (std::vector<int32_t>{0, 2}));
   EXPECT_EQ(b.value, (std::vector<double>{5, 7}));
-  EXPECT_TRUE(GatherPropertyPoints(*table, 4).rows.empty());
 }
 
 // Longitude and latitude come in metres, as the run measures them.
@@ -36,7 +38,7 @@ TEST(PropertyPointsTest, LonLatInMetres) {
   table->SetCoordType(CDataFile::kLonLat);
   std::vector<double> x(3), y(3);
   table->GetCoords(x.data(), y.data());
-  const PropertyPoints points = GatherPropertyPoints(*table, 2);
+  const PropertyPoints points = PropertyPointsOf(ReadRunPoints(*table))[0];
   EXPECT_EQ(points.x, x);
   EXPECT_EQ(points.y, y);
   EXPECT_GT(points.x[1] - points.x[0], 700);  // 0.01 degree of longitude at 50 degrees north
