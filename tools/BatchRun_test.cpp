@@ -237,6 +237,9 @@ TEST_F(DalkBatchTest, ResultToAStandardStreamKeepsWhatTheStreamHolds) {
   ASSERT_EQ(0, Run("--planar --interval 10 --output file.svg field.txt").status);
   const std::string result = ReadTextFile(dir_.Path("file.svg"));
   const std::string run = "$DALK_BATCH --planar --interval 10 field.txt --output ";
+  const Exit fitted = Run("--planar --interval 10 --fit best --output file.svg field.txt");
+  ASSERT_EQ(0, fitted.status) << fitted.err;
+  const std::string fits = fitted.out.substr(fitted.out.find('\n') + 1);
   const struct {
     std::string line;
     std::string expected;  // app.txt afterwards
@@ -253,6 +256,9 @@ TEST_F(DalkBatchTest, ResultToAStandardStreamKeepsWhatTheStreamHolds) {
       {"{ echo HEADER; " + run + "/dev/stdout; echo FOOTER; } >app.txt",
        "HEADER\n" + result + "Output:/dev/stdout\nFOOTER\n"},
       {"echo prior >app.txt; " + run + "/dev/stderr 2>>app.txt >/dev/null", "prior\n" + result},
+      // The fit of a result written to the stream follows it there.
+      {"echo prior >app.txt; " + run + "- --fit best >>app.txt",
+       "prior\n" + result + "Output:/dev/stdout\n" + fits},
   };
   for (const auto& c : cases) {
     const Exit exit = RunShell(c.line);
