@@ -17,7 +17,8 @@ constexpr double kMaxClasses = INT32_MAX;
 
 }  // namespace
 
-SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule) {
+SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule,
+                                 int32_t directions) {
   const float interval = lags.interval;
   const float bandWidth = lags.bandWidth;
   const float maxDistance = lags.maxDistance;
@@ -32,12 +33,13 @@ SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lag
     return SemivariogramStatus::kInvalidParameters;
   }
   const double steps = std::ceil(static_cast<double>(maxDistance) / interval);
-  if (!(steps + 1 <= kMaxClasses)) return SemivariogramStatus::kTooManyClasses;
+  if (!((steps + 1) * directions <= kMaxClasses)) return SemivariogramStatus::kTooManyClasses;
   // Class arrays larger than the machine's memory are refused before they are
   // allocated: an allocation that size may seem to succeed and fail only when
   // touched, or end the process under a memory checker.
   const int32_t classes = static_cast<int32_t>(steps) + 1;
-  const double slots = static_cast<double>(classes) + NoClassSlots(classes);
+  const int32_t entries = classes * directions;
+  const double slots = static_cast<double>(entries) + NoClassSlots(entries);
   const double lanes = LanesFor(static_cast<int32_t>(columns.size()));
   const double laneBytes = HasMissingValues(data, columns)
                                ? sizeof(double) + sizeof(int64_t) + kPatternBytesPerLane

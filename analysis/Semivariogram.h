@@ -67,6 +67,7 @@ class Semivariogram {
   friend SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
                                                          Semivariogram& result,
                                                          const RunControl& control, PairPath path);
+  friend class DirectionSplit;  // DirectionalSemivariogram.cpp
 
   LagRule rule_;
   int32_t points_ = 0;
@@ -92,8 +93,10 @@ class Semivariogram {
 // the reason no run can be made (OutOfMemory when the class arrays would need
 // more memory than the machine has). Reads only the table's column flags and
 // missing-cell counts, never its rows; the values are checked once they are
-// read (CheckValues).
-SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule);
+// read (CheckValues). A directional run of `directions` directions needs
+// that many times the classes.
+SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule,
+                                 int32_t directions = 1);
 
 // ValuesTooLarge when a chosen property's values are too large to square and
 // sum (RunPoints::overflow), Ok otherwise.

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <utility>
+#include <vector>
 
+#include "analysis/DirectionalSemivariogram.h"
 #include "analysis/LeftOutMessage.h"
 #include "analysis/NoPairMessage.h"
 #include "analysis/PropertyOverflow.h"
@@ -101,16 +104,15 @@ class TempFile {
 
 }  // namespace
 
-RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
-                           const CString& resultPath, const RunControl& control,
-                           std::string* resultText) {
-  return RunSemivariogram(data, lags, resultPath, DefaultResultFileSystem(), control, resultText);
-}
+namespace {
 
-RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
-                           const CString& resultPath, ResultFileSystem& files,
-                           const RunControl& control, std::string* resultText) {
-  // Every refusal comes before the result file is touched, and a result that
+// The run with or without directions: one semivariogram per result path
+// (one path without directions, one per direction with them).
+RunResult RunAndWrite(const CDataFile& data, const LagParameters& lags,
+                      const RunDirections* directions, const std::vector<CString>& resultPaths,
+                      ResultFileSystem& files, const RunControl& control,
+                      std::vector<std::string>* resultTexts) {
+  // Every refusal comes before a result file is touched, and a result that
   // cannot be put in place is told before the long computation. The points
   // are told of after the choice of properties and before the lag
   // parameters: no parameter can mend them.
@@ -129,46 +131,115 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
     refused.nonDegrees = points.nonDegrees;
     return refused;
   }
+  if (directions != nullptr) {
+    const std::string problem = DirectionsProblem(*directions);
+    if (!problem.empty()) return {RunOutcome::kRefused, problem};
+  }
+  const int32_t directionCount =
+      directions != nullptr ? static_cast<int32_t>(directions->azimuths.size()) : 1;
   LagRule rule;
-  SemivariogramStatus status = CheckLagRule(data, lags, &rule);
+  SemivariogramStatus status = CheckLagRule(data, lags, &rule, directionCount);
   if (status != SemivariogramStatus::kOk) return Refusal(status);
   status = CheckValues(points);
   if (status != SemivariogramStatus::kOk) {
     return {RunOutcome::kRefused, PropertyOverflowMessage(data, points.overflow), {}, status};
   }
-  if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {
-    return CannotWrite(ResultPathProblem(resultPath));
+  for (const CString& resultPath : resultPaths) {
+    if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {
+      return CannotWrite(ResultPathProblem(resultPath));
+    }
   }
 
-  Semivariogram result;
-  status = ComputeCheckedSemivariogram(std::move(points), rule, result, control);
+  std::vector<Semivariogram> results;
+  if (directions != nullptr) {
+    status = ComputeDirectionalSemivariograms(std::move(points), rule, *directions, results,
+                                              control);
+  } else {
+    results.emplace_back();
+    status = ComputeCheckedSemivariogram(std::move(points), rule, results.front(), control);
+  }
   if (status != SemivariogramStatus::kOk) return Refusal(status);
   if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
 
-  // The temporary file exists from here until it is renamed or removed.
-  // A cancel that ends a wait for a FIFO's reader or a full pipe is a
-  // cancel, not a write error.
-  TempFile temp(files, resultPath, control);
-  if (temp.file() == nullptr) {
-    const int error = errno;
-    if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
-    const std::string problem = ResultPathProblem(resultPath);
-    return CannotWrite(problem.empty() ? WriteProblem(error) : problem);
+  // Every temporary file is written and closed before the first is put in
+  // place, so that a failure leaves every previous result as it was. A
+  // cancel that ends a wait for a FIFO's reader or a full pipe is a cancel,
+  // not a write error.
+  std::vector<std::unique_ptr<TempFile>> temps;
+  for (size_t r = 0; r < results.size(); ++r) {
+    const CString& resultPath = resultPaths[r];
+    temps.push_back(std::make_unique<TempFile>(files, resultPath, control));
+    TempFile& temp = *temps.back();
+    if (temp.file() == nullptr) {
+      const int error = errno;
+      if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
+      const std::string problem = ResultPathProblem(resultPath);
+      return CannotWrite(problem.empty() ? WriteProblem(error) : problem);
+    }
+    bool ok = WriteResultFile(temp.file(), results[r]);
+    int error = errno;
+    if (!temp.Close() && ok) {
+      ok = false;
+      error = errno;
+    }
+    if (!ok) {
+      if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
+      return CannotWrite(WriteProblem(error));
+    }
   }
-  bool ok = WriteResultFile(temp.file(), result);
-  int error = errno;
-  if (!temp.Close() && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
-    return CannotWrite(WriteProblem(error));
-  }
-  // The last moment a cancel keeps the previous result.
+  // The last moment a cancel keeps the previous results.
   if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
-  if (!temp.MoveTo(resultPath)) return CannotWrite(RenameProblem(errno));
-  if (resultText != nullptr) *resultText = ResultFileText(result);
-  return {RunOutcome::kWritten, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
-          SemivariogramStatus::kOk, NoPairMessage(result, lags)};
+  CString message;
+  for (size_t r = 0; r < results.size(); ++r) {
+    if (!temps[r]->MoveTo(resultPaths[r])) return CannotWrite(RenameProblem(errno));
+    if (r > 0) message += "\n";
+    message += "Output:" + resultPaths[r];
+  }
+  if (resultTexts != nullptr) {
+    resultTexts->clear();
+    for (const Semivariogram& result : results) resultTexts->push_back(ResultFileText(result));
+  }
+  // No pair is worth a word only when no direction has one.
+  CString noPair;
+  for (const Semivariogram& result : results) {
+    noPair = NoPairMessage(result, lags);
+    if (noPair.IsEmpty()) break;
+  }
+  return {RunOutcome::kWritten, message, LeftOutMessage(results.front().leftOut()),
+          SemivariogramStatus::kOk, noPair};
+}
+
+}  // namespace
+
+RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
+                           const CString& resultPath, const RunControl& control,
+                           std::string* resultText) {
+  return RunSemivariogram(data, lags, resultPath, DefaultResultFileSystem(), control, resultText);
+}
+
+RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
+                           const CString& resultPath, ResultFileSystem& files,
+                           const RunControl& control, std::string* resultText) {
+  std::vector<std::string> texts;
+  RunResult result = RunAndWrite(data, lags, nullptr, {resultPath}, files, control,
+                                 resultText != nullptr ? &texts : nullptr);
+  if (resultText != nullptr && result.outcome == RunOutcome::kWritten) *resultText = texts.front();
+  return result;
+}
+
+RunResult RunDirectionalSemivariograms(const CDataFile& data, const LagParameters& lags,
+                                       const RunDirections& directions,
+                                       const std::vector<CString>& resultPaths,
+                                       const RunControl& control,
+                                       std::vector<std::string>* resultTexts) {
+  return RunDirectionalSemivariograms(data, lags, directions, resultPaths,
+                                      DefaultResultFileSystem(), control, resultTexts);
+}
+
+RunResult RunDirectionalSemivariograms(const CDataFile& data, const LagParameters& lags,
+                                       const RunDirections& directions,
+                                       const std::vector<CString>& resultPaths,
+                                       ResultFileSystem& files, const RunControl& control,
+                                       std::vector<std::string>* resultTexts) {
+  return RunAndWrite(data, lags, &directions, resultPaths, files, control, resultTexts);
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/CoordinateRange.h"
+#include "analysis/Directions.h"
 #include "analysis/LagParameters.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "analysis/RunControl.h"
@@ -71,3 +73,19 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
 RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
                            const CString& resultPath, ResultFileSystem& files,
                            const RunControl& control = {}, std::string* resultText = nullptr);
+
+// A directional run: the same checks (and a refusal of unsound directions,
+// in DirectionsProblem's words), one pass over the pairs for every direction,
+// and direction d's result file at resultPaths[d] (one path per azimuth). The
+// files are all written before the first is put in place. The message has a
+// line "Output:" + path per file, in order; `resultTexts` gets their texts.
+RunResult RunDirectionalSemivariograms(const CDataFile& data, const LagParameters& lags,
+                                       const RunDirections& directions,
+                                       const std::vector<CString>& resultPaths,
+                                       const RunControl& control = {},
+                                       std::vector<std::string>* resultTexts = nullptr);
+RunResult RunDirectionalSemivariograms(const CDataFile& data, const LagParameters& lags,
+                                       const RunDirections& directions,
+                                       const std::vector<CString>& resultPaths,
+                                       ResultFileSystem& files, const RunControl& control = {},
+                                       std::vector<std::string>* resultTexts = nullptr);

@@ -13,8 +13,10 @@
 // One scanner per thread.
 class GridScanner {
  public:
-  // Keeps references to all three.
-  GridScanner(const PointGrid& grid, const PairPoints& points, const LagRule& rule);
+  // Keeps references to the first three. With directions, a pair's entries are
+  // those of SplitByDirection, one per direction it lies in.
+  GridScanner(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
+              const DirectionRule& directions = {});
 
   struct Row {
     const PairEntry* pairs;  // valid until the next Scan
@@ -30,7 +32,9 @@ class GridScanner {
   const PointGrid& grid_;
   const PairPoints& points_;
   const LagRule& rule_;
+  const DirectionRule directions_;
   static constexpr int32_t kChunk = 512;
   int32_t classes_[kChunk];
-  std::vector<PairEntry> pairs_;  // as long as the longest neighbourhood scanned so far
+  // As long as the longest neighbourhood scanned so far, times the directions.
+  std::vector<PairEntry> pairs_;
 };

@@ -2,10 +2,11 @@
 
 GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
                    const ThreadPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
-                   const ClassSums& sums)
+                   const ClassSums& sums, const DirectionRule& directions)
     : grid_(grid),
       points_(points),
       rule_(rule),
+      directions_(directions),
       blockWork_(blockWork),
       ownerSums_(ownerSums),
       sums_(sums),
@@ -35,7 +36,7 @@ int32_t GridWork::BlockEnd(int32_t begin) {
 
 int64_t GridWork::Classify(int worker, int slot, int32_t begin, int32_t end) {
   std::unique_ptr<GridScanner>& scanner = scanners_[static_cast<size_t>(worker)];
-  if (!scanner) scanner = std::make_unique<GridScanner>(grid_, points_, rule_);
+  if (!scanner) scanner = std::make_unique<GridScanner>(grid_, points_, rule_, directions_);
   BlockEntries& block = blocks_[slot];
   block.Start(begin);
   int64_t examined = 0;

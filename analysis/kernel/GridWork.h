@@ -18,10 +18,11 @@
 class GridWork : public PairWork {
  public:
   // Blocks of about `blockWork` pairs looked at; the pairs go to the owners
-  // of `ownerSums`, or with one owner (null) to `sums`.
+  // of `ownerSums`, or with one owner (null) to `sums`; with directions,
+  // split by direction (DirectionEntries.h).
   GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
            const ThreadPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
-           const ClassSums& sums);
+           const ClassSums& sums, const DirectionRule& directions = {});
 
   int32_t BlockEnd(int32_t begin) override;
   int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override;
@@ -31,6 +32,7 @@ class GridWork : public PairWork {
   const PointGrid& grid_;
   const PairPoints& points_;
   const LagRule& rule_;
+  const DirectionRule directions_;
   const int64_t blockWork_;
   const OwnerSums* ownerSums_;
   ClassSums sums_;

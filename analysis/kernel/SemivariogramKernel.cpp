@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/kernel/AllPairsByDirection.h"
 #include "analysis/kernel/AllPairsWork.h"
 #include "analysis/kernel/GridWork.h"
 #include "analysis/kernel/OwnerSums.h"
@@ -62,10 +63,10 @@ bool NothingToDo(int32_t n, const RunControl& control) {
   return true;
 }
 
-}  // namespace
-
-bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out,
-                     const RunControl& control, PairPath path) {
+// The run of both faces: without directions (count 0) over K classes, with
+// them over D x K.
+bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRule& directions,
+                const PairSums& out, const RunControl& control, PairPath path) {
   const int32_t n = points.count;
   if (n < 2) return NothingToDo(n, control);
   // Pairs at or beyond the maximum distance get no class.
@@ -94,8 +95,10 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   plan.slots = plan.threads + 1;
   plan.owners = OwnersFor(plan.threads);
   const bool missing = out.valuePairs != nullptr;
+  const bool directional = directions.count > 0;
+  const int32_t classes = directional ? directions.count * rule.classes : rule.classes;
   OwnerSums ownerSums;
-  if (plan.owners > 1 && !ownerSums.Allocate(plan.owners, rule.classes, points.lanes, missing)) {
+  if (plan.owners > 1 && !ownerSums.Allocate(plan.owners, classes, points.lanes, missing)) {
     plan.owners = 1;
   }
 
@@ -103,18 +106,23 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   // counted by pattern in an array of the kernel's own.
   ClassSums sums{out.counts, out.sums, nullptr};
   ZeroedBuffer<int64_t> patterns;
-  const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
+  const int64_t slots = int64_t{classes} + NoClassSlots(classes);
   if (missing && plan.owners == 1) {
     if (!patterns.Allocate(slots * PatternsPerClass(points.lanes))) throw std::bad_alloc();
     sums.patterns = patterns.get();
   }
 
+  // A directional block holds up to D entries per pair, so it covers fewer pairs.
+  const int64_t maxBlockWork = std::max(kMinBlockWork, kMaxBlockWork / std::max(1, directions.count));
   const int64_t blockWork =
-      std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, kMaxBlockWork);
+      std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, maxBlockWork);
+  const OwnerSums* owners = plan.owners > 1 ? &ownerSums : nullptr;
   bool complete;
   if (useGrid) {
-    GridWork work(grid, points, rule, plan, blockWork, plan.owners > 1 ? &ownerSums : nullptr,
-                  sums);
+    GridWork work(grid, points, rule, plan, blockWork, owners, sums, directions);
+    complete = RunPairThreads(work, plan, control);
+  } else if (directional) {
+    AllPairsByDirection work(points, rule, directions, plan, blockWork, owners, sums);
     complete = RunPairThreads(work, plan, control);
   } else if (plan.owners > 1) {
     AllPairsToOwners work(points, rule, ownerSums, plan, blockWork);
@@ -130,4 +138,17 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
     SettlePatterns(sums.patterns, slots, points.lanes, out.counts, out.valuePairs);
   }
   return true;
+}
+
+}  // namespace
+
+bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out,
+                     const RunControl& control, PairPath path) {
+  return Accumulate(points, rule, DirectionRule{}, out, control, path);
+}
+
+bool AccumulateDirectionalPairs(const PairPoints& points, const LagRule& rule,
+                                const DirectionRule& directions, const PairSums& out,
+                                const RunControl& control, PairPath path) {
+  return Accumulate(points, rule, directions, out, control, path);
 }

@@ -61,6 +61,26 @@ constexpr int64_t kPatternBytesPerLane = kPresencePatterns * sizeof(int64_t) / k
 // wait for each other), or 1 when K is within 16 of INT32_MAX.
 int32_t NoClassSlots(int32_t classes);
 
+// A direction of pairs, from the azimuth theta (clockwise from North, the +y
+// axis) and the angular tolerance tau (a half-angle): the pair of points i < j
+// with separation (dx, dy) = point j - point i and distance d lies in it when
+// d = 0, or |dx sin theta + dy cos theta| / d >= cos tau, and, with a band,
+// |dx cos theta - dy sin theta| <= band.
+struct PairDirection {
+  double sinAzimuth = 0;
+  double cosAzimuth = 1;
+  double cosTolerance = 0;  // 0 for a tolerance of 90 degrees: every pair
+  bool banded = false;
+  double band = 0;  // metres, when banded
+};
+
+// The directions of a directional run. With D directions the classes are D
+// x K: direction d's class k is entry d * K + k of PairSums.
+struct DirectionRule {
+  const PairDirection* directions = nullptr;
+  int32_t count = 0;  // D; 0: the run has no directions, its classes are K
+};
+
 // How the pairs are found. Both ways give the same numbers.
 enum class PairPath {
   kChosen,    // the grid when it looks at markedly fewer pairs than there are
@@ -79,3 +99,13 @@ enum class PairPath {
 // accumulated, false when control.cancel stopped it; `out` then means nothing.
 bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSums& out,
                      const RunControl& control = {}, PairPath path = PairPath::kChosen);
+
+// The same for every direction of `directions` (count >= 1) in one pass over
+// the pairs: a pair is classed by its distance once and then added to class
+// k of each direction it lies in. `out` holds D x K classes, class d * K + k
+// being direction d's class k, with NoClassSlots(D x K) entries after them;
+// D x K is at most INT32_MAX - 1.
+bool AccumulateDirectionalPairs(const PairPoints& points, const LagRule& rule,
+                                const DirectionRule& directions, const PairSums& out,
+                                const RunControl& control = {},
+                                PairPath path = PairPath::kChosen);

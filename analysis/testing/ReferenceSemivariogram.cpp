@@ -6,7 +6,23 @@
 
 #include "analysis/result/LagDecimals.h"
 
-void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out) {
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+bool InReferenceDirection(double dx, double dy, double d, const ReferenceDirection& direction) {
+  if (d == 0) return true;
+  const double theta = direction.azimuth * kPi / 180;
+  const double tau = direction.tolerance * kPi / 180;
+  // cos(90 degrees) is 0 exactly, which the radians do not give.
+  const double cosTau = direction.tolerance == 90 ? 0.0 : std::cos(tau);
+  if (!(std::fabs(dx * std::sin(theta) + dy * std::cos(theta)) / d >= cosTau)) return false;
+  return !direction.banded ||
+         std::fabs(dx * std::cos(theta) - dy * std::sin(theta)) <= direction.band;
+}
+
+void WriteReference(const CDataFile& data, const LagParameters& lags,
+                    const ReferenceDirection* direction, std::FILE* out) {
   const double fInterval = lags.interval;
   const double fBandWidth = lags.bandWidth;
   const double fMaxDistance = lags.maxDistance;
@@ -68,6 +84,9 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
       if (!kept[j]) continue;
       const double d = std::sqrt((y[i] - y[j]) * (y[i] - y[j]) + (x[i] - x[j]) * (x[i] - x[j]));
       if (!(d < fMaxDistance)) continue;
+      if (direction != nullptr && !InReferenceDirection(x[j] - x[i], y[j] - y[i], d, *direction)) {
+        continue;
+      }
       const double c = std::ceil(d / fInterval);
       const double h = fBandWidth / 2;
       int cls;
@@ -139,4 +158,15 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
     }
     std::fprintf(out, "\n");
   }
+}
+
+}  // namespace
+
+void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out) {
+  WriteReference(data, lags, nullptr, out);
+}
+
+void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags,
+                                 const ReferenceDirection& direction, std::FILE* out) {
+  WriteReference(data, lags, &direction, out);
 }

@@ -14,3 +14,19 @@
 // distance of `lags` (metres) to `out`. The caller makes sure that at least
 // one column is chosen, the interval is not 0 and the class count fits an int.
 void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags, std::FILE* out);
+
+// One direction of a directional run, in degrees and metres as the user
+// gives it.
+struct ReferenceDirection {
+  double azimuth = 0;     // clockwise from North
+  double tolerance = 90;  // half-angle; 90 takes every pair
+  bool banded = false;
+  double band = 0;
+};
+
+// The same over the pairs that lie in `direction` alone: the pair (i, j),
+// i < j, with (dx, dy) = point j - point i at distance d, when d = 0 or
+// |dx sin(theta) + dy cos(theta)| / d >= cos(tau), and with a band also
+// |dx cos(theta) - dy sin(theta)| <= band.
+void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags,
+                                 const ReferenceDirection& direction, std::FILE* out);

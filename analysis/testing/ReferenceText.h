@@ -12,3 +12,8 @@
 inline std::string ReferenceText(const CDataFile& table, const LagParameters& lags) {
   return Capture([&](std::FILE* out) { WriteReferenceSemivariogram(table, lags, out); });
 }
+
+inline std::string ReferenceText(const CDataFile& table, const LagParameters& lags,
+                                 const ReferenceDirection& direction) {
+  return Capture([&](std::FILE* out) { WriteReferenceSemivariogram(table, lags, direction, out); });
+}
