@@ -12,7 +12,8 @@ const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
-    "                  [--cv [--cv-neighbours K]] POINTFILE\n"
+    "                  [--cv [--cv-neighbours K]]\n"
+    "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -35,6 +36,13 @@ const char kBatchUsage[] =
     "                     ordinary kriging and add five columns to its line\n"
     "  --cv-neighbours K  with --cv: krige each point from its K nearest other\n"
     "                     points (default: from all other points)\n"
+    "  --azimuth A,...    directional semivariograms: one result file per azimuth\n"
+    "                     (degrees clockwise from North, modulo 180), named as the\n"
+    "                     result file with .svg replaced by -azA.svg\n"
+    "  --tolerance T      with --azimuth: the angular tolerance, a half-angle in\n"
+    "                     degrees, 0 < T <= 90 (default 22.5; 90 takes every pair)\n"
+    "  --azimuth-band M   with --azimuth: the most a pair's separation may lie off\n"
+    "                     the direction's axis, metres (default: no bound)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
@@ -61,6 +69,13 @@ const char kBatchUsage[] =
     "CorPredRes (of predicted and error; about 0); \"none\" where there is no\n"
     "fit or no cross-validation (the reason goes to standard error). Kriging\n"
     "with all other points takes at most 5000 points.\n"
+    "\n"
+    "With --azimuth a pair of points (i, j) with separation (dx, dy) = point j -\n"
+    "point i at distance d lies in direction A when d = 0 or |dx sin A + dy cos A|\n"
+    "/ d >= cos T, and with a band also |dx cos A - dy sin A| <= M; the lag classes\n"
+    "are then formed as without directions. Each direction's file is printed as\n"
+    "\"Output:PATH\", in azimuth order; no omnidirectional file is written. With\n"
+    "--fit the table gains a first column, Azimuth.\n"
     "\n"
     "POINTFILE may be a pipe or a device, such as /dev/stdin or - (standard input):\n"
     "it is read once, and needs --output.\n"
@@ -253,7 +268,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     static const char* const kWithValue[] = {
         "--x",   "--y",     "--props",  "--interval", "--bandwidth",
-        "--max", "--steps", "--output", "--fit",      "--cv-neighbours"};
+        "--max", "--steps", "--output", "--fit",      "--cv-neighbours",
+        "--azimuth", "--tolerance", "--azimuth-band"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -287,6 +303,12 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseFit(text, options.fit, error);
     } else if (arg == "--cv-neighbours") {
       ok = ParseNeighbours(text, options.cvNeighbours, error);
+    } else if (arg == "--azimuth") {
+      ok = ParseAzimuths(text, options.directions, error);
+    } else if (arg == "--tolerance") {
+      ok = ParseTolerance(text, options.directions, error);
+    } else if (arg == "--azimuth-band") {
+      ok = ParseAzimuthBand(text, options.directions, error);
     } else if (value.empty()) {
       error = "--output needs a path";
       ok = false;
@@ -305,6 +327,12 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
   }
   if (options.cvNeighbours > 0 && !options.crossValidate) {
     error = "--cv-neighbours chooses the points of --cv and needs it";
+    return false;
+  }
+  error = DirectionOptionsProblem(options.directions);
+  if (!error.empty()) return false;
+  if (options.crossValidate && options.directions.directional()) {
+    error = "--cv checks models fitted without directions and cannot go with --azimuth";
     return false;
   }
   return true;

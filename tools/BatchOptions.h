@@ -2,7 +2,8 @@
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
-//              [--cv [--cv-neighbours K]] POINTFILE
+//              [--cv [--cv-neighbours K]]
+//              [--azimuth A,... [--tolerance T] [--azimuth-band M]] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
+#include "tools/BatchDirections.h"
 #include "core/DataFile.h"
 
 struct BatchOptions {
@@ -30,6 +32,7 @@ struct BatchOptions {
   std::optional<ModelChoice> fit;  // set: fit this model to every property
   bool crossValidate = false;      // --cv: cross-validate every fitted model
   int cvNeighbours = 0;            // --cv-neighbours: the K nearest points; 0: all
+  BatchDirections directions;      // --azimuth, --tolerance, --azimuth-band
   bool quiet = false;              // no progress line, even on a terminal
   std::string pointFile;
 };
@@ -41,6 +44,7 @@ extern const char kBatchUsage[];
 // (no trailing newline) for an unknown option, a missing or malformed value,
 // a value outside its range, a missing or second point file, --fit
 // together with --help (which writes no result to fit), --cv without --fit
-// or --cv-neighbours without --cv.
+// or --cv-neighbours without --cv, direction options that do not go
+// together (DirectionOptionsProblem), or --cv with --azimuth.
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

@@ -80,6 +80,22 @@ TEST(BatchOptionsTest, EveryOption) {
   }
 }
 
+// The azimuths are reduced modulo 180 and put in order for the run.
+TEST(BatchOptionsTest, Directions) {
+  BatchOptions options;
+  EXPECT_EQ("", Parse("--azimuth 135,225,-90,22.5 --tolerance 10 --azimuth-band=250 a.txt",
+                      options));
+  const RunDirections run = options.directions.Run();
+  EXPECT_EQ((std::vector<double>{22.5, 45, 90, 135}), run.azimuths);
+  EXPECT_EQ(10, run.tolerance);
+  EXPECT_EQ(250, *run.band);
+  EXPECT_EQ("", Parse("--azimuth 0 a.txt", options = BatchOptions()));
+  EXPECT_EQ(22.5, options.directions.Run().tolerance);
+  EXPECT_FALSE(options.directions.Run().band);
+  EXPECT_EQ("", Parse("a.txt", options = BatchOptions()));
+  EXPECT_FALSE(options.directions.directional());
+}
+
 TEST(BatchOptionsTest, Errors) {
   struct Case {
     const char* line;
@@ -114,6 +130,21 @@ TEST(BatchOptionsTest, Errors) {
       {"--fit sph --help", "--fit needs a run that writes a result file, and --help writes none"},
       {"--help a.txt --fit=best",
        "--fit needs a run that writes a result file, and --help writes none"},
+      {"--azimuth 45,225 a.txt", "--azimuth gives the direction 45 twice (45 and 225)"},
+      {"--azimuth 0,180 a.txt", "--azimuth gives the direction 0 twice (0 and 180)"},
+      {"--azimuth 10,,20 a.txt",
+       "--azimuth needs azimuths in degrees, separated by commas, not '10,,20'"},
+      {"--azimuth nan a.txt", "--azimuth needs azimuths in degrees, separated by commas, not 'nan'"},
+      {"--azimuth 0 --tolerance 0 a.txt",
+       "--tolerance needs an angle in degrees greater than 0 and at most 90, not '0'"},
+      {"--azimuth 0 --tolerance 90.5 a.txt",
+       "--tolerance needs an angle in degrees greater than 0 and at most 90, not '90.5'"},
+      {"--azimuth 0 --azimuth-band -1 a.txt",
+       "--azimuth-band needs a distance in metres of at least 0, not '-1'"},
+      {"--tolerance 10 a.txt", "--tolerance is the angle of the --azimuth directions and needs it"},
+      {"--azimuth-band 5 a.txt", "--azimuth-band bounds the --azimuth directions and needs it"},
+      {"--azimuth 0 --fit sph --cv a.txt",
+       "--cv checks models fitted without directions and cannot go with --azimuth"},
   };
   for (const Case& c : cases) {
     BatchOptions options;

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "analysis/fit/DirectionalFitTable.h"
 #include "analysis/fit/FitTable.h"
 #include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"
@@ -50,6 +53,26 @@ CString FailureText(const RunResult& result, const CDataFile& table) {
   }
 }
 
+// Standard output, keeping the reason of the first write that failed: a
+// write that fails inside a long text leaves nothing for fflush to report.
+class BatchOutput {
+ public:
+  explicit BatchOutput(std::FILE* file) : file_(file) {}
+  void Put(const char* text) {
+    if (std::fputs(text, file_) == EOF && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  }
+  void PutLine(const char* text) {
+    Put(text);
+    Put("\n");
+  }
+  std::FILE* file() const { return file_; }
+  int error() const { return error_; }
+
+ private:
+  std::FILE* file_;
+  int error_ = 0;
+};
+
 int UsageError(std::FILE* err, const std::string& message) {
   std::fprintf(err, "dalk-batch: %s\n", message.c_str());
   return kExitUsage;
@@ -83,18 +106,30 @@ std::string StreamPath(const std::string& path, const char* stream) {
 // Prints the table of fits of every chosen property, fitted from the result
 // just written (its text kept in memory) as the plot window reads it, with
 // their cross-validation for --cv (its refusals on `err`).
-void PrintFits(std::FILE* out, std::FILE* err, const CDataFile& points,
+void PrintFits(BatchOutput& out, std::FILE* err, const CDataFile& points,
                const std::string& resultText, const BatchOptions& options) {
   ResultTable result;
   std::vector<PropertyFit> fits;
   if (result.Parse(resultText)) fits = FitResultTable(result, *options.fit);
   if (!options.crossValidate) {
-    std::fputs(FitTableText(fits).GetString(), out);
+    out.Put(FitTableText(fits).GetString());
     return;
   }
   const std::vector<CrossValidationColumn> figures =
       CrossValidateFits(points, fits, options.cvNeighbours, err);
-  std::fputs(FitTableText(fits, figures).GetString(), out);
+  out.Put(FitTableText(fits, figures).GetString());
+}
+
+// The table of fits of every direction's result, kept in memory.
+void PrintDirectionalFits(BatchOutput& out, const std::vector<std::string>& resultTexts,
+                          const BatchOptions& options) {
+  std::vector<std::vector<PropertyFit>> fits;
+  for (const std::string& text : resultTexts) {
+    ResultTable result;
+    fits.push_back(result.Parse(text) ? FitResultTable(result, *options.fit)
+                                      : std::vector<PropertyFit>());
+  }
+  out.Put(DirectionalFitTableText(options.directions.Run().azimuths, fits).GetString());
 }
 
 }  // namespace
@@ -119,16 +154,16 @@ LagParameters BatchLagParameters(const BatchOptions& options, double halfDiagona
 
 namespace {
 
-int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* err) {
   BatchOptions options;
   std::string error;
   if (!ParseBatchOptions(argc, argv, options, error)) return UsageError(err, error);
   if (options.help) {
-    std::fputs(kBatchUsage, out);
+    out.Put(kBatchUsage);
     return kExitWritten;
   }
   if (options.version) {
-    std::fprintf(out, "%s\n", kVersionLine);
+    out.PutLine(kVersionLine);
     return kExitWritten;
   }
 
@@ -162,28 +197,56 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   const CString resultPath = options.output.empty()
                                  ? MakeResultPath(pointFile.c_str())
                                  : CString(StreamPath(options.output, "/dev/stdout"));
-  if (SameFile(resultPath.str(), pointFile)) {
-    return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
+  const bool directional = options.directions.directional();
+  if (directional && (options.output == "-" || OpenDescriptorNamed(resultPath.GetString()) >= 0)) {
+    return UsageError(err, "--azimuth writes one result file per direction, so --output must "
+                           "name a file, not a stream");
+  }
+  std::vector<CString> resultPaths;
+  if (directional) {
+    for (double azimuth : options.directions.Run().azimuths) {
+      resultPaths.emplace_back(DirectionResultPath(resultPath.str(), azimuth));
+    }
+  } else {
+    resultPaths.push_back(resultPath);
+  }
+  for (const CString& path : resultPaths) {
+    if (SameFile(path.str(), pointFile)) {
+      return UsageError(err,
+                        "the result file would overwrite the point file " + options.pointFile);
+    }
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
   RunResult result{RunOutcome::kCancelled, ""};
-  std::string resultText;
+  std::vector<std::string> resultTexts;
   {
     ProgressLine line(err, !options.quiet && isatty(fileno(err)));
     RunControl control;
     control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
     control.cancel = &StopFlag();
     DeferStop stopCleanly;
-    result = RunSemivariogram(table, p, resultPath, control, options.fit ? &resultText : nullptr);
+    std::vector<std::string>* texts = options.fit ? &resultTexts : nullptr;
+    if (directional) {
+      result = RunDirectionalSemivariograms(table, p, options.directions.Run(), resultPaths,
+                                            control, texts);
+    } else {
+      std::string text;
+      result = RunSemivariogram(table, p, resultPath, control, options.fit ? &text : nullptr);
+      if (options.fit) resultTexts.push_back(std::move(text));
+    }
   }
   if (result.outcome == RunOutcome::kCancelled && StopSignal() != 0) {
     std::fprintf(err, "%s\n", result.message.GetString());
     return 128 + StopSignal();
   }
   if (result.outcome == RunOutcome::kWritten) {
-    std::fprintf(out, "%s\n", result.message.GetString());
-    if (options.fit) PrintFits(out, err, table, resultText, options);
+    out.PutLine(result.message.GetString());
+    if (options.fit && directional) {
+      PrintDirectionalFits(out, resultTexts, options);
+    } else if (options.fit) {
+      PrintFits(out, err, table, resultTexts.front(), options);
+    }
     // What the run found wanting goes with the warnings, not into the output.
     if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
@@ -196,13 +259,15 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
 }  // namespace
 
 int RunBatch(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-  const int status = RunCommand(argc, argv, out, err);
+  BatchOutput output(out);
+  const int status = RunCommand(argc, argv, output, err);
   // What was printed must have reached standard output (not a full disk or
   // /dev/full), or a script would take a line it never got for printed.
   errno = 0;
-  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-    std::fprintf(err, "dalk-batch: cannot write to standard output: %s\n",
-                 std::strerror(errno != 0 ? errno : EIO));
+  const bool flushed = std::fflush(out) == 0;
+  if (output.error() != 0 || !flushed || std::ferror(out) != 0) {
+    const int error = output.error() != 0 ? output.error() : errno != 0 ? errno : EIO;
+    std::fprintf(err, "dalk-batch: cannot write to standard output: %s\n", std::strerror(error));
     return kExitFailed;
   }
   return status;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/fit/DirectionalFitTable.h"
 #include "analysis/fit/FitTable.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
@@ -148,6 +149,40 @@ TEST_F(DalkBatchTest, FitPrintsATableOfEveryProperty) {
     for (const PropertyFit& fit : fits) EXPECT_EQ(FitStatus::kOk, fit.fit.status) << c.option;
     EXPECT_EQ("Output:field.svg\n" + FitTableText(fits).str(), exit.out);
   }
+}
+
+// One result file per direction, in azimuth order, each as the reference
+// loop writes it over the pairs of its direction; the fit table gains the
+// azimuth of each line.
+TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
+  const Exit exit = Run(
+      "--planar --interval 10 --max 60 --azimuth 112.5,-45,22.5 --tolerance 30 --fit sph "
+      "--output out.svg field.txt");
+  ASSERT_EQ(0, exit.status) << exit.err;
+  auto table = LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")),
+                               {2, 3, 4});
+  std::vector<std::vector<PropertyFit>> fits;
+  std::string outputs;
+  for (double azimuth : {22.5, 112.5, 135.0}) {
+    const std::string name = DirectionResultPath("out.svg", azimuth);
+    outputs += "Output:" + name + "\n";
+    const std::string expected = Capture([&](std::FILE* out) {
+      WriteReferenceSemivariogram(*table, {10, 10, 60}, {azimuth, 30}, out);
+    });
+    EXPECT_EQ(expected, ReadTextFile(dir_.Path(name))) << name;
+    ResultTable result;
+    ASSERT_TRUE(result.Parse(expected));
+    fits.push_back(FitResultTable(result, ModelChoice::kSpherical));
+  }
+  EXPECT_EQ(outputs + DirectionalFitTableText({22.5, 112.5, 135}, fits).str(), exit.out);
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path("out-az22.5.svg")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("out.svg")));
+
+  const Exit toStream = Run("--planar --azimuth 0 --output - field.txt");
+  EXPECT_EQ(2, toStream.status);
+  EXPECT_EQ("dalk-batch: --azimuth writes one result file per direction, so --output must name a "
+            "file, not a stream\n",
+            toStream.err);
 }
 
 TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
