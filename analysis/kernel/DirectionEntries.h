@@ -1,23 +1,41 @@
-// The classified pairs of a row split by direction: each pair with a class
-// becomes one entry per direction it lies in, its class that of the
-// direction (d x K + k). Both pair paths of a directional run go through
-// this one function, so a pair lies in the same directions whichever path
-// finds it.
+// The lag class and the direction of pairs in one pass, for both pair paths
+// of a directional run: a pair gets the same class and directions whichever
+// path finds it.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
-// For the `count` pairs (i, j) of point i at xi, yi with the points j at
-// x[t], y[t], classified into classes[t] (k < K: a class; otherwise none),
-// writes to `out` the entries {position, d x K + k} of every direction d the
-// pair lies in, in t then d order; the position is at[t], or firstAt + t
-// when `at` is null. Returns the number written, at most count x D.
-int32_t SplitByDirection(double xi, double yi, const double* x, const double* y,
-                         const int32_t* classes, const int32_t* at, int32_t firstAt, int32_t count,
-                         int32_t classCount, const DirectionRule& directions, PairEntry* out);
-
-// Whether the separation (dx, dy) at distance d lies in `direction`.
+// Whether the separation (dx, dy) at distance d = sqrt(dy dy + dx dx) lies in
+// `direction`, exactly as PairDirection says.
 bool InDirection(double dx, double dy, double d, const PairDirection& direction);
+
+// A pair with a lag class in several directions: its t, its lag class k and
+// its directions (bit d for direction d).
+struct SharedPair {
+  int32_t t;
+  int32_t k;
+  uint64_t mask;
+};
+
+// The pairs (i, j) of point i at xi, yi with the `count` points j at x[t],
+// y[t]: out[t] is d x K + k for a pair in lag class k (PairClasses.h) that
+// lies in the one direction d, and a class without pairs, D x K + (t &
+// noClassMask), for the others; those with a lag class in several
+// directions are appended to `shared` in t order. At most 64 directions.
+// Equal to LagClassOf and InDirection pair by pair: most pairs are told
+// apart by multiplications, the few near a direction's edge by the division
+// itself. May throw std::bad_alloc.
+void ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
+                         const LagRule& rule, const DirectionRule& directions,
+                         int32_t noClassMask, int32_t* out, std::vector<SharedPair>& shared);
+
+// The entries {at[t], out[t]} of the pairs ClassifyByDirection put in one
+// direction and those of `shared` (one per direction), in t then direction
+// order; returns how many.
+int32_t DirectionEntriesOf(const int32_t* classes, const int32_t* at, int32_t count,
+                           int32_t firstNone, const std::vector<SharedPair>& shared,
+                           int32_t classCount, PairEntry* out);

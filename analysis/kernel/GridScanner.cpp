@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/kernel/DirectionEntries.h"
 #include "analysis/kernel/KeepClassed.h"
 #include "analysis/kernel/PairClasses.h"
 
@@ -19,15 +18,20 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
   // In chunks whose classes stay in the first-level cache.
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = std::min(kChunk, count - first);
+    if (directions_.count > 0) {
+      shared_.clear();
+      ClassifyByDirection(points_.x[i], points_.y[i], partners.x + first, partners.y + first,
+                          chunk, rule_, directions_, 0, classes_, shared_);
+      const int32_t firstNone = directions_.count * rule_.classes;
+      kept += shared_.empty()
+                  ? KeepClassed(classes_, partners.at + first, chunk, firstNone, pairs_.data() + kept)
+                  : DirectionEntriesOf(classes_, partners.at + first, chunk, firstNone, shared_,
+                                       rule_.classes, pairs_.data() + kept);
+      continue;
+    }
     ClassifyPairs(points_.x[i], points_.y[i], partners.x + first, partners.y + first, chunk, rule_,
                   0, classes_);
-    if (directions_.count > 0) {
-      kept += SplitByDirection(points_.x[i], points_.y[i], partners.x + first, partners.y + first,
-                               classes_, partners.at + first, 0, chunk, rule_.classes,
-                               directions_, pairs_.data() + kept);
-    } else {
-      kept += KeepClassed(classes_, partners.at + first, chunk, rule_.classes, pairs_.data() + kept);
-    }
+    kept += KeepClassed(classes_, partners.at + first, chunk, rule_.classes, pairs_.data() + kept);
   }
   return {pairs_.data(), kept, count};
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/kernel/DirectionEntries.h"
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/PointGrid.h"
 #include "analysis/kernel/SemivariogramKernel.h"
@@ -35,6 +36,7 @@ class GridScanner {
   const DirectionRule directions_;
   static constexpr int32_t kChunk = 512;
   int32_t classes_[kChunk];
+  std::vector<SharedPair> shared_;  // with directions: a chunk's pairs in several
   // As long as the longest neighbourhood scanned so far, times the directions.
   std::vector<PairEntry> pairs_;
 };

@@ -126,13 +126,13 @@ __attribute__((always_inline)) inline void AddPairsAnyWay(const double* row,
 }
 
 DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateRowCloned(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
-                         const ClassSums& out) {
+void AccumulateFollowingCloned(const PointValues& points, int32_t i, int32_t firstPartner,
+                               int32_t count, const int32_t* classes, const ClassSums& out) {
   const double* row = points.values + static_cast<int64_t>(i) * points.lanes;
   const uint8_t* rowPresent =
       points.present != nullptr ? points.present + static_cast<int64_t>(i) * GroupsOf(points.lanes)
                                 : nullptr;
-  AddPairsAnyWay(row, rowPresent, points, FollowingPartners{i + 1, classes}, n - i - 1, out);
+  AddPairsAnyWay(row, rowPresent, points, FollowingPartners{firstPartner, classes}, count, out);
 }
 
 DALK_VECTOR_CLONES("avx2", "default")
@@ -146,7 +146,12 @@ void AccumulateEntriesCloned(const double* row, const uint8_t* rowPresent,
 
 void AccumulateRow(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
                    const ClassSums& out) {
-  AccumulateRowCloned(points, n, i, classes, out);
+  AccumulateFollowingCloned(points, i, i + 1, n - i - 1, classes, out);
+}
+
+void AccumulateFollowing(const PointValues& points, int32_t i, int32_t firstPartner, int32_t count,
+                         const int32_t* classes, const ClassSums& out) {
+  AccumulateFollowingCloned(points, i, firstPartner, count, classes, out);
 }
 
 void AccumulateEntries(const double* row, const uint8_t* rowPresent, const PointValues& partners,

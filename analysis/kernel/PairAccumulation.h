@@ -51,6 +51,11 @@ inline PointValues ValuesOf(const PairPoints& points) {
 void AccumulateRow(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
                    const ClassSums& out);
 
+// Adds the pairs (i, j), j = firstPartner .. firstPartner + count - 1, in j
+// order, j's class at classes[j - firstPartner]: a part of a row.
+void AccumulateFollowing(const PointValues& points, int32_t i, int32_t firstPartner, int32_t count,
+                         const int32_t* classes, const ClassSums& out);
+
 // Adds the pairs of the point whose values start at `row` (its presence bits
 // at `rowPresent`, null when no value is missing) with the `count` partners
 // of `entries`, in that order; a partner's values are those at position p of

@@ -22,13 +22,7 @@ void ClassifyPairsCloned(double xi, double yi, const double* x, const double* y,
     const double dy = yi - y[t];
     const double dx = xi - x[t];
     const double d = std::sqrt(dy * dy + dx * dx);
-    const double c = std::ceil(d / interval);
-    const double below = c - 1.0;
-    double k = (c * interval - d < halfBand) ? c : none;
-    k = (d - below * interval <= halfBand) ? below : k;
-    // Class -1 (coincident points with a wide band) counts as no class.
-    k = (d < maxDistance && k >= 0.0) ? k : none;
-    classes[t] = static_cast<int32_t>(k);
+    classes[t] = static_cast<int32_t>(LagClassOf(d, interval, halfBand, maxDistance, none));
   }
 }
 

@@ -3,9 +3,23 @@
 // function, so a pair gets the same class whichever path finds it.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "analysis/kernel/SemivariogramKernel.h"
+
+// The class of a pair at planar distance d, as a double: k in 0 .. K - 1, or
+// `none` for a pair without class (at or beyond the maximum distance,
+// outside every band). Branch-free, so that the loops around it vectorise.
+inline double LagClassOf(double d, double interval, double halfBand, double maxDistance,
+                         double none) {
+  const double c = std::ceil(d / interval);
+  const double below = c - 1.0;
+  double k = (c * interval - d < halfBand) ? c : none;
+  k = (d - below * interval <= halfBand) ? below : k;
+  // Class -1 (coincident points with a wide band) counts as no class.
+  return (d < maxDistance && k >= 0.0) ? k : none;
+}
 
 // The class of the pairs (i, j) for the `count` points j at x[t], y[t] into
 // classes[t]: k in 0 .. K - 1, or for a pair without class (at or beyond the
