@@ -113,10 +113,13 @@ TEST(DirectionalSemivariogramTest, MatchesReferenceOnEveryPath) {
     text.replace(last + 1, end - last - 1, "NA");
     at = end;
   }
+  // Coincident points lie in every direction.
+  const size_t header = text.find('\n') + 1;
+  text += text.substr(header, text.find('\n', header + 300) + 1 - header);
   auto table = LoadPlanarTable(dir, "points.txt", text, {2});
   const LagParameters lags{100, 100, 700};
   const RunDirections fans[] = {Fan({0, 45, 90, 135}), Fan({10, 100}, 30, 150.0),
-                                Fan({0, 22.5, 45}, 40)};
+                                Fan({0, 22.5, 45}, 40), Fan({0, 20, 40, 60, 80, 100, 120, 140, 160}, 10)};
   for (const RunDirections& directions : fans) {
     std::vector<std::string> expected;
     for (size_t d = 0; d < directions.azimuths.size(); ++d) {
