@@ -104,6 +104,34 @@ class TempFile {
 
 }  // namespace
 
+std::optional<RunResult> CheckRun(const CDataFile& data, const LagParameters& lags,
+                                  int32_t directions, RunPoints& points, LagRule& rule) {
+  // The points are told of after the choice of properties and before the
+  // lag parameters: no parameter can mend them.
+  if (ChosenColumns(data).empty()) return Refusal(SemivariogramStatus::kNoProperty);
+  // The one pass over the point table; everything after reads `points`.
+  try {
+    points = ReadRunPoints(data);
+  } catch (const std::bad_alloc&) {
+    return Refusal(SemivariogramStatus::kOutOfMemory);
+  }
+  if (points.count() < 2) return RunResult{RunOutcome::kRefused, kNoTwoPoints};
+  if (points.nonDegrees.Any()) {
+    RunResult refused{RunOutcome::kRefused,
+                      NonDegreesMessage(data, points.nonDegrees, kChooseXyInDataSettings)};
+    refused.nonDegrees = points.nonDegrees;
+    return refused;
+  }
+  SemivariogramStatus status = CheckLagRule(data, lags, &rule, directions);
+  if (status != SemivariogramStatus::kOk) return Refusal(status);
+  status = CheckValues(points);
+  if (status != SemivariogramStatus::kOk) {
+    return RunResult{RunOutcome::kRefused, PropertyOverflowMessage(data, points.overflow), {},
+                     status};
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // The run with or without directions: one semivariogram per result path
@@ -113,37 +141,20 @@ RunResult RunAndWrite(const CDataFile& data, const LagParameters& lags,
                       ResultFileSystem& files, const RunControl& control,
                       std::vector<std::string>* resultTexts) {
   // Every refusal comes before a result file is touched, and a result that
-  // cannot be put in place is told before the long computation. The points
-  // are told of after the choice of properties and before the lag
-  // parameters: no parameter can mend them.
-  if (ChosenColumns(data).empty()) return Refusal(SemivariogramStatus::kNoProperty);
-  // The one pass over the point table; everything after reads `points`.
-  RunPoints points;
-  try {
-    points = ReadRunPoints(data);
-  } catch (const std::bad_alloc&) {
-    return Refusal(SemivariogramStatus::kOutOfMemory);
-  }
-  if (points.count() < 2) return {RunOutcome::kRefused, kNoTwoPoints};
-  if (points.nonDegrees.Any()) {
-    RunResult refused{RunOutcome::kRefused,
-                      NonDegreesMessage(data, points.nonDegrees, kChooseXyInDataSettings)};
-    refused.nonDegrees = points.nonDegrees;
-    return refused;
-  }
+  // cannot be put in place is told before the long computation.
   if (directions != nullptr) {
     const std::string problem = DirectionsProblem(*directions);
-    if (!problem.empty()) return {RunOutcome::kRefused, problem};
+    if (!problem.empty() && !ChosenColumns(data).empty()) {
+      return {RunOutcome::kRefused, problem};
+    }
   }
   const int32_t directionCount =
       directions != nullptr ? static_cast<int32_t>(directions->azimuths.size()) : 1;
+  RunPoints points;
   LagRule rule;
-  SemivariogramStatus status = CheckLagRule(data, lags, &rule, directionCount);
-  if (status != SemivariogramStatus::kOk) return Refusal(status);
-  status = CheckValues(points);
-  if (status != SemivariogramStatus::kOk) {
-    return {RunOutcome::kRefused, PropertyOverflowMessage(data, points.overflow), {}, status};
-  }
+  std::optional<RunResult> refusal = CheckRun(data, lags, directionCount, points, rule);
+  if (refusal) return *refusal;
+  SemivariogramStatus status = SemivariogramStatus::kOk;
   for (const CString& resultPath : resultPaths) {
     if (!files.CanReplace(resultPath) || !files.CanCreateBeside(resultPath)) {
       return CannotWrite(ResultPathProblem(resultPath));

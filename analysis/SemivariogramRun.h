@@ -3,6 +3,8 @@
 // dalk-batch; the caller shows `message` and nothing else.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,14 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
 RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
                            const CString& resultPath, ResultFileSystem& files,
                            const RunControl& control = {}, std::string* resultText = nullptr);
+
+// The checks of a run before any pair is looked at, with `directions`
+// directions (1 for none): the choice of properties, the points, the lag
+// parameters and the values. Returns the refusal (as RunSemivariogram words
+// it) when the run cannot go; otherwise nothing, with the run's points and
+// lag classes in `points` and `rule`.
+std::optional<RunResult> CheckRun(const CDataFile& data, const LagParameters& lags,
+                                  int32_t directions, RunPoints& points, LagRule& rule);
 
 // A directional run: the same checks (and a refusal of unsound directions,
 // in DirectionsProblem's words), one pass over the pairs for every direction,

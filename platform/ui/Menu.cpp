@@ -28,6 +28,16 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* lpszNewItem
   return TRUE;
 }
 
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
+  for (MenuItem& item : m_items) {
+    if (item.separator || item.popup || item.id != nIDEnableItem) continue;
+    const UINT previous = item.enabled ? MF_ENABLED : MF_GRAYED;
+    item.enabled = !(nEnable & (MF_GRAYED | MF_DISABLED));
+    return previous;
+  }
+  return static_cast<UINT>(-1);
+}
+
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const CRect* /*lpRect*/) {
   PopupMenuRequest request;
   request.items = m_items;

@@ -28,6 +28,10 @@ class CMenu {
   // copied now, so fill it first); optionally MF_GRAYED / MF_DISABLED and
   // MF_CHECKED.
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* lpszNewItem = nullptr);
+  // Greys (MF_GRAYED or MF_DISABLED) or enables (MF_ENABLED) the entry with
+  // id nIDEnableItem; returns its previous state, or (UINT)-1 when there is
+  // no such entry.
+  UINT EnableMenuItem(UINT nIDEnableItem, UINT nEnable);
   // The handle AppendMenu takes for a submenu.
   UINT_PTR GetSafeHmenu() const { return reinterpret_cast<UINT_PTR>(this); }
 
