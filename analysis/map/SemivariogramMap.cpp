@@ -1,0 +1,198 @@
+#include "analysis/map/SemivariogramMap.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "analysis/map/MapNeighbours.h"
+#include "analysis/map/OrderedPipeline.h"
+#include "platform/base/SystemMemory.h"
+
+namespace {
+
+// Candidates per block of points: enough work to outweigh handing a block
+// between threads, little enough for its cells to stay in a cache.
+constexpr int64_t kBlockCandidates = 1 << 16;
+// Progress is reported at most this often.
+constexpr std::chrono::milliseconds kReportEvery(100);
+
+// A pair of a block: point j, the partner of the block's current point,
+// falls into `cell`.
+struct CellPair {
+  int32_t cell;
+  int32_t j;
+};
+
+// One block's classified pairs: per point of the block, where its pairs end.
+struct BlockPairs {
+  std::vector<CellPair> pairs;
+  std::vector<size_t> ends;
+};
+
+template <typename T>
+T* ZeroedArray(int64_t count) {
+  return static_cast<T*>(std::calloc(static_cast<size_t>(std::max<int64_t>(count, 1)), sizeof(T)));
+}
+
+// The first point of each block and one past the last point: blocks of
+// consecutive points with about kBlockCandidates candidates each.
+std::vector<int32_t> BlockStarts(const MapNeighbours& neighbours, int32_t n) {
+  std::vector<int32_t> starts = {0};
+  int64_t candidates = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    candidates += neighbours.Count(i);
+    if (candidates >= kBlockCandidates && i + 1 < n) {
+      starts.push_back(i + 1);
+      candidates = 0;
+    }
+  }
+  starts.push_back(n);
+  return starts;
+}
+
+}  // namespace
+
+void SemivariogramMap::Free::operator()(void* memory) const { std::free(memory); }
+
+double SemivariogramMap::Semivariance(int32_t cell, int32_t p) const {
+  const int64_t pairs = Pairs(cell, p);
+  return pairs != 0 ? Sum(cell, p) / (2.0 * static_cast<double>(pairs)) : std::nan("");
+}
+
+MapStatus MapLayoutOf(const LagRule& rule, MapLayout* layout, double* cellsPerAxis) {
+  const double cells = MapCellsPerAxis(rule.interval, rule.maxDistance);
+  if (cellsPerAxis != nullptr) *cellsPerAxis = cells;
+  if (!(cells <= kMaxMapCellsPerAxis)) return MapStatus::kTooLarge;
+  *layout = MapLayout(rule.interval, rule.maxDistance);
+  return MapStatus::kOk;
+}
+
+MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
+                                  SemivariogramMap& map, const RunControl& control) {
+  map = SemivariogramMap();
+  MapLayout layout;
+  if (MapLayoutOf(rule, &layout) != MapStatus::kOk) return MapStatus::kTooLarge;
+  const int32_t n = points.count();
+  const int32_t properties = points.properties();
+  const bool missing = points.missingValues;
+  const int64_t entries = int64_t{layout.cells()} * properties;
+  // Arrays larger than the machine's memory are refused before they are
+  // allocated: calloc may hand them out and fail only once they are touched.
+  const double bytes =
+      static_cast<double>(layout.cells()) * (missing ? properties * 16.0 : 8.0 + properties * 8.0);
+  const double memory = PhysicalMemoryBytes();
+  if (memory > 0 && bytes > memory) return MapStatus::kOutOfMemory;
+
+  SemivariogramMap result;
+  result.layout_ = layout;
+  result.names_ = points.names;
+  result.sums_.reset(ZeroedArray<double>(entries));
+  if (missing) {
+    result.pairs_.reset(ZeroedArray<int64_t>(entries));
+  } else {
+    result.counts_.reset(ZeroedArray<int64_t>(layout.cells()));
+  }
+  if (!result.sums_ || (missing ? !result.pairs_ : !result.counts_)) return MapStatus::kOutOfMemory;
+
+  try {
+    // The values point-major, so that a pair reads its values side by side.
+    std::vector<double> values(static_cast<size_t>(n) * properties);
+    for (int32_t p = 0; p < properties; ++p) {
+      for (int32_t i = 0; i < n; ++i) values[size_t(i) * properties + p] = points.values[p][i];
+    }
+    const double* x = points.x.data();
+    const double* y = points.y.data();
+    const MapNeighbours neighbours(points.x, points.y, layout.reach());
+    const std::vector<int32_t> starts = BlockStarts(neighbours, n);
+    const int64_t blocks = static_cast<int64_t>(starts.size()) - 1;
+    int threads = control.threads > 0 ? control.threads
+                                      : static_cast<int>(std::thread::hardware_concurrency());
+    threads = static_cast<int>(std::clamp<int64_t>(threads, 1, blocks));
+    std::vector<BlockPairs> slots(static_cast<size_t>(OrderedSlots(threads)));
+
+    int64_t candidatesTotal = 0;
+    for (int32_t i = 0; i < n; ++i) candidatesTotal += neighbours.Count(i);
+    int64_t candidatesDone = 0;
+    int64_t examined = 0;  // ordered pairs tested against the map
+    const int64_t pairsTotal = int64_t{n} * (n - 1) / 2;
+    // The first block reports at once.
+    auto lastReport = std::chrono::steady_clock::now() - kReportEvery;
+    auto report = [&](bool last) {
+      if (!control.progress) return;
+      const auto now = std::chrono::steady_clock::now();
+      if (!last && now - lastReport < kReportEvery) return;
+      lastReport = now;
+      RunProgress progress;
+      progress.share = last ? 1.0
+                            : static_cast<double>(candidatesDone) /
+                                  static_cast<double>(std::max<int64_t>(candidatesTotal, 1));
+      progress.pairsTotal = pairsTotal;
+      progress.pairsDone =
+          last ? pairsTotal
+               : static_cast<int64_t>(progress.share * static_cast<double>(pairsTotal));
+      progress.pairsExamined = examined / 2;
+      control.progress(progress);
+    };
+
+    OrderedSteps steps;
+    steps.prepare = [&](int64_t b, int slot) {
+      BlockPairs& block = slots[slot];
+      block.pairs.clear();
+      block.ends.clear();
+      for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
+        const double xi = x[i];
+        const double yi = y[i];
+        for (const int32_t* j = neighbours.begin(i); j != neighbours.end(i); ++j) {
+          if (*j == i) continue;
+          const int32_t cell = layout.CellOf(xi - x[*j], yi - y[*j]);
+          if (cell >= 0) block.pairs.push_back({cell, *j});
+        }
+        block.ends.push_back(block.pairs.size());
+      }
+    };
+    int64_t* counts = result.counts_.get();
+    int64_t* pairs = result.pairs_.get();
+    double* sums = result.sums_.get();
+    steps.consume = [&](int64_t b, int slot) {
+      const BlockPairs& block = slots[slot];
+      size_t k = 0;
+      for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
+        const double* vi = values.data() + size_t(i) * properties;
+        const size_t end = block.ends[i - starts[b]];
+        for (; k < end; ++k) {
+          const int64_t cell = block.pairs[k].cell;
+          const double* vj = values.data() + size_t(block.pairs[k].j) * properties;
+          double* cellSums = sums + cell * properties;
+          if (!missing) {
+            ++counts[cell];
+            for (int32_t p = 0; p < properties; ++p) {
+              const double d = vi[p] - vj[p];
+              cellSums[p] += d * d;
+            }
+            continue;
+          }
+          int64_t* cellPairs = pairs + cell * properties;
+          for (int32_t p = 0; p < properties; ++p) {
+            const double d = vi[p] - vj[p];
+            if (std::isnan(d)) continue;  // a missing value on either side
+            cellSums[p] += d * d;
+            ++cellPairs[p];
+          }
+        }
+        candidatesDone += neighbours.Count(i);
+        examined += neighbours.Count(i) - 1;
+      }
+      report(false);
+    };
+    if (!RunOrdered(blocks, threads, steps, control.cancel)) return MapStatus::kCancelled;
+    report(true);
+  } catch (const std::bad_alloc&) {
+    return MapStatus::kOutOfMemory;
+  }
+  map = std::move(result);
+  return MapStatus::kOk;
+}
