@@ -12,7 +12,7 @@ const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
-    "                  [--cv [--cv-neighbours K]] POINTFILE\n"
+    "                  [--cv [--cv-neighbours K]] [--map] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -35,6 +35,8 @@ const char kBatchUsage[] =
     "                     ordinary kriging and add five columns to its line\n"
     "  --cv-neighbours K  with --cv: krige each point from its K nearest other\n"
     "                     points (default: from all other points)\n"
+    "  --map              also write the semivariogram map beside the result file\n"
+    "                     (.svg replaced by -map.tsv; see man dalk-batch)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
@@ -242,6 +244,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (arg == "--cv") {
       options.crossValidate = true;
+      continue;
+    }
+    if (arg == "--map") {
+      options.map = true;
       continue;
     }
     // Options with a value: "--x 3" or "--x=3".

@@ -2,7 +2,7 @@
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
-//              [--cv [--cv-neighbours K]] POINTFILE
+//              [--cv [--cv-neighbours K]] [--map] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@ struct BatchOptions {
   bool crossValidate = false;      // --cv: cross-validate every fitted model
   int cvNeighbours = 0;            // --cv-neighbours: the K nearest points; 0: all
   bool quiet = false;              // no progress line, even on a terminal
+  bool map = false;                // --map: also write the semivariogram map
   std::string pointFile;
 };
 

@@ -18,6 +18,7 @@
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
 #include "tools/BatchCrossValidation.h"
+#include "tools/BatchMap.h"
 #include "tools/ProgressLine.h"
 #include "tools/StopSignals.h"
 
@@ -167,6 +168,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
+  if (options.map && !CheckBatchMap(table, p, resultPath, err)) return kExitFailed;
   RunResult result{RunOutcome::kCancelled, ""};
   std::string resultText;
   {
@@ -183,11 +185,16 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
   if (result.outcome == RunOutcome::kWritten) {
     std::fprintf(out, "%s\n", result.message.GetString());
+    const int mapStatus =
+        options.map ? WriteBatchMap(table, p, resultPath, !options.quiet && isatty(fileno(err)),
+                                    out, err)
+                    : kExitWritten;
+    if (StopSignal() != 0) return mapStatus;
     if (options.fit) PrintFits(out, err, table, resultText, options);
     // What the run found wanting goes with the warnings, not into the output.
     if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
-    return kExitWritten;
+    return mapStatus;
   }
   std::fprintf(err, "%s\n", FailureText(result, table).GetString());
   return kExitFailed;
