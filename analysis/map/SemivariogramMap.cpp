@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/map/MapCandidates.h"
 #include "analysis/map/MapNeighbours.h"
 #include "analysis/map/OrderedPipeline.h"
 #include "platform/base/SystemMemory.h"
@@ -31,6 +32,7 @@ struct CellPair {
 struct BlockPairs {
   std::vector<CellPair> pairs;
   std::vector<size_t> ends;
+  std::vector<int32_t> cells;  // scratch: the cell of each candidate of a point
 };
 
 template <typename T>
@@ -144,14 +146,21 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
       block.pairs.clear();
       block.ends.clear();
       for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
-        const double xi = x[i];
-        const double yi = y[i];
-        for (const int32_t* j = neighbours.begin(i); j != neighbours.end(i); ++j) {
-          if (*j == i) continue;
-          const int32_t cell = layout.CellOf(xi - x[*j], yi - y[*j]);
-          if (cell >= 0) block.pairs.push_back({cell, *j});
+        const int64_t count = neighbours.Count(i);
+        const int32_t* partners = neighbours.begin(i);
+        if (block.cells.size() < static_cast<size_t>(count)) block.cells.resize(count);
+        CellsOfCandidates(layout, x[i], y[i], partners, count, x, y, block.cells.data());
+        // Keep the pairs in the map, in partner order; i itself (separation
+        // 0, in the map) is no pair.
+        size_t kept = block.pairs.size();
+        block.pairs.resize(kept + count);
+        CellPair* out = block.pairs.data();
+        for (int64_t k = 0; k < count; ++k) {
+          out[kept] = {block.cells[k], partners[k]};
+          kept += block.cells[k] >= 0 && partners[k] != i;
         }
-        block.ends.push_back(block.pairs.size());
+        block.pairs.resize(kept);
+        block.ends.push_back(kept);
       }
     };
     int64_t* counts = result.counts_.get();
