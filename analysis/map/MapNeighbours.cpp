@@ -10,6 +10,11 @@ namespace {
 // A grid of more cells than this many per point is coarsened: empty cells
 // cost memory and time and find nothing.
 constexpr double kCellsPerPoint = 4;
+// Grid cells per reach: a point's candidates are the (2 x 2 + 1)^2 cells
+// around its own, an area 6.25 times the square of the reach, where the
+// map's box of separations covers 4 times it (cells as wide as the reach
+// would take 9 times it, at 9 list entries per point instead of 25).
+constexpr int64_t kCellsPerReach = 2;
 
 }  // namespace
 
@@ -30,10 +35,11 @@ MapNeighbours::MapNeighbours(const std::vector<double>& x, const std::vector<dou
   }
   // Wider than the reach by more than the rounding of separations and of
   // the cell numbers below, so that two points within reach of each other
-  // are never two cells apart.
+  // are never more than kCellsPerReach cells apart.
   const double magnitude =
       std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
-  double side = reach * (1 + 1e-6) + 64 * std::numeric_limits<double>::epsilon() * magnitude;
+  double side = (reach * (1 + 1e-6) + 64 * std::numeric_limits<double>::epsilon() * magnitude) /
+                kCellsPerReach;
   const double limit = kCellsPerPoint * n + 16;
   double columns = 0, rows = 0;
   while (true) {
@@ -54,43 +60,47 @@ MapNeighbours::MapNeighbours(const std::vector<double>& x, const std::vector<dou
     return std::clamp<int64_t>(cell, 0, count - 1);
   };
 
-  // The points of each grid cell, ascending (a counting sort by cell).
+  // The points of each grid cell.
   const int64_t gridCells = gridColumns * gridRows;
   std::vector<int64_t> gridCell(x.size());
-  std::vector<int32_t> counts(static_cast<size_t>(gridCells) + 1, 0);
+  std::vector<int32_t> members(static_cast<size_t>(gridCells), 0);
   for (int32_t i = 0; i < n; ++i) {
     gridCell[i] =
         cellNumber(y[i], minY, gridRows) * gridColumns + cellNumber(x[i], minX, gridColumns);
-    ++counts[gridCell[i] + 1];
+    ++members[gridCell[i]];
   }
-  std::vector<int64_t> firsts(static_cast<size_t>(gridCells) + 1, 0);
-  for (int64_t c = 0; c < gridCells; ++c) firsts[c + 1] = firsts[c] + counts[c + 1];
-  std::vector<int32_t> members(x.size());
-  {
-    std::vector<int64_t> next(firsts.begin(), firsts.end() - 1);
-    for (int32_t i = 0; i < n; ++i) members[next[gridCell[i]]++] = i;
-  }
+  // Calls `visit(cell)` for every grid cell of the neighbourhood of `cell`.
+  auto forNeighbourhood = [&](int64_t cell, auto&& visit) {
+    const int64_t row = cell / gridColumns;
+    const int64_t column = cell % gridColumns;
+    for (int64_t r = std::max<int64_t>(row - kCellsPerReach, 0);
+         r <= std::min(row + kCellsPerReach, gridRows - 1); ++r) {
+      for (int64_t c = std::max<int64_t>(column - kCellsPerReach, 0);
+           c <= std::min(column + kCellsPerReach, gridColumns - 1); ++c) {
+        visit(r * gridColumns + c);
+      }
+    }
+  };
 
-  // The merged list of each occupied cell's 3 x 3 neighbourhood.
+  // A list per occupied cell, as long as its neighbourhood's points.
   std::vector<int32_t> occupied(static_cast<size_t>(gridCells), -1);
   starts_.push_back(0);
-  for (int64_t row = 0; row < gridRows; ++row) {
-    for (int64_t column = 0; column < gridColumns; ++column) {
-      const int64_t cell = row * gridColumns + column;
-      if (firsts[cell] == firsts[cell + 1]) continue;
-      const size_t start = lists_.size();
-      for (int64_t r = std::max<int64_t>(row - 1, 0); r <= std::min(row + 1, gridRows - 1); ++r) {
-        for (int64_t c = std::max<int64_t>(column - 1, 0);
-             c <= std::min(column + 1, gridColumns - 1); ++c) {
-          const int64_t near = r * gridColumns + c;
-          lists_.insert(lists_.end(), members.begin() + firsts[near],
-                        members.begin() + firsts[near + 1]);
-        }
-      }
-      std::sort(lists_.begin() + static_cast<std::ptrdiff_t>(start), lists_.end());
-      occupied[cell] = static_cast<int32_t>(starts_.size() - 1);
-      starts_.push_back(static_cast<int64_t>(lists_.size()));
-    }
+  for (int64_t cell = 0; cell < gridCells; ++cell) {
+    if (members[cell] == 0) continue;
+    int64_t length = 0;
+    forNeighbourhood(cell, [&](int64_t near) { length += members[near]; });
+    occupied[cell] = static_cast<int32_t>(starts_.size() - 1);
+    starts_.push_back(starts_.back() + length);
+  }
+  // Neighbourhoods are symmetric: a point belongs to the list of every
+  // occupied cell around its own. Filled in point order, every list is
+  // ascending without a sort.
+  lists_.resize(static_cast<size_t>(starts_.back()));
+  std::vector<int64_t> next(starts_.begin(), starts_.end() - 1);
+  for (int32_t i = 0; i < n; ++i) {
+    forNeighbourhood(gridCell[i], [&](int64_t near) {
+      if (occupied[near] >= 0) lists_[next[occupied[near]]++] = i;
+    });
   }
   for (int32_t i = 0; i < n; ++i) cellOf_[i] = occupied[gridCell[i]];
 }

@@ -29,10 +29,31 @@ struct CellPair {
 };
 
 // One block's classified pairs: per point of the block, where its pairs end.
+// An array that grows without writing its new elements, for a loop that
+// writes each slot before it counts it.
+template <typename T>
+class GrowingArray {
+ public:
+  // Makes room for `count` elements; the elements held stay.
+  void Reserve(size_t count) {
+    if (count <= capacity_) return;
+    const size_t capacity = std::max(count, 2 * capacity_);
+    std::unique_ptr<T[]> data(new T[capacity]);
+    std::copy(data_.get(), data_.get() + capacity_, data.get());
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+  T* data() const { return data_.get(); }
+
+ private:
+  std::unique_ptr<T[]> data_;
+  size_t capacity_ = 0;
+};
+
 struct BlockPairs {
-  std::vector<CellPair> pairs;
-  std::vector<size_t> ends;
-  std::vector<int32_t> cells;  // scratch: the cell of each candidate of a point
+  GrowingArray<CellPair> pairs;
+  std::vector<size_t> ends;     // per point of the block, where its pairs end
+  GrowingArray<int32_t> cells;  // scratch: the cell of each candidate of a point
 };
 
 template <typename T>
@@ -143,23 +164,22 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
     OrderedSteps steps;
     steps.prepare = [&](int64_t b, int slot) {
       BlockPairs& block = slots[slot];
-      block.pairs.clear();
       block.ends.clear();
+      size_t kept = 0;
       for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
         const int64_t count = neighbours.Count(i);
         const int32_t* partners = neighbours.begin(i);
-        if (block.cells.size() < static_cast<size_t>(count)) block.cells.resize(count);
-        CellsOfCandidates(layout, x[i], y[i], partners, count, x, y, block.cells.data());
+        block.cells.Reserve(static_cast<size_t>(count));
+        int32_t* cells = block.cells.data();
+        CellsOfCandidates(layout, x[i], y[i], partners, count, x, y, cells);
         // Keep the pairs in the map, in partner order; i itself (separation
         // 0, in the map) is no pair.
-        size_t kept = block.pairs.size();
-        block.pairs.resize(kept + count);
+        block.pairs.Reserve(kept + static_cast<size_t>(count));
         CellPair* out = block.pairs.data();
         for (int64_t k = 0; k < count; ++k) {
-          out[kept] = {block.cells[k], partners[k]};
-          kept += block.cells[k] >= 0 && partners[k] != i;
+          out[kept] = {cells[k], partners[k]};
+          kept += cells[k] >= 0 && partners[k] != i;
         }
-        block.pairs.resize(kept);
         block.ends.push_back(kept);
       }
     };
@@ -173,8 +193,8 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
         const double* vi = values.data() + size_t(i) * properties;
         const size_t end = block.ends[i - starts[b]];
         for (; k < end; ++k) {
-          const int64_t cell = block.pairs[k].cell;
-          const double* vj = values.data() + size_t(block.pairs[k].j) * properties;
+          const int64_t cell = block.pairs.data()[k].cell;
+          const double* vj = values.data() + size_t(block.pairs.data()[k].j) * properties;
           double* cellSums = sums + cell * properties;
           if (!missing) {
             ++counts[cell];
