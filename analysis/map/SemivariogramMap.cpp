@@ -21,14 +21,6 @@ constexpr int64_t kBlockCandidates = 1 << 16;
 // Progress is reported at most this often.
 constexpr std::chrono::milliseconds kReportEvery(100);
 
-// A pair of a block: point j, the partner of the block's current point,
-// falls into `cell`.
-struct CellPair {
-  int32_t cell;
-  int32_t j;
-};
-
-// One block's classified pairs: per point of the block, where its pairs end.
 // An array that grows without writing its new elements, for a loop that
 // writes each slot before it counts it.
 template <typename T>
@@ -50,8 +42,11 @@ class GrowingArray {
   size_t capacity_ = 0;
 };
 
+// One block's pairs in the map: the partners of its points in point order,
+// and the cells they fall into.
 struct BlockPairs {
-  GrowingArray<CellPair> pairs;
+  GrowingArray<int32_t> pairCells;
+  GrowingArray<int32_t> partners;
   std::vector<size_t> ends;     // per point of the block, where its pairs end
   GrowingArray<int32_t> cells;  // scratch: the cell of each candidate of a point
 };
@@ -170,16 +165,11 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
         const int64_t count = neighbours.Count(i);
         const int32_t* partners = neighbours.begin(i);
         block.cells.Reserve(static_cast<size_t>(count));
-        int32_t* cells = block.cells.data();
-        CellsOfCandidates(layout, x[i], y[i], partners, count, x, y, cells);
-        // Keep the pairs in the map, in partner order; i itself (separation
-        // 0, in the map) is no pair.
-        block.pairs.Reserve(kept + static_cast<size_t>(count));
-        CellPair* out = block.pairs.data();
-        for (int64_t k = 0; k < count; ++k) {
-          out[kept] = {cells[k], partners[k]};
-          kept += cells[k] >= 0 && partners[k] != i;
-        }
+        CellsOfCandidates(layout, i, partners, count, x, y, block.cells.data());
+        block.pairCells.Reserve(kept + static_cast<size_t>(count));
+        block.partners.Reserve(kept + static_cast<size_t>(count));
+        kept += KeepPairsInMap(block.cells.data(), partners, count, block.pairCells.data() + kept,
+                               block.partners.data() + kept);
         block.ends.push_back(kept);
       }
     };
@@ -193,8 +183,8 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
         const double* vi = values.data() + size_t(i) * properties;
         const size_t end = block.ends[i - starts[b]];
         for (; k < end; ++k) {
-          const int64_t cell = block.pairs.data()[k].cell;
-          const double* vj = values.data() + size_t(block.pairs.data()[k].j) * properties;
+          const int64_t cell = block.pairCells.data()[k];
+          const double* vj = values.data() + size_t(block.partners.data()[k]) * properties;
           double* cellSums = sums + cell * properties;
           if (!missing) {
             ++counts[cell];
