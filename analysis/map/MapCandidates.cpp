@@ -18,9 +18,9 @@
 
 DALK_MAP_CLONES
 void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
-                       const double* x, const double* y, int32_t* cells) {
-  const double xi = x[i];
-  const double yi = y[i];
+                       const double* records, int64_t stride, int32_t* cells) {
+  const double xi = records[i * stride];
+  const double yi = records[i * stride + 1];
   const double left = layout.left();
   const double right = layout.right();
   const double top = layout.top();
@@ -30,8 +30,8 @@ void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partne
   const double last = side - 1;
   for (int64_t k = 0; k < count; ++k) {
     const int32_t j = partners[k];
-    const double dx = xi - x[j];
-    const double dy = yi - y[j];
+    const double dx = xi - records[j * stride];
+    const double dy = yi - records[j * stride + 1];
     const bool inside = (left <= dx) & (dx <= right) & (bottom <= dy) & (dy <= top) & (j != i);
     // Inside the map both quotients are >= 0, where truncation is floor, and
     // min(floor(q), K - 1) = trunc(min(q, K - 1)); outside, the clamp only

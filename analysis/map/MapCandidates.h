@@ -9,9 +9,10 @@
 
 // For each k < count: cells[k] = layout.CellOf(x[i] - x[j], y[i] - y[j]) for
 // j = partners[k], the same cell bit for bit, or -1 outside the map and for
-// j = i (a point is no partner of its own).
+// j = i (a point is no partner of its own). Point j's coordinates are
+// records[j * stride] and records[j * stride + 1].
 void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
-                       const double* x, const double* y, int32_t* cells);
+                       const double* records, int64_t stride, int32_t* cells);
 
 // Copies the cells and partners of the candidates whose cell is not -1 to
 // keptCells and keptPartners (room for `count` each), in their order;

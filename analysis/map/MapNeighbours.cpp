@@ -69,6 +69,17 @@ MapNeighbours::MapNeighbours(const std::vector<double>& x, const std::vector<dou
         cellNumber(y[i], minY, gridRows) * gridColumns + cellNumber(x[i], minX, gridColumns);
     ++members[gridCell[i]];
   }
+  // The order by grid cell, and within a cell by number.
+  {
+    std::vector<int64_t> next(static_cast<size_t>(gridCells) + 1, 0);
+    for (int64_t cell = 0; cell < gridCells; ++cell) next[cell + 1] = next[cell] + members[cell];
+    order_.resize(x.size());
+    places_.resize(x.size());
+    for (int32_t i = 0; i < n; ++i) {
+      places_[i] = static_cast<int32_t>(next[gridCell[i]]++);
+      order_[places_[i]] = i;
+    }
+  }
   // Calls `visit(cell)` for every grid cell of the neighbourhood of `cell`.
   auto forNeighbourhood = [&](int64_t cell, auto&& visit) {
     const int64_t row = cell / gridColumns;
@@ -99,7 +110,7 @@ MapNeighbours::MapNeighbours(const std::vector<double>& x, const std::vector<dou
   std::vector<int64_t> next(starts_.begin(), starts_.end() - 1);
   for (int32_t i = 0; i < n; ++i) {
     forNeighbourhood(gridCell[i], [&](int64_t near) {
-      if (occupied[near] >= 0) lists_[next[occupied[near]]++] = i;
+      if (occupied[near] >= 0) lists_[next[occupied[near]]++] = places_[i];
     });
   }
   for (int32_t i = 0; i < n; ++i) cellOf_[i] = occupied[gridCell[i]];

@@ -17,7 +17,9 @@ namespace {
 
 // Candidates per block of points: enough work to outweigh handing a block
 // between threads, little enough for its cells to stay in a cache.
-constexpr int64_t kBlockCandidates = 1 << 16;
+constexpr int64_t kBlockCandidates = 1 << 13;
+// Pairs between asking for a partner's values and adding them.
+constexpr size_t kPrefetchAhead = 16;
 // Progress is reported at most this often.
 constexpr std::chrono::milliseconds kReportEvery(100);
 
@@ -117,14 +119,20 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
   if (!result.sums_ || (missing ? !result.pairs_ : !result.counts_)) return MapStatus::kOutOfMemory;
 
   try {
-    // The values point-major, so that a pair reads its values side by side.
-    std::vector<double> values(static_cast<size_t>(n) * properties);
-    for (int32_t p = 0; p < properties; ++p) {
-      for (int32_t i = 0; i < n; ++i) values[size_t(i) * properties + p] = points.values[p][i];
-    }
-    const double* x = points.x.data();
-    const double* y = points.y.data();
     const MapNeighbours neighbours(points.x, points.y, layout.reach());
+    // Per place in the neighbours' order, the point's record: x, y and its
+    // values, so that a partner's coordinates and values share cache lines.
+    const std::vector<int32_t>& order = neighbours.order();
+    const size_t stride = 2 + static_cast<size_t>(properties);
+    std::vector<double> records(order.size() * stride);
+    for (size_t place = 0; place < order.size(); ++place) {
+      double* record = records.data() + place * stride;
+      record[0] = points.x[order[place]];
+      record[1] = points.y[order[place]];
+      for (int32_t p = 0; p < properties; ++p) record[2 + p] = points.values[p][order[place]];
+    }
+    // The values of the point at `place`.
+    auto valuesAt = [&](int32_t place) { return records.data() + size_t(place) * stride + 2; };
     const std::vector<int32_t> starts = BlockStarts(neighbours, n);
     const int64_t blocks = static_cast<int64_t>(starts.size()) - 1;
     int threads = control.threads > 0 ? control.threads
@@ -165,7 +173,8 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
         const int64_t count = neighbours.Count(i);
         const int32_t* partners = neighbours.begin(i);
         block.cells.Reserve(static_cast<size_t>(count));
-        CellsOfCandidates(layout, i, partners, count, x, y, block.cells.data());
+        CellsOfCandidates(layout, neighbours.place(i), partners, count, records.data(),
+                          static_cast<int64_t>(stride), block.cells.data());
         block.pairCells.Reserve(kept + static_cast<size_t>(count));
         block.partners.Reserve(kept + static_cast<size_t>(count));
         kept += KeepPairsInMap(block.cells.data(), partners, count, block.pairCells.data() + kept,
@@ -179,12 +188,19 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
     steps.consume = [&](int64_t b, int slot) {
       const BlockPairs& block = slots[slot];
       size_t k = 0;
+      const int32_t* partners = block.partners.data();
+      const size_t blockEnd = block.ends.empty() ? 0 : block.ends.back();
       for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
-        const double* vi = values.data() + size_t(i) * properties;
+        const double* vi = valuesAt(neighbours.place(i));
         const size_t end = block.ends[i - starts[b]];
         for (; k < end; ++k) {
+          // The partners' values are scattered over the neighbourhood: ask
+          // for them a little ahead.
+          if (k + kPrefetchAhead < blockEnd) {
+            __builtin_prefetch(valuesAt(partners[k + kPrefetchAhead]));
+          }
           const int64_t cell = block.pairCells.data()[k];
-          const double* vj = values.data() + size_t(block.partners.data()[k]) * properties;
+          const double* vj = valuesAt(partners[k]);
           double* cellSums = sums + cell * properties;
           if (!missing) {
             ++counts[cell];
