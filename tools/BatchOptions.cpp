@@ -12,7 +12,7 @@ const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
-    "                  [--cv [--cv-neighbours K]]\n"
+    "                  [--cv [--cv-neighbours K]] [--map]\n"
     "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
@@ -36,6 +36,8 @@ const char kBatchUsage[] =
     "                     ordinary kriging and add five columns to its line\n"
     "  --cv-neighbours K  with --cv: krige each point from its K nearest other\n"
     "                     points (default: from all other points)\n"
+    "  --map              also write the semivariogram map beside the result file\n"
+    "                     (.svg replaced by -map.tsv; see man dalk-batch)\n"
     "  --azimuth A,...    directional semivariograms: one result file per azimuth\n"
     "                     (degrees clockwise from North, modulo 180), named as the\n"
     "                     result file with .svg replaced by -azA.svg\n"
@@ -257,6 +259,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (arg == "--cv") {
       options.crossValidate = true;
+      continue;
+    }
+    if (arg == "--map") {
+      options.map = true;
       continue;
     }
     // Options with a value: "--x 3" or "--x=3".

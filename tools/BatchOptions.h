@@ -2,7 +2,7 @@
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
-//              [--cv [--cv-neighbours K]]
+//              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]] POINTFILE
 #pragma once
 
@@ -34,6 +34,7 @@ struct BatchOptions {
   int cvNeighbours = 0;            // --cv-neighbours: the K nearest points; 0: all
   BatchDirections directions;      // --azimuth, --tolerance, --azimuth-band
   bool quiet = false;              // no progress line, even on a terminal
+  bool map = false;                // --map: also write the semivariogram map
   std::string pointFile;
 };
 

@@ -21,6 +21,7 @@
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
 #include "tools/BatchCrossValidation.h"
+#include "tools/BatchMap.h"
 #include "tools/ProgressLine.h"
 #include "tools/StopSignals.h"
 
@@ -218,6 +219,7 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
+  if (options.map && !CheckBatchMap(table, p, resultPath, err)) return kExitFailed;
   RunResult result{RunOutcome::kCancelled, ""};
   std::vector<std::string> resultTexts;
   {
@@ -242,6 +244,11 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
   }
   if (result.outcome == RunOutcome::kWritten) {
     out.PutLine(result.message.GetString());
+    const int mapStatus =
+        options.map ? WriteBatchMap(table, p, resultPath, !options.quiet && isatty(fileno(err)),
+                                    out.file(), err)
+                    : kExitWritten;
+    if (StopSignal() != 0) return mapStatus;
     if (options.fit && directional) {
       PrintDirectionalFits(out, resultTexts, options);
     } else if (options.fit) {
@@ -250,7 +257,7 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
     // What the run found wanting goes with the warnings, not into the output.
     if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
-    return kExitWritten;
+    return mapStatus;
   }
   std::fprintf(err, "%s\n", FailureText(result, table).GetString());
   return kExitFailed;

@@ -1,0 +1,85 @@
+#include "analysis/map/MapFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdlib>
+#include <new>
+
+#include "analysis/result/InPlaceOutput.h"
+
+namespace {
+
+constexpr char kResultEnding[] = ".svg";
+constexpr char kMapEnding[] = "-map.tsv";
+
+// True when a result at `path` is written where it stands rather than
+// replaced: one of the process's open descriptors, or something there that
+// is neither a regular file nor a folder.
+bool WrittenInPlace(const CString& path) {
+  if (OpenDescriptorNamed(path) >= 0) return true;
+  struct stat status;
+  return stat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+// A property name as a header field: NUL bytes as '?', an empty name "?", so
+// that the header has as many fields as every line.
+std::string HeaderField(const CString& name) {
+  std::string field = name.str();
+  std::replace(field.begin(), field.end(), '\0', '?');
+  return field.empty() ? "?" : field;
+}
+
+}  // namespace
+
+CString MapPath(const CString& resultPath) {
+  std::string path = resultPath.str();
+  const size_t ending = sizeof kResultEnding - 1;
+  if (path.size() >= ending && path.compare(path.size() - ending, ending, kResultEnding) == 0) {
+    path.resize(path.size() - ending);
+    return CString(path + kMapEnding);
+  }
+  if (WrittenInPlace(resultPath)) return resultPath;
+  return CString(path + kMapEnding);
+}
+
+bool WriteMapFile(std::FILE* out, const SemivariogramMap& map) {
+  const int32_t properties = map.properties();
+  bool ok = std::fputs("DX\tDY", out) >= 0;
+  for (int32_t p = 0; p < properties && ok; ++p) {
+    const std::string name = HeaderField(map.names()[p]);
+    ok = std::fprintf(out, "\tN_%s\t%s", name.c_str(), name.c_str()) >= 0;
+  }
+  ok = ok && std::fputs("\n", out) >= 0;
+  const MapLayout& layout = map.layout();
+  const int32_t side = layout.cellsPerAxis();
+  for (int32_t row = 0; row < side && ok; ++row) {
+    const double dy = layout.CentreY(row);
+    for (int32_t column = 0; column < side && ok; ++column) {
+      const int32_t cell = row * side + column;
+      ok = std::fprintf(out, "%.10g\t%.10g", layout.CentreX(column), dy) >= 0;
+      for (int32_t p = 0; p < properties && ok; ++p) {
+        const int64_t pairs = map.Pairs(cell, p);
+        ok = pairs != 0
+                 ? std::fprintf(out, "\t%" PRId64 "\t%.10g", pairs, map.Semivariance(cell, p)) >= 0
+                 : std::fputs("\t0\tNA", out) >= 0;
+      }
+      ok = ok && std::fputs("\n", out) >= 0;
+    }
+  }
+  return ok;
+}
+
+std::string MapFileText(const SemivariogramMap& map) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  if (out == nullptr) throw std::bad_alloc();
+  const bool ok = WriteMapFile(out, map);
+  std::fclose(out);
+  std::string text(buffer != nullptr ? buffer : "", size);
+  std::free(buffer);
+  if (!ok) throw std::bad_alloc();
+  return text;
+}

@@ -1,0 +1,90 @@
+// dalk-batch --map, end to end: the map beside the result, its "Output:"
+// line after the result's, and its refusal before anything is written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "analysis/RunPoints.h"
+#include "analysis/testing/ReferenceSemivariogramMap.h"
+#include "analysis/testing/TestTables.h"
+
+namespace {
+
+struct Exit {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class BatchMapTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(DALK_TESTDATA_DIR) + "/field.txt",
+                               dir_.Path("field.txt"));
+  }
+
+  // Runs the built dalk-batch with `arguments` in the scratch folder.
+  Exit Run(const std::string& arguments) {
+    const std::string command = "cd '" + dir_.path().string() + "' && '" DALK_BATCH_PATH "' " +
+                                arguments + " >stdout.log 2>stderr.log";
+    const int status = std::system(command.c_str());
+    Exit exit{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(dir_.Path("stdout.log")),
+              ReadTextFile(dir_.Path("stderr.log"))};
+    std::filesystem::remove(dir_.Path("stdout.log"));
+    std::filesystem::remove(dir_.Path("stderr.log"));
+    return exit;
+  }
+
+  // The map the plain loop writes for field.txt, planar, properties 2 to 4.
+  std::string Expected(double interval, double maxDistance) {
+    auto table =
+        LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2, 3, 4});
+    std::filesystem::remove(dir_.Path("expected.txt"));
+    return Capture([&](std::FILE* out) {
+      WriteReferenceSemivariogramMap(ReadRunPoints(*table), interval, maxDistance, out);
+    });
+  }
+
+  ScratchDir dir_;
+};
+
+TEST_F(BatchMapTest, WritesTheMapBesideTheResult) {
+  Exit exit = Run("--planar --interval 10 --max 30 --map field.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:field.svg\nOutput:field-map.tsv\n", exit.out);
+  EXPECT_EQ("", exit.err);
+  const std::string expected = Expected(10, 30);
+  EXPECT_EQ(0u, expected.find("DX\tDY\tN_Zn\tZn\tN_Pb\tPb\tN_pH\tpH\n-30\t30\t")) << expected;
+  EXPECT_EQ(expected, ReadTextFile(dir_.Path("field-map.tsv")));
+
+  // With --output o.svg the map is o-map.tsv; the fits follow both lines.
+  exit = Run("--planar --interval 10 --max 30 --output o.svg --map --fit sph field.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(0u, exit.out.find("Output:o.svg\nOutput:o-map.tsv\nProperty\tModel\t")) << exit.out;
+  EXPECT_EQ(expected, ReadTextFile(dir_.Path("o-map.tsv")));
+
+  // On standard output the map follows the result.
+  exit = Run("--planar --interval 10 --max 30 --output - --map field.txt");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  const std::string result = ReadTextFile(dir_.Path("o.svg"));
+  EXPECT_EQ(result + "Output:/dev/stdout\n" + expected + "Output:/dev/stdout\n", exit.out);
+}
+
+TEST_F(BatchMapTest, ATooLargeMapIsRefusedBeforeTheRun) {
+  // 2 x 60 / (1/64) + 1 cells per axis.
+  const Exit exit = Run("--planar --interval 0.015625 --max 60 --map field.txt");
+  EXPECT_EQ(1, exit.status);
+  EXPECT_EQ("", exit.out);
+  EXPECT_EQ(
+      "The semivariogram map would have 7681 x 7681 cells, more than the 4096 x 4096 a map may "
+      "have. Enlarge the interval: the map has one cell per interval across twice the maximum "
+      "distance.\n",
+      exit.err);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("field.svg")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("field-map.tsv")));
+}
+
+}  // namespace
