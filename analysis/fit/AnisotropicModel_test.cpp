@@ -25,14 +25,13 @@ TEST(AnisotropicModel, ReachesTheSillAtTheRangeOfEachAxis) {
   EXPECT_DOUBLE_EQ(MajorRange(m), 40);
   EXPECT_DOUBLE_EQ(MinorRange(m), 10);
   for (double azimuth : {30.0, 210.0}) {
-    EXPECT_NEAR(AnisotropicValue(m, Dx(azimuth, 20), Dy(azimuth, 20)),
-                ModelValue(m.model, 20), 1e-12)
+    EXPECT_NEAR(AnisotropicValue(m, Dx(azimuth, 20), Dy(azimuth, 20)), ModelValue(m.model, 20),
+                1e-12)
         << azimuth;
   }
   for (double azimuth : {120.0, 300.0, -60.0}) {
     // 5 m across is as far as 20 m along.
-    EXPECT_NEAR(AnisotropicValue(m, Dx(azimuth, 5), Dy(azimuth, 5)), ModelValue(m.model, 20),
-                1e-12)
+    EXPECT_NEAR(AnisotropicValue(m, Dx(azimuth, 5), Dy(azimuth, 5)), ModelValue(m.model, 20), 1e-12)
         << azimuth;
     EXPECT_NEAR(AnisotropicValue(m, Dx(azimuth, 10), Dy(azimuth, 10)), 2.5, 1e-12) << azimuth;
   }
@@ -66,8 +65,8 @@ TEST(AnisotropicModel, RangeAtAzimuthFollowsTheEllipse) {
 TEST(AnisotropicModel, ReducedAzimuth) {
   const struct {
     double in, out;
-  } cases[] = {{0, 0}, {179.5, 179.5}, {180, 0}, {185, 5}, {-10, 170}, {-180, 0}, {720.25, 0.25},
-               {-1e-20, 0}};
+  } cases[] = {{0, 0},     {179.5, 179.5}, {180, 0},       {185, 5},
+               {-10, 170}, {-180, 0},      {720.25, 0.25}, {-1e-20, 0}};
   for (const auto& c : cases) EXPECT_EQ(ReducedAzimuth(c.in), c.out) << c.in;
 }
 

@@ -21,6 +21,13 @@ constexpr int kRefinedStarts = 3;
 constexpr double kSimplexTolerance = 1e-10;
 constexpr int kSimplexEvaluations = 2000;
 constexpr int kIsotropicRangesPerDecade = 50;
+// A cell's semivariance is the mean over separations spread across the
+// cell, which near the origin span a wide fan of directions and distances;
+// the model is averaged over a 4 x 4 grid of points in the cells within
+// kAveragedCells widths of the origin and taken at the centre beyond, where
+// it hardly changes across a cell.
+constexpr int kCellSubdivisions = 4;
+constexpr double kAveragedCells = 3;
 
 double Radians(double degrees) { return degrees * (std::numbers::pi / 180); }
 
@@ -29,7 +36,8 @@ double Radians(double degrees) { return degrees * (std::numbers::pi / 180); }
 // changes the WSSE by a constant factor only.
 class CellFit {
  public:
-  CellFit(const std::vector<MapCell>& cells, double variance, const VariogramModel& omni)
+  CellFit(const std::vector<MapCell>& cells, double cellWidth, double variance,
+          const VariogramModel& omni)
       : kind_(omni.kind),
         nugget_(omni.nugget / variance),
         partialSill_(omni.partialSill / variance),
@@ -44,9 +52,22 @@ class CellFit {
       weight_.push_back(weight);
       gamma_.push_back(c.gamma / variance);
       weightScale_ = std::max(weightScale_, weight);
+      first_.push_back(sampleDx_.size());
+      if (h2 <= kAveragedCells * kAveragedCells * cellWidth * cellWidth) {
+        for (int i = 0; i < kCellSubdivisions; ++i) {
+          for (int j = 0; j < kCellSubdivisions; ++j) {
+            sampleDx_.push_back(c.dx + cellWidth * ((i + 0.5) / kCellSubdivisions - 0.5));
+            sampleDy_.push_back(c.dy + cellWidth * ((j + 0.5) / kCellSubdivisions - 0.5));
+          }
+        }
+      } else {
+        sampleDx_.push_back(c.dx);
+        sampleDy_.push_back(c.dy);
+      }
     }
+    first_.push_back(sampleDx_.size());
     for (double& w : weight_) w /= weightScale_;
-    reduced_.resize(dx_.size());
+    reduced_.resize(sampleDx_.size());
   }
 
   size_t Count() const { return dx_.size(); }
@@ -74,9 +95,9 @@ class CellFit {
   // (a1) and across it (a2), in units of a1.
   void Reduce(double azimuth, double ratio) {
     const double s = std::sin(Radians(azimuth)), c = std::cos(Radians(azimuth));
-    for (size_t k = 0; k < Count(); ++k) {
-      const double u = dx_[k] * s + dy_[k] * c;
-      const double v = (dx_[k] * c - dy_[k] * s) / ratio;
+    for (size_t k = 0; k < sampleDx_.size(); ++k) {
+      const double u = sampleDx_[k] * s + sampleDy_[k] * c;
+      const double v = (sampleDx_[k] * c - sampleDy_[k] * s) / ratio;
       reduced_[k] = std::sqrt(u * u + v * v);
     }
   }
@@ -84,7 +105,11 @@ class CellFit {
   double ReducedWsse(double a1) const {
     double sum = 0;
     for (size_t k = 0; k < Count(); ++k) {
-      const double r = gamma_[k] - nugget_ - partialSill_ * ModelShape(kind_, reduced_[k] / a1);
+      double shape = 0;
+      for (size_t i = first_[k]; i < first_[k + 1]; ++i)
+        shape += ModelShape(kind_, reduced_[i] / a1);
+      shape /= static_cast<double>(first_[k + 1] - first_[k]);
+      const double r = gamma_[k] - nugget_ - partialSill_ * shape;
       sum += weight_[k] * r * r;
     }
     return sum;
@@ -111,7 +136,11 @@ class CellFit {
   VariogramModelKind kind_;
   double nugget_, partialSill_, variance_;
   double weightScale_ = 0;
-  std::vector<double> dx_, dy_, weight_, gamma_, reduced_;
+  std::vector<double> dx_, dy_, weight_, gamma_;
+  // The points at which the model is taken for cell k: first_[k] up to
+  // first_[k + 1]; their reduced distances after the last Reduce.
+  std::vector<size_t> first_;
+  std::vector<double> sampleDx_, sampleDy_, reduced_;
 };
 
 struct Candidate {
@@ -121,8 +150,7 @@ struct Candidate {
 
 // The best (ratio, range) per coarse azimuth.
 std::vector<Candidate> CoarseProfile(CellFit& fit, double lo, double hi) {
-  const int ranges =
-      1 + static_cast<int>(std::ceil(std::log10(hi / lo) * kCoarseRangesPerDecade));
+  const int ranges = 1 + static_cast<int>(std::ceil(std::log10(hi / lo) * kCoarseRangesPerDecade));
   std::vector<Candidate> profile(kCoarseAzimuths);
   for (int i = 0; i < kCoarseAzimuths; ++i) {
     Candidate& best = profile[i];
@@ -163,8 +191,8 @@ Candidate Refine(CellFit& fit, const Candidate& start, double lo, double hi) {
   const auto range = [&](double t) { return std::exp(std::clamp(t, tLo, tHi)); };
   const SimplexMinimum m = FindSimplexMinimum(
       [&](const std::vector<double>& x) { return fit.Wsse(x[0], range(x[1]), range(x[2])); },
-      {start.azimuth, std::log(start.a1), std::log(start.a2)}, {5.0, 0.1, 0.1},
-      kSimplexTolerance, kSimplexEvaluations);
+      {start.azimuth, std::log(start.a1), std::log(start.a2)}, {5.0, 0.1, 0.1}, kSimplexTolerance,
+      kSimplexEvaluations);
   Candidate refined{m.value, m.x[0], range(m.x[1]), range(m.x[2])};
   return refined.wsse < start.wsse ? refined : start;
 }
@@ -187,7 +215,7 @@ AnisotropyEstimate EstimateAnisotropy(const std::vector<MapCell>& cells, double 
     estimate.status = AnisotropyStatus::kNoModel;
     return estimate;
   }
-  CellFit fit(cells, variance, omni);
+  CellFit fit(cells, cellWidth, variance, omni);
   if (fit.Count() < kMinimumCells) {
     estimate.status = AnisotropyStatus::kTooFewCells;
     return estimate;
@@ -207,8 +235,8 @@ AnisotropyEstimate EstimateAnisotropy(const std::vector<MapCell>& cells, double 
     const Candidate refined = Refine(fit, start, lo, hi);
     if (refined.wsse < best.wsse) best = refined;
   }
-  const LogScaleMinimum isotropic = FindLogScaleMinimum(
-      [&](double a) { return fit.Wsse(0, a, a); }, lo, hi, kIsotropicRangesPerDecade);
+  const LogScaleMinimum isotropic = FindLogScaleMinimum([&](double a) { return fit.Wsse(0, a, a); },
+                                                        lo, hi, kIsotropicRangesPerDecade);
   if (isotropic.value < best.wsse) best = {isotropic.value, 0, isotropic.x, isotropic.x};
 
   // The major axis is the one with the longer range.

@@ -12,7 +12,10 @@
 // the fitted ratio exceeds kIsotropicRatio, or when the fit is hardly better
 // than the best isotropic one (same nugget and sill, one range): its WSSE is
 // more than kFlatObjective x the isotropic WSSE, so the objective is nearly
-// flat over the azimuth and the direction is not to be trusted.
+// flat over the azimuth and the direction is not to be trusted. A single
+// field of an isotropic process shows a ratio of 0.7 to 1 by chance alone
+// (1,000 points, ranges of a twentieth of the extent); the two bounds flag
+// most such fields while leaving true ratios up to about 0.75 standing.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +44,8 @@ enum class AnisotropyStatus {
 
 struct AnisotropyEstimate {
   AnisotropyStatus status = AnisotropyStatus::kNoModel;
-  AnisotropicModel model;  // valid for kOk and kNoDirection
-  double wsse = 0;         // of `model` over the usable cells
+  AnisotropicModel model;    // valid for kOk and kNoDirection
+  double wsse = 0;           // of `model` over the usable cells
   double isotropicWsse = 0;  // of the best isotropic model with the same nugget and sill
 };
 
@@ -62,5 +65,5 @@ constexpr int64_t kMinimumCellPairs = 5;
 // Cells come in mirrored pairs (a separation and its opposite), so this is
 // six separations.
 constexpr int kMinimumCells = 12;
-constexpr double kIsotropicRatio = 0.9;
-constexpr double kFlatObjective = 0.95;
+constexpr double kIsotropicRatio = 0.8;
+constexpr double kFlatObjective = 0.85;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@ using Kind = VariogramModelKind;
 
 std::string Describe(const AnisotropyEstimate& e) {
   return "status " + std::to_string(static_cast<int>(e.status)) + " azimuth " +
-         std::to_string(e.model.azimuth) + " ratio " + std::to_string(e.model.ratio) +
-         " major " + std::to_string(MajorRange(e.model)) + " wsse/isotropic " +
+         std::to_string(e.model.azimuth) + " ratio " + std::to_string(e.model.ratio) + " major " +
+         std::to_string(MajorRange(e.model)) + " wsse/isotropic " +
          std::to_string(e.wsse / e.isotropicWsse);
 }
 
@@ -37,8 +38,9 @@ VariogramFit OkFit(const VariogramModel& model) {
   return fit;
 }
 
-// A 21 x 21 map with cells 5 m wide whose semivariances are exactly those of
-// `m`, with pair counts that fall off away from the centre as a map's do.
+// A 21 x 21 map with cells 5 m wide whose semivariances are those of `m`
+// averaged over each cell (as pairs spread evenly over it would give), with
+// pair counts that fall off away from the centre as a map's do.
 std::vector<MapCell> ModelMap(const AnisotropicModel& m) {
   std::vector<MapCell> cells;
   for (int row = 0; row < 21; ++row) {
@@ -47,31 +49,39 @@ std::vector<MapCell> ModelMap(const AnisotropicModel& m) {
       c.dx = -50 + 5.0 * column;
       c.dy = 50 - 5.0 * row;
       c.pairs = 400 - 3 * (std::abs(row - 10) + std::abs(column - 10));
-      c.gamma = AnisotropicValue(m, c.dx, c.dy);
+      constexpr int kSteps = 16;
+      for (int i = 0; i < kSteps; ++i) {
+        for (int j = 0; j < kSteps; ++j) {
+          c.gamma += AnisotropicValue(m, c.dx + 5 * ((i + 0.5) / kSteps - 0.5),
+                                      c.dy + 5 * ((j + 0.5) / kSteps - 0.5));
+        }
+      }
+      c.gamma /= kSteps * kSteps;
       cells.push_back(c);
     }
   }
   return cells;
 }
 
-// On noise-free cells the fit finds the model exactly, whatever the model,
-// on either side of the wrap at 180 degrees.
+// On noise-free cells the fit finds the model, whatever the model, on either
+// side of the wrap at 180 degrees; what is left is the error of taking the
+// model at the centre of the cells away from the origin.
 TEST(AnisotropyEstimate, RecoversTheModelOfExactCells) {
   const AnisotropicModel cases[] = {
-      Truth(Kind::kSpherical, 30, 0.5, 30),    Truth(Kind::kExponential, 120, 0.3, 12),
-      Truth(Kind::kGaussian, 178, 0.6, 20),    Truth(Kind::kSpherical, 2, 0.2, 40),
-      Truth(Kind::kExponential, 90, 0.8, 15),
+      Truth(Kind::kSpherical, 30, 0.5, 30),   Truth(Kind::kExponential, 120, 0.3, 12),
+      Truth(Kind::kGaussian, 178, 0.6, 20),   Truth(Kind::kSpherical, 2, 0.2, 40),
+      Truth(Kind::kExponential, 90, 0.7, 15),
   };
   for (const AnisotropicModel& truth : cases) {
     const AnisotropyEstimate e = EstimateAnisotropy(ModelMap(truth), 5, 1.1, OkFit(truth.model));
     const std::string name = std::string(ModelName(truth.model.kind)) + " " +
                              std::to_string(truth.azimuth) + " " + std::to_string(truth.ratio);
     EXPECT_EQ(e.status, AnisotropyStatus::kOk) << name << ": " << Describe(e);
-    EXPECT_NEAR(AxisAngle(e.model.azimuth, truth.azimuth), 0, 0.01) << name << ": " << Describe(e);
-    EXPECT_NEAR(e.model.ratio, truth.ratio, 1e-4) << name << ": " << Describe(e);
-    EXPECT_NEAR(MajorRange(e.model), MajorRange(truth), 1e-3 * MajorRange(truth)) << name;
-    EXPECT_NEAR(e.wsse, 0, 1e-9) << name;
-    EXPECT_GT(e.isotropicWsse, 0) << name;
+    EXPECT_NEAR(AxisAngle(e.model.azimuth, truth.azimuth), 0, 0.2) << name << ": " << Describe(e);
+    EXPECT_NEAR(e.model.ratio, truth.ratio, 0.01) << name << ": " << Describe(e);
+    EXPECT_NEAR(MajorRange(e.model), MajorRange(truth), 0.02 * MajorRange(truth))
+        << name << ": " << Describe(e);
+    EXPECT_LT(e.wsse, 0.01 * e.isotropicWsse) << name << ": " << Describe(e);
     // The nugget, partial sill and kind are the omnidirectional fit's.
     EXPECT_EQ(e.model.model.kind, truth.model.kind) << name;
     EXPECT_EQ(e.model.model.nugget, truth.model.nugget) << name;
@@ -85,52 +95,135 @@ TEST(AnisotropyEstimate, IndependentOfTheScaleOfTheValues) {
   AnisotropicModel truth = Truth(Kind::kSpherical, 60, 0.4, 30);
   const AnisotropyEstimate plain = EstimateAnisotropy(ModelMap(truth), 5, 1.1, OkFit(truth.model));
   truth.model.nugget *= 1e9, truth.model.partialSill *= 1e9;
-  const AnisotropyEstimate scaled = EstimateAnisotropy(ModelMap(truth), 5, 1.1e9, OkFit(truth.model));
+  const AnisotropyEstimate scaled =
+      EstimateAnisotropy(ModelMap(truth), 5, 1.1e9, OkFit(truth.model));
   EXPECT_NEAR(scaled.model.azimuth, plain.model.azimuth, 1e-6);
   EXPECT_NEAR(scaled.model.ratio, plain.model.ratio, 1e-6);
   EXPECT_NEAR(MajorRange(scaled.model), MajorRange(plain.model), 1e-6);
 }
 
-constexpr double kSide = 100, kInterval = 5, kMaxDistance = 50;
+// Exact cells of an isotropic model: a ratio of 1, and no direction.
+TEST(AnisotropyEstimate, ExactIsotropicCellsHaveNoDirection) {
+  for (Kind kind : {Kind::kSpherical, Kind::kExponential}) {
+    const AnisotropicModel truth = Truth(kind, 0, 1, 20);
+    const AnisotropyEstimate e = EstimateAnisotropy(ModelMap(truth), 5, 1.1, OkFit(truth.model));
+    EXPECT_EQ(e.status, AnisotropyStatus::kNoDirection) << Describe(e);
+    EXPECT_GT(e.model.ratio, 0.999) << Describe(e);
+    EXPECT_NEAR(MajorRange(e.model), 20, 0.2) << Describe(e);
+  }
+}
+
+// A weak anisotropy in exact cells: real, but too close to 1 to stand out.
+TEST(AnisotropyEstimate, RatioAboveTheBoundHasNoDirection) {
+  const AnisotropicModel truth = Truth(Kind::kExponential, 45, 0.85, 20);
+  const AnisotropyEstimate e = EstimateAnisotropy(ModelMap(truth), 5, 1.1, OkFit(truth.model));
+  EXPECT_EQ(e.status, AnisotropyStatus::kNoDirection) << Describe(e);
+  EXPECT_NEAR(e.model.ratio, 0.85, 0.01) << Describe(e);
+  EXPECT_NEAR(e.model.azimuth, 45, 0.2) << Describe(e);
+}
+
+constexpr double kSide = 100, kInterval = 2, kMaxDistance = 20;
 constexpr int kPoints = 1000;
 
 // Generated fields, end to end: the omnidirectional fit, the map of the
-// points, the estimate. Tolerance: 10 degrees and 0.12 in the ratio.
+// points, the estimate. A single field carries sampling noise of its own
+// (AnisotropyFigures_test), so the tolerance is 12 degrees and 0.12 in the
+// ratio, for clear anisotropies.
 TEST(AnisotropyEstimate, RecoversAzimuthAndRatioOfGeneratedFields) {
   const struct {
     AnisotropicModel truth;
     uint64_t seed;
   } cases[] = {
-      {Truth(Kind::kExponential, 30, 0.4, 12), 1},
-      {Truth(Kind::kExponential, 135, 0.6, 12), 2},
-      {Truth(Kind::kSpherical, 80, 0.5, 35), 3},
-      {Truth(Kind::kSpherical, 170, 0.3, 40), 4},
-      {Truth(Kind::kGaussian, 55, 0.5, 15), 5},
+      {Truth(Kind::kExponential, 30, 0.4, 5), 1}, {Truth(Kind::kExponential, 135, 0.5, 6), 2},
+      {Truth(Kind::kSpherical, 80, 0.5, 12), 3},  {Truth(Kind::kSpherical, 170, 0.3, 15), 4},
+      {Truth(Kind::kGaussian, 55, 0.5, 6), 5},
   };
   for (const auto& c : cases) {
     const std::vector<FieldPoint> points = AnisotropicField(c.truth, kPoints, kSide, c.seed);
-    const VariogramFit omni = OmnidirectionalFit(points, kInterval, kMaxDistance, c.truth.model.kind);
+    const VariogramFit omni =
+        OmnidirectionalFit(points, kInterval, kMaxDistance, c.truth.model.kind);
     ASSERT_EQ(omni.status, FitStatus::kOk);
     const AnisotropyEstimate e = EstimateFromPoints(points, kInterval, kMaxDistance, omni);
     const std::string name = std::string(ModelName(c.truth.model.kind)) + " " +
                              std::to_string(c.truth.azimuth) + " " + std::to_string(c.truth.ratio);
     EXPECT_EQ(e.status, AnisotropyStatus::kOk) << name << ": " << Describe(e);
-    EXPECT_LE(AxisAngle(e.model.azimuth, c.truth.azimuth), 10) << name << ": " << Describe(e);
+    EXPECT_LE(AxisAngle(e.model.azimuth, c.truth.azimuth), 12) << name << ": " << Describe(e);
     EXPECT_NEAR(e.model.ratio, c.truth.ratio, 0.12) << name << ": " << Describe(e);
   }
 }
 
-// An isotropic field: a ratio near 1, and no direction stands out.
-TEST(AnisotropyEstimate, IsotropicFieldsHaveNoDirection) {
-  for (uint64_t seed : {11, 12, 13, 14}) {
-    const AnisotropicModel truth = Truth(seed % 2 ? Kind::kExponential : Kind::kSpherical, 0, 1,
-                                         seed % 2 ? 12 : 30);
-    const std::vector<FieldPoint> points = AnisotropicField(truth, kPoints, kSide, seed);
-    const VariogramFit omni = OmnidirectionalFit(points, kInterval, kMaxDistance, truth.model.kind);
-    const AnisotropyEstimate e = EstimateFromPoints(points, kInterval, kMaxDistance, omni);
-    EXPECT_EQ(e.status, AnisotropyStatus::kNoDirection) << seed << ": " << Describe(e);
-    EXPECT_GT(e.model.ratio, 0.75) << seed << ": " << Describe(e);
+std::vector<FieldPoint> OnALine(int count, double azimuth, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> along(0, 100);
+  std::vector<FieldPoint> points(count);
+  for (FieldPoint& p : points) {
+    const double t = along(random);
+    p.x = 10 + t * std::sin(azimuth * std::numbers::pi / 180);
+    p.y = 20 + t * std::cos(azimuth * std::numbers::pi / 180);
   }
+  DrawFieldValues(Truth(Kind::kExponential, 0, 1, 5), points, seed);
+  return points;
+}
+
+// Data that cannot show a direction give no estimate, and say why.
+TEST(AnisotropyEstimate, DegenerateData) {
+  const AnisotropicModel field = Truth(Kind::kExponential, 30, 0.5, 5);
+  std::vector<FieldPoint> equal = AnisotropicField(field, 300, kSide, 7);
+  for (FieldPoint& p : equal) p.z = 3.25;
+  const struct {
+    const char* name;
+    std::vector<FieldPoint> points;
+    AnisotropyStatus status;
+  } cases[] = {
+      {"three points", AnisotropicField(field, 3, kSide, 1), AnisotropyStatus::kTooFewCells},
+      // 40 points: 1,560 ordered pairs over 441 cells, hardly a cell with 5.
+      {"sparse points", AnisotropicField(field, 40, kSide, 2), AnisotropyStatus::kTooFewCells},
+      {"all values equal", equal, AnisotropyStatus::kNoModel},
+      {"a line at 90 degrees", OnALine(300, 90, 3), AnisotropyStatus::kOneDirection},
+      {"a line at 30 degrees", OnALine(300, 30, 4), AnisotropyStatus::kOneDirection},
+      {"a line at 161 degrees", OnALine(300, 161, 5), AnisotropyStatus::kOneDirection},
+  };
+  for (const auto& c : cases) {
+    VariogramFit omni = OmnidirectionalFit(c.points, kInterval, kMaxDistance, Kind::kExponential);
+    // Where the points give no fit of their own, a valid one shows that the
+    // map alone decides.
+    if (c.status != AnisotropyStatus::kNoModel && omni.status != FitStatus::kOk) {
+      omni = OkFit(field.model);
+    }
+    const AnisotropyEstimate e = EstimateFromPoints(c.points, kInterval, kMaxDistance, omni);
+    EXPECT_EQ(e.status, c.status) << c.name << ": " << Describe(e);
+    EXPECT_FALSE(HasEstimate(e)) << c.name;
+  }
+}
+
+// Without a usable omnidirectional model or variance there is nothing to
+// make anisotropic, however good the map.
+TEST(AnisotropyEstimate, NeedsAModelWithAPartialSill) {
+  const AnisotropicModel truth = Truth(Kind::kSpherical, 30, 0.5, 30);
+  const std::vector<MapCell> cells = ModelMap(truth);
+  VariogramFit failed;
+  failed.status = FitStatus::kAllZero;
+  VariogramModel pureNugget = truth.model;
+  pureNugget.partialSill = 0;
+  const struct {
+    const char* name;
+    VariogramFit omni;
+    double variance;
+  } cases[] = {
+      {"failed fit", failed, 1.1},
+      {"pure nugget", OkFit(pureNugget), 1.1},
+      {"variance 0", OkFit(truth.model), 0},
+      {"variance NaN", OkFit(truth.model), std::nan("")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EstimateAnisotropy(cells, 5, c.variance, c.omni).status, AnisotropyStatus::kNoModel)
+        << c.name;
+  }
+  // Cells with fewer than 5 pairs are left out: four pairs each is no map.
+  std::vector<MapCell> thin = cells;
+  for (MapCell& c : thin) c.pairs = 4;
+  EXPECT_EQ(EstimateAnisotropy(thin, 5, 1.1, OkFit(truth.model)).status,
+            AnisotropyStatus::kTooFewCells);
 }
 
 }  // namespace

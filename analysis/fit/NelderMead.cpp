@@ -19,9 +19,8 @@ Point Along(const Point& a, const Point& b, double t) {
 }  // namespace
 
 SimplexMinimum FindSimplexMinimum(const std::function<double(const std::vector<double>&)>& f,
-                                  const std::vector<double>& start,
-                                  const std::vector<double>& step, double tolerance,
-                                  int maxEvaluations) {
+                                  const std::vector<double>& start, const std::vector<double>& step,
+                                  double tolerance, int maxEvaluations) {
   const size_t n = start.size();
   int evaluations = 0;
   auto value = [&](const Point& x) {

@@ -16,6 +16,5 @@ struct SimplexMinimum {
 // A NaN counts as +infinity. Standard coefficients: reflection 1, expansion
 // 2, contraction 1/2, shrink 1/2.
 SimplexMinimum FindSimplexMinimum(const std::function<double(const std::vector<double>&)>& f,
-                                  const std::vector<double>& start,
-                                  const std::vector<double>& step, double tolerance,
-                                  int maxEvaluations);
+                                  const std::vector<double>& start, const std::vector<double>& step,
+                                  double tolerance, int maxEvaluations);

@@ -16,12 +16,20 @@ std::vector<FieldPoint> AnisotropicField(const AnisotropicModel& model, int coun
                                          uint64_t seed) {
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> coordinate(0, side);
-  std::normal_distribution<double> normal(0, 1);
   std::vector<FieldPoint> points(count);
   for (FieldPoint& p : points) {
     p.x = coordinate(random);
     p.y = coordinate(random);
   }
+  DrawFieldValues(model, points, random());
+  return points;
+}
+
+void DrawFieldValues(const AnisotropicModel& model, std::vector<FieldPoint>& points,
+                     uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::normal_distribution<double> normal(0, 1);
+  const int count = static_cast<int>(points.size());
   const double sill = model.model.nugget + model.model.partialSill;
   Eigen::MatrixXd covariance(count, count);
   for (int i = 0; i < count; ++i) {
@@ -38,7 +46,6 @@ std::vector<FieldPoint> AnisotropicField(const AnisotropicModel& model, int coun
   for (int i = 0; i < count; ++i) white(i) = normal(random);
   const Eigen::VectorXd values = factor.matrixL() * white;
   for (int i = 0; i < count; ++i) points[i].z = values(i);
-  return points;
 }
 
 double SampleVariance(const std::vector<FieldPoint>& points) {

@@ -19,5 +19,8 @@ struct FieldPoint {
 std::vector<FieldPoint> AnisotropicField(const AnisotropicModel& model, int count, double side,
                                          uint64_t seed);
 
+// Values of that field at the given points (their x, y), into their z.
+void DrawFieldValues(const AnisotropicModel& model, std::vector<FieldPoint>& points, uint64_t seed);
+
 // The sample variance of the values (n - 1 in the denominator); 0 below two.
 double SampleVariance(const std::vector<FieldPoint>& points);

@@ -42,11 +42,10 @@ double FitRange(const std::vector<VariogramClass>& classes, const VariogramModel
   return best.x;
 }
 
-}  // namespace
-
-std::vector<VariogramClass> DirectionalClasses(const std::vector<FieldPoint>& points,
-                                               double interval, double maxDistance,
-                                               double azimuth, double tolerance) {
+template <typename Square>
+std::vector<VariogramClass> ClassLoop(const std::vector<FieldPoint>& points, double interval,
+                                      double maxDistance, double azimuth, double tolerance,
+                                      Square square) {
   const int classes = static_cast<int>(std::ceil(maxDistance / interval)) + 1;
   std::vector<double> sums(classes, 0.0), counts(classes, 0.0);
   const double s = std::sin(Radians(azimuth)), c = std::cos(Radians(azimuth));
@@ -58,8 +57,7 @@ std::vector<VariogramClass> DirectionalClasses(const std::vector<FieldPoint>& po
       if (tolerance < 90 && d > 0 && std::fabs(dx * s + dy * c) / d < cosTolerance) continue;
       const int k = LagClass(d, interval, maxDistance);
       if (k < 0 || k >= classes) continue;
-      const double dz = points[j].z - points[i].z;
-      sums[k] += dz * dz;
+      sums[k] += square(points[i], points[j]);
       counts[k] += 1;
     }
   }
@@ -71,14 +69,38 @@ std::vector<VariogramClass> DirectionalClasses(const std::vector<FieldPoint>& po
   return result;
 }
 
+}  // namespace
+
+std::vector<VariogramClass> DirectionalClasses(const std::vector<FieldPoint>& points,
+                                               double interval, double maxDistance, double azimuth,
+                                               double tolerance) {
+  return ClassLoop(
+      points, interval, maxDistance, azimuth, tolerance,
+      [](const FieldPoint& a, const FieldPoint& b) { return (a.z - b.z) * (a.z - b.z); });
+}
+
+std::vector<VariogramClass> ExpectedDirectionalClasses(const std::vector<FieldPoint>& points,
+                                                       double interval, double maxDistance,
+                                                       double azimuth, double tolerance,
+                                                       const AnisotropicModel& model) {
+  return ClassLoop(points, interval, maxDistance, azimuth, tolerance,
+                   [&](const FieldPoint& a, const FieldPoint& b) {
+                     return 2 * AnisotropicValue(model, b.x - a.x, b.y - a.y);
+                   });
+}
+
 ByHandEstimate EstimateAnisotropyByHand(const std::vector<FieldPoint>& points, double interval,
-                                        double maxDistance, const VariogramModel& omnidirectional) {
+                                        double maxDistance, const VariogramModel& omnidirectional,
+                                        const AnisotropicModel* expected) {
   const int directions = static_cast<int>(180 / kByHandStep);
   std::vector<double> ranges(directions);
   int major = -1;
   for (int i = 0; i < directions; ++i) {
+    const double azimuth = i * kByHandStep;
     ranges[i] = FitRange(
-        DirectionalClasses(points, interval, maxDistance, i * kByHandStep, kByHandTolerance),
+        expected ? ExpectedDirectionalClasses(points, interval, maxDistance, azimuth,
+                                              kByHandTolerance, *expected)
+                 : DirectionalClasses(points, interval, maxDistance, azimuth, kByHandTolerance),
         omnidirectional);
     if (ranges[i] > 0 && (major < 0 || ranges[i] > ranges[major])) major = i;
   }

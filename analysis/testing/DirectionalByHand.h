@@ -16,16 +16,26 @@
 // the run's class rule: class k at lag k x interval takes the pairs closer
 // than the maximum distance within half an interval of it.
 std::vector<VariogramClass> DirectionalClasses(const std::vector<FieldPoint>& points,
-                                               double interval, double maxDistance,
-                                               double azimuth, double tolerance);
+                                               double interval, double maxDistance, double azimuth,
+                                               double tolerance);
+
+// The same classes with the expected semivariance of `model` in place of
+// the data's (the model averaged over each class's pairs).
+std::vector<VariogramClass> ExpectedDirectionalClasses(const std::vector<FieldPoint>& points,
+                                                       double interval, double maxDistance,
+                                                       double azimuth, double tolerance,
+                                                       const AnisotropicModel& model);
 
 struct ByHandEstimate {
   bool ok = false;  // false when no direction had a fit
   AnisotropicModel model;
 };
 
+// The estimate from the data's directional semivariograms, or with
+// `expected`, from those of that model.
 ByHandEstimate EstimateAnisotropyByHand(const std::vector<FieldPoint>& points, double interval,
-                                        double maxDistance, const VariogramModel& omnidirectional);
+                                        double maxDistance, const VariogramModel& omnidirectional,
+                                        const AnisotropicModel* expected = nullptr);
 
 constexpr double kByHandStep = 15;
 constexpr double kByHandTolerance = 22.5;

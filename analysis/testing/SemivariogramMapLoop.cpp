@@ -4,8 +4,12 @@
 #include <cmath>
 #include <limits>
 
-std::vector<MapCell> SemivariogramMapLoop(const std::vector<FieldPoint>& points, double cellWidth,
-                                          double halfExtent) {
+namespace {
+
+// The map with `square(i, j)` as the squared difference of the ordered pair.
+template <typename Square>
+std::vector<MapCell> MapLoop(const std::vector<FieldPoint>& points, double cellWidth,
+                             double halfExtent, Square square) {
   const double w = cellWidth;
   const int k = static_cast<int>(std::floor(2 * halfExtent / w)) + 1;
   const double xul = -halfExtent - w / 2;
@@ -28,14 +32,30 @@ std::vector<MapCell> SemivariogramMapLoop(const std::vector<FieldPoint>& points,
       const int column = std::min(static_cast<int>(std::floor((dx - xul) / w)), k - 1);
       const int row = std::min(static_cast<int>(std::floor((yul - dy) / w)), k - 1);
       const size_t at = static_cast<size_t>(row) * k + column;
-      const double dz = points[i].z - points[j].z;
-      sums[at] += dz * dz;
+      sums[at] += square(points[i], points[j]);
       ++cells[at].pairs;
     }
   }
   for (size_t at = 0; at < cells.size(); ++at) {
-    cells[at].gamma = cells[at].pairs == 0 ? std::numeric_limits<double>::quiet_NaN()
-                                           : sums[at] / (2.0 * static_cast<double>(cells[at].pairs));
+    cells[at].gamma = cells[at].pairs == 0
+                          ? std::numeric_limits<double>::quiet_NaN()
+                          : sums[at] / (2.0 * static_cast<double>(cells[at].pairs));
   }
   return cells;
+}
+
+}  // namespace
+
+std::vector<MapCell> SemivariogramMapLoop(const std::vector<FieldPoint>& points, double cellWidth,
+                                          double halfExtent) {
+  return MapLoop(points, cellWidth, halfExtent, [](const FieldPoint& a, const FieldPoint& b) {
+    return (a.z - b.z) * (a.z - b.z);
+  });
+}
+
+std::vector<MapCell> ExpectedMapLoop(const std::vector<FieldPoint>& points, double cellWidth,
+                                     double halfExtent, const AnisotropicModel& model) {
+  return MapLoop(points, cellWidth, halfExtent, [&](const FieldPoint& a, const FieldPoint& b) {
+    return 2 * AnisotropicValue(model, a.x - b.x, a.y - b.y);
+  });
 }

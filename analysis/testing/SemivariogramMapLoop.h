@@ -18,3 +18,8 @@
 // All K x K cells, rows from the top down, each row from left to right.
 std::vector<MapCell> SemivariogramMapLoop(const std::vector<FieldPoint>& points, double cellWidth,
                                           double halfExtent);
+// The same cells with the expected semivariance of `model` in place of the
+// data's: each pair adds 2 gamma(delta) instead of its squared difference,
+// so a cell holds the model averaged over its own pairs, free of noise.
+std::vector<MapCell> ExpectedMapLoop(const std::vector<FieldPoint>& points, double cellWidth,
+                                     double halfExtent, const AnisotropicModel& model);
