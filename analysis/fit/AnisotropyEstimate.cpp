@@ -45,12 +45,15 @@ class CellFit {
     for (const MapCell& c : cells) {
       if (c.pairs < kMinimumCellPairs || !std::isfinite(c.gamma)) continue;
       const double h2 = c.dx * c.dx + c.dy * c.dy;
-      if (!(h2 > 0) || !std::isfinite(h2)) continue;
       const double weight = static_cast<double>(c.pairs) / h2;
+      const double gamma = c.gamma / variance;
+      if (!(h2 > 0) || !std::isfinite(h2) || !std::isfinite(weight) || !std::isfinite(gamma)) {
+        continue;
+      }
       dx_.push_back(c.dx);
       dy_.push_back(c.dy);
       weight_.push_back(weight);
-      gamma_.push_back(c.gamma / variance);
+      gamma_.push_back(gamma);
       weightScale_ = std::max(weightScale_, weight);
       first_.push_back(sampleDx_.size());
       if (h2 <= kAveragedCells * kAveragedCells * cellWidth * cellWidth) {
@@ -91,8 +94,9 @@ class CellFit {
     return (a + c) / 2 - std::hypot((a - c) / 2, b);
   }
 
-  // Sets the reduced distances for an azimuth and the ranges along it
-  // (a1) and across it (a2), in units of a1.
+  // Sets the reduced distances of the model's points for a major axis at
+  // `azimuth` and a minor range of `ratio` x the major one: metres along
+  // the major axis, stretched by 1 / ratio across it.
   void Reduce(double azimuth, double ratio) {
     const double s = std::sin(Radians(azimuth)), c = std::cos(Radians(azimuth));
     for (size_t k = 0; k < sampleDx_.size(); ++k) {
@@ -106,14 +110,16 @@ class CellFit {
     double sum = 0;
     for (size_t k = 0; k < Count(); ++k) {
       double shape = 0;
-      for (size_t i = first_[k]; i < first_[k + 1]; ++i)
+      for (size_t i = first_[k]; i < first_[k + 1]; ++i) {
         shape += ModelShape(kind_, reduced_[i] / a1);
+      }
       shape /= static_cast<double>(first_[k + 1] - first_[k]);
       const double r = gamma_[k] - nugget_ - partialSill_ * shape;
       sum += weight_[k] * r * r;
     }
     return sum;
   }
+  // The scaled WSSE with the range a1 along `azimuth` and a2 across it.
   double Wsse(double azimuth, double a1, double a2) {
     Reduce(azimuth, a2 / a1);
     return ReducedWsse(a1);
@@ -215,7 +221,10 @@ AnisotropyEstimate EstimateAnisotropy(const std::vector<MapCell>& cells, double 
     estimate.status = AnisotropyStatus::kNoModel;
     return estimate;
   }
-  CellFit fit(cells, cellWidth, variance, omni);
+  // A width that is no width leaves every cell at its centre and the test
+  // for a single line below to the spread of the centres alone.
+  const double width = cellWidth > 0 && std::isfinite(cellWidth) ? cellWidth : 0;
+  CellFit fit(cells, width, variance, omni);
   if (fit.Count() < kMinimumCells) {
     estimate.status = AnisotropyStatus::kTooFewCells;
     return estimate;
@@ -223,7 +232,7 @@ AnisotropyEstimate EstimateAnisotropy(const std::vector<MapCell>& cells, double 
   // Collinear points put every separation on one line through the origin,
   // so every usable cell touches it and its centre lies within half a
   // diagonal, W / sqrt(2), of it.
-  if (fit.SpreadAcross() <= cellWidth * cellWidth / 2) {
+  if (fit.SpreadAcross() <= width * width / 2) {
     estimate.status = AnisotropyStatus::kOneDirection;
     return estimate;
   }

@@ -63,6 +63,48 @@ std::vector<MapCell> ModelMap(const AnisotropicModel& m) {
   return cells;
 }
 
+// The plain map loop the end-to-end tests rely on, by hand: C = 2, W = 1, so
+// K = 5, xul = -2.5, yul = 2.5. A pair on the top edge (dy = yul) lands in
+// the top row, its opposite on the bottom edge in the bottom row (clamped to
+// K - 1), so the two are not mirror images of each other.
+TEST(SemivariogramMapLoop, PlacesOrderedPairsByTheCellRule) {
+  const std::vector<FieldPoint> points = {{0, 0, 0}, {1, 0, 2}, {0.5, 2.5, 1}};
+  const std::vector<MapCell> cells = SemivariogramMapLoop(points, 1, 2);
+  ASSERT_EQ(cells.size(), 25u);
+  EXPECT_EQ(cells.front().dx, -2);
+  EXPECT_EQ(cells.front().dy, 2);
+  EXPECT_EQ(cells[1].dx, -1);  // left to right within a row
+  EXPECT_EQ(cells.back().dx, 2);
+  EXPECT_EQ(cells.back().dy, -2);
+  const struct {
+    double dx, dy, gamma;
+  } filled[] = {
+      {1, 0, 2},     // B - A = (1, 0)
+      {-1, 0, 2},    // A - B
+      {1, 2, 0.5},   // C - A = (0.5, 2.5): top edge, column 3
+      {0, -2, 0.5},  // A - C = (-0.5, -2.5): bottom edge, column 2
+      {0, 2, 0.5},   // C - B = (-0.5, 2.5)
+      {1, -2, 0.5},  // B - C = (0.5, -2.5)
+  };
+  int found = 0;
+  for (const MapCell& c : cells) {
+    bool expected = false;
+    for (const auto& f : filled) {
+      if (c.dx == f.dx && c.dy == f.dy) {
+        EXPECT_EQ(c.pairs, 1) << c.dx << "," << c.dy;
+        EXPECT_EQ(c.gamma, f.gamma) << c.dx << "," << c.dy;
+        expected = true;
+        ++found;
+      }
+    }
+    if (!expected) {
+      EXPECT_EQ(c.pairs, 0) << c.dx << "," << c.dy;
+      EXPECT_TRUE(std::isnan(c.gamma)) << c.dx << "," << c.dy;
+    }
+  }
+  EXPECT_EQ(found, 6);
+}
+
 // On noise-free cells the fit finds the model, whatever the model, on either
 // side of the wrap at 180 degrees; what is left is the error of taking the
 // model at the centre of the cells away from the origin.
