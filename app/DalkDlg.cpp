@@ -26,6 +26,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WorkArea.h"
+#include "plot/DirectionsDlg.h"
 #include "plot/DrawDlg.h"
 
 CDalkDlg::CDalkDlg(CWnd* pParent)
@@ -88,6 +89,7 @@ BOOL CDalkDlg::OnInitDialog() {
     AfxLoadString(IDS_ABOUTBOX, strAboutMenu);
     if (!strAboutMenu.IsEmpty()) {
       pSysMenu->AppendMenu(MF_SEPARATOR);
+      pSysMenu->AppendMenu(MF_STRING | MF_GRAYED, IDM_DIRECTIONS, "&Directions and Map...");
       pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
     }
   }
@@ -118,6 +120,14 @@ void CDalkDlg::DisableTableActions() {
   m_btnPlot.EnableWindow(FALSE);
   m_btnDataSettings.EnableWindow(FALSE);
   m_btnGo.EnableWindow(FALSE);
+  UpdateDirectionsEntry();
+}
+
+void CDalkDlg::UpdateDirectionsEntry() {
+  CMenu* pSysMenu = GetSystemMenu(FALSE);
+  if (pSysMenu == nullptr) return;
+  const bool ready = m_btnGo.IsWindowEnabled() && !ChosenColumns(m_data).empty();
+  pSysMenu->EnableMenuItem(IDM_DIRECTIONS, ready ? MF_ENABLED : MF_GRAYED);
 }
 
 BOOL CDalkDlg::PreTranslateMessage(MSG* pMsg) {
@@ -135,6 +145,8 @@ void CDalkDlg::OnSysCommand(UINT nID, LPARAM lParam) {
   if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
     CAboutDlg dlgAbout;
     dlgAbout.DoModal();
+  } else if ((nID & 0xFFF0) == IDM_DIRECTIONS) {
+    OnDirectionsAndMap();
   } else {
     CDialog::OnSysCommand(nID, lParam);
   }
@@ -245,6 +257,28 @@ void CDalkDlg::OnDataSettings() {
   dlgData.DoModal();
   SetDefaultLagParameters();
   UpdateData(FALSE);
+  UpdateDirectionsEntry();
+}
+
+void CDalkDlg::OnDirectionsAndMap() {
+  // Only a loaded table with a chosen property gets here; the entry is grey
+  // otherwise.
+  if (!m_btnGo.IsWindowEnabled()) return;
+  RunPoints points;
+  LagRule rule;
+  if (const std::optional<RunResult> refusal =
+          CheckRun(m_data, GetLagParameters(), 1, points, rule)) {
+    MessageBox(refusal->Text());
+    return;
+  }
+  // The window owns itself from here on, as a plot window does.
+  auto* pDlg = new CDirectionsDlg(std::move(points), rule);
+  if (!pDlg->Create(CDirectionsDlg::IDD, this)) {
+    delete pDlg;
+    return;
+  }
+  pDlg->ShowWindow(SW_SHOWNORMAL);
+  if (!pDlg->Compute()) pDlg->DestroyWindow();
 }
 
 // The run goes on a worker thread; a long one shows its progress dialog,

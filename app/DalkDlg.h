@@ -72,6 +72,9 @@ class CDalkDlg : public CDialog {
   afx_msg void OnDataSettings();
   afx_msg void OnKillFocusSteps();
   afx_msg void OnOpenStartFile();
+  // Opens the directions and map window for the points and lag parameters
+  // of the window, once the run's checks pass (their refusal otherwise).
+  void OnDirectionsAndMap();
 
   DECLARE_MESSAGE_MAP()
 
@@ -90,6 +93,9 @@ class CDalkDlg : public CDialog {
   // Disables Go!, the file viewer, the plot and the data settings buttons:
   // the state before the first successful load.
   void DisableTableActions();
+  // "Directions and Map..." is enabled while a point file is loaded and a
+  // property is chosen.
+  void UpdateDirectionsEntry();
   // The browse sequence once a path has been chosen: loads it, then runs
   // the data settings, or tells the user it cannot be loaded.
   void OpenPointFile(const CString& path);

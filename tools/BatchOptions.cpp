@@ -13,7 +13,8 @@ const char kBatchUsage[] =
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
     "                  [--cv [--cv-neighbours K]] [--map]\n"
-    "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]] POINTFILE\n"
+    "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]]\n"
+    "                  [--anisotropy] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -45,6 +46,8 @@ const char kBatchUsage[] =
     "                     degrees, 0 < T <= 90 (default 22.5; 90 takes every pair)\n"
     "  --azimuth-band M   with --azimuth: the most a pair's separation may lie off\n"
     "                     the direction's axis, metres (default: no bound)\n"
+    "  --anisotropy       with --fit: estimate every property's geometric anisotropy\n"
+    "                     from its semivariogram map and print a table of them\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
@@ -78,6 +81,12 @@ const char kBatchUsage[] =
     "are then formed as without directions. Each direction's file is printed as\n"
     "\"Output:PATH\", in azimuth order; no omnidirectional file is written. With\n"
     "--fit the table gains a first column, Azimuth.\n"
+    "\n"
+    "With --anisotropy a table follows the fits: Property, Model, MajorAzimuth\n"
+    "(degrees clockwise from North, 0 to 180), Ratio (minor / major range),\n"
+    "MajorRange, MinorRange, Nugget, PartialSill; or the property and \"none\"\n"
+    "when there is no estimate. The numbers are gstat's anis = c(MajorAzimuth,\n"
+    "Ratio). Where no direction stands out, standard error says so.\n"
     "\n"
     "POINTFILE may be a pipe or a device, such as /dev/stdin or - (standard input):\n"
     "it is read once, and needs --output.\n"
@@ -265,6 +274,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       options.map = true;
       continue;
     }
+    if (arg == "--anisotropy") {
+      options.anisotropy = true;
+      continue;
+    }
     // Options with a value: "--x 3" or "--x=3".
     std::string value;
     const size_t equals = arg.find('=');
@@ -333,6 +346,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
   }
   if (options.cvNeighbours > 0 && !options.crossValidate) {
     error = "--cv-neighbours chooses the points of --cv and needs it";
+    return false;
+  }
+  if (options.anisotropy && !options.fit) {
+    error = "--anisotropy estimates from the fitted models and needs --fit";
     return false;
   }
   error = DirectionOptionsProblem(options.directions);

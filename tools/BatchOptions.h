@@ -3,7 +3,8 @@
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
-//              [--azimuth A,... [--tolerance T] [--azimuth-band M]] POINTFILE
+//              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
+//              [--anisotropy] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,7 @@ struct BatchOptions {
   bool crossValidate = false;      // --cv: cross-validate every fitted model
   int cvNeighbours = 0;            // --cv-neighbours: the K nearest points; 0: all
   BatchDirections directions;      // --azimuth, --tolerance, --azimuth-band
+  bool anisotropy = false;         // --anisotropy: estimate every property's anisotropy
   bool quiet = false;              // no progress line, even on a terminal
   bool map = false;                // --map: also write the semivariogram map
   std::string pointFile;
@@ -46,6 +48,7 @@ extern const char kBatchUsage[];
 // a value outside its range, a missing or second point file, --fit
 // together with --help (which writes no result to fit), --cv without --fit
 // or --cv-neighbours without --cv, direction options that do not go
-// together (DirectionOptionsProblem), or --cv with --azimuth.
+// together (DirectionOptionsProblem), --cv with --azimuth, or
+// --anisotropy without --fit.
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

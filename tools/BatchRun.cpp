@@ -3,20 +3,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "analysis/fit/AnisotropyTable.h"
 #include "analysis/fit/DirectionalFitTable.h"
 #include "analysis/fit/FitTable.h"
 #include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/SemivariogramRun.h"
+#include "analysis/map/AnisotropyRun.h"
+#include "analysis/map/MapLayout.h"
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
@@ -107,18 +112,62 @@ std::string StreamPath(const std::string& path, const char* stream) {
 // Prints the table of fits of every chosen property, fitted from the result
 // just written (its text kept in memory) as the plot window reads it, with
 // their cross-validation for --cv (its refusals on `err`).
-void PrintFits(BatchOutput& out, std::FILE* err, const CDataFile& points,
-               const std::string& resultText, const BatchOptions& options) {
+// Returns the fits.
+std::vector<PropertyFit> PrintFits(BatchOutput& out, std::FILE* err, const CDataFile& points,
+                                   const std::string& resultText, const BatchOptions& options) {
   ResultTable result;
   std::vector<PropertyFit> fits;
   if (result.Parse(resultText)) fits = FitResultTable(result, *options.fit);
   if (!options.crossValidate) {
     out.Put(FitTableText(fits).GetString());
-    return;
+    return fits;
   }
   const std::vector<CrossValidationColumn> figures =
       CrossValidateFits(points, fits, options.cvNeighbours, err);
   out.Put(FitTableText(fits, figures).GetString());
+  return fits;
+}
+
+// The table of anisotropy estimates, from the omnidirectional fits just
+// printed (null: fitted again, for a directional run) and the map of the
+// run's points. Returns the exit status.
+int PrintAnisotropy(BatchOutput& out, std::FILE* err, const CDataFile& table,
+                    const LagParameters& lags, const std::vector<PropertyFit>* fits,
+                    const BatchOptions& options) {
+  RunPoints points;
+  LagRule rule;
+  if (const std::optional<RunResult> refusal = CheckRun(table, lags, 1, points, rule)) {
+    std::fprintf(err, "%s\n", refusal->Text().GetString());
+    return kExitFailed;
+  }
+  RunAnisotropy anisotropy;
+  AnisotropyRunStatus status;
+  {
+    ProgressLine line(err, !options.quiet && isatty(fileno(err)));
+    RunControl control;
+    control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
+    control.cancel = &StopFlag();
+    DeferStop stopCleanly;
+    status = EstimateRunAnisotropy(points, rule, *options.fit, fits, anisotropy, control);
+  }
+  switch (status) {
+    case AnisotropyRunStatus::kOk:
+      break;
+    case AnisotropyRunStatus::kCancelled:
+      std::fprintf(err, "The run was cancelled.\n");
+      return StopSignal() != 0 ? 128 + StopSignal() : kExitFailed;
+    case AnisotropyRunStatus::kMapTooLarge:
+      std::fprintf(err, "%s\n",
+                   MapTooLargeMessage(MapCellsPerAxis(rule.interval, rule.maxDistance)).c_str());
+      return kExitFailed;
+    case AnisotropyRunStatus::kOutOfMemory:
+      std::fprintf(err, "Not enough memory for the semivariogram map.\n");
+      return kExitFailed;
+  }
+  out.Put(AnisotropyTableText(anisotropy.estimates).GetString());
+  const CString notes = AnisotropyNotes(anisotropy.estimates);
+  if (!notes.IsEmpty()) std::fputs(notes.GetString(), err);
+  return kExitWritten;
 }
 
 // The table of fits of every direction's result, kept in memory.
@@ -249,15 +298,19 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
                                     out.file(), err)
                     : kExitWritten;
     if (StopSignal() != 0) return mapStatus;
+    int status = mapStatus;
     if (options.fit && directional) {
       PrintDirectionalFits(out, resultTexts, options);
+      if (options.anisotropy) status = std::max(status, PrintAnisotropy(out, err, table, p, nullptr, options));
     } else if (options.fit) {
-      PrintFits(out, err, table, resultTexts.front(), options);
+      const std::vector<PropertyFit> fits =
+          PrintFits(out, err, table, resultTexts.front(), options);
+      if (options.anisotropy) status = std::max(status, PrintAnisotropy(out, err, table, p, &fits, options));
     }
     // What the run found wanting goes with the warnings, not into the output.
     if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
-    return mapStatus;
+    return status;
   }
   std::fprintf(err, "%s\n", FailureText(result, table).GetString());
   return kExitFailed;

@@ -1,0 +1,33 @@
+#include "plot/DirectionsDlgTemplate.h"
+
+DialogTemplate DirectionsDlgTemplate() {
+  constexpr DWORD kLabel = WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE;
+  constexpr DWORD kRegion = WS_DISABLED | BS_FLAT;
+  using K = ControlKind;
+
+  DialogTemplate t;
+  t.id = 108;
+  t.caption = "Directions and Map";
+  t.cx = 420;
+  t.cy = 262;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME |
+            DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+  t.controls = {
+      {IDC_STATIC, K::kStatic, "&Property:", 7, 7, 34, 12, kLabel},
+      {IDC_DIR_PROPERTY, K::kComboBox, "", 44, 7, 100, 120,
+       WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+      {IDC_STATIC, K::kStatic, "A&zimuths:", 152, 7, 38, 12, kLabel},
+      {IDC_DIR_AZIMUTHS, K::kEdit, "", 193, 7, 120, 12,
+       WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
+      {IDC_DIR_APPLY, K::kPushButton, "&Apply", 317, 6, 44, 14, WS_VISIBLE | WS_TABSTOP},
+      {IDC_DIR_MAP, K::kPushButton, "", 7, 26, 200, 190, kRegion},
+      {IDC_DIR_SERIES, K::kPushButton, "", 213, 26, 200, 190, kRegion},
+      {IDC_DIR_ESTIMATE, K::kStatic, "", 7, 221, 406, 16, WS_VISIBLE | SS_LEFT},
+      {IDC_DIR_COPY, K::kPushButton, "&Copy", 253, 242, 44, 14, WS_VISIBLE | WS_TABSTOP},
+      {IDC_DIR_SAVE, K::kPushButton, "&Save Picture...", 301, 242, 64, 14,
+       WS_VISIBLE | WS_TABSTOP},
+      {IDCANCEL, K::kPushButton, "Close", 369, 242, 44, 14,
+       WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+  };
+  return t;
+}
