@@ -24,6 +24,7 @@
 #include "app/AboutDlg.h"
 #include "app/DataDlg.h"
 #include "app/Resource.h"
+#include "plot/DirectionsDlg.h"
 #include "app/WindowTestSupport.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
@@ -536,6 +537,39 @@ TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
     EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
     EXPECT_EQ(ReadFile(folder_.PathOf("wells.svg")), kWorkedExampleResult);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  });
+}
+
+// "Directions and Map..." waits for a point file with a chosen property,
+// then opens its window over the window's points and lag parameters.
+TEST_F(DalkDlgTest, DirectionsAndMapOpensOnceAPropertyIsChosen) {
+  const CString input = folder_.Write("wells.txt", kWorkedExample);
+  const auto entry = [](CDalkDlg& dlg) {
+    for (const MenuItem& item : dlg.GetSystemMenu(FALSE)->GetItems()) {
+      if (item.id == IDM_DIRECTIONS) return item;
+    }
+    return MenuItem();
+  };
+  Run([&](CDalkDlg& dlg) {
+    EXPECT_FALSE(entry(dlg).enabled);
+    LoadWorkedExample(dlg, input);
+    EXPECT_TRUE(entry(dlg).enabled);
+    responder_.ChooseMenu(IDM_DIRECTIONS);
+    QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
+    CDirectionsDlg* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = dynamic_cast<CDirectionsDlg*>(CWnd::FromWidget(widget))) window = found;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetWidget()->isVisible());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, "Directions and Map");
+    // Three points: the map and the directions, but no estimate.
+    EXPECT_EQ(window->GetView().directional.size(), 4u);
+    EXPECT_EQ(window->EstimateText().str().rfind("V: ", 0), 0u) << window->EstimateText().str();
+    EXPECT_TRUE(responder_.boxes.empty());
+    window->DestroyWindow();
   });
 }
 
