@@ -143,6 +143,7 @@ TEST(BatchOptionsTest, Errors) {
        "--azimuth-band needs a distance in metres of at least 0, not '-1'"},
       {"--tolerance 10 a.txt", "--tolerance is the angle of the --azimuth directions and needs it"},
       {"--azimuth-band 5 a.txt", "--azimuth-band bounds the --azimuth directions and needs it"},
+      {"--anisotropy a.txt", "--anisotropy estimates from the fitted models and needs --fit"},
       {"--azimuth 0 --fit sph --cv a.txt",
        "--cv checks models fitted without directions and cannot go with --azimuth"},
   };

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/SemivariogramRun.h"
+#include "analysis/fit/AnisotropyTable.h"
 #include "analysis/fit/DirectionalFitTable.h"
+#include "analysis/map/AnisotropyRun.h"
 #include "analysis/fit/FitTable.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
@@ -183,6 +186,39 @@ TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
   EXPECT_EQ("dalk-batch: --azimuth writes one result file per direction, so --output must name a "
             "file, not a stream\n",
             toStream.err);
+}
+
+// The table of estimates follows the fits: each property's estimate from
+// its map and the fit just printed, also after a directional run.
+TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
+  auto table = LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")),
+                               {2, 3, 4});
+  RunPoints points;
+  LagRule rule;
+  ASSERT_FALSE(CheckRun(*table, {10, 10, 60}, 1, points, rule));
+  for (const char* directions : {"", "--azimuth 0,90 "}) {
+    const Exit exit = Run(std::string("--planar --interval 10 --max 60 --fit exp --anisotropy ") +
+                          directions + "field.txt");
+    ASSERT_EQ(0, exit.status) << exit.err;
+    ResultTable result;
+    ASSERT_TRUE(result.Load(dir_.Path(*directions ? "field-az0.svg" : "field.svg").c_str()));
+    const std::vector<PropertyFit> fits = FitResultTable(result, ModelChoice::kExponential);
+    RunAnisotropy expected;
+    std::vector<PropertyFit> omnidirectional = fits;
+    if (*directions) {
+      // The estimate takes the omnidirectional fits, not those of a direction.
+      ResultTable plain;
+      ASSERT_TRUE(plain.Parse(Expected(10, 10, 60, {2, 3, 4})));
+      omnidirectional = FitResultTable(plain, ModelChoice::kExponential);
+    }
+    ASSERT_EQ(EstimateRunAnisotropy(points, rule, ModelChoice::kExponential, &omnidirectional,
+                                    expected),
+              AnisotropyRunStatus::kOk);
+    const std::string tableText = AnisotropyTableText(expected.estimates).str();
+    ASSERT_GE(exit.out.size(), tableText.size());
+    EXPECT_EQ(exit.out.substr(exit.out.size() - tableText.size()), tableText) << exit.out;
+    EXPECT_EQ(tableText.rfind(std::string(kAnisotropyTableHeader) + "\nZn\t", 0), 0u);
+  }
 }
 
 TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
