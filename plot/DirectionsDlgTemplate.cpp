@@ -13,10 +13,10 @@ DialogTemplate DirectionsDlgTemplate() {
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME |
             DS_MODALFRAME | DS_CENTER | DS_SETFONT;
   t.controls = {
-      {IDC_STATIC, K::kStatic, "&Property:", 7, 7, 34, 12, kLabel},
+      {IDC_STATIC, K::kStatic, "Property:", 7, 7, 34, 12, kLabel},
       {IDC_DIR_PROPERTY, K::kComboBox, "", 44, 7, 100, 120,
        WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-      {IDC_STATIC, K::kStatic, "A&zimuths:", 152, 7, 38, 12, kLabel},
+      {IDC_STATIC, K::kStatic, "Azimuths:", 152, 7, 38, 12, kLabel},
       {IDC_DIR_AZIMUTHS, K::kEdit, "", 193, 7, 120, 12,
        WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
       {IDC_DIR_APPLY, K::kPushButton, "&Apply", 317, 6, 44, 14, WS_VISIBLE | WS_TABSTOP},

@@ -12,9 +12,11 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "analysis/SemivariogramRun.h"
 #include "analysis/fit/AnisotropyTable.h"
 #include "analysis/testing/AnisotropicField.h"
 #include "platform/ui/ProgressDlg.h"
@@ -237,6 +239,43 @@ TEST(DirectionsFanTest, ParseAzimuths) {
   for (const char* bad : {"", "north", "0,180", "1,2,3,4,5,6,7,8,9", "1e999"}) {
     EXPECT_FALSE(CDirectionsDlg::ParseAzimuths(bad, azimuths)) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Renders the README's picture of the window (docs/directions-map.png) from
+// the point file DALK_PICTURE_POINTS; plot/make_picture.sh runs it.
+TEST(DirectionsPicture, DISABLED_Window) {
+  const char* pointFile = std::getenv("DALK_PICTURE_POINTS");
+  const char* dir = std::getenv("DALK_PICTURE_DIR");
+  ASSERT_TRUE(pointFile != nullptr && dir != nullptr)
+      << "set DALK_PICTURE_POINTS and DALK_PICTURE_DIR (see plot/make_picture.sh)";
+  CDataFile table;
+  ASSERT_GT(table.Load(pointFile), 0);
+  table.SetCoordType(CDataFile::kPlanar);
+  table.SetCoordCols(0, 1);
+  for (int col = 0; col < table.GetCols(); ++col) {
+    table.SetSelect(col, col >= 2 ? CDataFile::kChosen : CDataFile::kNotChosen);
+  }
+  RunPoints points;
+  LagRule rule;
+  ASSERT_FALSE(CheckRun(table, {100, 100, 800}, 1, points, rule));
+  TestResponder responder;
+  auto* dlg = new CDirectionsDlg(std::move(points), rule);
+  ASSERT_TRUE(dlg->Create(CDirectionsDlg::IDD, nullptr));
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(dlg->Compute());
+  CRect window;
+  dlg->GetWindowRect(&window);
+  window.right += window.Width() / 3;
+  window.bottom += window.Height() / 4;
+  dlg->MoveWindow(&window);
+  QApplication::processEvents();
+  const QString path = QString::fromLocal8Bit(dir) + "/directions-map.png";
+  EXPECT_TRUE(dlg->GetWidget()->grab().save(path, "PNG")) << path.toStdString();
+  dlg->DestroyWindow();
 }
 
 }  // namespace

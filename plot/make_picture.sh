@@ -3,7 +3,9 @@
 # docs/model-parameters.png): dalk-batch analyses the sample point file, then
 # a plot window on Qt's offscreen platform saves its drawing through its
 # "Save Picture..." context menu entry, and shows the best fitted models
-# (chosen from its "Fit Model" submenu) and their parameters.
+# (chosen from its "Fit Model" submenu) and their parameters. Then the
+# directions and map window shows the anisotropic sample
+# (docs/directions-map.png).
 #   plot/make_picture.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +19,7 @@ mkdir -p docs
 DALK_PICTURE_RESULT="$work/soil_samples.svg" DALK_PICTURE_DIR="$PWD/docs" \
   QT_QPA_PLATFORM=offscreen "$build/plot/plot_test" \
   --gtest_also_run_disabled_tests --gtest_filter='PlotPicture.*'
-ls -l docs/plot.png docs/plot-model.png docs/model-parameters.png
+DALK_PICTURE_POINTS="$PWD/samples/valley_samples.txt" DALK_PICTURE_DIR="$PWD/docs" \
+  QT_QPA_PLATFORM=offscreen "$build/plot/plot_test" \
+  --gtest_also_run_disabled_tests --gtest_filter='DirectionsPicture.*'
+ls -l docs/plot.png docs/plot-model.png docs/model-parameters.png docs/directions-map.png
