@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/LeftOutMessage.h"
+#include "analysis/MemoryMessages.h"
 #include "analysis/NoPairMessage.h"
 #include "analysis/PropertyOverflow.h"
 #include "analysis/RunPoints.h"
@@ -32,9 +33,6 @@ const char kNoTwoPoints[] =
     "The point file has no two points with both coordinates, so no pair can be formed.";
 
 namespace {
-const char kOutOfMemory[] =
-    "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
-    "maximum distance.";
 
 RunResult Refusal(SemivariogramStatus status) {
   switch (status) {
@@ -50,12 +48,16 @@ RunResult Refusal(SemivariogramStatus status) {
       return {RunOutcome::kRefused, kTooManyClasses, {}, status};
     case SemivariogramStatus::kCancelled:
       return {RunOutcome::kCancelled, kCancelled, {}, status};
+    case SemivariogramStatus::kPointsOutOfMemory:
+    case SemivariogramStatus::kPairsOutOfMemory:
+      return {RunOutcome::kRefused, OutOfMemoryMessage(status), {}, status};
     case SemivariogramStatus::kOutOfMemory:
     case SemivariogramStatus::kValuesTooLarge:  // worded with the column by the run
     case SemivariogramStatus::kOk:
       break;
   }
-  return {RunOutcome::kRefused, kOutOfMemory, {}, SemivariogramStatus::kOutOfMemory};
+  const SemivariogramStatus classes = SemivariogramStatus::kOutOfMemory;
+  return {RunOutcome::kRefused, OutOfMemoryMessage(classes), {}, classes};
 }
 
 RunResult CannotWrite(const std::string& reason) {
@@ -120,7 +122,7 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   try {
     points = ReadRunPoints(data);
   } catch (const std::bad_alloc&) {
-    return Refusal(SemivariogramStatus::kOutOfMemory);
+    return Refusal(SemivariogramStatus::kPointsOutOfMemory);
   }
   if (points.count() < 2) return {RunOutcome::kRefused, kNoTwoPoints};
   if (points.nonDegrees.Any()) {
@@ -141,7 +143,13 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   }
 
   Semivariogram result;
-  status = ComputeCheckedSemivariogram(std::move(points), rule, result, control);
+  bool gridDidNotFit = false;
+  RunControl pairControl = control;
+  pairControl.gridFallback = [&control, &gridDidNotFit] {
+    gridDidNotFit = true;
+    if (control.gridFallback) control.gridFallback();
+  };
+  status = ComputeCheckedSemivariogram(std::move(points), rule, result, pairControl);
   if (status != SemivariogramStatus::kOk) return Refusal(status);
   if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
 
@@ -169,6 +177,8 @@ RunResult RunSemivariogram(const CDataFile& data, const LagParameters& lags,
   if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
   if (!temp.MoveTo(resultPath)) return CannotWrite(RenameProblem(errno));
   if (resultText != nullptr) *resultText = ResultFileText(result);
-  return {RunOutcome::kWritten, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
-          SemivariogramStatus::kOk, NoPairMessage(result, lags)};
+  RunResult written{RunOutcome::kWritten, "Output:" + resultPath, LeftOutMessage(result.leftOut()),
+                    SemivariogramStatus::kOk, NoPairMessage(result, lags)};
+  if (gridDidNotFit) written.gridDidNotFit = kGridDidNotFit;
+  return written;
 }

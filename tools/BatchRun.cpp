@@ -173,6 +173,7 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     ProgressLine line(err, !options.quiet && isatty(fileno(err)));
     RunControl control;
     control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
+    control.gridFallback = [&line] { line.GridDidNotFit(); };
     control.cancel = &StopFlag();
     DeferStop stopCleanly;
     result = RunSemivariogram(table, p, resultPath, control, options.fit ? &resultText : nullptr);
@@ -187,6 +188,9 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
     // What the run found wanting goes with the warnings, not into the output.
     if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
+    if (!result.gridDidNotFit.IsEmpty()) {
+      std::fprintf(err, "%s\n", result.gridDidNotFit.GetString());
+    }
     return kExitWritten;
   }
   std::fprintf(err, "%s\n", FailureText(result, table).GetString());

@@ -172,7 +172,8 @@ VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramM
   const double lo = std::max(kRangeBelowSmallestLag * scaled.SmallestLag(), DBL_MIN);
   const double hi = std::min(kRangeBeyondLargestLag * scaled.LargestLag(), DBL_MAX);
   const LogScaleMinimum best = FindLogScaleMinimum(
-      [&](double range) { return static_cast<double>(scaled.Solve(kind, range).wsse); }, lo, hi, kPointsPerDecade);
+      [&](double range) { return static_cast<double>(scaled.Solve(kind, range).wsse); }, lo, hi,
+      kPointsPerDecade);
   VariogramFit fit = scaled.Solve(kind, best.x);
   scaled.Unscale(fit, classes);
   if (!std::isfinite(fit.model.nugget) || !std::isfinite(fit.model.partialSill)) {

@@ -37,9 +37,9 @@ long double ReferenceWsse(const std::vector<VariogramClass>& classes, const Vari
   for (const VariogramClass& c : classes) {
     if (!(c.lag > 0) || !(c.pairs > 0)) continue;
     const long double weight = static_cast<long double>(c.pairs) / c.lag / c.lag;
-    const long double r = static_cast<long double>(c.semivariance) - model.nugget -
-                          static_cast<long double>(model.partialSill) *
-                              ModelShape(model.kind, c.lag / model.range);
+    const long double r =
+        static_cast<long double>(c.semivariance) - model.nugget -
+        static_cast<long double>(model.partialSill) * ModelShape(model.kind, c.lag / model.range);
     sum += weight * r * r;
   }
   return sum;
@@ -279,8 +279,7 @@ TEST(VariogramFitTest, TheFitIsScaleInvariant) {
           EXPECT_NEAR(fit.model.range, plain.model.range, 1e-7 * plain.model.range) << name;
           const double sill = plain.model.nugget + plain.model.partialSill;
           EXPECT_NEAR(fit.model.nugget / scale, plain.model.nugget, 1e-7 * sill) << name;
-          EXPECT_NEAR(fit.model.partialSill / scale, plain.model.partialSill, 1e-7 * sill)
-              << name;
+          EXPECT_NEAR(fit.model.partialSill / scale, plain.model.partialSill, 1e-7 * sill) << name;
         }
         const long double wsse = plain.wsse * scale * scale;
         EXPECT_NEAR(fit.wsse / wsse, 1, exact ? 1e-12 : 1e-7) << name << ": " << fit.wsse;

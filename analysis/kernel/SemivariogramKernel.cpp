@@ -84,6 +84,7 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
   } catch (const std::bad_alloc&) {
     useGrid = false;
     grid = PointGrid();
+    if (control.gridFallback) control.gridFallback();
   }
 
   ThreadPlan plan;
