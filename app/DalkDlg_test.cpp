@@ -865,7 +865,7 @@ TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
           ->text()
           .toStdString();
     };
-    QTest::qWaitFor([&] { return line() != kGoingThroughPairs; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line() != kGoingThroughPairs; }));
     shownLine = line();
   };
   Run([&](CDalkDlg& dlg) {

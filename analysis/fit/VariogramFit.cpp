@@ -107,15 +107,18 @@ class ScaledClasses {
 
   // Back to the units of the data: the sills scaled back, the WSSE summed
   // in the data's units as the classes give it. Where that sum passes the
-  // range of a double (values near 1e77 and beyond) the WSSE of the scaled
-  // problem is scaled back in the wider Wsse instead, where it cannot
-  // overflow.
+  // range of a double (values near 1e77 and beyond) or falls below its
+  // normal numbers (values near 1e-77 and below) the WSSE of the scaled
+  // problem is scaled back in the wider Wsse instead, where it neither
+  // overflows nor loses digits.
   void Unscale(VariogramFit& fit, const std::vector<VariogramClass>& classes) const {
     const Wsse scaledWsse = fit.wsse;
     fit.model.nugget *= gammaScale_;
     fit.model.partialSill *= gammaScale_;
     const double wsse = WeightedSquaredError(classes, fit.model);
-    fit.wsse = std::isfinite(wsse) ? wsse : scaledWsse * weightScale_ * gammaScale_ * gammaScale_;
+    fit.wsse = std::isfinite(wsse) && wsse >= DBL_MIN
+                   ? wsse
+                   : scaledWsse * weightScale_ * gammaScale_ * gammaScale_;
   }
 
  private:

@@ -243,7 +243,8 @@ TEST(VariogramFitTest, BestFitTakesTheSmallestError) {
 // change the data in their last bits, and the range search ends within
 // 1e-7 of the same range. The WSSE is finite at every scale, its true value
 // in the data's units also where that passes the range of a double (from
-// values of about 1e77), and Best Fit tells the models apart there.
+// values of about 1e77) or falls below its normal numbers (semivariances
+// near 1e-200), and Best Fit tells the models apart there.
 TEST(VariogramFitTest, TheFitIsScaleInvariant) {
   std::vector<VariogramClass> base = ModelClasses({Kind::kExponential, 0.5, 4, 60}, 25);
   for (size_t k = 0; k < base.size(); ++k) base[k].semivariance *= 1 + 0.05 * std::sin(3.0 * k);
@@ -256,9 +257,10 @@ TEST(VariogramFitTest, TheFitIsScaleInvariant) {
   const struct {
     double scale;
     bool exact;
-  } scales[] = {{1e-100, false}, {0x1p-330, true}, {1e78, false},   {1e100, false},
-                {0x1p400, true}, {1e150, false},   {1e300, false},  {1e306, false},
-                {1e307, false},  {0x1p1000, true}, {0x1p1020, true}};
+  } scales[] = {{1e-200, false}, {0x1p-1000, true}, {1e-100, false}, {0x1p-330, true},
+                {1e78, false},   {1e100, false},    {0x1p400, true}, {1e150, false},
+                {1e300, false},  {1e306, false},    {1e307, false},  {0x1p1000, true},
+                {0x1p1020, true}};
   for (const auto& [scale, exact] : scales) {
     std::vector<VariogramClass> classes = base;
     for (VariogramClass& c : classes) c.semivariance *= scale;
