@@ -10,10 +10,11 @@
 // hands each direction its own K classes as a Semivariogram.
 class DirectionSplit {
  public:
+  // On std::bad_alloc, `outOfMemory` says what did not fit.
   static SemivariogramStatus Run(RunPoints points, const LagRule& rule,
                                  const RunDirections& directions,
                                  std::vector<Semivariogram>& results, const RunControl& control,
-                                 PairPath path) {
+                                 PairPath path, SemivariogramStatus& outOfMemory) {
     results.clear();
     const int32_t count = static_cast<int32_t>(directions.azimuths.size());
     const int32_t lanes = LanesFor(points.properties());
@@ -33,16 +34,21 @@ class DirectionSplit {
     shared.variances_ = points.variances;
     shared.leftOut_ = points.leftOut;
 
+    outOfMemory = SemivariogramStatus::kPointsOutOfMemory;
     const std::vector<PairDirection> pairDirections = PairDirectionsOf(directions);
     const PackedPoints packed(points.x, points.y, std::move(points.values), points.missingValues);
     PairSums out;
     out.counts = counts.get();
     out.sums = sums.get();
     out.valuePairs = valuePairs.get();
+    // The pair loop's arrays grow with the points, and with missing values
+    // by their patterns also with the classes.
+    if (points.missingValues) outOfMemory = SemivariogramStatus::kPairsOutOfMemory;
     if (!AccumulateDirectionalPairs(packed.view(), rule, {pairDirections.data(), count}, out,
                                     control, path)) {
       return SemivariogramStatus::kCancelled;
     }
+    outOfMemory = SemivariogramStatus::kOutOfMemory;
     for (int32_t d = 0; d < count; ++d) {
       results.push_back(Direction(shared, d, counts, sums, valuePairs));
     }
@@ -87,10 +93,13 @@ SemivariogramStatus ComputeDirectionalSemivariograms(RunPoints points, const Lag
                                                      const RunDirections& directions,
                                                      std::vector<Semivariogram>& results,
                                                      const RunControl& control, PairPath path) {
+  // What did not fit, as far as the run has come.
+  SemivariogramStatus outOfMemory = SemivariogramStatus::kOutOfMemory;
   try {
-    return DirectionSplit::Run(std::move(points), rule, directions, results, control, path);
+    return DirectionSplit::Run(std::move(points), rule, directions, results, control, path,
+                               outOfMemory);
   } catch (const std::bad_alloc&) {
     results.clear();
-    return SemivariogramStatus::kOutOfMemory;
+    return outOfMemory;
   }
 }

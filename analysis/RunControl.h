@@ -30,6 +30,11 @@ struct RunControl {
   // Threads for the pair work; 0: one per hardware thread. Every count gives
   // the same result, bit for bit.
   int threads = 0;
+  // Called at most once, before the pair work, on the thread that started
+  // the run, when the grid that finds the pairs within the maximum distance
+  // does not fit in memory and every pair is compared instead: that can take
+  // a hundred times longer. Must not throw. Empty: not told.
+  std::function<void()> gridFallback;
 
   bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };

@@ -66,14 +66,15 @@ SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParamet
   LagRule rule;
   SemivariogramStatus status = CheckLagRule(data, lags, &rule);
   if (status != SemivariogramStatus::kOk) return status;
+  RunPoints points;
   try {
-    RunPoints points = ReadRunPoints(data);
-    status = CheckValues(points);
-    if (status != SemivariogramStatus::kOk) return status;
-    return ComputeCheckedSemivariogram(std::move(points), rule, result, control, path);
+    points = ReadRunPoints(data);
   } catch (const std::bad_alloc&) {
-    return SemivariogramStatus::kOutOfMemory;
+    return SemivariogramStatus::kPointsOutOfMemory;
   }
+  status = CheckValues(points);
+  if (status != SemivariogramStatus::kOk) return status;
+  return ComputeCheckedSemivariogram(std::move(points), rule, result, control, path);
 }
 
 SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
@@ -82,6 +83,8 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
   result = Semivariogram();
   result.rule_ = rule;
   result.lanes_ = LanesFor(points.properties());
+  // What did not fit, as far as the run has come.
+  SemivariogramStatus outOfMemory = SemivariogramStatus::kOutOfMemory;
   try {
     const int64_t slots = int64_t{rule.classes} + NoClassSlots(rule.classes);
     if (!result.counts_.Allocate(slots) || !result.sums_.Allocate(slots * result.lanes_)) {
@@ -90,6 +93,7 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
     if (points.missingValues) {
       if (!result.valuePairs_.Allocate(slots * result.lanes_)) throw std::bad_alloc();
     }
+    outOfMemory = SemivariogramStatus::kPointsOutOfMemory;
     result.points_ = points.count();
     result.names_ = points.names;
     result.variances_ = points.variances;
@@ -100,13 +104,16 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
     sums.counts = result.counts_.get();
     sums.sums = result.sums_.get();
     sums.valuePairs = result.valuePairs_.get();
+    // The pair loop's arrays grow with the points, and with missing values
+    // by their patterns also with the classes.
+    if (points.missingValues) outOfMemory = SemivariogramStatus::kPairsOutOfMemory;
     if (!AccumulatePairs(packed.view(), rule, sums, control, path)) {
       result = Semivariogram();
       return SemivariogramStatus::kCancelled;
     }
   } catch (const std::bad_alloc&) {
     result = Semivariogram();
-    return SemivariogramStatus::kOutOfMemory;
+    return outOfMemory;
   }
   return SemivariogramStatus::kOk;
 }

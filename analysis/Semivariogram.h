@@ -25,7 +25,9 @@ enum class SemivariogramStatus {
   kInvalidParameters,  // a parameter is negative
   kNotFinite,          // a parameter is infinite or NaN: defaults of a vast extent overflowed
   kTooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
-  kOutOfMemory,        // the working arrays cannot be allocated
+  kOutOfMemory,        // the arrays of the lag classes cannot be allocated
+  kPointsOutOfMemory,  // the points of the run (or the pair work over them) cannot be held
+  kPairsOutOfMemory,   // the pair work, over points with missing values, cannot be held
   kValuesTooLarge,     // a chosen property's squared differences could overflow (RunPoints.h)
   kCancelled,          // the run was stopped through its RunControl
 };
@@ -107,14 +109,16 @@ SemivariogramStatus CheckValues(const RunPoints& points);
 // value leaves its pairs out of that property alone. `result` is complete
 // when Ok is returned, and empty otherwise. Reports progress to and stops on
 // `control` (Cancelled); `path` chooses how the pairs are found, for tests
-// and benchmarks.
+// and benchmarks. PointsOutOfMemory when the points cannot be read.
 SemivariogramStatus ComputeSemivariogram(const CDataFile& data, const LagParameters& lags,
                                          Semivariogram& result, const RunControl& control = {},
                                          PairPath path = PairPath::kChosen);
 // The pair work alone, for points and a rule that passed both checks:
-// allocates the class arrays (OutOfMemory when they cannot be had) and fills
-// `result`. Takes the points, so that their values are freed as they are
-// packed for the pair loops.
+// allocates the class arrays (OutOfMemory when they cannot be had), packs
+// the points (PointsOutOfMemory) and fills `result`; the pair loop's own
+// arrays grow with the points, and with missing values also with the
+// classes (PointsOutOfMemory, PairsOutOfMemory). Takes the points, so that
+// their values are freed as they are packed for the pair loops.
 SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
                                                 Semivariogram& result,
                                                 const RunControl& control = {},

@@ -8,6 +8,7 @@
 
 #include "analysis/DirectionalSemivariogram.h"
 #include "analysis/LeftOutMessage.h"
+#include "analysis/MemoryMessages.h"
 #include "analysis/NoPairMessage.h"
 #include "analysis/PropertyOverflow.h"
 #include "analysis/RunPoints.h"
@@ -35,9 +36,6 @@ const char kNoTwoPoints[] =
     "The point file has no two points with both coordinates, so no pair can be formed.";
 
 namespace {
-const char kOutOfMemory[] =
-    "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
-    "maximum distance.";
 
 RunResult Refusal(SemivariogramStatus status) {
   switch (status) {
@@ -53,12 +51,16 @@ RunResult Refusal(SemivariogramStatus status) {
       return {RunOutcome::kRefused, kTooManyClasses, {}, status};
     case SemivariogramStatus::kCancelled:
       return {RunOutcome::kCancelled, kCancelled, {}, status};
+    case SemivariogramStatus::kPointsOutOfMemory:
+    case SemivariogramStatus::kPairsOutOfMemory:
+      return {RunOutcome::kRefused, OutOfMemoryMessage(status), {}, status};
     case SemivariogramStatus::kOutOfMemory:
     case SemivariogramStatus::kValuesTooLarge:  // worded with the column by the run
     case SemivariogramStatus::kOk:
       break;
   }
-  return {RunOutcome::kRefused, kOutOfMemory, {}, SemivariogramStatus::kOutOfMemory};
+  const SemivariogramStatus classes = SemivariogramStatus::kOutOfMemory;
+  return {RunOutcome::kRefused, OutOfMemoryMessage(classes), {}, classes};
 }
 
 RunResult CannotWrite(const std::string& reason) {
@@ -113,7 +115,7 @@ std::optional<RunResult> CheckRun(const CDataFile& data, const LagParameters& la
   try {
     points = ReadRunPoints(data);
   } catch (const std::bad_alloc&) {
-    return Refusal(SemivariogramStatus::kOutOfMemory);
+    return Refusal(SemivariogramStatus::kPointsOutOfMemory);
   }
   if (points.count() < 2) return RunResult{RunOutcome::kRefused, kNoTwoPoints};
   if (points.nonDegrees.Any()) {
@@ -162,12 +164,18 @@ RunResult RunAndWrite(const CDataFile& data, const LagParameters& lags,
   }
 
   std::vector<Semivariogram> results;
+  bool gridDidNotFit = false;
+  RunControl pairControl = control;
+  pairControl.gridFallback = [&control, &gridDidNotFit] {
+    gridDidNotFit = true;
+    if (control.gridFallback) control.gridFallback();
+  };
   if (directions != nullptr) {
     status = ComputeDirectionalSemivariograms(std::move(points), rule, *directions, results,
-                                              control);
+                                              pairControl);
   } else {
     results.emplace_back();
-    status = ComputeCheckedSemivariogram(std::move(points), rule, results.front(), control);
+    status = ComputeCheckedSemivariogram(std::move(points), rule, results.front(), pairControl);
   }
   if (status != SemivariogramStatus::kOk) return Refusal(status);
   if (control.Cancelled()) return Refusal(SemivariogramStatus::kCancelled);
@@ -216,8 +224,10 @@ RunResult RunAndWrite(const CDataFile& data, const LagParameters& lags,
     noPair = NoPairMessage(result, lags);
     if (noPair.IsEmpty()) break;
   }
-  return {RunOutcome::kWritten, message, LeftOutMessage(results.front().leftOut()),
-          SemivariogramStatus::kOk, noPair};
+  RunResult written{RunOutcome::kWritten, message, LeftOutMessage(results.front().leftOut()),
+                    SemivariogramStatus::kOk, noPair};
+  if (gridDidNotFit) written.gridDidNotFit = kGridDidNotFit;
+  return written;
 }
 
 }  // namespace

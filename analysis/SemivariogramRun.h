@@ -40,13 +40,19 @@ struct RunResult {
   // The coordinate that refused a run on longitude/latitude, if that was the
   // reason (NonDegreesMessage words it).
   NonDegreesCell nonDegrees = {};
+  // When a written run compared every pair because the grid that finds the
+  // pairs in reach did not fit in memory, the sentence that says so
+  // (kGridDidNotFit); otherwise empty.
+  CString gridDidNotFit = {};
 
   // The exact text to show: the message, then after a blank line each of
-  // the sentences about no pair and the cells left out that there are.
+  // the sentences about no pair, the cells left out and the grid that did
+  // not fit that there are.
   CString Text() const {
     CString text = message;
     if (!noPair.IsEmpty()) text += "\n\n" + noPair;
     if (!leftOut.IsEmpty()) text += "\n\n" + leftOut;
+    if (!gridDidNotFit.IsEmpty()) text += "\n\n" + gridDidNotFit;
     return text;
   }
 };

@@ -1,12 +1,14 @@
 // The Go! run when the machine gets in the way: folders that cannot be
 // written, a disk that fills during the write, a result file that vanishes
-// before it is read back, lag classes too many for the memory, result paths
+// before it is read back, points, lag classes, pair work or grid too large
+// for the memory, result paths
 // that are links, FIFOs or devices, and results whose mode and owner must
 // stay. In every case the run's message, the previous result intact (or
 // replaced as the path leads) and no temporary file left behind.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -25,7 +27,9 @@
 
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/SemivariogramRun.h"
+#include "analysis/MemoryMessages.h"
 #include "analysis/testing/FakeResultFileSystem.h"
+#include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -411,6 +415,123 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
             result.message);
   EXPECT_EQ(0, files.touched);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
+}
+
+// Memory that runs short during the run, faked: from the moment the run
+// starts, every allocation of at least `failFrom` bytes fails. The refusal
+// names what did not fit, and the previous result stays. Where only the grid
+// does not fit, the run compares every pair instead, writes the same result
+// and says so.
+TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
+  const std::string manyPoints = RandomPlanarPoints(10000);
+  const struct {
+    const char* what;
+    std::string points;
+    LagParameters lags;
+    std::size_t failFrom;
+    std::string message;  // empty: written, every pair compared
+  } cases[] = {
+      // The run's coordinates, 80,000 bytes each.
+      {"points",
+       manyPoints,
+       {20, 20, 60},
+       80000,
+       OutOfMemoryMessage(SemivariogramStatus::kPointsOutOfMemory)},
+      // The pair loop's row of classes per thread, at least 16 KB.
+      {"pair work",
+       kWorkedExample,
+       {10, 10, 40},
+       8192,
+       OutOfMemoryMessage(SemivariogramStatus::kPointsOutOfMemory)},
+      {"pair work, values missing",
+       "X Y V\n0 0 1\n10 0 3\n30 0 NA\n",
+       {10, 10, 40},
+       8192,
+       OutOfMemoryMessage(SemivariogramStatus::kPairsOutOfMemory)},
+      // The grid's neighbourhood lists, about 9 x 8 bytes per point; its
+      // copy of the values (32 bytes per point) and the pair loop's rows
+      // (4 bytes per point and 256 KB) still fit.
+      {"grid", manyPoints, {20, 20, 60}, 480000, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto table = LoadPlanarTable(dir_, "points.txt", c.points, {2});
+    const std::string path = dir_.Path("points.svg");
+    WriteTextFile(path, kPrevious);
+    int fallbacks = 0;
+    RunControl control;
+    control.gridFallback = [&fallbacks] { ++fallbacks; };
+    RunResult result{RunOutcome::kCancelled, ""};
+    {
+      LargeAllocationsFail shortMemory(c.failFrom);
+      result = RunSemivariogram(*table, c.lags, path.c_str(), control);
+      EXPECT_GT(LargeAllocationsFail::refused(), 0);
+    }
+    EXPECT_EQ("example.txt points.svg points.txt ", Listing(dir_.path().string()));
+    if (!c.message.empty()) {
+      EXPECT_EQ(RunOutcome::kRefused, result.outcome);
+      EXPECT_EQ(c.message, result.message.str());
+      EXPECT_EQ(kPrevious, ReadTextFile(path));
+      continue;
+    }
+    EXPECT_EQ(RunOutcome::kWritten, result.outcome) << result.message.str();
+    EXPECT_EQ(1, fallbacks);
+    EXPECT_EQ(kGridDidNotFit, result.gridDidNotFit.str());
+    EXPECT_EQ("Output:" + path + "\n\n" + kGridDidNotFit, result.Text().str());
+    EXPECT_EQ(Capture([&](std::FILE* out) { WriteReferenceSemivariogram(*table, c.lags, out); }),
+              ReadTextFile(path));
+    // With the memory, the grid and no word of it.
+    fallbacks = 0;
+    const RunResult plenty = RunSemivariogram(*table, c.lags, path.c_str(), control);
+    EXPECT_EQ(0, fallbacks);
+    EXPECT_EQ("Output:" + path, plenty.Text().str());
+  }
+}
+
+// Runs RunSemivariogram in a child process whose address space may grow by
+// `bytes` beyond what it holds after loading `points`; returns its message.
+std::string MessageUnderMemoryLimit(const ScratchDir& dir, const std::string& points,
+                                    const LagParameters& lags, unsigned long bytes) {
+  const auto table = LoadPlanarTable(dir, "limited.txt", points, {2});
+  const std::string report = dir.Path("limited.report");
+  const pid_t child = fork();
+  if (child < 0) return "no child process";
+  if (child == 0) {
+    rlimit limit;
+    getrlimit(RLIMIT_AS, &limit);
+    std::ifstream status("/proc/self/statm");
+    unsigned long pages = 0;
+    status >> pages;
+    limit.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + bytes;
+    setrlimit(RLIMIT_AS, &limit);
+    const RunResult result = RunSemivariogram(*table, lags, dir.Path("limited.svg").c_str());
+    std::ofstream(report) << result.Text().str();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
+  return ReadTextFile(report);
+}
+
+// A real limit on the memory of the process: the run's points (a million,
+// 28 MB) do not fit in 16 MB more than the table took, and 50 million lag
+// classes (2 GB) do not fit in 256 MB.
+TEST_F(SemivariogramRunFaultTest, RealMemoryLimitNamesWhatDidNotFit) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+  std::string million = "X Y V\n";
+  million.reserve(20 << 20);
+  for (int i = 0; i < 1000000; ++i) {
+    million += std::to_string(i % 1000) + ' ' + std::to_string(i / 1000) + ' ' +
+               std::to_string(i % 7) + '\n';
+  }
+  EXPECT_EQ(OutOfMemoryMessage(SemivariogramStatus::kPointsOutOfMemory),
+            MessageUnderMemoryLimit(dir_, million, {10, 10, 40}, 16ul << 20));
+  EXPECT_EQ(OutOfMemoryMessage(SemivariogramStatus::kOutOfMemory),
+            MessageUnderMemoryLimit(dir_, kWorkedExample, {0.001f, 0.001f, 50000}, 256ul << 20));
+#endif
 }
 
 }  // namespace

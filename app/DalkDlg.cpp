@@ -287,7 +287,7 @@ void CDalkDlg::OnGo() {
   RunResult result{RunOutcome::kCancelled, ""};
   {
     CWaitCursor wait;
-    CProgressDlg progress("Going through the pairs of points...", this);
+    CProgressDlg progress(kGoingThroughPairs, this);
     m_pRun = &progress;
     // What the worker thread reads; the modal progress dialog keeps the
     // window from changing the table meanwhile.
@@ -297,6 +297,7 @@ void CDalkDlg::OnGo() {
     progress.Run([&data, &lags, &resultPath, &result](ProgressTask& task) {
       RunControl control;
       control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
+      control.gridFallback = [&task] { task.SetText(kComparingEveryPair); };
       control.cancel = &task.CancelFlag();
       result = RunSemivariogram(data, lags, resultPath, control);
     });

@@ -19,9 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/MemoryMessages.h"
 #include "analysis/SemivariogramRun.h"
+#include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/TestTables.h"
 #include "app/AboutDlg.h"
+#include "app/AppStrings.h"
 #include "app/DataDlg.h"
 #include "app/Resource.h"
 #include "plot/DirectionsDlg.h"
@@ -886,6 +889,39 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
     EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), ReadFile(plain));
   });
   EXPECT_TRUE(sawProgress);
+}
+
+// A grid that does not fit in memory (faked: allocations of 1.1 to 2 MB
+// fail, the grid's neighbourhood lists among them, not the table of 20,000
+// points nor the pair loop's arrays): the run compares every pair, its
+// dialog says so on its first line, and the message after the path too.
+TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
+  const CString input = WriteRandomPoints("survey.txt", 20000);
+  std::string shownLine;
+  onProgress = [&](CProgressDlg& progress) {
+    const auto line = [&progress] {
+      return qobject_cast<QLabel*>(progress.GetDlgItem(CProgressDlg::kTextId)->GetWidget())
+          ->text()
+          .toStdString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line() != kGoingThroughPairs; }));
+    shownLine = line();
+  };
+  Run([&](CDalkDlg& dlg) {
+    Load(dlg, input);
+    Enter(dlg, IDC_SEMI_INTERVAL, "20");
+    Enter(dlg, IDC_MAX_DISTANCE, "60");
+    {
+      LargeAllocationsFail noRoomForTheGrid(1100000, 2000000);
+      Click(dlg, IDC_GO);
+    }
+    ASSERT_EQ(responder_.boxes.size(), 1u);
+    EXPECT_EQ(responder_.boxes[0].text,
+              "Output:" + folder_.PathOf("survey.svg") + "\n\n" + kGridDidNotFit);
+    EXPECT_TRUE(IsEnabled(dlg, IDC_PLOT));
+  });
+  EXPECT_EQ(progressDialogs_, 1);
+  EXPECT_EQ(shownLine, kComparingEveryPair);
 }
 
 // The close box of the main window, clicked while the progress dialog

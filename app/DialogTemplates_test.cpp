@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AboutDlgTemplate.h"
+#include "app/AppStrings.h"
 #include "app/DalkDlgTemplate.h"
 #include "app/DataDlgTemplate.h"
 #include "app/FileViewTemplate.h"
@@ -29,10 +30,10 @@ struct NamedTemplate {
 
 // The progress dialog with the texts the main window's analysis shows in it:
 // what it does, and `status` under the bar.
-DialogTemplate ProgressWith(const char* status) {
+DialogTemplate ProgressWith(const char* status, const char* text = kGoingThroughPairs) {
   DialogTemplate tmpl = ProgressDlgTemplate("Dalk");
   for (DialogControl& control : tmpl.controls) {
-    if (control.id == CProgressDlg::kTextId) control.text = "Going through the pairs of points...";
+    if (control.id == CProgressDlg::kTextId) control.text = text;
     if (control.id == CProgressDlg::kStatusId) control.text = status;
   }
   return tmpl;
@@ -47,6 +48,8 @@ const NamedTemplate kTemplates[] = {
     {"model parameters", ModelDlgTemplate},
     {"progress, estimating", [] { return ProgressWith("99% done, estimating the time left"); }},
     {"progress, hours left", [] { return ProgressWith("99% done, about 99 h 59 min left"); }},
+    {"progress, every pair",
+     [] { return ProgressWith("99% done, about 99 h 59 min left", kComparingEveryPair); }},
 };
 
 TEST(DialogTemplates, EveryTextShowsWholeInItsControl) {

@@ -281,7 +281,7 @@ void ReadBack(const std::string& path, const std::vector<std::string>& names, in
     FUZZ_CHECK(std::isfinite(m.nugget) && m.nugget >= 0);
     FUZZ_CHECK(std::isfinite(m.partialSill) && m.partialSill >= 0);
     FUZZ_CHECK(std::isfinite(m.range) && m.range > 0);
-    FUZZ_CHECK(property.fit.wsse >= 0);  // never NaN; infinite only past double's range
+    FUZZ_CHECK(std::isfinite(property.fit.wsse) && property.fit.wsse >= 0);
     for (const auto& run : ModelCurve(m, property.variance, result, scale, 100, 50)) {
       for (const CurvePoint& p : run) FUZZ_CHECK(p.x >= 0 && p.x <= 100 && p.y >= 0 && p.y <= 50);
     }

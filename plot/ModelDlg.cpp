@@ -20,6 +20,13 @@ CString Number(double value) {
   return text;
 }
 
+// A WSSE, which may pass the range of a double.
+CString Number(Wsse value) {
+  CString text;
+  text.Format("%.6Lg", value);
+  return text;
+}
+
 }  // namespace
 
 const char* const CModelDlg::kHeadings[12] = {
@@ -46,10 +53,10 @@ BOOL CModelDlg::OnInitDialog() {
       continue;
     }
     const VariogramModel& m = property.fit.model;
-    const double values[5] = {m.nugget, m.partialSill, m.range, PracticalRange(m),
-                              property.fit.wsse};
+    const double values[4] = {m.nugget, m.partialSill, m.range, PracticalRange(m)};
     table->SetItemText(row, 1, ModelName(m.kind));
-    for (int c = 0; c < 5; ++c) table->SetItemText(row, 2 + c, Number(values[c]));
+    for (int c = 0; c < 4; ++c) table->SetItemText(row, 2 + c, Number(values[c]));
+    table->SetItemText(row, 6, Number(property.fit.wsse));
     // The checks: the figures, or in their first column why there are none.
     if (!m_checks.unchecked.IsEmpty()) {
       table->SetItemText(row, 7, m_checks.unchecked);

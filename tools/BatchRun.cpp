@@ -275,6 +275,7 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
     ProgressLine line(err, !options.quiet && isatty(fileno(err)));
     RunControl control;
     control.progress = [&line](const RunProgress& progress) { line.Report(progress); };
+    control.gridFallback = [&line] { line.GridDidNotFit(); };
     control.cancel = &StopFlag();
     DeferStop stopCleanly;
     std::vector<std::string>* texts = options.fit ? &resultTexts : nullptr;
@@ -310,6 +311,9 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
     // What the run found wanting goes with the warnings, not into the output.
     if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());
     if (!result.leftOut.IsEmpty()) std::fprintf(err, "%s\n", result.leftOut.GetString());
+    if (!result.gridDidNotFit.IsEmpty()) {
+      std::fprintf(err, "%s\n", result.gridDidNotFit.GetString());
+    }
     return status;
   }
   std::fprintf(err, "%s\n", FailureText(result, table).GetString());

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/MemoryMessages.h"
+#include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/TestTables.h"
 #include "tools/BatchRun.h"
 
@@ -179,6 +181,46 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   }
   EXPECT_EQ("half.txt header.txt huge.txt metres.txt points.txt taken.svg vast.txt west.txt ",
             dir.Listing());
+}
+
+// Memory that runs short, faked: every allocation from `failFrom` bytes up
+// to `below` fails (sparing the table of the points, 240,000 bytes, and the
+// reader's 1 MiB buffer). A refusal names what did not fit (exit status 1); a
+// grid that does not fit leaves the run to compare every pair, which writes
+// the same result and says so on standard error (exit status 0).
+TEST(BatchBadInputTest, MemoryThatRunsShortIsNamed) {
+  ScratchDir dir;
+  const std::string points = dir.Path("points.txt");
+  WriteTextFile(points, RandomPlanarPoints(10000));
+  const std::vector<std::string> arguments = {"--planar", "--interval", "20",
+                                              "--max",    "60",         points};
+  const Exit plenty = RunBatchWith(arguments);
+  ASSERT_EQ(0, plenty.status) << plenty.err;
+  EXPECT_EQ("", plenty.err);
+  const std::string result = ReadTextFile(dir.Path("points.svg"));
+  const struct {
+    std::size_t failFrom;
+    std::size_t below;
+    int status;
+    std::string err;
+  } cases[] = {
+      // The run's coordinates, 80,000 bytes each.
+      {80000, 200000, 1,
+       OutOfMemoryMessage(SemivariogramStatus::kPointsOutOfMemory) + std::string("\n")},
+      // The grid's neighbourhood lists, about 72 bytes per point.
+      {480000, 1000000, 0, kGridDidNotFit + std::string("\n")},
+  };
+  for (const auto& c : cases) {
+    Exit exit;
+    {
+      LargeAllocationsFail shortMemory(c.failFrom, c.below);
+      exit = RunBatchWith(arguments);
+    }
+    EXPECT_EQ(c.status, exit.status) << c.failFrom;
+    EXPECT_EQ(c.err, exit.err) << c.failFrom;
+    EXPECT_EQ(c.status == 0 ? "Output:" + dir.Path("points.svg") + "\n" : "", exit.out);
+    EXPECT_EQ(result, ReadTextFile(dir.Path("points.svg"))) << c.failFrom;
+  }
 }
 
 // A run whose lag parameters leave every pair out of every class: the

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "analysis/SemivariogramRun.h"
 #include "analysis/fit/AnisotropyTable.h"
@@ -219,6 +221,46 @@ TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
     EXPECT_EQ(exit.out.substr(exit.out.size() - tableText.size()), tableText) << exit.out;
     EXPECT_EQ(tableText.rfind(std::string(kAnisotropyTableHeader) + "\nZn\t", 0), 0u);
   }
+}
+
+// The fit of a property whose values near the largest magnitude a run of
+// 24 points accepts (about 2.9e152): the same model as the same values in
+// small units, its sills scaled by the square of the unit, and a finite
+// WSSE (near 1e600, beyond a double) scaled by its fourth power.
+TEST_F(DalkBatchTest, FitOfLargeValuesIsTheFitOfSmallOnes) {
+  std::istringstream lines(ReadTextFile(dir_.Path("field.txt")));
+  std::string line, large;
+  std::getline(lines, line);
+  large = line + "\n";
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string x, y, zn, pb, ph;
+    fields >> x >> y >> zn >> pb >> ph;
+    large += x + " " + y + " " + zn + "e150 " + pb + " " + ph + "\n";
+  }
+  WriteTextFile(dir_.Path("large.txt"), large);
+  const Exit small = Run("--planar --props 2 --fit best field.txt");
+  const Exit scaled = Run("--planar --props 2 --fit best large.txt");
+  ASSERT_EQ(0, small.status) << small.err;
+  ASSERT_EQ(0, scaled.status) << scaled.err;
+  EXPECT_EQ(std::string::npos, scaled.out.find("inf")) << scaled.out;
+  const auto fields = [](const std::string& out) {
+    std::istringstream row(out.substr(out.find("\nZn\t") + 1));
+    std::string name, model;
+    long double nugget, partialSill, range, practicalRange, wsse;
+    row >> name >> model >> nugget >> partialSill >> range >> practicalRange >> wsse;
+    return std::make_tuple(model, nugget, partialSill, range, wsse);
+  };
+  const auto [model, nugget, partialSill, range, wsse] = fields(small.out);
+  const auto [largeModel, largeNugget, largePartialSill, largeRange, largeWsse] =
+      fields(scaled.out);
+  EXPECT_EQ(model, largeModel) << scaled.out;
+  EXPECT_NEAR(largeRange / range, 1, 1e-6) << scaled.out;
+  const long double sill = nugget + partialSill;
+  EXPECT_NEAR((largeNugget / 1e300L - nugget) / sill, 0, 1e-6) << scaled.out;
+  EXPECT_NEAR((largePartialSill / 1e300L - partialSill) / sill, 0, 1e-6) << scaled.out;
+  EXPECT_GT(largeWsse, 1e550L) << scaled.out;
+  EXPECT_NEAR(largeWsse / 1e600L / wsse, 1, 1e-6) << scaled.out;
 }
 
 TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {

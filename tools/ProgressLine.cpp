@@ -8,6 +8,10 @@
 namespace {
 
 constexpr double kSecondsBetweenLines = 0.25;
+// Short enough that the longest line, "42% done, 123.4 thousand pairs/s,
+// estimating the time left" and this, stays within 80 columns; the message
+// at the end of the run says it in full.
+constexpr char kGridDidNotFitNote[] = " (all pairs, no grid)";
 
 // "950 pairs/s", "12.3 thousand pairs/s", "4.6 million pairs/s", "1.2 billion pairs/s".
 std::string PairRate(double perSecond) {
@@ -32,11 +36,13 @@ ProgressLine::ProgressLine(std::FILE* terminal, bool show) : terminal_(terminal)
 
 ProgressLine::~ProgressLine() { Wipe(); }
 
-std::string ProgressLine::Text(double elapsed, const RunProgress& progress) {
+std::string ProgressLine::Text(double elapsed, const RunProgress& progress, bool gridDidNotFit) {
   const int percent = static_cast<int>(std::floor(100 * std::clamp(progress.share, 0.0, 1.0)));
   std::string text = std::to_string(percent) + "% done, ";
   if (elapsed > 0) text += PairRate(static_cast<double>(progress.pairsExamined) / elapsed) + ", ";
-  return text + TimeLeftText(EstimateSecondsLeft(elapsed, progress.share));
+  text += TimeLeftText(EstimateSecondsLeft(elapsed, progress.share));
+  if (gridDidNotFit) text += kGridDidNotFitNote;
+  return text;
 }
 
 void ProgressLine::Report(const RunProgress& progress) {
@@ -45,7 +51,7 @@ void ProgressLine::Report(const RunProgress& progress) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   if (lastWritten_ >= 0 && elapsed - lastWritten_ < kSecondsBetweenLines) return;
   lastWritten_ = elapsed;
-  const std::string text = Text(elapsed, progress);
+  const std::string text = Text(elapsed, progress, gridDidNotFit_);
   // Blanks over what is left of a longer line before.
   const size_t blanks = length_ > text.size() ? length_ - text.size() : 0;
   std::fprintf(terminal_, "\r%s%*s", text.c_str(), static_cast<int>(blanks), "");

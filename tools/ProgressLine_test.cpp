@@ -14,6 +14,7 @@ TEST(ProgressLineTest, TextHasTheShareTheRateAndTheTimeLeft) {
     double elapsed;
     RunProgress progress;
     const char* text;
+    bool gridDidNotFit = false;
   } cases[] = {
       {0, {0, 0, 1000, 0}, "0% done, estimating the time left"},
       {0.5, {0.004, 400, 100000, 400}, "0% done, 800 pairs/s, estimating the time left"},
@@ -29,10 +30,31 @@ TEST(ProgressLineTest, TextHasTheShareTheRateAndTheTimeLeft) {
       {2,
        {0.5, 30000000000, 60000000000, 40000000},
        "50% done, 20.0 million pairs/s, about 2 s left"},
+      // The grid did not fit: every pair is compared, and the line says so,
+      // within 80 columns at its longest.
+      {0.5,
+       {0.004, 400000, 100000000, 400000},
+       "0% done, 800.0 thousand pairs/s, estimating the time left (all pairs, no grid)",
+       true},
+      {10,
+       {0.25, 1000000000, 4000000000, 1000000000},
+       "25% done, 100.0 million pairs/s, about 30 s left (all pairs, no grid)",
+       true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.text, ProgressLine::Text(c.elapsed, c.progress)) << c.elapsed;
+    EXPECT_EQ(c.text, ProgressLine::Text(c.elapsed, c.progress, c.gridDidNotFit)) << c.elapsed;
+    EXPECT_LT(std::string(c.text).size(), 80u) << c.text;
   }
+}
+
+// The run's word that its grid did not fit reaches the line it writes.
+TEST(ProgressLineTest, GridThatDidNotFitShowsOnTheLine) {
+  const std::string written = Capture([](std::FILE* out) {
+    ProgressLine line(out, true);
+    line.GridDidNotFit();
+    line.Report({0.5, 100, 200, 100});
+  });
+  EXPECT_NE(std::string::npos, written.find(" left (all pairs, no grid)")) << written;
 }
 
 TEST(ProgressLineTest, WritesOverItselfAndIsWipedAtTheEnd) {

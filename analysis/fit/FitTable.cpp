@@ -23,7 +23,7 @@ CString FitTableLine(const PropertyFit& property) {
     return line;
   }
   const VariogramModel& m = fit.model;
-  line.Format("%s\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g", property.name.GetString(), ModelName(m.kind),
+  line.Format("%s\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9Lg", property.name.GetString(), ModelName(m.kind),
               m.nugget, m.partialSill, m.range, PracticalRange(m), fit.wsse);
   return line;
 }

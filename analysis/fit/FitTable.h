@@ -1,7 +1,9 @@
 // The table of fitted models as dalk-batch prints it and the plot window
 // copies it: a header line, then per property its name, the model, nugget,
 // partial sill, range, practical range and WSSE, tab-separated, numbers
-// "%.9g"; a property without a fit has its name and "none".
+// "%.9g"; a property without a fit has its name and "none". A WSSE beyond
+// the range of a double keeps its true value, so its exponent may pass 308
+// ("2.5e+615").
 //
 // With cross-validation the header and every line gain five columns,
 // MeanError, RMSE, MSSE, CorObsPred and CorPredRes; a property without a fit

@@ -34,4 +34,13 @@ TEST(FitTableTest, CrossValidationColumns) {
             "none\tnone\n");
 }
 
+// A WSSE past the range of a double keeps its true value and prints with
+// its own exponent, never as inf.
+TEST(FitTableTest, WsseBeyondDoubleKeepsItsExponent) {
+  PropertyFit property = Fitted("Zn");
+  property.fit.model = {VariogramModelKind::kGaussian, 1e300, 2.5e306, 4e3};
+  property.fit.wsse = 1.5L * 1e300L * 1e300L * 1e15L;
+  EXPECT_EQ(FitTableLine(property), "Zn\tgaussian\t1e+300\t2.5e+306\t4000\t6928.20323\t1.5e+615");
+}
+
 }  // namespace

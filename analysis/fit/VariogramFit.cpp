@@ -88,7 +88,7 @@ class ScaledClasses {
           !std::isfinite(partialSill)) {
         return;
       }
-      const double wsse = Wsse(nugget, partialSill);
+      const double wsse = ScaledError(nugget, partialSill);
       if (!found || wsse < best.wsse) {
         best.model.nugget = nugget;
         best.model.partialSill = partialSill;
@@ -106,33 +106,24 @@ class ScaledClasses {
   }
 
   // Back to the units of the data: the sills scaled back, the WSSE summed
-  // in the data's units as the classes give it. Where that sum overflows
-  // (values near 1e77 and beyond) the WSSE of the scaled problem is scaled
-  // back in extended precision instead, which passes the range of a double
-  // only where the WSSE itself does.
+  // in the data's units as the classes give it. Where that sum passes the
+  // range of a double (values near 1e77 and beyond) or falls below its
+  // normal numbers (values near 1e-77 and below) the WSSE of the scaled
+  // problem is scaled back in the wider Wsse instead, where it neither
+  // overflows nor loses digits.
   void Unscale(VariogramFit& fit, const std::vector<VariogramClass>& classes) const {
-    const double scaledWsse = fit.wsse;
+    const Wsse scaledWsse = fit.wsse;
     fit.model.nugget *= gammaScale_;
     fit.model.partialSill *= gammaScale_;
-    fit.wsse = WeightedSquaredError(classes, fit.model);
-    if (!std::isfinite(fit.wsse)) {
-      const long double wsse =
-          static_cast<long double>(scaledWsse) * weightScale_ * gammaScale_ * gammaScale_;
-      fit.wsse = wsse < static_cast<long double>(DBL_MAX) ? static_cast<double>(wsse) : HUGE_VAL;
-    }
-  }
-
-  // The scaled WSSE of `model` (in the data's units): finite whatever the
-  // magnitude of the data, and ordered as the WSSE for models of the same
-  // classes.
-  double ScaledWsse(const VariogramModel& model) {
-    for (size_t k = 0; k < Count(); ++k) shape_[k] = ModelShape(model.kind, lag_[k] / model.range);
-    return Wsse(model.nugget / gammaScale_, model.partialSill / gammaScale_);
+    const double wsse = WeightedSquaredError(classes, fit.model);
+    fit.wsse = std::isfinite(wsse) && wsse >= DBL_MIN
+                   ? wsse
+                   : scaledWsse * weightScale_ * gammaScale_ * gammaScale_;
   }
 
  private:
   // Sum of w (g - nugget - partialSill f)^2 over the shapes of the last Solve.
-  double Wsse(double nugget, double partialSill) const {
+  double ScaledError(double nugget, double partialSill) const {
     double sum = 0;
     for (size_t k = 0; k < Count(); ++k) {
       const double r = gamma_[k] - nugget - partialSill * shape_[k];
@@ -184,7 +175,8 @@ VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramM
   const double lo = std::max(kRangeBelowSmallestLag * scaled.SmallestLag(), DBL_MIN);
   const double hi = std::min(kRangeBeyondLargestLag * scaled.LargestLag(), DBL_MAX);
   const LogScaleMinimum best = FindLogScaleMinimum(
-      [&](double range) { return scaled.Solve(kind, range).wsse; }, lo, hi, kPointsPerDecade);
+      [&](double range) { return static_cast<double>(scaled.Solve(kind, range).wsse); }, lo, hi,
+      kPointsPerDecade);
   VariogramFit fit = scaled.Solve(kind, best.x);
   scaled.Unscale(fit, classes);
   if (!std::isfinite(fit.model.nugget) || !std::isfinite(fit.model.partialSill)) {
@@ -194,13 +186,6 @@ VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramM
 }
 
 VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes) {
-  ScaledClasses scaled(classes);
-  // Two WSSEs beyond the range of a double are told apart in the scaled
-  // units, where they are finite.
-  const auto better = [&scaled](const VariogramFit& a, const VariogramFit& b) {
-    if (std::isfinite(a.wsse) || std::isfinite(b.wsse)) return a.wsse < b.wsse;
-    return scaled.ScaledWsse(a.model) < scaled.ScaledWsse(b.model);
-  };
   VariogramFit best;
   bool found = false;
   for (VariogramModelKind kind : {VariogramModelKind::kSpherical, VariogramModelKind::kExponential,
@@ -211,7 +196,7 @@ VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes) {
       if (!found && kind == VariogramModelKind::kSpherical) best = fit;
       continue;
     }
-    if (!found || better(fit, best)) best = fit;
+    if (!found || fit.wsse < best.wsse) best = fit;
     found = true;
   }
   return best;

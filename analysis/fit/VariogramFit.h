@@ -16,6 +16,7 @@
 // the gaussian, a parabola) over the data, with a sill far above them.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "analysis/fit/VariogramModel.h"
@@ -34,21 +35,33 @@ enum class FitStatus {
   kOverflow,       // the best parameters lie beyond the range of a double
 };
 
+// The WSSE is in the data's units, squared semivariances times pairs per
+// square metre, so it passes the range of a double long before the data do:
+// semivariances near 1e300 (values near 1e150, which a run accepts) give
+// WSSEs near 1e600. It is held in a long double, whose range holds the WSSE
+// of any classes of finite doubles (at most classes x DBL_MAX^3 x 4), so it
+// is always the true, finite value, printed with an exponent beyond 308
+// where it has one.
+using Wsse = long double;
+static_assert(std::numeric_limits<Wsse>::max_exponent >=
+                  3 * std::numeric_limits<double>::max_exponent + 64,
+              "the WSSE needs a floating type with three times the exponent range of a double");
+
 struct VariogramFit {
   FitStatus status = FitStatus::kTooFewClasses;
   VariogramModel model;  // valid when status is Ok
-  double wsse = 0;       // the weighted squared error of `model`
+  Wsse wsse = 0;         // the weighted squared error of `model`, finite
 };
 
 // The least-squares fit of one model to `classes` (in any order; unusable
 // ones are skipped). Never NaN: a fit with status Ok has finite parameters
-// and a WSSE that is finite unless it exceeds the range of a double.
+// and a finite WSSE.
 VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramModelKind kind);
 // The fit of the three models with the smallest WSSE (on a tie, the first of
 // spherical, exponential, gaussian); models that overflow are left out. The
 // fits are made on the semivariances divided by a scale of their own and
 // the sills scaled back, so the same data at any magnitude give the same
-// model; WSSEs beyond the range of a double are compared in that scale.
+// model.
 VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes);
 
 // The best nugget and partial sill for a fixed range, and its WSSE; for
@@ -56,7 +69,8 @@ VariogramFit FitBestVariogram(const std::vector<VariogramClass>& classes);
 // one usable class.
 VariogramFit FitSillsForRange(const std::vector<VariogramClass>& classes, VariogramModelKind kind,
                               double range);
-// The WSSE of `model` over the usable classes.
+// The WSSE of `model` over the usable classes, summed in double precision:
+// infinite where it passes the range of a double.
 double WeightedSquaredError(const std::vector<VariogramClass>& classes,
                             const VariogramModel& model);
 

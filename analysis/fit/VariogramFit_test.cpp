@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -27,6 +28,21 @@ std::string Describe(const VariogramFit& fit) {
   return std::string(ModelName(fit.model.kind)) + " nugget " + std::to_string(fit.model.nugget) +
          " sill " + std::to_string(fit.model.partialSill) + " range " +
          std::to_string(fit.model.range) + " wsse " + std::to_string(fit.wsse);
+}
+
+// The WSSE of `model` summed in long double from the classes themselves:
+// the value a fit must report in the data's units, at any magnitude.
+long double ReferenceWsse(const std::vector<VariogramClass>& classes, const VariogramModel& model) {
+  long double sum = 0;
+  for (const VariogramClass& c : classes) {
+    if (!(c.lag > 0) || !(c.pairs > 0)) continue;
+    const long double weight = static_cast<long double>(c.pairs) / c.lag / c.lag;
+    const long double r =
+        static_cast<long double>(c.semivariance) - model.nugget -
+        static_cast<long double>(model.partialSill) * ModelShape(model.kind, c.lag / model.range);
+    sum += weight * r * r;
+  }
+  return sum;
 }
 
 // Every fit with status Ok: parameters within their constraints and finite.
@@ -124,7 +140,8 @@ TEST(VariogramFitTest, TooFewClassesOrAllZeroGiveNoFit) {
 
 // Semivariances near the top of double's range that rise in a line: the
 // partial sills of the spherical and exponential models would exceed it, so
-// they give no fit; the gaussian fits, with a WSSE too large for a double.
+// they give no fit; the gaussian fits, with a WSSE too large for a double,
+// which is reported all the same.
 TEST(VariogramFitTest, ParametersBeyondDoubleAreNoFit) {
   std::vector<VariogramClass> classes;
   for (int k = 1; k <= 15; ++k) classes.push_back({10.0 * k, 100, 1e306 * k});
@@ -135,7 +152,9 @@ TEST(VariogramFitTest, ParametersBeyondDoubleAreNoFit) {
   EXPECT_EQ(best.model.kind, Kind::kGaussian);
   EXPECT_TRUE(std::isfinite(best.model.nugget) && std::isfinite(best.model.partialSill) &&
               std::isfinite(best.model.range));
-  EXPECT_EQ(best.wsse, std::numeric_limits<double>::infinity());
+  const long double wsse = ReferenceWsse(classes, best.model);
+  EXPECT_GT(wsse, std::numeric_limits<double>::max());
+  EXPECT_NEAR(best.wsse / wsse, 1, 1e-9) << best.wsse << " " << wsse;
 }
 
 TEST(VariogramFitTest, PureNuggetIsAFlatModel) {
@@ -193,7 +212,7 @@ TEST(VariogramFitTest, TwoStructuresDoNotTrapTheFit) {
   ASSERT_LT(local, 30);
 
   // The best of a scan at 20,000 ranges over the whole bracket.
-  double scanned = wsse(1);
+  Wsse scanned = wsse(1);
   for (int i = 1; i <= 20000; ++i)
     scanned = std::min(scanned, wsse(std::pow(50000.0, i / 20000.0)));
 
@@ -217,15 +236,32 @@ TEST(VariogramFitTest, BestFitTakesTheSmallestError) {
 }
 
 // The same data at any magnitude gives the same model: the range alone, the
-// sills and the WSSE scaled by the data's scale and its square (to the
-// precision the range search ends at: the scaled data differ in their last
-// bits). A WSSE is
-// infinite only where it passes the range of a double, and Best Fit still
-// tells the models apart there.
+// sills and the WSSE scaled by the data's scale and its square, up to
+// semivariances near 5e307 (a run accepts values up to about 4.7e153, whose
+// semivariances reach 4.4e307). A scale that is a power of two changes no
+// bit of the scaled problem, so the parameters scale exactly; other scales
+// change the data in their last bits, and the range search ends within
+// 1e-7 of the same range. The WSSE is finite at every scale, its true value
+// in the data's units also where that passes the range of a double (from
+// values of about 1e77) or falls below its normal numbers (semivariances
+// near 1e-200), and Best Fit tells the models apart there.
 TEST(VariogramFitTest, TheFitIsScaleInvariant) {
   std::vector<VariogramClass> base = ModelClasses({Kind::kExponential, 0.5, 4, 60}, 25);
   for (size_t k = 0; k < base.size(); ++k) base[k].semivariance *= 1 + 0.05 * std::sin(3.0 * k);
-  for (const double scale : {1e-100, 1e78, 1e100, 1e150, 1e300}) {
+  // The largest semivariance the fit uses (the class at lag 0 is left out).
+  double largest = 0;
+  for (const VariogramClass& c : base) {
+    if (c.lag > 0) largest = std::max(largest, c.semivariance);
+  }
+  ASSERT_LT(largest, 5);
+  const struct {
+    double scale;
+    bool exact;
+  } scales[] = {{1e-200, false}, {0x1p-1000, true}, {1e-100, false}, {0x1p-330, true},
+                {1e78, false},   {1e100, false},    {0x1p400, true}, {1e150, false},
+                {1e300, false},  {1e306, false},    {1e307, false},  {0x1p1000, true},
+                {0x1p1020, true}};
+  for (const auto& [scale, exact] : scales) {
     std::vector<VariogramClass> classes = base;
     for (VariogramClass& c : classes) c.semivariance *= scale;
     for (const bool best : {false, true}) {
@@ -235,19 +271,21 @@ TEST(VariogramFitTest, TheFitIsScaleInvariant) {
         const VariogramFit fit = best ? FitBestVariogram(classes) : FitVariogram(classes, kind);
         const std::string name = std::string(best ? "best " : ModelName(kind)) + " at " +
                                  std::to_string(std::log10(scale));
-        ASSERT_EQ(fit.status, FitStatus::kOk) << name;
+        ExpectValid(fit, name);
         EXPECT_EQ(fit.model.kind, plain.model.kind) << name;
-        EXPECT_NEAR(fit.model.range, plain.model.range, 1e-7 * plain.model.range) << name;
-        const double sill = plain.model.nugget + plain.model.partialSill;
-        EXPECT_NEAR(fit.model.nugget / scale, plain.model.nugget, 1e-7 * sill) << name;
-        EXPECT_NEAR(fit.model.partialSill / scale, plain.model.partialSill, 1e-7 * sill) << name;
-        const long double wsse = static_cast<long double>(plain.wsse) * scale * scale;
-        if (wsse < std::numeric_limits<double>::max()) {
-          EXPECT_NEAR(fit.wsse, static_cast<double>(wsse), 1e-7 * static_cast<double>(wsse))
-              << name;
+        if (exact) {
+          EXPECT_EQ(fit.model.range, plain.model.range) << name;
+          EXPECT_EQ(fit.model.nugget / scale, plain.model.nugget) << name;
+          EXPECT_EQ(fit.model.partialSill / scale, plain.model.partialSill) << name;
         } else {
-          EXPECT_EQ(fit.wsse, std::numeric_limits<double>::infinity()) << name;
+          EXPECT_NEAR(fit.model.range, plain.model.range, 1e-7 * plain.model.range) << name;
+          const double sill = plain.model.nugget + plain.model.partialSill;
+          EXPECT_NEAR(fit.model.nugget / scale, plain.model.nugget, 1e-7 * sill) << name;
+          EXPECT_NEAR(fit.model.partialSill / scale, plain.model.partialSill, 1e-7 * sill) << name;
         }
+        const long double wsse = plain.wsse * scale * scale;
+        EXPECT_NEAR(fit.wsse / wsse, 1, exact ? 1e-12 : 1e-7) << name << ": " << fit.wsse;
+        EXPECT_NEAR(fit.wsse / ReferenceWsse(classes, fit.model), 1, 1e-12) << name;
       }
     }
   }

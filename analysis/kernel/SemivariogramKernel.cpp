@@ -85,6 +85,7 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   } catch (const std::bad_alloc&) {
     useGrid = false;
     grid = PointGrid();
+    if (control.gridFallback) control.gridFallback();
   }
 
   ThreadPlan plan;

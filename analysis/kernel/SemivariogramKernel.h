@@ -93,7 +93,8 @@ enum class PairPath {
 // given; the kernel then needs (K + NoClassSlots(K)) x lanes x
 // kPatternBytesPerLane bytes of its own and throws std::bad_alloc, having
 // added nothing, when it cannot have them. Without the memory for the grid
-// (about 200 bytes per point) it visits every pair.
+// (about 200 bytes per point) it visits every pair and says so through
+// control.gridFallback.
 // Runs on control.threads threads (one per hardware thread by default) and
 // reports its progress to control.progress. Returns true once every pair is
 // accumulated, false when control.cancel stopped it; `out` then means nothing.

@@ -134,4 +134,6 @@ void CProgressDlg::Update() {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - m_pTask->start).count();
   static_cast<CProgressCtrl*>(GetDlgItem(kBarId))->SetPos(static_cast<int>(share * kBarSteps));
   GetDlgItem(kStatusId)->SetWindowText(ProgressText(elapsed, share).c_str());
+  std::string text;
+  if (m_pTask->task.TakeText(text)) GetDlgItem(kTextId)->SetWindowText(text.c_str());
 }

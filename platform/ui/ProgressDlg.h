@@ -9,6 +9,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "platform/ui/Dialog.h"
 
@@ -22,10 +24,28 @@ class ProgressTask {
   const std::atomic<bool>& CancelFlag() const { return cancel_; }
   bool Cancelled() const { return cancel_.load(); }
   void Cancel() { cancel_.store(true); }
+  // Replaces the line that says what the task does, when what it does
+  // changes (as a run that falls back to a slower way).
+  void SetText(const std::string& text) {
+    std::lock_guard<std::mutex> lock(textMutex_);
+    text_ = text;
+    textChanged_ = true;
+  }
+  // The new line once after each SetText; false when there is none.
+  bool TakeText(std::string& text) {
+    std::lock_guard<std::mutex> lock(textMutex_);
+    if (!textChanged_) return false;
+    text = text_;
+    textChanged_ = false;
+    return true;
+  }
 
  private:
   std::atomic<double> share_{0};
   std::atomic<bool> cancel_{false};
+  std::mutex textMutex_;
+  std::string text_;          // guarded by textMutex_
+  bool textChanged_ = false;  // guarded by textMutex_
 };
 
 class CProgressDlg : public CDialog {

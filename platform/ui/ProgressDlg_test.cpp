@@ -32,10 +32,12 @@ struct SteeredTask {
   std::atomic<double> share{0};
   std::atomic<bool> release{false};
   std::atomic<bool> sawCancel{false};
+  std::atomic<const char*> text{nullptr};  // a new line to say what it does
 
   void operator()(ProgressTask& progress) {
     while (!release) {
       progress.SetShare(share);
+      if (const char* line = text.exchange(nullptr)) progress.SetText(line);
       if (progress.Cancelled()) {
         sawCancel = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -162,6 +164,10 @@ TEST(ProgressDlg, ALongTaskShowsItsShareAndEndsWithIt) {
         << Text(dlg, CProgressDlg::kStatusId);
     task.share = 0.5;
     EXPECT_TRUE(QTest::qWaitFor([&] { return BarPosition(dlg) == 500; }));
+    // A task that changes what it does says so on the first line.
+    task.text = "Counting every star, one by one...";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Text(dlg, CProgressDlg::kTextId) == "Counting every star, one by one..."; }));
     task.release = true;
   });
   CProgressDlg dlg("Counting the stars...");
