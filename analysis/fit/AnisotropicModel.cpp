@@ -27,6 +27,12 @@ double RangeAtAzimuth(const AnisotropicModel& m, double azimuth) {
   return 1 / std::sqrt(along * along + across * across);
 }
 
+double DirectionalValue(const AnisotropicModel& m, double azimuth, double lag) {
+  VariogramModel directional = m.model;
+  directional.range = RangeAtAzimuth(m, azimuth);
+  return ModelValue(directional, lag);
+}
+
 double AxisAzimuth(double azimuth) {
   double reduced = std::fmod(azimuth, 180.0);
   if (reduced < 0) reduced += 180;

@@ -24,5 +24,8 @@ double AnisotropicValue(const AnisotropicModel& m, double dx, double dy);
 // value; azimuth and azimuth + 180 give the same), metres: the radius of the
 // range ellipse in that direction, from the minor to the major range.
 double RangeAtAzimuth(const AnisotropicModel& m, double azimuth);
+// gamma at `lag` metres along `azimuth`: the directional curve, which is the
+// model with the range RangeAtAzimuth.
+double DirectionalValue(const AnisotropicModel& m, double azimuth, double lag);
 // `azimuth` reduced to 0 <= azimuth < 180.
 double AxisAzimuth(double azimuth);

@@ -62,6 +62,19 @@ TEST(AnisotropicModel, RangeAtAzimuthFollowsTheEllipse) {
   }
 }
 
+// The directional curve is the model along that azimuth.
+TEST(AnisotropicModel, DirectionalValueIsTheModelAlongTheAzimuth) {
+  AnisotropicModel m = Model(20, 0.3);
+  m.model.kind = VariogramModelKind::kExponential;
+  for (double azimuth : {0.0, 20.0, 65.0, 110.0, 200.0}) {
+    for (double lag : {0.0, 1.0, 7.5, 30.0, 90.0}) {
+      EXPECT_NEAR(DirectionalValue(m, azimuth, lag),
+                  AnisotropicValue(m, Dx(azimuth, lag), Dy(azimuth, lag)), 1e-12)
+          << azimuth << " " << lag;
+    }
+  }
+}
+
 TEST(AnisotropicModel, AxisAzimuth) {
   const struct {
     double in, out;

@@ -5,7 +5,8 @@
 // Two sets of figures are printed: on the expected semivariances of the
 // model at the pairs of random points, which shows each method's own error
 // free of noise, and on Gaussian random fields, where the sampling noise of
-// a single field adds its share.
+// a single field adds its share. Drawing the fields takes a Cholesky factor
+// of 1,000 x 1,000 each, so their figures are made by optimised builds only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,7 +71,9 @@ Comparison Compare(const std::vector<AnisotropicModel>& truths, bool expected) {
   Comparison c;
   for (int k = 0; k < kCases; ++k) {
     const AnisotropicModel& truth = truths[k];
-    const std::vector<FieldPoint> points = AnisotropicField(truth, kPoints, kSide, 100 + k);
+    const std::vector<FieldPoint> points = expected
+                                               ? RandomLocations(kPoints, kSide, 100 + k)
+                                               : AnisotropicField(truth, kPoints, kSide, 100 + k);
     const VariogramModelKind kind = truth.model.kind;
     const VariogramFit omni =
         expected
@@ -113,7 +116,14 @@ TEST(AnisotropyFigures, ExpectedSemivariances) {
   EXPECT_EQ(c.noDirection, 0);
 }
 
+#ifdef NDEBUG
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
+
 TEST(AnisotropyFigures, GaussianRandomFields) {
+  if (!kOptimised) GTEST_SKIP() << "60 s and more without optimisation";
   std::printf("Gaussian random fields of %d points, %d cases:\n", kPoints, kCases);
   const Comparison c = Compare(Truths(0.3, 0.8), false);
   c.map.Print("map");
@@ -124,12 +134,14 @@ TEST(AnisotropyFigures, GaussianRandomFields) {
 }
 
 TEST(AnisotropyFigures, IsotropicRandomFields) {
+  if (!kOptimised) GTEST_SKIP() << "60 s and more without optimisation";
   std::printf("Isotropic Gaussian random fields of %d points, %d cases:\n", kPoints, kCases);
   const Comparison c = Compare(Truths(1, 1), false);
   c.map.Print("map");
   c.byHand.Print("by hand");
   std::printf("  no direction stands out in %d of %d\n", c.noDirection, kCases);
   EXPECT_GE(c.noDirection, 14);
+  // No ratio exceeds 1, so the mean ratio is 1 less the mean error.
   EXPECT_GT(1 - c.map.RatioMean(), 0.8);
 }
 

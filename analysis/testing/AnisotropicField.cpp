@@ -12,17 +12,31 @@ constexpr double kJitter = 1e-9;
 
 }  // namespace
 
-std::vector<FieldPoint> AnisotropicField(const AnisotropicModel& model, int count, double side,
-                                         uint64_t seed) {
-  std::mt19937_64 random(seed);
+namespace {
+
+std::vector<FieldPoint> Locations(int count, double side, std::mt19937_64& random) {
   std::uniform_real_distribution<double> coordinate(0, side);
   std::vector<FieldPoint> points(count);
   for (FieldPoint& p : points) {
     p.x = coordinate(random);
     p.y = coordinate(random);
   }
+  return points;
+}
+
+}  // namespace
+
+std::vector<FieldPoint> AnisotropicField(const AnisotropicModel& model, int count, double side,
+                                         uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<FieldPoint> points = Locations(count, side, random);
   DrawFieldValues(model, points, random());
   return points;
+}
+
+std::vector<FieldPoint> RandomLocations(int count, double side, uint64_t seed) {
+  std::mt19937_64 random(seed);
+  return Locations(count, side, random);
 }
 
 void DrawFieldValues(const AnisotropicModel& model, std::vector<FieldPoint>& points,

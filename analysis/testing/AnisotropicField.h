@@ -19,6 +19,10 @@ struct FieldPoint {
 std::vector<FieldPoint> AnisotropicField(const AnisotropicModel& model, int count, double side,
                                          uint64_t seed);
 
+// The points of AnisotropicField without their values (z = 0): the same
+// locations for the same seed.
+std::vector<FieldPoint> RandomLocations(int count, double side, uint64_t seed);
+
 // Values of that field at the given points (their x, y), into their z.
 void DrawFieldValues(const AnisotropicModel& model, std::vector<FieldPoint>& points, uint64_t seed);
 
