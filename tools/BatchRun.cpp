@@ -168,7 +168,10 @@ int RunCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
-  if (options.map && !CheckBatchMap(table, p, resultPath, err)) return kExitFailed;
+  if (options.map) {
+    const int mapStatus = CheckBatchMap(table, p, resultPath, pointFile, err);
+    if (mapStatus != kExitWritten) return mapStatus;
+  }
   RunResult result{RunOutcome::kCancelled, ""};
   std::string resultText;
   {

@@ -16,7 +16,8 @@
 namespace {
 
 // Candidates per block of points: enough work to outweigh handing a block
-// between threads, little enough for its cells to stay in a cache.
+// between threads, little enough for the records its candidates read to be
+// still cached when its pairs are added.
 constexpr int64_t kBlockCandidates = 1 << 13;
 // Pairs between asking for a partner's values and adding them.
 constexpr size_t kPrefetchAhead = 16;
