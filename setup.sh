@@ -77,7 +77,7 @@ case "$cmd" in
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|SemivariogramMap|OrderedPipeline|RunControl|Progress|DalkDlg|PlotWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|SemivariogramMapTest|OrderedPipeline|RunControl|Progress|DalkDlg|PlotWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
