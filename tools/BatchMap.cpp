@@ -1,17 +1,27 @@
 #include "tools/BatchMap.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "analysis/map/MapFile.h"
 #include "analysis/map/SemivariogramMapRun.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "tools/ProgressLine.h"
 #include "tools/StopSignals.h"
 
-bool CheckBatchMap(const CDataFile& table, const LagParameters& lags, const CString& resultPath,
-                   std::FILE* err) {
-  const CString refusal = MapRefusal(table, lags, MapPath(resultPath), DefaultResultFileSystem());
-  if (refusal.IsEmpty()) return true;
+int CheckBatchMap(const CDataFile& table, const LagParameters& lags, const CString& resultPath,
+                  const std::string& pointFile, std::FILE* err) {
+  const CString mapPath = MapPath(resultPath);
+  std::error_code error;
+  if (mapPath.str() == pointFile || std::filesystem::equivalent(mapPath.str(), pointFile, error)) {
+    std::fprintf(err, "dalk-batch: the map file would overwrite the point file %s\n",
+                 pointFile.c_str());
+    return 2;
+  }
+  const CString refusal = MapRefusal(table, lags, mapPath, DefaultResultFileSystem());
+  if (refusal.IsEmpty()) return 0;
   std::fprintf(err, "%s\n", refusal.GetString());
-  return false;
+  return 1;
 }
 
 int WriteBatchMap(const CDataFile& table, const LagParameters& lags, const CString& resultPath,

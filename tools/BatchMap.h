@@ -3,17 +3,19 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "analysis/LagParameters.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 
-// Before the run: false, with the reason on `err`, when the map of a run
-// on `table` with `lags` that writes `resultPath` would be refused (too many
-// cells) or could not be written. True also when the run itself will be
-// refused; it says why.
-bool CheckBatchMap(const CDataFile& table, const LagParameters& lags, const CString& resultPath,
-                   std::FILE* err);
+// Before the run: the exit status when the map of a run on `table` (read
+// from `pointFile`) with `lags` that writes `resultPath` cannot be made,
+// with the reason on `err`: 2 when the map would overwrite the point file, 1
+// when it would be refused (too many cells) or could not be written. 0 when
+// it can, also when the run itself will be refused (it says why).
+int CheckBatchMap(const CDataFile& table, const LagParameters& lags, const CString& resultPath,
+                  const std::string& pointFile, std::FILE* err);
 
 // After the run's result file is written: makes the map and writes it
 // beside the result, then "Output:" and its path on `out`, or the reason on

@@ -73,9 +73,10 @@ TEST_F(BatchMapTest, WritesTheMapBesideTheResult) {
   EXPECT_EQ(result + "Output:/dev/stdout\n" + expected + "Output:/dev/stdout\n", exit.out);
 }
 
-TEST_F(BatchMapTest, ATooLargeMapIsRefusedBeforeTheRun) {
+// A map that cannot be made is refused before the run writes anything.
+TEST_F(BatchMapTest, RefusalsComeBeforeTheRun) {
   // 2 x 60 / (1/64) + 1 cells per axis.
-  const Exit exit = Run("--planar --interval 0.015625 --max 60 --map field.txt");
+  Exit exit = Run("--planar --interval 0.015625 --max 60 --map field.txt");
   EXPECT_EQ(1, exit.status);
   EXPECT_EQ("", exit.out);
   EXPECT_EQ(
@@ -85,6 +86,16 @@ TEST_F(BatchMapTest, ATooLargeMapIsRefusedBeforeTheRun) {
       exit.err);
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("field.svg")));
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("field-map.tsv")));
+
+  std::filesystem::copy_file(dir_.Path("field.txt"), dir_.Path("pts-map.tsv"));
+  exit = Run("--planar --output pts.svg --map pts-map.tsv");
+  EXPECT_EQ(2, exit.status);
+  EXPECT_EQ("dalk-batch: the map file would overwrite the point file pts-map.tsv\n", exit.err);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("pts.svg")));
+
+  exit = Run("--planar --output gone/o.svg --map field.txt");
+  EXPECT_EQ(1, exit.status);
+  EXPECT_EQ("Can Not Generate Output File\nThe folder gone does not exist.\n", exit.err);
 }
 
 }  // namespace

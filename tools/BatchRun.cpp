@@ -268,7 +268,10 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
   }
 
   const LagParameters p = BatchLagParameters(options, table.GetHalfDiagonal());
-  if (options.map && !CheckBatchMap(table, p, resultPath, err)) return kExitFailed;
+  if (options.map) {
+    const int mapStatus = CheckBatchMap(table, p, resultPath, pointFile, err);
+    if (mapStatus != kExitWritten) return mapStatus;
+  }
   RunResult result{RunOutcome::kCancelled, ""};
   std::vector<std::string> resultTexts;
   {

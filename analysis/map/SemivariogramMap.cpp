@@ -16,10 +16,8 @@
 namespace {
 
 // Candidates per block of points: enough work to outweigh handing a block
-// between threads, little enough for its cells to stay in a cache.
-constexpr int64_t kBlockCandidates = 1 << 13;
-// Pairs between asking for a partner's values and adding them.
-constexpr size_t kPrefetchAhead = 16;
+// between threads, little enough for its buffers to stay in a cache.
+constexpr int64_t kBlockCandidates = 1 << 14;
 // Progress is reported at most this often.
 constexpr std::chrono::milliseconds kReportEvery(100);
 
@@ -44,13 +42,16 @@ class GrowingArray {
   size_t capacity_ = 0;
 };
 
-// One block's pairs in the map: the partners of its points in point order,
-// and the cells they fall into.
+// One block's pairs in the map, in pair order: the cells they fall into and
+// per property their squared difference (NaN where a value is missing),
+// worked out while their records are at hand, so that adding them up reads
+// memory in sequence.
 struct BlockPairs {
   GrowingArray<int32_t> pairCells;
-  GrowingArray<int32_t> partners;
-  std::vector<size_t> ends;     // per point of the block, where its pairs end
-  GrowingArray<int32_t> cells;  // scratch: the cell of each candidate of a point
+  GrowingArray<double> squares;    // pair-major: property p of pair k at k * properties + p
+  std::vector<size_t> ends;        // per point of the block, where its pairs end
+  GrowingArray<int32_t> cells;     // scratch: the cell of each candidate of a point
+  GrowingArray<int32_t> partners;  // scratch: the places of the pairs' partners
 };
 
 template <typename T>
@@ -171,14 +172,26 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
       size_t kept = 0;
       for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
         const int64_t count = neighbours.Count(i);
-        const int32_t* partners = neighbours.begin(i);
+        const int32_t* candidates = neighbours.begin(i);
         block.cells.Reserve(static_cast<size_t>(count));
-        CellsOfCandidates(layout, neighbours.place(i), partners, count, records.data(),
+        block.partners.Reserve(static_cast<size_t>(count));
+        CellsOfCandidates(layout, neighbours.place(i), candidates, count, records.data(),
                           static_cast<int64_t>(stride), block.cells.data());
         block.pairCells.Reserve(kept + static_cast<size_t>(count));
-        block.partners.Reserve(kept + static_cast<size_t>(count));
-        kept += KeepPairsInMap(block.cells.data(), partners, count, block.pairCells.data() + kept,
-                               block.partners.data() + kept);
+        const int64_t pairsOfPoint =
+            KeepPairsInMap(block.cells.data(), candidates, count, block.pairCells.data() + kept,
+                           block.partners.data());
+        block.squares.Reserve((kept + static_cast<size_t>(pairsOfPoint)) * properties);
+        const double* vi = valuesAt(neighbours.place(i));
+        double* squares = block.squares.data() + kept * properties;
+        for (int64_t k = 0; k < pairsOfPoint; ++k) {
+          const double* vj = valuesAt(block.partners.data()[k]);
+          for (int32_t p = 0; p < properties; ++p) {
+            const double d = vi[p] - vj[p];
+            squares[k * properties + p] = d * d;
+          }
+        }
+        kept += static_cast<size_t>(pairsOfPoint);
         block.ends.push_back(kept);
       }
     };
@@ -187,37 +200,26 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
     double* sums = result.sums_.get();
     steps.consume = [&](int64_t b, int slot) {
       const BlockPairs& block = slots[slot];
-      size_t k = 0;
-      const int32_t* partners = block.partners.data();
+      const int32_t* pairCells = block.pairCells.data();
+      const double* squares = block.squares.data();
       const size_t blockEnd = block.ends.empty() ? 0 : block.ends.back();
-      for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
-        const double* vi = valuesAt(neighbours.place(i));
-        const size_t end = block.ends[i - starts[b]];
-        for (; k < end; ++k) {
-          // The partners' values are scattered over the neighbourhood: ask
-          // for them a little ahead.
-          if (k + kPrefetchAhead < blockEnd) {
-            __builtin_prefetch(valuesAt(partners[k + kPrefetchAhead]));
-          }
-          const int64_t cell = block.pairCells.data()[k];
-          const double* vj = valuesAt(partners[k]);
-          double* cellSums = sums + cell * properties;
-          if (!missing) {
-            ++counts[cell];
-            for (int32_t p = 0; p < properties; ++p) {
-              const double d = vi[p] - vj[p];
-              cellSums[p] += d * d;
-            }
-            continue;
-          }
-          int64_t* cellPairs = pairs + cell * properties;
-          for (int32_t p = 0; p < properties; ++p) {
-            const double d = vi[p] - vj[p];
-            if (std::isnan(d)) continue;  // a missing value on either side
-            cellSums[p] += d * d;
-            ++cellPairs[p];
-          }
+      for (size_t k = 0; k < blockEnd; ++k) {
+        const int64_t cell = pairCells[k];
+        const double* square = squares + k * properties;
+        double* cellSums = sums + cell * properties;
+        if (!missing) {
+          ++counts[cell];
+          for (int32_t p = 0; p < properties; ++p) cellSums[p] += square[p];
+          continue;
         }
+        int64_t* cellPairs = pairs + cell * properties;
+        for (int32_t p = 0; p < properties; ++p) {
+          if (std::isnan(square[p])) continue;  // a missing value on either side
+          cellSums[p] += square[p];
+          ++cellPairs[p];
+        }
+      }
+      for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
         candidatesDone += neighbours.Count(i);
         examined += neighbours.Count(i) - 1;
       }

@@ -72,9 +72,11 @@ MapStatus MapLayoutOf(const LagRule& rule, MapLayout* layout, double* cellsPerAx
 // cells of `rule`'s interval and maximum distance. The values must have
 // passed CheckValues. The sums equal those of the plain loop over i, then
 // j != i, bit for bit, on any number of threads (control.threads); only the
-// pairs within reach of the map are looked at, found through a grid of
-// cells as wide as the map's reach. Reports progress to and stops on
-// `control` (Cancelled). `map` is complete when Ok is returned and empty
-// otherwise.
+// pairs within reach of the map are looked at, found through a grid of the
+// points (MapNeighbours.h). Needs about 130 bytes per point for the grid
+// and (2 + properties) x 8 for a copy of the points, besides the cells'
+// arrays; OutOfMemory when they cannot be had. Reports
+// progress to and stops on `control` (Cancelled). `map` is complete when Ok
+// is returned and empty otherwise.
 MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
                                   SemivariogramMap& map, const RunControl& control = {});

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "analysis/map/MapFile.h"
@@ -103,29 +104,50 @@ TEST(SemivariogramMapTest, EveryPairLandsAtItsSeparationAndItsMirror) {
   EXPECT_GT(pairs, 2000);
 }
 
-// The pair loop against the plain one, byte for byte, on scattered points
-// and on a lattice whose separations fall on cell edges and whose points
-// coincide, with short half-extents (the grid of neighbours does the work)
-// and long ones (every point is everyone's candidate), on 1, 2 and 8 threads.
-TEST(SemivariogramMapTest, EqualsThePlainLoopByteForByte) {
+// The pair loop against the plain one, its sums bit for bit and its file
+// byte for byte, on scattered points and on a lattice whose separations fall
+// on cell edges and whose points coincide, with short half-extents (the
+// grid of neighbours does the work) and long ones (every point is
+// everyone's candidate), on 1, 2 and 8 threads. Cells 4 m wide on the
+// lattice take dozens of one point's partners each, so that a sum added in
+// any other order than the plain loop's would differ in its last bits.
+TEST(SemivariogramMapTest, EqualsThePlainLoopBitForBit) {
   const struct {
     bool lattice;
     int n;
     double interval, maxDistance;
   } cases[] = {
-      {false, 700, 20, 60}, {false, 700, 25, 90}, {false, 400, 100, 1400},
-      {false, 400, 7.5, 0}, {true, 500, 1, 2},    {true, 500, 0.5, 3.25},
-      {true, 500, 2, 5},    {true, 300, 1, 30},   {true, 300, 3, 0},
+      {false, 700, 20, 60}, {false, 700, 25, 90},   {false, 400, 100, 1400}, {false, 400, 7.5, 0},
+      {true, 500, 1, 2},    {true, 500, 0.5, 3.25}, {true, 500, 2, 5},       {true, 300, 1, 30},
+      {true, 300, 3, 0},    {true, 600, 4, 8},
   };
   for (const auto& c : cases) {
     for (bool missing : {false, true}) {
       const RunPoints points = RandomRunPoints(c.n, c.lattice, missing, c.n + 1);
+      const ReferenceMapSums reference =
+          ReferenceSemivariogramMapSums(points, c.interval, c.maxDistance);
       const std::string expected = ReferenceText(points, c.interval, c.maxDistance);
       for (int threads : {1, 2, 8}) {
         SCOPED_TRACE(testing::Message() << (c.lattice ? "lattice " : "scattered ") << c.n
                                         << " points, W " << c.interval << ", C " << c.maxDistance
                                         << (missing ? ", missing" : "") << ", threads " << threads);
-        EXPECT_EQ(expected, MapText(points, c.interval, c.maxDistance, threads));
+        SemivariogramMap map;
+        RunControl control;
+        control.threads = threads;
+        ASSERT_EQ(MapStatus::kOk,
+                  ComputeSemivariogramMap(points, Rule(c.interval, c.maxDistance), map, control));
+        ASSERT_EQ(reference.cellsPerAxis, map.layout().cellsPerAxis());
+        int differing = 0;
+        for (int32_t cell = 0; cell < map.cells(); ++cell) {
+          for (int32_t p = 0; p < map.properties(); ++p) {
+            const size_t at = static_cast<size_t>(cell) * map.properties() + p;
+            const double sum = map.Sum(cell, p);
+            differing += reference.pairs[at] != map.Pairs(cell, p) ||
+                         std::memcmp(&reference.sums[at], &sum, sizeof sum) != 0;
+          }
+        }
+        EXPECT_EQ(0, differing);
+        EXPECT_EQ(expected, MapFileText(map));
       }
     }
   }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-void WriteReferenceSemivariogramMap(const RunPoints& points, double interval, double maxDistance,
-                                    std::FILE* out) {
+ReferenceMapSums ReferenceSemivariogramMapSums(const RunPoints& points, double interval,
+                                               double maxDistance) {
   const double W = interval;
   const double C = maxDistance;
   const int64_t K = static_cast<int64_t>(std::floor(2 * C / W) + 1);
@@ -38,6 +38,20 @@ void WriteReferenceSemivariogramMap(const RunPoints& points, double interval, do
     }
   }
 
+  return {K, pairs, sums};
+}
+
+void WriteReferenceSemivariogramMap(const RunPoints& points, double interval, double maxDistance,
+                                    std::FILE* out) {
+  const ReferenceMapSums map = ReferenceSemivariogramMapSums(points, interval, maxDistance);
+  const double W = interval;
+  const double C = maxDistance;
+  const int64_t K = map.cellsPerAxis;
+  const double xul = -C - W / 2;
+  const double yul = -C + (K - 0.5) * W;
+  const int64_t P = points.properties();
+  const std::vector<int64_t>& pairs = map.pairs;
+  const std::vector<double>& sums = map.sums;
   std::fprintf(out, "DX\tDY");
   for (int64_t p = 0; p < P; ++p) {
     std::fprintf(out, "\tN_%s\t%s", points.names[p].GetString(), points.names[p].GetString());
