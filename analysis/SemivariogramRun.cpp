@@ -14,6 +14,7 @@
 #include "analysis/RunPoints.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/result/ResultPathProblem.h"
+#include "analysis/result/TempFile.h"
 #include "analysis/Semivariogram.h"
 
 namespace {
@@ -67,42 +68,6 @@ RunResult CannotWrite(const std::string& reason) {
   return {RunOutcome::kCannotWrite, CannotWriteMessage(reason)};
 }
 
-// The temporary result file: removed when it goes out of scope unless it has
-// been renamed into place.
-class TempFile {
- public:
-  TempFile(ResultFileSystem& files, const CString& resultPath, const RunControl& control)
-      : files_(files) {
-    files_.StopWaitingOn(control.cancel);
-    file_ = files_.CreateTemp(resultPath, path_);
-  }
-  ~TempFile() {
-    if (file_ != nullptr) files_.Close(file_);
-    if (!kept_ && !path_.IsEmpty()) files_.Remove(path_);
-    files_.StopWaitingOn(nullptr);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  std::FILE* file() const { return file_; }
-  // Closes the file; false when a buffered write or the close failed.
-  bool Close() {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    return files_.Close(file);
-  }
-  // Renames the closed file over `resultPath`.
-  bool MoveTo(const CString& resultPath) {
-    kept_ = files_.Rename(path_, resultPath);
-    return kept_;
-  }
-
- private:
-  ResultFileSystem& files_;
-  std::FILE* file_ = nullptr;
-  CString path_;
-  bool kept_ = false;
-};
 
 }  // namespace
 
@@ -187,7 +152,7 @@ RunResult RunAndWrite(const CDataFile& data, const LagParameters& lags,
   std::vector<std::unique_ptr<TempFile>> temps;
   for (size_t r = 0; r < results.size(); ++r) {
     const CString& resultPath = resultPaths[r];
-    temps.push_back(std::make_unique<TempFile>(files, resultPath, control));
+    temps.push_back(std::make_unique<TempFile>(files, resultPath, control.cancel));
     TempFile& temp = *temps.back();
     if (temp.file() == nullptr) {
       const int error = errno;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "core/DataFile.h"
 
 // Peak resident set size of this process so far, in bytes.
 std::size_t PeakRssBytes();
@@ -12,3 +15,10 @@ double StatusBytes(const std::string& field);
 
 // Lowers the peak (VmHWM) to the current resident memory.
 void ResetPeak();
+
+// n points uniform over width x height metres with three properties (columns
+// X Y Zn Pb pH, values 0 to 100, seeded by n), written to a temporary file
+// named after `tag` and loaded as the application does: planar, the three
+// properties chosen. Null when the file cannot be written or read.
+std::unique_ptr<CDataFile> LoadUniformPoints(int n, double width, double height,
+                                             const std::string& tag);

@@ -18,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "BenchSupport.h"
 #include "analysis/LagParameters.h"
 #include "analysis/RunPoints.h"
 #include "analysis/Semivariogram.h"
@@ -26,33 +27,11 @@
 
 namespace {
 
-constexpr int kProperties = 3;
 constexpr double kWidth = 10000;  // metres
 constexpr double kHeight = 8000;
 
 std::unique_ptr<CDataFile> LoadPoints(int n) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("dalk_map_bench_" + std::to_string(n) + ".txt"))
-          .string();
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return nullptr;
-  std::mt19937_64 random(n);
-  std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), value(0, 100);
-  std::fprintf(file, "X Y Zn Pb pH\n");
-  for (int i = 0; i < n; ++i) {
-    std::fprintf(file, "%.3f %.3f %.3f %.3f %.3f\n", x(random), y(random), value(random),
-                 value(random), value(random));
-  }
-  const bool written = std::fclose(file) == 0;
-  auto table = std::make_unique<CDataFile>();
-  const bool loaded = written && table->Load(path.c_str()) == n;
-  std::filesystem::remove(path);
-  if (!loaded) return nullptr;
-  table->SetCoordType(CDataFile::kPlanar);
-  table->SetSelect(0, CDataFile::kNotChosen);
-  table->SetSelect(1, CDataFile::kNotChosen);
-  for (int col = 2; col < 2 + kProperties; ++col) table->SetSelect(col, CDataFile::kChosen);
-  return table;
+  return LoadUniformPoints(n, kWidth, kHeight, "map_bench");
 }
 
 // Wall-clock seconds since `start`; on one thread the processor time of the

@@ -3,48 +3,13 @@
 #include <cerrno>
 
 #include "analysis/result/ResultPathProblem.h"
+#include "analysis/result/TempFile.h"
 
 namespace {
 
 bool IsSet(const std::atomic<bool>* flag) {
   return flag != nullptr && flag->load(std::memory_order_relaxed);
 }
-
-// The temporary file: removed when it goes out of scope unless it has been
-// renamed into place.
-class TempFile {
- public:
-  TempFile(ResultFileSystem& files, const CString& path, const std::atomic<bool>* cancel)
-      : files_(files) {
-    files_.StopWaitingOn(cancel);
-    file_ = files_.CreateTemp(path, tempPath_);
-  }
-  ~TempFile() {
-    if (file_ != nullptr) files_.Close(file_);
-    if (!kept_ && !tempPath_.IsEmpty()) files_.Remove(tempPath_);
-    files_.StopWaitingOn(nullptr);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  std::FILE* file() const { return file_; }
-  // Closes the file; false when a buffered write or the close failed.
-  bool Close() {
-    std::FILE* file = file_;
-    file_ = nullptr;
-    return files_.Close(file);
-  }
-  bool MoveTo(const CString& path) {
-    kept_ = files_.Rename(tempPath_, path);
-    return kept_;
-  }
-
- private:
-  ResultFileSystem& files_;
-  std::FILE* file_ = nullptr;
-  CString tempPath_;
-  bool kept_ = false;
-};
 
 }  // namespace
 
