@@ -66,9 +66,9 @@ case "$cmd" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-asan ;;
   tsan)
-    # The threads of a run: the kernel's block scheduler with its cancel, the
-    # semivariogram map's ordered pipeline, and the main window's worker with
-    # its progress dialog. Qt itself is not
+    # The threads of a run: the kernel's block scheduler with its cancel (also
+    # for directions), the semivariogram map's ordered pipeline, and the
+    # windows' workers with their progress dialog. Qt itself is not
     # built with ThreadSanitizer: cmake/tsan.supp leaves out reports with a
     # frame inside it. (The run's write-failure tests stay out: the
     # sanitizer's stream interceptors change the errno they check.)
@@ -77,7 +77,7 @@ case "$cmd" in
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|SemivariogramMapTest|OrderedPipeline|RunControl|Progress|DalkDlg|PlotWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|RunControl|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
