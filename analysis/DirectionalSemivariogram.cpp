@@ -72,8 +72,7 @@ class DirectionSplit {
     const int64_t slots = int64_t{classes} + NoClassSlots(classes);
     const int64_t first = int64_t{d} * classes;
     const size_t lanes = static_cast<size_t>(shared.lanes_);
-    if (!result.counts_.Allocate(slots) ||
-        !result.sums_.Allocate(slots * shared.lanes_)) {
+    if (!result.counts_.Allocate(slots) || !result.sums_.Allocate(slots * shared.lanes_)) {
       throw std::bad_alloc();
     }
     std::memcpy(result.counts_.get(), counts.get() + first,

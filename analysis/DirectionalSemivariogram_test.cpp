@@ -85,7 +85,8 @@ TEST(DirectionalSemivariogramTest, DirectionRule) {
     const std::vector<std::string> texts =
         DirectionTexts(*table, {10, 10, 100}, Fan({c.azimuth}, c.tolerance, c.band));
     ASSERT_EQ(texts.size(), 1u) << c.what << ": " << texts[0];
-    EXPECT_EQ(texts[0], ReferenceText(*table, {10, 10, 100}, ReferenceOf(Fan({c.azimuth}, c.tolerance, c.band), 0)))
+    EXPECT_EQ(texts[0], ReferenceText(*table, {10, 10, 100},
+                                      ReferenceOf(Fan({c.azimuth}, c.tolerance, c.band), 0)))
         << c.what;
     const bool counted = texts[0].find("\n    10\t1\t") != std::string::npos;
     EXPECT_EQ(counted, c.in) << c.what << "\n" << texts[0];
@@ -119,7 +120,8 @@ TEST(DirectionalSemivariogramTest, MatchesReferenceOnEveryPath) {
   auto table = LoadPlanarTable(dir, "points.txt", text, {2});
   const LagParameters lags{100, 100, 700};
   const RunDirections fans[] = {Fan({0, 45, 90, 135}), Fan({10, 100}, 30, 150.0),
-                                Fan({0, 22.5, 45}, 40), Fan({0, 20, 40, 60, 80, 100, 120, 140, 160}, 10)};
+                                Fan({0, 22.5, 45}, 40),
+                                Fan({0, 20, 40, 60, 80, 100, 120, 140, 160}, 10)};
   for (const RunDirections& directions : fans) {
     std::vector<std::string> expected;
     for (size_t d = 0; d < directions.azimuths.size(); ++d) {
@@ -200,7 +202,8 @@ TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
 TEST(DirectionalSemivariogramTest, FailedWriteLeavesNoFile) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(100), {2});
-  const std::vector<CString> paths = {dir.Path("a-az0.svg").c_str(), dir.Path("a-az90.svg").c_str()};
+  const std::vector<CString> paths = {dir.Path("a-az0.svg").c_str(),
+                                      dir.Path("a-az90.svg").c_str()};
   FakeResultFileSystem files(FakeResultFileSystem::Fault::kBufferedWrite);
   const RunResult result =
       RunDirectionalSemivariograms(*table, {100, 100, 1000}, Fan({0, 90}), paths, files);
@@ -222,7 +225,8 @@ TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
       {Fan({0}, 10, -1.0), "The band must be a finite number of metres that is not negative."},
   };
   for (const auto& [directions, message] : cases) {
-    const RunResult result = RunDirectionalSemivariograms(*table, {100, 100, 1000}, directions, one);
+    const RunResult result =
+        RunDirectionalSemivariograms(*table, {100, 100, 1000}, directions, one);
     EXPECT_EQ(result.outcome, RunOutcome::kRefused);
     EXPECT_EQ(result.message, message);
   }

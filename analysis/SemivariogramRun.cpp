@@ -12,10 +12,10 @@
 #include "analysis/NoPairMessage.h"
 #include "analysis/PropertyOverflow.h"
 #include "analysis/RunPoints.h"
+#include "analysis/Semivariogram.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/result/ResultPathProblem.h"
 #include "analysis/result/TempFile.h"
-#include "analysis/Semivariogram.h"
 
 namespace {
 
@@ -68,7 +68,6 @@ RunResult CannotWrite(const std::string& reason) {
   return {RunOutcome::kCannotWrite, CannotWriteMessage(reason)};
 }
 
-
 }  // namespace
 
 std::optional<RunResult> CheckRun(const CDataFile& data, const LagParameters& lags,
@@ -93,8 +92,8 @@ std::optional<RunResult> CheckRun(const CDataFile& data, const LagParameters& la
   if (status != SemivariogramStatus::kOk) return Refusal(status);
   status = CheckValues(points);
   if (status != SemivariogramStatus::kOk) {
-    return RunResult{RunOutcome::kRefused, PropertyOverflowMessage(data, points.overflow), {},
-                     status};
+    return RunResult{
+        RunOutcome::kRefused, PropertyOverflowMessage(data, points.overflow), {}, status};
   }
   return std::nullopt;
 }

@@ -11,9 +11,9 @@
 #include "analysis/CoordinateRange.h"
 #include "analysis/Directions.h"
 #include "analysis/LagParameters.h"
-#include "analysis/result/ResultFileSystem.h"
 #include "analysis/RunControl.h"
 #include "analysis/Semivariogram.h"
+#include "analysis/result/ResultFileSystem.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 

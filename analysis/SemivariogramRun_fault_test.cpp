@@ -25,11 +25,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/testing/ReferenceSemivariogram.h"
-#include "analysis/SemivariogramRun.h"
 #include "analysis/MemoryMessages.h"
+#include "analysis/SemivariogramRun.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/LargeAllocationsFail.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {

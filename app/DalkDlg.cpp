@@ -3,9 +3,9 @@
 #include <new>
 
 #include "analysis/RunPoints.h"
+#include "analysis/SemivariogramRun.h"
 #include "analysis/fit/CrossValidation.h"
 #include "analysis/result/ResultPath.h"
-#include "analysis/SemivariogramRun.h"
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"
 #include "app/DalkDlgTemplate.h"

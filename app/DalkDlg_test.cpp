@@ -27,7 +27,6 @@
 #include "app/AppStrings.h"
 #include "app/DataDlg.h"
 #include "app/Resource.h"
-#include "plot/DirectionsDlg.h"
 #include "app/WindowTestSupport.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/Menu.h"
@@ -39,6 +38,7 @@
 #include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
+#include "plot/DirectionsDlg.h"
 
 namespace {
 

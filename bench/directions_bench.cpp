@@ -20,8 +20,8 @@
 #include "BenchSupport.h"
 #include "analysis/DirectionalSemivariogram.h"
 #include "analysis/LagParameters.h"
-#include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
+#include "analysis/result/ResultFile.h"
 #include "core/DataFile.h"
 
 namespace {

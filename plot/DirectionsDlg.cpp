@@ -12,17 +12,17 @@
 #include "analysis/DirectionalSemivariogram.h"
 #include "analysis/Directions.h"
 #include "analysis/fit/AnisotropicModel.h"
-#include "plot/ColourScale.h"
-#include "plot/DirectionsDlgTemplate.h"
-#include "platform/ui/DataExchange.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/ImageDC.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/PdfDC.h"
 #include "platform/ui/ProgressDlg.h"
+#include "plot/ColourScale.h"
+#include "plot/DirectionsDlgTemplate.h"
 
 namespace {
 
@@ -259,7 +259,7 @@ void CDirectionsDlg::OnCopy() { SetClipboardText(CopyText()); }
 
 COLORREF CDirectionsDlg::SeriesColour(int d) {
   // Told apart also by readers with a colour vision deficiency.
-  static constexpr COLORREF kColours[] = {RGB(0, 114, 178),  RGB(213, 94, 0),  RGB(0, 158, 115),
+  static constexpr COLORREF kColours[] = {RGB(0, 114, 178),   RGB(213, 94, 0),  RGB(0, 158, 115),
                                           RGB(204, 121, 167), RGB(230, 159, 0), RGB(86, 180, 233),
                                           RGB(120, 120, 120), RGB(0, 0, 0)};
   return kColours[d % 8];
@@ -276,8 +276,8 @@ void CDirectionsDlg::DrawMap(CDC* pDC, const CRect& area) const {
   // The square of the cells, room left for the labels and the colour bar.
   const int left = area.left + 44;
   const int top = area.top + kTextHeight + 8;
-  const int side = std::max(10, std::min(area.Width() - 44 - 70, area.Height() - kTextHeight -
-                                                                    8 - 2 * kTextHeight - 6));
+  const int side = std::max(
+      10, std::min(area.Width() - 44 - 70, area.Height() - kTextHeight - 8 - 2 * kTextHeight - 6));
   const CRect square(left, top, left + side, top + side);
 
   double largest = 0;

@@ -24,8 +24,7 @@ DialogTemplate DirectionsDlgTemplate() {
       {IDC_DIR_SERIES, K::kPushButton, "", 213, 26, 200, 190, kRegion},
       {IDC_DIR_ESTIMATE, K::kStatic, "", 7, 221, 406, 16, WS_VISIBLE | SS_LEFT},
       {IDC_DIR_COPY, K::kPushButton, "&Copy", 253, 242, 44, 14, WS_VISIBLE | WS_TABSTOP},
-      {IDC_DIR_SAVE, K::kPushButton, "&Save Picture...", 301, 242, 64, 14,
-       WS_VISIBLE | WS_TABSTOP},
+      {IDC_DIR_SAVE, K::kPushButton, "&Save Picture...", 301, 242, 64, 14, WS_VISIBLE | WS_TABSTOP},
       {IDCANCEL, K::kPushButton, "Close", 369, 242, 44, 14,
        WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
   };

@@ -59,8 +59,9 @@ bool ParseAzimuths(const char* text, BatchDirections& directions, std::string& e
 bool ParseTolerance(const char* text, BatchDirections& directions, std::string& error) {
   double tolerance = 0;
   if (!ParseNumber(text, tolerance) || !(tolerance > 0 && tolerance <= 90)) {
-    error = std::string("--tolerance needs an angle in degrees greater than 0 and at most 90, "
-                        "not '") +
+    error = std::string(
+                "--tolerance needs an angle in degrees greater than 0 and at most 90, "
+                "not '") +
             text + "'";
     return false;
   }
@@ -71,8 +72,8 @@ bool ParseTolerance(const char* text, BatchDirections& directions, std::string& 
 bool ParseAzimuthBand(const char* text, BatchDirections& directions, std::string& error) {
   double band = 0;
   if (!ParseNumber(text, band) || band < 0) {
-    error = std::string("--azimuth-band needs a distance in metres of at least 0, not '") + text +
-            "'";
+    error =
+        std::string("--azimuth-band needs a distance in metres of at least 0, not '") + text + "'";
     return false;
   }
   directions.band = band;
@@ -81,7 +82,8 @@ bool ParseAzimuthBand(const char* text, BatchDirections& directions, std::string
 
 std::string DirectionOptionsProblem(const BatchDirections& directions) {
   if (!directions.directional()) {
-    if (directions.tolerance) return "--tolerance is the angle of the --azimuth directions and needs it";
+    if (directions.tolerance)
+      return "--tolerance is the angle of the --azimuth directions and needs it";
     if (directions.band) return "--azimuth-band bounds the --azimuth directions and needs it";
     return "";
   }

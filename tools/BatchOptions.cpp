@@ -286,8 +286,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       arg.resize(equals);
     }
     static const char* const kWithValue[] = {
-        "--x",   "--y",     "--props",  "--interval", "--bandwidth",
-        "--max", "--steps", "--output", "--fit",      "--cv-neighbours",
+        "--x",       "--y",         "--props",       "--interval", "--bandwidth",
+        "--max",     "--steps",     "--output",      "--fit",      "--cv-neighbours",
         "--azimuth", "--tolerance", "--azimuth-band"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;

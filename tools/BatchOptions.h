@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
-#include "tools/BatchDirections.h"
 #include "core/DataFile.h"
+#include "tools/BatchDirections.h"
 
 struct BatchOptions {
   bool help = false;

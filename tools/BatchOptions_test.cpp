@@ -83,8 +83,8 @@ TEST(BatchOptionsTest, EveryOption) {
 // The azimuths are reduced modulo 180 and put in order for the run.
 TEST(BatchOptionsTest, Directions) {
   BatchOptions options;
-  EXPECT_EQ("", Parse("--azimuth 135,225,-90,22.5 --tolerance 10 --azimuth-band=250 a.txt",
-                      options));
+  EXPECT_EQ("",
+            Parse("--azimuth 135,225,-90,22.5 --tolerance 10 --azimuth-band=250 a.txt", options));
   const RunDirections run = options.directions.Run();
   EXPECT_EQ((std::vector<double>{22.5, 45, 90, 135}), run.azimuths);
   EXPECT_EQ(10, run.tolerance);
@@ -134,7 +134,8 @@ TEST(BatchOptionsTest, Errors) {
       {"--azimuth 0,180 a.txt", "--azimuth gives the direction 0 twice (0 and 180)"},
       {"--azimuth 10,,20 a.txt",
        "--azimuth needs azimuths in degrees, separated by commas, not '10,,20'"},
-      {"--azimuth nan a.txt", "--azimuth needs azimuths in degrees, separated by commas, not 'nan'"},
+      {"--azimuth nan a.txt",
+       "--azimuth needs azimuths in degrees, separated by commas, not 'nan'"},
       {"--azimuth 0 --tolerance 0 a.txt",
        "--tolerance needs an angle in degrees greater than 0 and at most 90, not '0'"},
       {"--azimuth 0 --tolerance 90.5 a.txt",

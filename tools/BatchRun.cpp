@@ -7,21 +7,21 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "analysis/SemivariogramRun.h"
 #include "analysis/fit/AnisotropyTable.h"
 #include "analysis/fit/DirectionalFitTable.h"
 #include "analysis/fit/FitTable.h"
+#include "analysis/map/AnisotropyRun.h"
+#include "analysis/map/MapLayout.h"
 #include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"
 #include "analysis/result/ResultTable.h"
-#include "analysis/SemivariogramRun.h"
-#include "analysis/map/AnisotropyRun.h"
-#include "analysis/map/MapLayout.h"
 #include "core/DataFile.h"
 #include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
@@ -249,8 +249,9 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
                                  : CString(StreamPath(options.output, "/dev/stdout"));
   const bool directional = options.directions.directional();
   if (directional && (options.output == "-" || OpenDescriptorNamed(resultPath.GetString()) >= 0)) {
-    return UsageError(err, "--azimuth writes one result file per direction, so --output must "
-                           "name a file, not a stream");
+    return UsageError(err,
+                      "--azimuth writes one result file per direction, so --output must "
+                      "name a file, not a stream");
   }
   std::vector<CString> resultPaths;
   if (directional) {
@@ -262,8 +263,7 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
   }
   for (const CString& path : resultPaths) {
     if (SameFile(path.str(), pointFile)) {
-      return UsageError(err,
-                        "the result file would overwrite the point file " + options.pointFile);
+      return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
     }
   }
 
@@ -305,11 +305,13 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
     int status = mapStatus;
     if (options.fit && directional) {
       PrintDirectionalFits(out, resultTexts, options);
-      if (options.anisotropy) status = std::max(status, PrintAnisotropy(out, err, table, p, nullptr, options));
+      if (options.anisotropy)
+        status = std::max(status, PrintAnisotropy(out, err, table, p, nullptr, options));
     } else if (options.fit) {
       const std::vector<PropertyFit> fits =
           PrintFits(out, err, table, resultTexts.front(), options);
-      if (options.anisotropy) status = std::max(status, PrintAnisotropy(out, err, table, p, &fits, options));
+      if (options.anisotropy)
+        status = std::max(status, PrintAnisotropy(out, err, table, p, &fits, options));
     }
     // What the run found wanting goes with the warnings, not into the output.
     if (!result.noPair.IsEmpty()) std::fprintf(err, "%s\n", result.noPair.GetString());

@@ -1,7 +1,5 @@
 #include "tools/BatchRun.h"
 
-#include "analysis/result/ResultTable.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,8 +13,9 @@
 #include "analysis/SemivariogramRun.h"
 #include "analysis/fit/AnisotropyTable.h"
 #include "analysis/fit/DirectionalFitTable.h"
-#include "analysis/map/AnisotropyRun.h"
 #include "analysis/fit/FitTable.h"
+#include "analysis/map/AnisotropyRun.h"
+#include "analysis/result/ResultTable.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
 
@@ -160,12 +159,12 @@ TEST_F(DalkBatchTest, FitPrintsATableOfEveryProperty) {
 // loop writes it over the pairs of its direction; the fit table gains the
 // azimuth of each line.
 TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
-  const Exit exit = Run(
-      "--planar --interval 10 --max 60 --azimuth 112.5,-45,22.5 --tolerance 30 --fit sph "
-      "--output out.svg field.txt");
+  const Exit exit =
+      Run("--planar --interval 10 --max 60 --azimuth 112.5,-45,22.5 --tolerance 30 --fit sph "
+          "--output out.svg field.txt");
   ASSERT_EQ(0, exit.status) << exit.err;
-  auto table = LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")),
-                               {2, 3, 4});
+  auto table =
+      LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2, 3, 4});
   std::vector<std::vector<PropertyFit>> fits;
   std::string outputs;
   for (double azimuth : {22.5, 112.5, 135.0}) {
@@ -185,16 +184,17 @@ TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
 
   const Exit toStream = Run("--planar --azimuth 0 --output - field.txt");
   EXPECT_EQ(2, toStream.status);
-  EXPECT_EQ("dalk-batch: --azimuth writes one result file per direction, so --output must name a "
-            "file, not a stream\n",
-            toStream.err);
+  EXPECT_EQ(
+      "dalk-batch: --azimuth writes one result file per direction, so --output must name a "
+      "file, not a stream\n",
+      toStream.err);
 }
 
 // The table of estimates follows the fits: each property's estimate from
 // its map and the fit just printed, also after a directional run.
 TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
-  auto table = LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")),
-                               {2, 3, 4});
+  auto table =
+      LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2, 3, 4});
   RunPoints points;
   LagRule rule;
   ASSERT_FALSE(CheckRun(*table, {10, 10, 60}, 1, points, rule));
@@ -213,9 +213,9 @@ TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
       ASSERT_TRUE(plain.Parse(Expected(10, 10, 60, {2, 3, 4})));
       omnidirectional = FitResultTable(plain, ModelChoice::kExponential);
     }
-    ASSERT_EQ(EstimateRunAnisotropy(points, rule, ModelChoice::kExponential, &omnidirectional,
-                                    expected),
-              AnisotropyRunStatus::kOk);
+    ASSERT_EQ(
+        EstimateRunAnisotropy(points, rule, ModelChoice::kExponential, &omnidirectional, expected),
+        AnisotropyRunStatus::kOk);
     const std::string tableText = AnisotropyTableText(expected.estimates).str();
     ASSERT_GE(exit.out.size(), tableText.size());
     EXPECT_EQ(exit.out.substr(exit.out.size() - tableText.size()), tableText) << exit.out;

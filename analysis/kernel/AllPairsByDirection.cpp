@@ -44,9 +44,9 @@ int64_t AllPairsByDirection::Classify(int workerIndex, int slot, int32_t begin, 
       const int32_t count = static_cast<int32_t>(RowPairs(n, i));
       ClassifyRow(worker, i, count, worker.classes.data());
       for (int32_t t = 0; t < count; ++t) worker.partners[static_cast<size_t>(t)] = i + 1 + t;
-      const int32_t written = DirectionEntriesOf(
-          worker.classes.data(), worker.partners.data(), count, directions_.count * classes,
-          worker.shared, classes, worker.pairs.data());
+      const int32_t written = DirectionEntriesOf(worker.classes.data(), worker.partners.data(),
+                                                 count, directions_.count * classes, worker.shared,
+                                                 classes, worker.pairs.data());
       block.AddRow(worker.pairs.data(), written);
     }
     return PairsOfRows(n, begin, end);

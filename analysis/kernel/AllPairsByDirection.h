@@ -49,10 +49,10 @@ class AllPairsByDirection : public PairWork {
     std::vector<BlockShared> shared;     // in pair order
   };
   struct Worker {
-    std::vector<int32_t> classes;   // several owners: a row's classes
+    std::vector<int32_t> classes;    // several owners: a row's classes
     std::vector<SharedPair> shared;  // a row's pairs in several directions
-    std::vector<int32_t> partners;  // several owners: a row's partners j
-    std::vector<PairEntry> pairs;   // several owners: a row's entries
+    std::vector<int32_t> partners;   // several owners: a row's partners j
+    std::vector<PairEntry> pairs;    // several owners: a row's entries
   };
 
   // Row i's classes (ClassifyByDirection) into `out`, its pairs in several

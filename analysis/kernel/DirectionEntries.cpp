@@ -64,8 +64,8 @@ void Prepare(const LagRule& rule, const DirectionRule& directions, int32_t noCla
     scan.edgeBelow[d] = direction.cosTolerance * kBelow;
     scan.band[d] = direction.banded ? direction.band : INFINITY;
     scan.banded = scan.banded || direction.banded;
-    scan.oneTolerance = scan.oneTolerance && direction.cosTolerance ==
-                                                 directions.directions[0].cosTolerance;
+    scan.oneTolerance =
+        scan.oneTolerance && direction.cosTolerance == directions.directions[0].cosTolerance;
   }
 }
 
@@ -82,13 +82,10 @@ struct PassState {
 // (0: one direction, `from`); the last pass writes the classes. All in
 // doubles, converted to a class only at the end, so that it vectorises.
 template <int32_t kDirections, bool kBanded>
-__attribute__((always_inline)) inline void ScanPass(double xi, double yi,
-                                                      const double* __restrict x,
-                                                      const double* __restrict y, int32_t count,
-                                                      const Scan& scan, int32_t from,
-                                                      int32_t first, bool firstPass, bool lastPass,
-                                                      PassState& __restrict state,
-                                                      int32_t* __restrict out) {
+__attribute__((always_inline)) inline void ScanPass(
+    double xi, double yi, const double* __restrict x, const double* __restrict y, int32_t count,
+    const Scan& scan, int32_t from, int32_t first, bool firstPass, bool lastPass,
+    PassState& __restrict state, int32_t* __restrict out) {
   constexpr int32_t kFixed = kDirections > 0 ? kDirections : 1;
   // Copied, so that the stores are not taken to change them.
   double sines[kFixed], cosines[kFixed], bands[kFixed], indices[kFixed];
@@ -149,17 +146,24 @@ __attribute__((always_inline)) inline void ScanPass(double xi, double yi,
 // a pair must be settled one by one.
 template <bool kBanded>
 __attribute__((always_inline)) inline void ScanChunkOf(double xi, double yi, const double* x,
-                                                         const double* y, int32_t count,
-                                                         const Scan& scan, int32_t first,
-                                                         PassState& state, int32_t* out) {
+                                                       const double* y, int32_t count,
+                                                       const Scan& scan, int32_t first,
+                                                       PassState& state, int32_t* out) {
   switch (scan.oneTolerance ? scan.count : 0) {
-    case 1: return ScanPass<1, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
-    case 2: return ScanPass<2, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
-    case 3: return ScanPass<3, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
-    case 4: return ScanPass<4, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
-    case 6: return ScanPass<6, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
-    case 8: return ScanPass<8, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
-    default: break;
+    case 1:
+      return ScanPass<1, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
+    case 2:
+      return ScanPass<2, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
+    case 3:
+      return ScanPass<3, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
+    case 4:
+      return ScanPass<4, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
+    case 6:
+      return ScanPass<6, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
+    case 8:
+      return ScanPass<8, kBanded>(xi, yi, x, y, count, scan, 0, first, true, true, state, out);
+    default:
+      break;
   }
   for (int32_t d = 0; d < scan.count; ++d) {
     ScanPass<0, kBanded>(xi, yi, x, y, count, scan, d, first, d == 0, d == scan.count - 1, state,
@@ -183,8 +187,8 @@ bool ScanChunkCloned(double xi, double yi, const double* x, const double* y, int
 }  // namespace
 
 void ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
-                         const LagRule& rule, const DirectionRule& directions,
-                         int32_t noClassMask, int32_t* out, std::vector<SharedPair>& shared) {
+                         const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,
+                         int32_t* out, std::vector<SharedPair>& shared) {
   Scan scan;
   Prepare(rule, directions, noClassMask, scan);
   PassState state;

@@ -30,8 +30,8 @@ struct SharedPair {
 // apart by multiplications, the few near a direction's edge by the division
 // itself. May throw std::bad_alloc.
 void ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
-                         const LagRule& rule, const DirectionRule& directions,
-                         int32_t noClassMask, int32_t* out, std::vector<SharedPair>& shared);
+                         const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,
+                         int32_t* out, std::vector<SharedPair>& shared);
 
 // The entries {at[t], out[t]} of the pairs ClassifyByDirection put in one
 // direction and those of `shared` (one per direction), in t then direction

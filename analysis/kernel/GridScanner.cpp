@@ -20,13 +20,13 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
     const int32_t chunk = std::min(kChunk, count - first);
     if (directions_.count > 0) {
       shared_.clear();
-      ClassifyByDirection(points_.x[i], points_.y[i], partners.x + first, partners.y + first,
-                          chunk, rule_, directions_, 0, classes_, shared_);
+      ClassifyByDirection(points_.x[i], points_.y[i], partners.x + first, partners.y + first, chunk,
+                          rule_, directions_, 0, classes_, shared_);
       const int32_t firstNone = directions_.count * rule_.classes;
-      kept += shared_.empty()
-                  ? KeepClassed(classes_, partners.at + first, chunk, firstNone, pairs_.data() + kept)
-                  : DirectionEntriesOf(classes_, partners.at + first, chunk, firstNone, shared_,
-                                       rule_.classes, pairs_.data() + kept);
+      kept += shared_.empty() ? KeepClassed(classes_, partners.at + first, chunk, firstNone,
+                                            pairs_.data() + kept)
+                              : DirectionEntriesOf(classes_, partners.at + first, chunk, firstNone,
+                                                   shared_, rule_.classes, pairs_.data() + kept);
       continue;
     }
     ClassifyPairs(points_.x[i], points_.y[i], partners.x + first, partners.y + first, chunk, rule_,

@@ -114,7 +114,8 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   }
 
   // A directional block holds up to D entries per pair, so it covers fewer pairs.
-  const int64_t maxBlockWork = std::max(kMinBlockWork, kMaxBlockWork / std::max(1, directions.count));
+  const int64_t maxBlockWork =
+      std::max(kMinBlockWork, kMaxBlockWork / std::max(1, directions.count));
   const int64_t blockWork =
       std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, maxBlockWork);
   const OwnerSums* owners = plan.owners > 1 ? &ownerSums : nullptr;

@@ -108,5 +108,4 @@ bool AccumulatePairs(const PairPoints& points, const LagRule& rule, const PairSu
 // D x K is at most INT32_MAX - 1.
 bool AccumulateDirectionalPairs(const PairPoints& points, const LagRule& rule,
                                 const DirectionRule& directions, const PairSums& out,
-                                const RunControl& control = {},
-                                PairPath path = PairPath::kChosen);
+                                const RunControl& control = {}, PairPath path = PairPath::kChosen);

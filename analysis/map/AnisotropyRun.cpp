@@ -43,8 +43,7 @@ AnisotropyRunStatus OmnidirectionalFits(const RunPoints& points, const LagRule& 
 }  // namespace
 
 AnisotropyRunStatus EstimateRunAnisotropy(const RunPoints& points, const LagRule& rule,
-                                          ModelChoice choice,
-                                          const std::vector<PropertyFit>* fits,
+                                          ModelChoice choice, const std::vector<PropertyFit>* fits,
                                           RunAnisotropy& out, const RunControl& control) {
   out = RunAnisotropy();
   try {

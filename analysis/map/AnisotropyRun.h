@@ -38,6 +38,5 @@ std::vector<MapCell> MapCellsOf(const SemivariogramMap& map, int32_t p);
 // from its map cells, variance and fit. Reports progress to and stops on
 // `control`. `out` is complete when Ok is returned.
 AnisotropyRunStatus EstimateRunAnisotropy(const RunPoints& points, const LagRule& rule,
-                                          ModelChoice choice,
-                                          const std::vector<PropertyFit>* fits,
+                                          ModelChoice choice, const std::vector<PropertyFit>* fits,
                                           RunAnisotropy& out, const RunControl& control = {});
