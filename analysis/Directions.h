@@ -9,7 +9,7 @@
 #include "analysis/kernel/SemivariogramKernel.h"
 
 // The most directions one run takes.
-constexpr int kMaxDirections = 64;
+constexpr int kMaxDirections = kMaxPairDirections;
 
 struct RunDirections {
   std::vector<double> azimuths;  // degrees, each in [0, 180), distinct, ascending

@@ -1,7 +1,6 @@
 #include "plot/DirectionsDlg.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,11 +16,10 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GdiObjects.h"
-#include "platform/ui/ImageDC.h"
 #include "platform/ui/PaintDC.h"
-#include "platform/ui/PdfDC.h"
 #include "platform/ui/ProgressDlg.h"
 #include "plot/ColourScale.h"
+#include "plot/PictureFile.h"
 #include "plot/DirectionsDlgTemplate.h"
 
 namespace {
@@ -41,12 +39,6 @@ constexpr COLORREF kSillColour = RGB(150, 150, 150);
 // The controls that follow the window's size, and how.
 constexpr int kFollowingControls[] = {IDC_DIR_MAP,  IDC_DIR_SERIES, IDC_DIR_ESTIMATE,
                                       IDC_DIR_COPY, IDC_DIR_SAVE,   IDCANCEL};
-
-bool EndsWithPdf(const CString& path) {
-  std::string ending = path.str().size() >= 4 ? path.str().substr(path.str().size() - 4) : "";
-  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return ending == ".pdf";
-}
 
 CString Number(const char* format, double value) {
   CString text;
@@ -517,14 +509,7 @@ bool CDirectionsDlg::SavePicture(const CString& strPath) {
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(estimateArea.left, estimateArea.top, EstimateText());
   };
-  if (EndsWithPdf(strPath)) {
-    CPdfDC dc(area, RGB(255, 255, 255));
-    draw(dc);
-    return dc.SaveAsPdf(strPath);
-  }
-  CImageDC dc(area, RGB(255, 255, 255), kPictureScale);
-  draw(dc);
-  return dc.SaveAsPng(strPath);
+  return SaveDrawing(strPath, area, kPictureScale, draw);
 }
 
 void CDirectionsDlg::OnSavePicture() {

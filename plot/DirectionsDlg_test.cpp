@@ -21,6 +21,7 @@
 #include "analysis/testing/AnisotropicField.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/RecordingDC.h"
+#include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DirectionsDlgTemplate.h"
 
@@ -191,6 +192,28 @@ TEST_F(DirectionsWindowTest, ApplyComputesTheFanTyped) {
   EXPECT_EQ(responder_.boxes.size(), 1u);
   EXPECT_EQ(dlg_->GetView().azimuths, (std::vector<double>{30, 150}));
   EXPECT_EQ(dlg_->GetView().directional.size(), 2u);
+}
+
+// The refusal of a fan in the real message box, closed by Enter as a user
+// closes it: the window keeps its fan and is the one to go on with.
+TEST_F(DirectionsWindowTest, ABadFanIsToldInTheRealBox) {
+  Open();
+  ASSERT_TRUE(dlg_->Compute());
+  auto* field = qobject_cast<QLineEdit*>(dlg_->GetDlgItem(IDC_DIR_AZIMUTHS)->GetWidget());
+  ASSERT_NE(field, nullptr);
+  field->setText("north");
+  std::vector<std::string> shown;
+  {
+    RealMessageBoxes boxes(Qt::Key_Return);
+    QTest::mouseClick(dlg_->GetDlgItem(IDC_DIR_APPLY)->GetWidget(), Qt::LeftButton);
+    shown = boxes.texts;
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Enter up to eight azimuths in degrees, each once, separated by commas, "
+                       "such as 0, 45, 90, 135."}));
+  EXPECT_TRUE(responder_.boxes.empty());
+  EXPECT_EQ(dlg_->GetView().azimuths, (std::vector<double>{0, 45, 90, 135}));
+  EXPECT_TRUE(dlg_->GetWidget()->isVisible());
 }
 
 TEST_F(DirectionsWindowTest, CancelKeepsWhatTheWindowShowed) {

@@ -1,7 +1,6 @@
 #include "plot/DrawDlg.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -16,12 +15,11 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/GdiObjects.h"
-#include "platform/ui/ImageDC.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PaintDC.h"
-#include "platform/ui/PdfDC.h"
 #include "platform/ui/TextBoundsDC.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/PictureFile.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
 #include "plot/PlotData.h"
@@ -84,13 +82,6 @@ ModelChoice ChoiceOf(UINT nModel) {
     default:
       return ModelChoice::kBest;
   }
-}
-
-// True for a path ending in ".pdf" in any case.
-bool EndsWithPdf(const CString& path) {
-  std::string ending = path.Right(4).str();
-  for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return ending == ".pdf";
 }
 
 }  // namespace
@@ -557,12 +548,5 @@ bool CDrawDlg::SavePicture(const CString& strPath) {
     DrawLabels(&dc, 9, 5);
     DrawLegend(&dc, legendLeft, legendTop);
   };
-  if (EndsWithPdf(strPath)) {
-    CPdfDC dc(area, RGB(255, 255, 255));
-    draw(dc);
-    return dc.SaveAsPdf(strPath);
-  }
-  CImageDC dc(area, RGB(255, 255, 255), kPictureScale);
-  draw(dc);
-  return dc.SaveAsPng(strPath);
+  return SaveDrawing(strPath, area, kPictureScale, draw);
 }

@@ -16,6 +16,7 @@
 #include "analysis/fit/PropertyPoints.h"
 #include "analysis/RunPoints.h"
 #include "analysis/testing/TestTables.h"
+#include "tools/BatchTestRun.h"
 #include "tools/BatchOptions.h"
 
 namespace {
@@ -54,30 +55,8 @@ TEST(BatchCrossValidationOptionsTest, CvGoesWithFitAndNeighboursWithCv) {
   }
 }
 
-struct Exit {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class BatchCrossValidationTest : public testing::Test {
+class BatchCrossValidationTest : public BatchFieldTest {
  protected:
-  void SetUp() override {
-    std::filesystem::copy_file(std::string(DALK_TESTDATA_DIR) + "/field.txt",
-                               dir_.Path("field.txt"));
-  }
-
-  // Runs the built dalk-batch with `arguments` (shell words) in the scratch
-  // folder.
-  Exit Run(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.path().string() + "' && '" DALK_BATCH_PATH "' " +
-                                arguments + " >stdout.log 2>stderr.log";
-    const int status = std::system(command.c_str());
-    Exit exit{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(dir_.Path("stdout.log")),
-              ReadTextFile(dir_.Path("stderr.log"))};
-    return exit;
-  }
-
   // The table dalk-batch should print for `file` (planar, every property
   // but X and Y chosen): the fits of its result file, each checked over the
   // points with a value.
@@ -102,7 +81,6 @@ class BatchCrossValidationTest : public testing::Test {
     return FitTableText(fits, figures).str();
   }
 
-  ScratchDir dir_;
 };
 
 TEST_F(BatchCrossValidationTest, TableGainsTheFiveFigures) {
@@ -110,7 +88,7 @@ TEST_F(BatchCrossValidationTest, TableGainsTheFiveFigures) {
     SCOPED_TRACE(neighbours);
     const std::string option =
         neighbours > 0 ? " --cv-neighbours " + std::to_string(neighbours) : "";
-    const Exit exit = Run("--planar --fit best --cv" + option + " field.txt");
+    const BatchExit exit = Run("--planar --fit best --cv" + option + " field.txt");
     EXPECT_EQ(0, exit.status) << exit.err;
     EXPECT_EQ("", exit.err);
     const std::string table =
@@ -128,7 +106,7 @@ TEST_F(BatchCrossValidationTest, CoincidentPointsAreNoneWithTheReason) {
   std::string content = ReadTextFile(dir_.Path("field.txt"));
   content += "79 32 90.5 - 7.1\n";  // where the first point lies
   WriteTextFile(dir_.Path("twice.txt"), content);
-  const Exit exit = Run("--planar --fit exp --cv twice.txt");
+  const BatchExit exit = Run("--planar --fit exp --cv twice.txt");
   EXPECT_EQ(0, exit.status) << exit.err;
   EXPECT_NE(std::string::npos,
             exit.err.find("no cross-validation for Zn: 1 point lies where another point lies; "
@@ -141,7 +119,7 @@ TEST_F(BatchCrossValidationTest, CoincidentPointsAreNoneWithTheReason) {
 }
 
 TEST_F(BatchCrossValidationTest, WithoutFitIsAUsageError) {
-  const Exit exit = Run("--planar --cv field.txt");
+  const BatchExit exit = Run("--planar --cv field.txt");
   EXPECT_EQ(2, exit.status);
   EXPECT_EQ("", exit.out);
   EXPECT_EQ("dalk-batch: --cv checks the fitted models and needs --fit\n", exit.err);

@@ -10,34 +10,12 @@
 #include "analysis/RunPoints.h"
 #include "analysis/testing/ReferenceSemivariogramMap.h"
 #include "analysis/testing/TestTables.h"
+#include "tools/BatchTestRun.h"
 
 namespace {
 
-struct Exit {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class BatchMapTest : public testing::Test {
+class BatchMapTest : public BatchFieldTest {
  protected:
-  void SetUp() override {
-    std::filesystem::copy_file(std::string(DALK_TESTDATA_DIR) + "/field.txt",
-                               dir_.Path("field.txt"));
-  }
-
-  // Runs the built dalk-batch with `arguments` in the scratch folder.
-  Exit Run(const std::string& arguments) {
-    const std::string command = "cd '" + dir_.path().string() + "' && '" DALK_BATCH_PATH "' " +
-                                arguments + " >stdout.log 2>stderr.log";
-    const int status = std::system(command.c_str());
-    Exit exit{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(dir_.Path("stdout.log")),
-              ReadTextFile(dir_.Path("stderr.log"))};
-    std::filesystem::remove(dir_.Path("stdout.log"));
-    std::filesystem::remove(dir_.Path("stderr.log"));
-    return exit;
-  }
-
   // The map the plain loop writes for field.txt, planar, properties 2 to 4.
   std::string Expected(double interval, double maxDistance) {
     auto table =
@@ -47,12 +25,10 @@ class BatchMapTest : public testing::Test {
       WriteReferenceSemivariogramMap(ReadRunPoints(*table), interval, maxDistance, out);
     });
   }
-
-  ScratchDir dir_;
 };
 
 TEST_F(BatchMapTest, WritesTheMapBesideTheResult) {
-  Exit exit = Run("--planar --interval 10 --max 30 --map field.txt");
+  BatchExit exit = Run("--planar --interval 10 --max 30 --map field.txt");
   EXPECT_EQ(0, exit.status) << exit.err;
   EXPECT_EQ("Output:field.svg\nOutput:field-map.tsv\n", exit.out);
   EXPECT_EQ("", exit.err);
@@ -76,7 +52,7 @@ TEST_F(BatchMapTest, WritesTheMapBesideTheResult) {
 // A map that cannot be made is refused before the run writes anything.
 TEST_F(BatchMapTest, RefusalsComeBeforeTheRun) {
   // 2 x 60 / (1/64) + 1 cells per axis.
-  Exit exit = Run("--planar --interval 0.015625 --max 60 --map field.txt");
+  BatchExit exit = Run("--planar --interval 0.015625 --max 60 --map field.txt");
   EXPECT_EQ(1, exit.status);
   EXPECT_EQ("", exit.out);
   EXPECT_EQ(

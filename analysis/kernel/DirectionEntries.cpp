@@ -18,7 +18,6 @@ namespace {
 
 // The pairs are taken in chunks whose scan stays in the first-level cache.
 constexpr int32_t kChunk = 256;
-constexpr int32_t kMaxScanDirections = 64;
 
 // Bounds on |along| that decide |along| / d >= cos(tau) without the
 // division: |along| >= (cos(tau) (1 + 2^-49)) d makes the rounded quotient at
@@ -38,11 +37,11 @@ struct Scan {
   int32_t count;  // D
   bool banded;
   bool oneTolerance;  // every direction has the same
-  double sine[kMaxScanDirections];
-  double cosine[kMaxScanDirections];
-  double edgeAbove[kMaxScanDirections];  // cos(tau) x kAbove
-  double edgeBelow[kMaxScanDirections];  // cos(tau) x kBelow
-  double band[kMaxScanDirections];       // infinity where there is none
+  double sine[kMaxPairDirections];
+  double cosine[kMaxPairDirections];
+  double edgeAbove[kMaxPairDirections];  // cos(tau) x kAbove
+  double edgeBelow[kMaxPairDirections];  // cos(tau) x kBelow
+  double band[kMaxPairDirections];       // infinity where there is none
 };
 
 void Prepare(const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,

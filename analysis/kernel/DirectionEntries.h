@@ -25,7 +25,7 @@ struct SharedPair {
 // y[t]: out[t] is d x K + k for a pair in lag class k (PairClasses.h) that
 // lies in the one direction d, and a class without pairs, D x K + (t &
 // noClassMask), for the others; those with a lag class in several
-// directions are appended to `shared` in t order. At most 64 directions.
+// directions are appended to `shared` in t order. At most kMaxPairDirections.
 // Equal to LagClassOf and InDirection pair by pair: most pairs are told
 // apart by multiplications, the few near a direction's edge by the division
 // itself. May throw std::bad_alloc.

@@ -74,11 +74,14 @@ struct PairDirection {
   double band = 0;  // metres, when banded
 };
 
+// The most directions a run takes: one bit each in a pair's directions.
+constexpr int32_t kMaxPairDirections = 64;
+
 // The directions of a directional run. With D directions the classes are D
 // x K: direction d's class k is entry d * K + k of PairSums.
 struct DirectionRule {
   const PairDirection* directions = nullptr;
-  int32_t count = 0;  // D; 0: the run has no directions, its classes are K
+  int32_t count = 0;  // D, at most kMaxPairDirections; 0: no directions, the classes are K
 };
 
 // How the pairs are found. Both ways give the same numbers.
