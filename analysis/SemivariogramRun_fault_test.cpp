@@ -37,17 +37,6 @@ namespace {
 const char kPrevious[] = "the previous result\n";
 const std::string kCannotWrite = "Can Not Generate Output File";
 
-std::string Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  std::string text;
-  for (const std::string& name : names) text += name + " ";
-  return text;
-}
-
 class SemivariogramRunFaultTest : public testing::Test {
  protected:
   void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
@@ -136,7 +125,7 @@ TEST_F(SemivariogramRunFaultTest, FoldersOfAnotherUser) {
     EXPECT_EQ(kCannotWrite + ("\n" + reason), message);
   }
   EXPECT_EQ(kPrevious, ReadTextFile(sticky + "/example.svg"));
-  EXPECT_EQ("example.svg ", Listing(sticky));
+  EXPECT_EQ("example.svg ", FolderListing(sticky));
   EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
@@ -467,7 +456,7 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
       result = RunSemivariogram(*table, c.lags, path.c_str(), control);
       EXPECT_GT(LargeAllocationsFail::refused(), 0);
     }
-    EXPECT_EQ("example.txt points.svg points.txt ", Listing(dir_.path().string()));
+    EXPECT_EQ("example.txt points.svg points.txt ", dir_.Listing());
     if (!c.message.empty()) {
       EXPECT_EQ(RunOutcome::kRefused, result.outcome);
       EXPECT_EQ(c.message, result.message.str());

@@ -21,17 +21,6 @@ namespace {
 
 const char kPrevious[] = "the previous map\n";
 
-std::string Listing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  std::string text;
-  for (const std::string& name : names) text += name + " ";
-  return text;
-}
-
 class SemivariogramMapRunTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -51,7 +40,7 @@ TEST_F(SemivariogramMapRunTest, WritesTheMapOfTheRunsPoints) {
     WriteReferenceSemivariogramMap(ReadRunPoints(*table_), 250, 1000, out);
   });
   EXPECT_EQ(expected, ReadTextFile(path));
-  EXPECT_EQ("points-map.tsv points.txt ", Listing(dir_.path().string()));
+  EXPECT_EQ("points-map.tsv points.txt ", dir_.Listing());
 }
 
 TEST_F(SemivariogramMapRunTest, RefusesTooManyCellsBeforeTouchingAFile) {
@@ -92,7 +81,7 @@ TEST_F(SemivariogramMapRunTest, AFailedWriteKeepsThePreviousMap) {
       EXPECT_EQ(std::string("Can Not Generate Output File\n") + c.reason, result.message.str());
     }
     EXPECT_EQ(kPrevious, ReadTextFile(path));
-    EXPECT_EQ("points-map.tsv points.txt ", Listing(dir_.path().string()));
+    EXPECT_EQ("points-map.tsv points.txt ", dir_.Listing());
   }
   // A folder that is not there is told before the map is made.
   const std::string missing = dir_.Path("gone/points-map.tsv");
@@ -119,7 +108,7 @@ TEST_F(SemivariogramMapRunTest, ACancelledMapKeepsThePreviousOne) {
   result = RunSemivariogramMap(*table_, {250, 250, 1000}, path.c_str(), files, control);
   EXPECT_EQ(RunOutcome::kCancelled, result.outcome);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
-  EXPECT_EQ("points-map.tsv points.txt ", Listing(dir_.path().string()));
+  EXPECT_EQ("points-map.tsv points.txt ", dir_.Listing());
 }
 
 }  // namespace

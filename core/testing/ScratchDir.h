@@ -12,6 +12,18 @@
 #include <system_error>
 #include <vector>
 
+// The names of the entries in `folder`, sorted, each followed by a blank.
+inline std::string FolderListing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += name + " ";
+  return text;
+}
+
 class ScratchDir {
  public:
   // Named after the running test, the process and a counter, so that
@@ -48,16 +60,7 @@ class ScratchDir {
   const std::filesystem::path& path() const { return path_; }
 
   // The names of the entries in the folder, sorted, each followed by a blank.
-  std::string Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const std::string& name : names) text += name + " ";
-    return text;
-  }
+  std::string Listing() const { return FolderListing(path_); }
 
  private:
   std::filesystem::path path_;
