@@ -5,15 +5,22 @@
 //     memory of the run is that of its per-point arrays;
 //   - n = 20,000 with a million lag classes: the memory grows by the class
 //     arrays, (K + 1) x (1 + lanes) x 8 bytes, and by nothing per pair.
+//   - n = 10,000,000 over 10 km x 8 km with a maximum distance of 50 m
+//     (1/200 of the width: the grid path), interval 5 m: the memory of the
+//     whole run per point, point table included (target: at most 120 bytes
+//     per point for the five-column file).
 // Prints the time, pairs per second, the run's peak memory beyond what was
 // resident before it (VmHWM, reset before the run) and the O(n + P x K)
-// model beside it.
+// model beside it; for the short-range run also its peak per point: VmHWM
+// during the run less what was resident before the table was loaded.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -99,6 +106,51 @@ void BM_LargeRun(benchmark::State& state) {
 BENCHMARK(BM_LargeRun)
     ->Args({200000, 0})
     ->Args({20000, 1000000})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Arg: n. The table, the run's points, the kernel's input and the grid are
+// all resident at the run's peak; everything but the process's own start-up
+// memory counts.
+void BM_ShortRangeBytesPerPoint(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  constexpr double kWidth = 10000;
+  const double beforeTable = StatusBytes("VmRSS");
+  const std::unique_ptr<CDataFile> table = LoadUniformPoints(n, kWidth, 8000, "largerun_short");
+  if (!table) {
+    state.SkipWithError("cannot generate the point table");
+    return;
+  }
+  LagParameters p = DefaultLagParameters(table->GetHalfDiagonal());
+  p.maxDistance = static_cast<float>(kWidth / 200);
+  p.interval = p.maxDistance / 10;
+  p.bandWidth = p.interval;
+  const std::string result = TempPath("dalk_largerun_short.svg").string();
+
+  ResetPeak();
+  const double before = StatusBytes("VmRSS");
+  RunResult run;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    run = RunSemivariogram(*table, p, result.c_str());
+    if (run.outcome != RunOutcome::kWritten) {
+      state.SkipWithError(run.message.GetString());
+      return;
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double peak = StatusBytes("VmHWM");
+  std::filesystem::remove(result);
+
+  state.counters["table_MiB"] = static_cast<double>(n) * table->GetCols() * sizeof(double) / kMiB;
+  state.counters["run_peak_MiB"] = (peak - before) / kMiB;
+  state.counters["bytes/point"] = (peak - beforeTable) / n;
+  state.counters["run_s"] = seconds;
+}
+BENCHMARK(BM_ShortRangeBytesPerPoint)
+    ->Arg(10000000)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -2,20 +2,24 @@
 // on generated planar points with 3 properties,
 //   - 100,000 points with the default lag parameters (maximum distance about
 //     half the diagonal: nearly every pair in reach, the all-pairs loop), and
-//   - 1,000,000 points with a maximum distance of 1/20 of the extent (under
-//     1% of the pairs in reach: the grid path),
+//   - 1,000,000 points with an interval of 48 m and a maximum distance of
+//     480 m (about 2% of the pairs in reach: the grid path),
+// both uniform over 8,000 m x 5,000 m,
 // each on every hardware thread and on 1 and 2 threads, each timing the
 // better of two runs (other programs on the machine slow single runs down).
 // Target: the short-range run at most 4 times the time of the default run.
 // Reports the times, their ratio, the pairs settled per second (every pair,
 // compared or left aside as out of reach), the pairs in reach per second,
-// the speed-up from 1 to 2 threads of each and the memory each run takes
-// beyond the point table (its peak resident memory less what was resident
-// before it).
+// the speed-up from 1 to 2 threads of each, the processor time of each on
+// every hardware thread and its share of the wall time (CPU %: 200 is two
+// busy cores; target for the short-range run on 2 cores: at least 185) and
+// the memory each run takes beyond the point table (its peak resident
+// memory less what was resident before it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,8 +35,10 @@
 
 namespace {
 
-constexpr double kWidth = 10000;  // metres
-constexpr double kHeight = 8000;
+constexpr double kWidth = 8000;  // metres
+constexpr double kHeight = 5000;
+constexpr float kShortInterval = 48;
+constexpr float kShortMaxDistance = 480;
 
 std::unique_ptr<CDataFile> LoadPoints(int n) {
   return LoadUniformPoints(n, kWidth, kHeight, "longrun");
@@ -42,6 +48,7 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 struct Timing {
   double seconds = 0;
+  double cpuSeconds = 0;  // of every thread of the process
   double memory = 0;   // bytes
   double pairs = 0;    // n (n - 1) / 2
   double inReach = 0;  // the pairs that got a class
@@ -56,6 +63,7 @@ Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
   ResetPeak();
   const double before = StatusBytes("VmRSS");
   const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   Semivariogram result;
   std::FILE* out = std::tmpfile();
   timing.ok = out != nullptr &&
@@ -63,6 +71,7 @@ Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
               WriteResultFile(out, result);
   if (out != nullptr) std::fclose(out);
   timing.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  timing.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   timing.memory = StatusBytes("VmHWM") - before;
   const double n = result.points();
   timing.pairs = 0.5 * n * (n - 1);
@@ -92,9 +101,10 @@ void BM_ShortRangeBesideDefault(benchmark::State& state) {
   }
   const LagParameters defaults = DefaultLagParameters(small->GetHalfDiagonal());
   LagParameters shortRange = DefaultLagParameters(large->GetHalfDiagonal());
-  shortRange.maxDistance = static_cast<float>(kWidth / 20);
-  shortRange.interval = shortRange.maxDistance / 10;
-  shortRange.bandWidth = shortRange.interval;
+  shortRange.maxDistance = kShortMaxDistance;
+  shortRange.interval = kShortInterval;
+  shortRange.bandWidth = kShortInterval;
+  shortRange.steps = 10;
 
   for (auto _ : state) {
     const Timing all = BestRun(*small, defaults, 0);
@@ -119,6 +129,10 @@ void BM_ShortRangeBesideDefault(benchmark::State& state) {
     state.counters["short_in_reach_%"] = 100 * grid.inReach / grid.pairs;
     state.counters["default_1to2"] = all1.seconds / all2.seconds;
     state.counters["short_1to2"] = grid1.seconds / grid2.seconds;
+    state.counters["default_cpu_s"] = all.cpuSeconds;
+    state.counters["short_cpu_s"] = grid.cpuSeconds;
+    state.counters["default_cpu_%"] = 100 * all.cpuSeconds / all.seconds;
+    state.counters["short_cpu_%"] = 100 * grid.cpuSeconds / grid.seconds;
     state.counters["default_run_MiB"] = all.memory / kMiB;
     state.counters["short_run_MiB"] = grid.memory / kMiB;
   }

@@ -9,16 +9,20 @@
 // one present is chosen at load time (AVX2 gathers the partners'
 // coordinates; AVX-512 keeps pairs by compressing stores). ThreadSanitizer
 // builds go without: the clones' load-time resolvers run before its runtime
-// is ready.
+// is ready. Where AVX-512 is present, the cells of the candidates have a
+// loop of their own, which reads a partner's two coordinates in one load:
+// reading them one by one took most of the map's time.
 #ifdef DALK_MAP_VECTOR_UNITS
 #define DALK_MAP_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define DALK_MAP_CLONES
 #endif
 
+namespace {
+
 DALK_MAP_CLONES
-void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
-                       const double* records, int64_t stride, int32_t* cells) {
+void CellsOneByOne(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
+                   const double* records, int64_t stride, int32_t* cells) {
   const double xi = records[i * stride];
   const double yi = records[i * stride + 1];
   const double left = layout.left();
@@ -45,6 +49,90 @@ void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partne
     const int32_t cell = static_cast<int32_t>(row) * side + static_cast<int32_t>(column);
     cells[k] = inside ? cell : -1;
   }
+}
+
+#ifdef DALK_MAP_VECTOR_UNITS
+// GCC's own AVX-512 headers start some results from an undefined vector,
+// which its -Wmaybe-uninitialized takes for a fault of the caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The coordinates of the points at `at[0..7]` (record offsets) as two
+// vectors of x and of y, in that order: each point's x and y are read in
+// one load and the pairs transposed.
+__attribute__((target("avx512f,avx512vl"), always_inline)) inline void LoadCoordinates(
+    const double* records, const int64_t* at, __m512d* x, __m512d* y) {
+  auto pair = [&](int t) { return _mm_castpd_ps(_mm_loadu_pd(records + at[t])); };
+  // Points 0, 2, 4, 6 in one vector and 1, 3, 5, 7 in the other, so that
+  // interleaving their lanes puts them back in order.
+  __m512 even = _mm512_castps128_ps512(pair(0));
+  even = _mm512_insertf32x4(even, pair(2), 1);
+  even = _mm512_insertf32x4(even, pair(4), 2);
+  even = _mm512_insertf32x4(even, pair(6), 3);
+  __m512 odd = _mm512_castps128_ps512(pair(1));
+  odd = _mm512_insertf32x4(odd, pair(3), 1);
+  odd = _mm512_insertf32x4(odd, pair(5), 2);
+  odd = _mm512_insertf32x4(odd, pair(7), 3);
+  *x = _mm512_unpacklo_pd(_mm512_castps_pd(even), _mm512_castps_pd(odd));
+  *y = _mm512_unpackhi_pd(_mm512_castps_pd(even), _mm512_castps_pd(odd));
+}
+
+// CellsOneByOne eight candidates at a time, with the same arithmetic bit
+// for bit (subtraction, division, clamps, truncation); the rest one by one.
+__attribute__((target("avx512f,avx512vl"))) void CellsAvx512(const MapLayout& layout, int32_t i,
+                                                             const int32_t* partners, int64_t count,
+                                                             const double* records, int64_t stride,
+                                                             int32_t* cells) {
+  const __m512d xi = _mm512_set1_pd(records[i * stride]);
+  const __m512d yi = _mm512_set1_pd(records[i * stride + 1]);
+  const __m512d left = _mm512_set1_pd(layout.left());
+  const __m512d right = _mm512_set1_pd(layout.right());
+  const __m512d top = _mm512_set1_pd(layout.top());
+  const __m512d bottom = _mm512_set1_pd(layout.bottom());
+  const __m512d width = _mm512_set1_pd(layout.width());
+  const __m512d zero = _mm512_setzero_pd();
+  const __m512d last = _mm512_set1_pd(layout.cellsPerAxis() - 1);
+  const __m256i side = _mm256_set1_epi32(layout.cellsPerAxis());
+  const __m256i self = _mm256_set1_epi32(i);
+  const __m256i none = _mm256_set1_epi32(-1);
+  int64_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    int64_t at[8];
+    for (int t = 0; t < 8; ++t) at[t] = int64_t{partners[k + t]} * stride;
+    __m512d x, y;
+    LoadCoordinates(records, at, &x, &y);
+    const __m512d dx = _mm512_sub_pd(xi, x);
+    const __m512d dy = _mm512_sub_pd(yi, y);
+    __mmask8 inside = _mm512_cmp_pd_mask(left, dx, _CMP_LE_OQ);
+    inside = _mm512_mask_cmp_pd_mask(inside, dx, right, _CMP_LE_OQ);
+    inside = _mm512_mask_cmp_pd_mask(inside, bottom, dy, _CMP_LE_OQ);
+    inside = _mm512_mask_cmp_pd_mask(inside, dy, top, _CMP_LE_OQ);
+    const __m256i j = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(partners + k));
+    inside = _mm256_mask_cmpneq_epi32_mask(inside, j, self);
+    __m512d column = _mm512_div_pd(_mm512_sub_pd(dx, left), width);
+    __m512d row = _mm512_div_pd(_mm512_sub_pd(top, dy), width);
+    column = _mm512_min_pd(_mm512_max_pd(column, zero), last);
+    row = _mm512_min_pd(_mm512_max_pd(row, zero), last);
+    const __m256i cell = _mm256_add_epi32(_mm256_mullo_epi32(_mm512_cvttpd_epi32(row), side),
+                                          _mm512_cvttpd_epi32(column));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + k),
+                        _mm256_mask_mov_epi32(none, inside, cell));
+  }
+  CellsOneByOne(layout, i, partners + k, count - k, records, stride, cells + k);
+}
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace
+
+void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
+                       const double* records, int64_t stride, int32_t* cells) {
+#ifdef DALK_MAP_VECTOR_UNITS
+  static const bool avx512 =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  if (avx512) return CellsAvx512(layout, i, partners, count, records, stride, cells);
+#endif
+  CellsOneByOne(layout, i, partners, count, records, stride, cells);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/map/MapCandidates.h"
+#include "analysis/map/MapCellSums.h"
 #include "analysis/map/MapNeighbours.h"
 #include "analysis/map/OrderedPipeline.h"
 #include "platform/base/SystemMemory.h"
@@ -42,16 +43,16 @@ class GrowingArray {
   size_t capacity_ = 0;
 };
 
-// One block's pairs in the map, in pair order: the cells they fall into and
-// per property their squared difference (NaN where a value is missing),
-// worked out while their records are at hand, so that adding them up reads
-// memory in sequence.
+// One block's pairs in the map, in pair order: the cells they fall into,
+// the places of their partners, and per point of the block where its pairs
+// end. Adding them up works out their squared differences (AddPairs):
+// reading the partners' values then costs less than writing the squares
+// here and reading them back.
 struct BlockPairs {
   GrowingArray<int32_t> pairCells;
-  GrowingArray<double> squares;    // pair-major: property p of pair k at k * properties + p
-  std::vector<size_t> ends;        // per point of the block, where its pairs end
-  GrowingArray<int32_t> cells;     // scratch: the cell of each candidate of a point
-  GrowingArray<int32_t> partners;  // scratch: the places of the pairs' partners
+  GrowingArray<int32_t> partners;
+  std::vector<size_t> ends;
+  GrowingArray<int32_t> cells;  // scratch: the cell of each candidate of a point
 };
 
 template <typename T>
@@ -165,6 +166,7 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
       control.progress(progress);
     };
 
+    const auto addPairs = AddPairsFor(properties);
     OrderedSteps steps;
     steps.prepare = [&](int64_t b, int slot) {
       BlockPairs& block = slots[slot];
@@ -174,24 +176,13 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
         const int64_t count = neighbours.Count(i);
         const int32_t* candidates = neighbours.begin(i);
         block.cells.Reserve(static_cast<size_t>(count));
-        block.partners.Reserve(static_cast<size_t>(count));
         CellsOfCandidates(layout, neighbours.place(i), candidates, count, records.data(),
                           static_cast<int64_t>(stride), block.cells.data());
         block.pairCells.Reserve(kept + static_cast<size_t>(count));
-        const int64_t pairsOfPoint =
-            KeepPairsInMap(block.cells.data(), candidates, count, block.pairCells.data() + kept,
-                           block.partners.data());
-        block.squares.Reserve((kept + static_cast<size_t>(pairsOfPoint)) * properties);
-        const double* vi = valuesAt(neighbours.place(i));
-        double* squares = block.squares.data() + kept * properties;
-        for (int64_t k = 0; k < pairsOfPoint; ++k) {
-          const double* vj = valuesAt(block.partners.data()[k]);
-          for (int32_t p = 0; p < properties; ++p) {
-            const double d = vi[p] - vj[p];
-            squares[k * properties + p] = d * d;
-          }
-        }
-        kept += static_cast<size_t>(pairsOfPoint);
+        block.partners.Reserve(kept + static_cast<size_t>(count));
+        kept += static_cast<size_t>(KeepPairsInMap(block.cells.data(), candidates, count,
+                                                   block.pairCells.data() + kept,
+                                                   block.partners.data() + kept));
         block.ends.push_back(kept);
       }
     };
@@ -200,26 +191,12 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
     double* sums = result.sums_.get();
     steps.consume = [&](int64_t b, int slot) {
       const BlockPairs& block = slots[slot];
-      const int32_t* pairCells = block.pairCells.data();
-      const double* squares = block.squares.data();
-      const size_t blockEnd = block.ends.empty() ? 0 : block.ends.back();
-      for (size_t k = 0; k < blockEnd; ++k) {
-        const int64_t cell = pairCells[k];
-        const double* square = squares + k * properties;
-        double* cellSums = sums + cell * properties;
-        if (!missing) {
-          ++counts[cell];
-          for (int32_t p = 0; p < properties; ++p) cellSums[p] += square[p];
-          continue;
-        }
-        int64_t* cellPairs = pairs + cell * properties;
-        for (int32_t p = 0; p < properties; ++p) {
-          if (std::isnan(square[p])) continue;  // a missing value on either side
-          cellSums[p] += square[p];
-          ++cellPairs[p];
-        }
-      }
+      size_t k = 0;
       for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
+        const size_t end = block.ends[static_cast<size_t>(i - starts[b])];
+        addPairs(valuesAt(neighbours.place(i)), records.data() + 2, stride, block.pairCells.data(),
+                 block.partners.data(), k, end, properties, sums, counts, pairs);
+        k = end;
         candidatesDone += neighbours.Count(i);
         examined += neighbours.Count(i) - 1;
       }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/map/MapFile.h"
 #include "analysis/map/MapTestPoints.h"
@@ -149,6 +150,40 @@ TEST(SemivariogramMapTest, EqualsThePlainLoopBitForBit) {
         EXPECT_EQ(0, differing);
         EXPECT_EQ(expected, MapFileText(map));
       }
+    }
+  }
+}
+
+// Every property count has the plain loop's sums, bit for bit: one, two,
+// three and four properties have loops of their own, more share one.
+TEST(SemivariogramMapTest, EqualsThePlainLoopForEveryPropertyCount) {
+  for (int properties = 1; properties <= 6; ++properties) {
+    for (bool missing : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << properties << " properties" << (missing ? ", missing" : ""));
+      const RunPoints pair = RandomRunPoints(400, false, missing, 17 + properties);
+      std::vector<std::vector<double>> values;
+      std::vector<CString> names;
+      for (int p = 0; p < properties; ++p) {
+        std::vector<double> column = pair.values[static_cast<size_t>(p % 2)];
+        for (double& value : column) value += p;
+        values.push_back(std::move(column));
+        names.push_back(CString("P") + std::to_string(p).c_str());
+      }
+      const RunPoints points = MakeRunPoints(pair.x, pair.y, std::move(values), std::move(names));
+      const ReferenceMapSums reference = ReferenceSemivariogramMapSums(points, 20, 60);
+      SemivariogramMap map;
+      ASSERT_EQ(MapStatus::kOk, ComputeSemivariogramMap(points, Rule(20, 60), map));
+      int differing = 0;
+      for (int32_t cell = 0; cell < map.cells(); ++cell) {
+        for (int32_t p = 0; p < properties; ++p) {
+          const size_t at = static_cast<size_t>(cell) * properties + p;
+          const double sum = map.Sum(cell, p);
+          differing += reference.pairs[at] != map.Pairs(cell, p) ||
+                       std::memcmp(&reference.sums[at], &sum, sizeof sum) != 0;
+        }
+      }
+      EXPECT_EQ(0, differing);
     }
   }
 }
