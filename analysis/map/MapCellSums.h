@@ -41,18 +41,7 @@ inline void AddPairs(const double* vi, const double* values, size_t stride,
 
 using AddPairsLoop = decltype(&AddPairs<0>);
 
-// AddPairs for `properties` properties.
-inline AddPairsLoop AddPairsFor(int32_t properties) {
-  switch (properties) {
-    case 1:
-      return AddPairs<1>;
-    case 2:
-      return AddPairs<2>;
-    case 3:
-      return AddPairs<3>;
-    case 4:
-      return AddPairs<4>;
-    default:
-      return AddPairs<0>;
-  }
-}
+// AddPairs for `properties` properties: up to four of them in vector
+// registers where the processor has AVX-512, with the same arithmetic per
+// property, bit for bit.
+AddPairsLoop AddPairsFor(int32_t properties);
