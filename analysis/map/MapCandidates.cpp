@@ -121,16 +121,70 @@ __attribute__((target("avx512f,avx512vl"))) void CellsAvx512(const MapLayout& la
   CellsOneByOne(layout, i, partners + k, count - k, records, stride, cells + k);
 }
 #pragma GCC diagnostic pop
+
+// CellsOneByOne four candidates at a time with AVX2, the same arithmetic
+// bit for bit; the rest one by one. Each partner's x and y are read in one
+// load, as in CellsAvx512.
+__attribute__((target("avx2"))) void CellsAvx2(const MapLayout& layout, int32_t i,
+                                               const int32_t* partners, int64_t count,
+                                               const double* records, int64_t stride,
+                                               int32_t* cells) {
+  const __m256d xi = _mm256_set1_pd(records[i * stride]);
+  const __m256d yi = _mm256_set1_pd(records[i * stride + 1]);
+  const __m256d left = _mm256_set1_pd(layout.left());
+  const __m256d right = _mm256_set1_pd(layout.right());
+  const __m256d top = _mm256_set1_pd(layout.top());
+  const __m256d bottom = _mm256_set1_pd(layout.bottom());
+  const __m256d width = _mm256_set1_pd(layout.width());
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d last = _mm256_set1_pd(layout.cellsPerAxis() - 1);
+  const __m128i side = _mm_set1_epi32(layout.cellsPerAxis());
+  const __m128i self = _mm_set1_epi32(i);
+  const __m128i none = _mm_set1_epi32(-1);
+  // The low halves of four 64-bit lanes.
+  const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  int64_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    auto pair = [&](int t) { return _mm_loadu_pd(records + int64_t{partners[k + t]} * stride); };
+    // Points 0 and 2 in one vector, 1 and 3 in the other: interleaving their
+    // lanes puts them back in order.
+    const __m256d even = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(0)), pair(2), 1);
+    const __m256d odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(1)), pair(3), 1);
+    const __m256d dx = _mm256_sub_pd(xi, _mm256_unpacklo_pd(even, odd));
+    const __m256d dy = _mm256_sub_pd(yi, _mm256_unpackhi_pd(even, odd));
+    const __m256d inside = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(left, dx, _CMP_LE_OQ), _mm256_cmp_pd(dx, right, _CMP_LE_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(bottom, dy, _CMP_LE_OQ), _mm256_cmp_pd(dy, top, _CMP_LE_OQ)));
+    const __m128i insideLanes =
+        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(inside), lowHalves));
+    const __m128i j = _mm_loadu_si128(reinterpret_cast<const __m128i*>(partners + k));
+    const __m128i keep = _mm_andnot_si128(_mm_cmpeq_epi32(j, self), insideLanes);
+    __m256d column = _mm256_div_pd(_mm256_sub_pd(dx, left), width);
+    __m256d row = _mm256_div_pd(_mm256_sub_pd(top, dy), width);
+    column = _mm256_min_pd(_mm256_max_pd(column, zero), last);
+    row = _mm256_min_pd(_mm256_max_pd(row, zero), last);
+    const __m128i cell =
+        _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(row), side), _mm256_cvttpd_epi32(column));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), _mm_blendv_epi8(none, cell, keep));
+  }
+  CellsOneByOne(layout, i, partners + k, count - k, records, stride, cells + k);
+}
 #endif
 
 }  // namespace
 
 void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
-                       const double* records, int64_t stride, int32_t* cells) {
+                       const double* records, int64_t stride, int32_t* cells,
+                       MapVectorUnits units) {
 #ifdef DALK_MAP_VECTOR_UNITS
-  static const bool avx512 =
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  if (avx512) return CellsAvx512(layout, i, partners, count, records, stride, cells);
+  switch (BestMapVectorUnits(units)) {
+    case MapVectorUnits::kAvx512:
+      return CellsAvx512(layout, i, partners, count, records, stride, cells);
+    case MapVectorUnits::kAvx2:
+      return CellsAvx2(layout, i, partners, count, records, stride, cells);
+    default:
+      break;
+  }
 #endif
   CellsOneByOne(layout, i, partners, count, records, stride, cells);
 }

@@ -43,15 +43,55 @@ __attribute__((target("avx512f,avx512vl"))) void AddPairsAvx512(
   }
 }
 #pragma GCC diagnostic pop
+
+// The same with AVX2's masked loads and stores.
+__attribute__((target("avx2"))) void AddPairsAvx2(const double* vi, const double* values,
+                                                  size_t stride, const int32_t* pairCells,
+                                                  const int32_t* partners, size_t k, size_t end,
+                                                  int32_t properties, double* sums, int64_t* counts,
+                                                  int64_t* pairs) {
+  const __m256i lanes =
+      _mm256_cmpgt_epi64(_mm256_set1_epi64x(properties), _mm256_setr_epi64x(0, 1, 2, 3));
+  const __m256d own = _mm256_maskload_pd(vi, lanes);
+  const __m256i one = _mm256_set1_epi64x(1);
+  for (; k < end; ++k) {
+    const int64_t cell = pairCells[k];
+    const __m256d partner = _mm256_maskload_pd(values + size_t(partners[k]) * stride, lanes);
+    const __m256d d = _mm256_sub_pd(own, partner);
+    const __m256d square = _mm256_mul_pd(d, d);
+    double* cellSums = sums + cell * properties;
+    if (pairs == nullptr) {
+      ++counts[cell];
+      _mm256_maskstore_pd(cellSums, lanes,
+                          _mm256_add_pd(_mm256_maskload_pd(cellSums, lanes), square));
+      continue;
+    }
+    // A missing value on either side leaves its property out.
+    const __m256i numbers =
+        _mm256_and_si256(lanes, _mm256_castpd_si256(_mm256_cmp_pd(d, d, _CMP_ORD_Q)));
+    _mm256_maskstore_pd(cellSums, numbers,
+                        _mm256_add_pd(_mm256_maskload_pd(cellSums, numbers), square));
+    auto* cellPairs = reinterpret_cast<long long*>(pairs + cell * properties);
+    _mm256_maskstore_epi64(cellPairs, numbers,
+                           _mm256_add_epi64(_mm256_maskload_epi64(cellPairs, numbers), one));
+  }
+}
 #endif
 
 }  // namespace
 
-AddPairsLoop AddPairsFor(int32_t properties) {
+AddPairsLoop AddPairsFor(int32_t properties, MapVectorUnits units) {
 #ifdef DALK_MAP_VECTOR_UNITS
-  static const bool avx512 =
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  if (avx512 && properties >= 1 && properties <= 4) return AddPairsAvx512;
+  if (properties >= 1 && properties <= 4) {
+    switch (BestMapVectorUnits(units)) {
+      case MapVectorUnits::kAvx512:
+        return AddPairsAvx512;
+      case MapVectorUnits::kAvx2:
+        return AddPairsAvx2;
+      default:
+        break;
+    }
+  }
 #endif
   switch (properties) {
     case 1:

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "analysis/map/MapVectorUnits.h"
+
 // Adds one point's pairs k .. end - 1 to their cells: the squared
 // differences of the point's values `vi` and its partners', counted per cell
 // when no value is missing (pairs null), else per cell and property where
@@ -41,7 +43,7 @@ inline void AddPairs(const double* vi, const double* values, size_t stride,
 
 using AddPairsLoop = decltype(&AddPairs<0>);
 
-// AddPairs for `properties` properties: up to four of them in vector
-// registers where the processor has AVX-512, with the same arithmetic per
-// property, bit for bit.
-AddPairsLoop AddPairsFor(int32_t properties);
+// AddPairs for `properties` properties: up to four of them in the lanes of
+// a vector with the loop for `units` (which the processor must have), the
+// same arithmetic per property, bit for bit.
+AddPairsLoop AddPairsFor(int32_t properties, MapVectorUnits units = MapVectorUnits::kBest);

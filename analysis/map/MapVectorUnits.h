@@ -1,0 +1,17 @@
+// Which of the map's hand-written vector loops to take: the widest the
+// processor has (kBest, what the map uses), or a given one, so that tests
+// can hold every one against the plain loops on a processor that has it.
+#pragma once
+
+enum class MapVectorUnits {
+  kBest,
+  kAvx512,  // AVX-512 with VL
+  kAvx2,
+  kNone,  // the plain loops
+};
+
+// Whether the processor has `units`; kBest and kNone always.
+bool HasMapVectorUnits(MapVectorUnits units);
+
+// kBest made concrete: the widest units the processor has.
+MapVectorUnits BestMapVectorUnits(MapVectorUnits units);
