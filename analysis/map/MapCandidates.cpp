@@ -6,12 +6,13 @@
 #endif
 
 // On x86-64 the loops are compiled for several vector units and the widest
-// one present is chosen at load time (AVX2 gathers the partners'
-// coordinates; AVX-512 keeps pairs by compressing stores). ThreadSanitizer
-// builds go without: the clones' load-time resolvers run before its runtime
-// is ready. Where AVX-512 is present, the cells of the candidates have a
-// loop of their own, which reads a partner's two coordinates in one load:
-// reading them one by one took most of the map's time.
+// one present is chosen at load time (AVX-512 keeps pairs by compressing
+// stores). ThreadSanitizer builds go without: the clones' load-time
+// resolvers run before its runtime is ready. Where AVX2 or AVX-512 is
+// present, the cells of the candidates have loops of their own
+// (MapVectorUnits.h), which read a partner's two coordinates in one load:
+// the compiler's loops read them one by one, which took most of the map's
+// time.
 #ifdef DALK_MAP_VECTOR_UNITS
 #define DALK_MAP_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
