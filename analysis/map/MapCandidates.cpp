@@ -1,14 +1,12 @@
 #include "analysis/map/MapCandidates.h"
 
-#if defined(__x86_64__) && !defined(DALK_NO_VECTOR_CLONES)
+#ifdef DALK_MAP_VECTOR_UNITS
 #include <immintrin.h>
-#define DALK_MAP_VECTOR_UNITS 1
 #endif
 
-// On x86-64 the loops are compiled for several vector units and the widest
-// one present is chosen at load time (AVX-512 keeps pairs by compressing
-// stores). ThreadSanitizer builds go without: the clones' load-time
-// resolvers run before its runtime is ready. Where AVX2 or AVX-512 is
+// Where vector units are compiled in (MapVectorUnits.h), the loops are
+// compiled for several of them and the widest one present is chosen at load
+// time (AVX-512 keeps pairs by compressing stores). Where AVX2 or AVX-512 is
 // present, the cells of the candidates have loops of their own
 // (MapVectorUnits.h), which read a partner's two coordinates in one load:
 // the compiler's loops read them one by one, which took most of the map's
@@ -230,8 +228,8 @@ __attribute__((target("avx512f"))) int64_t KeepPairsAvx512(const int32_t* cells,
 int64_t KeepPairsInMap(const int32_t* cells, const int32_t* partners, int64_t count,
                        int32_t* keptCells, int32_t* keptPartners) {
 #ifdef DALK_MAP_VECTOR_UNITS
-  static const bool avx512 = __builtin_cpu_supports("avx512f");
-  if (avx512) return KeepPairsAvx512(cells, partners, count, keptCells, keptPartners);
+  if (BestMapVectorUnits(MapVectorUnits::kBest) == MapVectorUnits::kAvx512)
+    return KeepPairsAvx512(cells, partners, count, keptCells, keptPartners);
 #endif
   return KeepPairsPlain(cells, partners, count, keptCells, keptPartners);
 }

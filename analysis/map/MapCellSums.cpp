@@ -1,8 +1,7 @@
 #include "analysis/map/MapCellSums.h"
 
-#if defined(__x86_64__) && !defined(DALK_NO_VECTOR_CLONES)
+#ifdef DALK_MAP_VECTOR_UNITS
 #include <immintrin.h>
-#define DALK_MAP_VECTOR_UNITS 1
 #endif
 
 namespace {

@@ -1,7 +1,7 @@
 #include "analysis/map/MapVectorUnits.h"
 
 bool HasMapVectorUnits(MapVectorUnits units) {
-#if defined(__x86_64__) && !defined(DALK_NO_VECTOR_CLONES)
+#ifdef DALK_MAP_VECTOR_UNITS
   switch (units) {
     case MapVectorUnits::kAvx512:
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
