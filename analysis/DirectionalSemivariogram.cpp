@@ -36,7 +36,10 @@ class DirectionSplit {
 
     outOfMemory = SemivariogramStatus::kPointsOutOfMemory;
     const std::vector<PairDirection> pairDirections = PairDirectionsOf(directions);
-    const PackedPoints packed(points.x, points.y, std::move(points.values), points.missingValues);
+    // The run's copies of the points go to the kernel (see Semivariogram.cpp).
+    std::vector<int32_t>().swap(points.rows);
+    PackedPoints packed(std::move(points.x), std::move(points.y), std::move(points.values),
+                        points.missingValues);
     PairSums out;
     out.counts = counts.get();
     out.sums = sums.get();
@@ -44,7 +47,7 @@ class DirectionSplit {
     // The pair loop's arrays grow with the points, and with missing values
     // by their patterns also with the classes.
     if (points.missingValues) outOfMemory = SemivariogramStatus::kPairsOutOfMemory;
-    if (!AccumulateDirectionalPairs(packed.view(), rule, {pairDirections.data(), count}, out,
+    if (!AccumulateDirectionalPairs(packed.GiveUp(), rule, {pairDirections.data(), count}, out,
                                     control, path)) {
       return SemivariogramStatus::kCancelled;
     }

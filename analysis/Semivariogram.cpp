@@ -99,7 +99,11 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
     result.variances_ = points.variances;
     result.leftOut_ = points.leftOut;
 
-    const PackedPoints packed(points.x, points.y, std::move(points.values), points.missingValues);
+    // The run's copies of the points go to the kernel, which may arrange them
+    // by cell where they are: no second copy at the run's peak.
+    std::vector<int32_t>().swap(points.rows);
+    PackedPoints packed(std::move(points.x), std::move(points.y), std::move(points.values),
+                        points.missingValues);
     PairSums sums;
     sums.counts = result.counts_.get();
     sums.sums = result.sums_.get();
@@ -107,7 +111,7 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
     // The pair loop's arrays grow with the points, and with missing values
     // by their patterns also with the classes.
     if (points.missingValues) outOfMemory = SemivariogramStatus::kPairsOutOfMemory;
-    if (!AccumulatePairs(packed.view(), rule, sums, control, path)) {
+    if (!AccumulatePairs(packed.GiveUp(), rule, sums, control, path)) {
       result = Semivariogram();
       return SemivariogramStatus::kCancelled;
     }

@@ -419,6 +419,7 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
     LagParameters lags;
     std::size_t failFrom;
     std::string message;  // empty: written, every pair compared
+    std::size_t failBelow = SIZE_MAX;
   } cases[] = {
       // The run's coordinates, 80,000 bytes each.
       {"points",
@@ -437,10 +438,9 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
        {10, 10, 40},
        8192,
        OutOfMemoryMessage(SemivariogramStatus::kPairsOutOfMemory)},
-      // The grid's neighbourhood lists, about 9 x 8 bytes per point; its
-      // copy of the values (32 bytes per point) and the pair loop's rows
-      // (4 bytes per point and 256 KB) still fit.
-      {"grid", manyPoints, {20, 20, 60}, 480000, ""},
+      // The grid's cells and point order, one block of 12 bytes per point;
+      // everything else of the run is smaller or larger.
+      {"grid", manyPoints, {20, 20, 60}, 115000, "", 125000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -452,7 +452,7 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
     control.gridFallback = [&fallbacks] { ++fallbacks; };
     RunResult result{RunOutcome::kCancelled, ""};
     {
-      LargeAllocationsFail shortMemory(c.failFrom);
+      LargeAllocationsFail shortMemory(c.failFrom, c.failBelow);
       result = RunSemivariogram(*table, c.lags, path.c_str(), control);
       EXPECT_GT(LargeAllocationsFail::refused(), 0);
     }

@@ -891,8 +891,8 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
   EXPECT_TRUE(sawProgress);
 }
 
-// A grid that does not fit in memory (faked: allocations of 1.1 to 2 MB
-// fail, the grid's neighbourhood lists among them, not the table of 20,000
+// A grid that does not fit in memory (faked: allocations of 235 to 245 KB
+// fail, the grid's 12 bytes per point among them, not the table of 20,000
 // points nor the pair loop's arrays): the run compares every pair, its
 // dialog says so on its first line, and the message after the path too.
 TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
@@ -912,7 +912,7 @@ TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
     Enter(dlg, IDC_SEMI_INTERVAL, "20");
     Enter(dlg, IDC_MAX_DISTANCE, "60");
     {
-      LargeAllocationsFail noRoomForTheGrid(1100000, 2000000);
+      LargeAllocationsFail noRoomForTheGrid(235000, 245000);
       Click(dlg, IDC_GO);
     }
     ASSERT_EQ(responder_.boxes.size(), 1u);

@@ -207,8 +207,8 @@ TEST(BatchBadInputTest, MemoryThatRunsShortIsNamed) {
       // The run's coordinates, 80,000 bytes each.
       {80000, 200000, 1,
        OutOfMemoryMessage(SemivariogramStatus::kPointsOutOfMemory) + std::string("\n")},
-      // The grid's neighbourhood lists, about 72 bytes per point.
-      {480000, 1000000, 0, kGridDidNotFit + std::string("\n")},
+      // The grid's cells and point order, one block of 12 bytes per point.
+      {115000, 125000, 0, kGridDidNotFit + std::string("\n")},
   };
   for (const auto& c : cases) {
     Exit exit;

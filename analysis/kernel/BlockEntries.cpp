@@ -29,12 +29,13 @@ void BlockEntries::AddRow(const PairEntry* pairs, int32_t count) {
 }
 
 void BlockEntries::Accumulate(int owner, const PointValues& rows, const PointValues& partners,
-                              const ClassSums& sums) const {
+                              const ClassSums& sums, const int32_t* rowPositions) const {
   const Owner& lists = owners_[static_cast<size_t>(owner)];
   const int32_t groups = GroupsOf(rows.lanes);
   int64_t first = 0;
   for (size_t r = 0; r < lists.rowEnds.size(); ++r) {
-    const int64_t i = begin_ + static_cast<int64_t>(r);
+    const int64_t row = begin_ + static_cast<int64_t>(r);
+    const int64_t i = rowPositions != nullptr ? rowPositions[row] : row;
     const int64_t end = lists.rowEnds[r];
     if (end > first) {
       AccumulateEntries(rows.values + i * rows.lanes,

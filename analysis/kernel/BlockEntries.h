@@ -22,9 +22,10 @@ class BlockEntries {
   void AddRow(const PairEntry* pairs, int32_t count);
 
   // Adds owner `owner`'s pairs to `sums`: each row's point has its values in
-  // `rows` at the row's number, its partners theirs in `partners`.
+  // `rows` at the row's number, or at rowPositions[the row's number] when
+  // given, its partners theirs in `partners`.
   void Accumulate(int owner, const PointValues& rows, const PointValues& partners,
-                  const ClassSums& sums) const;
+                  const ClassSums& sums, const int32_t* rowPositions = nullptr) const;
 
  private:
   struct Owner {

@@ -36,7 +36,7 @@ int32_t GridWork::BlockEnd(int32_t begin) {
 
 int64_t GridWork::Classify(int worker, int slot, int32_t begin, int32_t end) {
   std::unique_ptr<GridScanner>& scanner = scanners_[static_cast<size_t>(worker)];
-  if (!scanner) scanner = std::make_unique<GridScanner>(grid_, points_, rule_, directions_);
+  if (!scanner) scanner = std::make_unique<GridScanner>(grid_, rule_, directions_);
   BlockEntries& block = blocks_[slot];
   block.Start(begin);
   int64_t examined = 0;
@@ -49,6 +49,8 @@ int64_t GridWork::Classify(int worker, int slot, int32_t begin, int32_t end) {
 }
 
 void GridWork::Accumulate(int owner, int slot, int32_t, int32_t) {
-  blocks_[slot].Accumulate(owner, ValuesOf(points_), grid_.Values(),
-                           ownerSums_ != nullptr ? ownerSums_->Of(owner) : sums_);
+  // The rows' values, as their partners', are the grid's, in cell order.
+  blocks_[slot].Accumulate(owner, grid_.Values(), grid_.Values(),
+                           ownerSums_ != nullptr ? ownerSums_->Of(owner) : sums_,
+                           grid_.positionOf());
 }

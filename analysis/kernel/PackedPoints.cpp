@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <utility>
 
-PackedPoints::PackedPoints(const std::vector<double>& x, const std::vector<double>& y,
+PackedPoints::PackedPoints(std::vector<double>&& x, std::vector<double>&& y,
                            std::vector<std::vector<double>>&& values, bool missingValues)
-    : count_(static_cast<int32_t>(x.size())), x_(x), y_(y) {
+    : count_(static_cast<int32_t>(x.size())), x_(std::move(x)), y_(std::move(y)) {
   const int32_t properties = static_cast<int32_t>(values.size());
   lanes_ = LanesFor(properties);
   const size_t n = static_cast<size_t>(count_);
@@ -33,5 +33,11 @@ PairPoints PackedPoints::view() const {
   points.y = y_.data();
   points.values = values_.data();
   if (!present_.empty()) points.present = present_.data();
+  return points;
+}
+
+PairPoints PackedPoints::GiveUp() {
+  PairPoints points = view();
+  points.rearrangeable = true;
   return points;
 }

@@ -11,23 +11,26 @@
 
 class PackedPoints {
  public:
-  // Packs n points: coordinates x, y (metres, kept by reference) and per
-  // property the n values (NaN: missing), each property's vector freed once
-  // it is packed. `missingValues` keeps presence bits, and must be true when
-  // any value is NaN. May throw std::bad_alloc.
-  PackedPoints(const std::vector<double>& x, const std::vector<double>& y,
+  // Packs n points: coordinates x, y (metres, taken over) and per property
+  // the n values (NaN: missing), each property's vector freed once it is
+  // packed. `missingValues` keeps presence bits, and must be true when any
+  // value is NaN. May throw std::bad_alloc.
+  PackedPoints(std::vector<double>&& x, std::vector<double>&& y,
                std::vector<std::vector<double>>&& values, bool missingValues);
 
   // Valid while this object lives.
   PairPoints view() const;
+  // The same, given up to the kernel for one run (PairPoints::rearrangeable):
+  // the points are in an unspecified order after it.
+  PairPoints GiveUp();
   // The values per point, the property count rounded up to a lane group.
   int32_t lanes() const { return lanes_; }
 
  private:
   int32_t count_ = 0;
   int32_t lanes_ = 0;
-  const std::vector<double>& x_;
-  const std::vector<double>& y_;
+  std::vector<double> x_;
+  std::vector<double> y_;
   std::vector<double> values_;
   std::vector<uint8_t> present_;  // empty when no value is missing
 };

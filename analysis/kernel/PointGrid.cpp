@@ -36,22 +36,24 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
   rows_ = static_cast<int32_t>(std::floor(height / side)) + 1;
 
   const int64_t cells = int64_t{columns_} * rows_;
-  cellOf_.resize(static_cast<size_t>(n));
+  perPoint_.resize(3 * static_cast<size_t>(n));
+  cellOf_ = perPoint_.data();
+  pointAt_ = cellOf_ + n;
+  positionOf_ = pointAt_ + n;
   cellStart_.assign(static_cast<size_t>(cells) + 1, 0);
   for (int32_t i = 0; i < n; ++i) {
     const int32_t column = std::min(columns_ - 1, static_cast<int32_t>((points.x[i] - x0) / side));
     const int32_t row = std::min(rows_ - 1, static_cast<int32_t>((points.y[i] - y0) / side));
     const int32_t cell = row * columns_ + column;
-    cellOf_[static_cast<size_t>(i)] = cell;
+    cellOf_[i] = cell;
     cellStart_[static_cast<size_t>(cell) + 1] += 1;
   }
   for (int64_t c = 0; c < cells; ++c) {
     cellStart_[static_cast<size_t>(c) + 1] += cellStart_[static_cast<size_t>(c)];
   }
 
-  // The length of every neighbourhood list, and from them the pairs: every
-  // point is in its own list and every pair in two.
-  listStart_.assign(static_cast<size_t>(cells) + 1, 0);
+  // The points of every neighbourhood, and from them the pairs: every
+  // point is in its own neighbourhood and every pair in two.
   int64_t ordered = 0;
   for (int32_t row = 0; row < rows_; ++row) {
     for (int32_t column = 0; column < columns_; ++column) {
@@ -62,7 +64,6 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
         const int32_t last = r * columns_ + std::min(columns_ - 1, column + 1);
         near += cellStart_[static_cast<size_t>(last) + 1] - cellStart_[static_cast<size_t>(first)];
       }
-      listStart_[static_cast<size_t>(cell) + 1] = listStart_[static_cast<size_t>(cell)] + near;
       ordered += near * (cellStart_[static_cast<size_t>(cell) + 1] -
                          cellStart_[static_cast<size_t>(cell)]);
     }
@@ -73,70 +74,66 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
 
 void PointGrid::Fill(const PairPoints& points) {
   const int32_t n = points.count;
-  lanes_ = points.lanes;
-  const int32_t groups = GroupsOf(lanes_);
+  const int32_t groups = GroupsOf(points.lanes);
+  const bool present = points.present != nullptr;
 
-  // Cell by cell, within a cell by ascending index: the partners j of a row,
-  // read in ascending j, then come in ascending order from each cell, which
-  // the memory's prefetching follows.
-  index_.resize(static_cast<size_t>(n));
+  // Every allocation comes first, so that running out of memory moves nothing.
+  std::vector<bool> visited(static_cast<size_t>(n));
+  arrays_.count = n;
+  arrays_.lanes = points.lanes;
+  if (points.rearrangeable) {
+    // The caller's to give up: arranged where they are.
+    arrays_.x = const_cast<double*>(points.x);
+    arrays_.y = const_cast<double*>(points.y);
+    arrays_.values = const_cast<double*>(points.values);
+    arrays_.present = const_cast<uint8_t*>(points.present);
+  } else {
+    ownX_.assign(points.x, points.x + n);
+    ownY_.assign(points.y, points.y + n);
+    ownValues_.assign(points.values, points.values + static_cast<int64_t>(n) * points.lanes);
+    if (present) {
+      ownPresent_.assign(points.present, points.present + static_cast<int64_t>(n) * groups);
+    }
+    arrays_.x = ownX_.data();
+    arrays_.y = ownY_.data();
+    arrays_.values = ownValues_.data();
+    arrays_.present = present ? ownPresent_.data() : nullptr;
+  }
+
+  // Cell by cell, within a cell by ascending index: the partners j > i of a
+  // point in each cell are then the cell's last ones.
   std::vector<int32_t> nextAt(cellStart_.begin(), cellStart_.end() - 1);
   for (int32_t i = 0; i < n; ++i) {
-    index_[static_cast<size_t>(nextAt[static_cast<size_t>(cellOf_[static_cast<size_t>(i)])]++)] = i;
+    const int32_t at = nextAt[static_cast<size_t>(cellOf_[i])]++;
+    pointAt_[at] = i;
+    positionOf_[i] = at;
   }
-  std::vector<int32_t> atOf(static_cast<size_t>(n));
-  values_.resize(static_cast<size_t>(n) * lanes_);
-  present_.resize(points.present != nullptr ? static_cast<size_t>(n) * groups : 0);
-  for (int32_t at = 0; at < n; ++at) {
-    const int32_t i = index_[static_cast<size_t>(at)];
-    atOf[static_cast<size_t>(i)] = at;
-    std::copy_n(points.values + static_cast<int64_t>(i) * lanes_, lanes_,
-                values_.begin() + static_cast<int64_t>(at) * lanes_);
-    if (points.present != nullptr) {
-      std::copy_n(points.present + static_cast<int64_t>(i) * groups, groups,
-                  present_.begin() + static_cast<int64_t>(at) * groups);
-    }
-  }
-
-  // Taken in ascending point index, so that every list has its points in
-  // that order: point i belongs to the list of every cell around its own.
-  const size_t listed = static_cast<size_t>(listStart_.back());
-  listX_.resize(listed);
-  listY_.resize(listed);
-  listAt_.resize(listed);
-  std::vector<int64_t> nextListed(listStart_.begin(), listStart_.end() - 1);
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t cell = cellOf_[static_cast<size_t>(i)];
-    const int32_t row = cell / columns_;
-    const int32_t column = cell % columns_;
-    for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r) {
-      for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {
-        const size_t slot =
-            static_cast<size_t>(nextListed[static_cast<size_t>(r * columns_ + c)]++);
-        listX_[slot] = points.x[i];
-        listY_[slot] = points.y[i];
-        listAt_[slot] = atOf[static_cast<size_t>(i)];
-      }
-    }
-  }
+  ArrangeInPlace(arrays_, pointAt_, visited);
 }
 
-PointGrid::Partners PointGrid::PartnersOf(int32_t i) const {
-  const int32_t cell = cellOf_[static_cast<size_t>(i)];
-  const int32_t* first = listAt_.data() + listStart_[static_cast<size_t>(cell)];
-  const int32_t* last = listAt_.data() + listStart_[static_cast<size_t>(cell) + 1];
-  const int32_t* after = std::upper_bound(first, last, i, [this](int32_t point, int32_t at) {
-    return point < index_[static_cast<size_t>(at)];
-  });
-  const int64_t offset = after - listAt_.data();
-  return {listX_.data() + offset, listY_.data() + offset, after,
-          static_cast<int32_t>(last - after)};
+int PointGrid::NeighbourRuns(int32_t i, Run* runs) const {
+  const int32_t cell = cellOf_[i];
+  const int32_t row = cell / columns_;
+  const int32_t column = cell % columns_;
+  int count = 0;
+  for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r) {
+    for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {
+      const size_t near = static_cast<size_t>(r * columns_ + c);
+      const int32_t* first = pointAt_ + cellStart_[near];
+      const int32_t* last = pointAt_ + cellStart_[near + 1];
+      const int32_t* after = std::upper_bound(first, last, i);
+      if (after == last) continue;
+      runs[count++] = {static_cast<int32_t>(after - pointAt_),
+                       static_cast<int32_t>(last - pointAt_)};
+    }
+  }
+  return count;
 }
 
 PointValues PointGrid::Values() const {
   PointValues values;
-  values.values = values_.data();
-  values.present = present_.empty() ? nullptr : present_.data();
-  values.lanes = lanes_;
+  values.values = arrays_.values;
+  values.present = arrays_.present;
+  values.lanes = arrays_.lanes;
   return values;
 }

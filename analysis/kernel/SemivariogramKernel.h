@@ -37,6 +37,11 @@ struct PairPoints {
   // of each lane whose value is a number, group g of point i at
   // i * GroupsOf(lanes) + g. Null when no value is missing.
   const uint8_t* present = nullptr;
+  // The arrays above are the caller's to give up: the kernel may put the
+  // points in another order in them (the grid path arranges them by cell
+  // there rather than in a copy of its own), and their order after the run
+  // is unspecified. They must then not be const objects.
+  bool rearrangeable = false;
 };
 
 // Where the pairs are added up; the caller owns and zeroes the arrays. Each
@@ -96,7 +101,8 @@ enum class PairPath {
 // given; the kernel then needs (K + NoClassSlots(K)) x lanes x
 // kPatternBytesPerLane bytes of its own and throws std::bad_alloc, having
 // added nothing, when it cannot have them. Without the memory for the grid
-// (about 200 bytes per point) it visits every pair and says so through
+// (12 bytes per point, and a copy of the points unless they are
+// rearrangeable) it visits every pair and says so through
 // control.gridFallback.
 // Runs on control.threads threads (one per hardware thread by default) and
 // reports its progress to control.progress. Returns true once every pair is

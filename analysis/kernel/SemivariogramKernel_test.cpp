@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -233,6 +237,131 @@ TEST(SemivariogramKernelTest, GeographicCoordinatesMatchReference) {
     const std::string actualGaps = FastText(*gaps, 300, 300, 3000, way);
     EXPECT_TRUE(expectedGaps == actualGaps)
         << way << ": " << FirstDifference(expectedGaps, actualGaps);
+  }
+}
+
+// Point files on which the grid's cell order meets the rows' order: rows
+// swept across the extent, so that the points come in cell order and
+// successive rows share a cell; and tight clusters, so that a cell holds
+// hundreds of points and blocks of rows end in the middle of a cell.
+std::string SweptPointFile(int n, unsigned seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::vector<std::array<double, 5>> rows;
+  for (int i = 0; i < n; ++i) {
+    rows.push_back({300 * uniform(random), 200 * uniform(random), 50 * uniform(random),
+                    1e9 * uniform(random), static_cast<double>(random() % 7)});
+  }
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    return std::floor(a[1] / 10) != std::floor(b[1] / 10) ? a[1] < b[1] : a[0] < b[0];
+  });
+  std::ostringstream out;
+  out.precision(17);
+  out << "X Y A B C\n";
+  for (const auto& row : rows) out << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << " " << row[4] << "\n";
+  return out.str();
+}
+
+std::string ClusteredPointFile(int n, unsigned seed, bool byCluster) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  const double centres[][2] = {{0, 0}, {500, 0}, {0, 400}, {37, 12}};
+  std::ostringstream out;
+  out.precision(17);
+  out << "X Y A B C\n";
+  for (int i = 0; i < n; ++i) {
+    const int c = byCluster ? i * 4 / n : static_cast<int>(random() % 4);
+    out << centres[c][0] + 6 * uniform(random) << " " << centres[c][1] + 6 * uniform(random)
+        << " " << 50 * uniform(random) << " " << 1e9 * uniform(random) << " "
+        << (random() % 5 == 0 ? "NA" : std::to_string(random() % 7)) << "\n";
+  }
+  return out.str();
+}
+
+TEST(SemivariogramKernelTest, GridMatchesReferenceWithRowsInCellOrderAndCrowdedCells) {
+  struct Case {
+    const char* name;
+    std::string content;
+    float interval;
+    float maxDistance;
+  } cases[] = {
+      {"swept", SweptPointFile(3000, 21), 2, 12},
+      {"swept, wide cells", SweptPointFile(3000, 22), 5, 45},
+      {"clusters in turn", ClusteredPointFile(3000, 23, false), 1, 9},
+      {"clusters one after the other", ClusteredPointFile(3000, 24, true), 1, 9},
+      {"clusters, every pair in reach of its cluster", ClusteredPointFile(2000, 25, true), 3, 45},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto table = LoadPlanarTable(dir, "cells.txt", c.content, {2, 3, 4});
+    const std::string expected = ReferenceText(*table, {c.interval, c.interval, c.maxDistance});
+    for (const Way& way : kWays) {
+      const std::string actual = FastText(*table, c.interval, c.interval, c.maxDistance, way);
+      EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
+    }
+  }
+}
+
+// The kernel's own face: points it may rearrange and points it must leave
+// as they are give the same sums, and the latter stay untouched.
+TEST(SemivariogramKernelTest, GridLeavesPointsItMayNotRearrange) {
+  const int32_t n = 2500;
+  const int32_t lanes = 4;
+  std::mt19937_64 random(8);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::vector<double> x(n), y(n), values(static_cast<size_t>(n) * lanes, 0.0);
+  std::vector<uint8_t> present(n);
+  for (int32_t i = 0; i < n; ++i) {
+    x[i] = 400 * uniform(random);
+    y[i] = 250 * uniform(random);
+    for (int32_t p = 0; p < 3; ++p) {
+      const bool missing = random() % 9 == 0;
+      values[i * lanes + p] = missing ? std::nan("") : 1e6 * uniform(random);
+      if (!missing) present[i] |= PresenceBit(p);
+    }
+  }
+  const LagRule rule{3, 1.5, 30, 11};
+  const int32_t slots = rule.classes + NoClassSlots(rule.classes);
+  struct Sums {
+    std::vector<int64_t> counts;
+    std::vector<double> sums;
+    std::vector<int64_t> valuePairs;
+  };
+  const auto run = [&](PairPoints points, PairPath path, int threads) {
+    Sums sums{std::vector<int64_t>(slots), std::vector<double>(slots * lanes),
+              std::vector<int64_t>(slots * lanes)};
+    RunControl control;
+    control.threads = threads;
+    EXPECT_TRUE(AccumulatePairs(points, rule,
+                                {sums.counts.data(), sums.sums.data(), sums.valuePairs.data()},
+                                control, path));
+    return sums;
+  };
+  PairPoints points{n, lanes, x.data(), y.data(), values.data(), present.data()};
+  const Sums expected = run(points, PairPath::kAllPairs, 1);
+  for (int threads : {1, 2, 8}) {
+    for (bool rearrangeable : {false, true}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, rearrangeable " << rearrangeable);
+      std::vector<double> xCopy = x, yCopy = y, valuesCopy = values;
+      std::vector<uint8_t> presentCopy = present;
+      points = {n, lanes, xCopy.data(), yCopy.data(), valuesCopy.data(), presentCopy.data()};
+      points.rearrangeable = rearrangeable;
+      const Sums actual = run(points, PairPath::kGrid, threads);
+      for (int32_t k = 0; k < rule.classes; ++k) {
+        EXPECT_EQ(expected.counts[k], actual.counts[k]) << k;
+        for (int32_t l = 0; l < lanes; ++l) {
+          EXPECT_EQ(0, std::memcmp(&expected.sums[k * lanes + l], &actual.sums[k * lanes + l],
+                                   sizeof(double)))
+              << k << " " << l;
+          EXPECT_EQ(expected.valuePairs[k * lanes + l], actual.valuePairs[k * lanes + l]);
+        }
+      }
+      if (!rearrangeable) {
+        EXPECT_TRUE(xCopy == x && yCopy == y && presentCopy == present);
+        EXPECT_EQ(0, std::memcmp(valuesCopy.data(), values.data(), values.size() * sizeof(double)));
+      }
+    }
   }
 }
 
