@@ -1,15 +1,12 @@
 // The partners of one point after another through a PointGrid: for row i,
 // the points j > i of its neighbourhood that get a class, in ascending j with
-// their class. The grid decides which pairs are looked at, never their order:
-// they are classified cell by cell, each cell's in ascending j, and then
-// merged.
+// their class. The grid decides which pairs are looked at, never their order.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "analysis/kernel/DirectionEntries.h"
-#include "analysis/kernel/MergeByPoint.h"
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/PointGrid.h"
 #include "analysis/kernel/SemivariogramKernel.h"
@@ -38,9 +35,9 @@ class GridScanner {
   const DirectionRule directions_;
   static constexpr int32_t kChunk = 512;
   int32_t classes_[kChunk];
-  int32_t positions_[kChunk];  // of a chunk's partners in the grid
+  double x_[kChunk];  // a chunk's partners' coordinates
+  double y_[kChunk];
   std::vector<SharedPair> shared_;  // with directions: a chunk's pairs in several
   // As long as the longest neighbourhood scanned so far, times the directions.
   std::vector<PairEntry> pairs_;
-  MergeByPoint merge_;  // of the cells' pairs
 };

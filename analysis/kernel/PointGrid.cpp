@@ -54,6 +54,7 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
 
   // The points of every neighbourhood, and from them the pairs: every
   // point is in its own neighbourhood and every pair in two.
+  listStart_.assign(static_cast<size_t>(cells) + 1, 0);
   int64_t ordered = 0;
   for (int32_t row = 0; row < rows_; ++row) {
     for (int32_t column = 0; column < columns_; ++column) {
@@ -64,6 +65,7 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
         const int32_t last = r * columns_ + std::min(columns_ - 1, column + 1);
         near += cellStart_[static_cast<size_t>(last) + 1] - cellStart_[static_cast<size_t>(first)];
       }
+      listStart_[static_cast<size_t>(cell) + 1] = listStart_[static_cast<size_t>(cell)] + near;
       ordered += near * (cellStart_[static_cast<size_t>(cell) + 1] -
                          cellStart_[static_cast<size_t>(cell)]);
     }
@@ -78,6 +80,7 @@ void PointGrid::Fill(const PairPoints& points) {
   const bool present = points.present != nullptr;
 
   // Every allocation comes first, so that running out of memory moves nothing.
+  listAt_.resize(static_cast<size_t>(listStart_.back()));
   std::vector<bool> visited(static_cast<size_t>(n));
   arrays_.count = n;
   arrays_.lanes = points.lanes;
@@ -100,34 +103,42 @@ void PointGrid::Fill(const PairPoints& points) {
     arrays_.present = present ? ownPresent_.data() : nullptr;
   }
 
-  // Cell by cell, within a cell by ascending index: the partners j > i of a
-  // point in each cell are then the cell's last ones.
-  std::vector<int32_t> nextAt(cellStart_.begin(), cellStart_.end() - 1);
+  // Cell by cell, within a cell by ascending index: a list's positions then
+  // come in ascending order from each of its cells, which the memory's
+  // prefetching follows.
+  {
+    std::vector<int32_t> nextAt(cellStart_.begin(), cellStart_.end() - 1);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t at = nextAt[static_cast<size_t>(cellOf_[i])]++;
+      pointAt_[at] = i;
+      positionOf_[i] = at;
+    }
+  }
+  // Taken in ascending point index, so that every list has its points in
+  // that order: point i belongs to the list of every cell around its own.
+  std::vector<int64_t> nextListed(listStart_.begin(), listStart_.end() - 1);
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t at = nextAt[static_cast<size_t>(cellOf_[i])]++;
-    pointAt_[at] = i;
-    positionOf_[i] = at;
+    const int32_t cell = cellOf_[i];
+    const int32_t row = cell / columns_;
+    const int32_t column = cell % columns_;
+    for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r) {
+      for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {
+        listAt_[static_cast<size_t>(nextListed[static_cast<size_t>(r * columns_ + c)]++)] =
+            positionOf_[i];
+      }
+    }
   }
   ArrangeInPlace(arrays_, pointAt_, visited);
 }
 
-int PointGrid::NeighbourRuns(int32_t i, Run* runs) const {
-  const int32_t cell = cellOf_[i];
-  const int32_t row = cell / columns_;
-  const int32_t column = cell % columns_;
-  int count = 0;
-  for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r) {
-    for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {
-      const size_t near = static_cast<size_t>(r * columns_ + c);
-      const int32_t* first = pointAt_ + cellStart_[near];
-      const int32_t* last = pointAt_ + cellStart_[near + 1];
-      const int32_t* after = std::upper_bound(first, last, i);
-      if (after == last) continue;
-      runs[count++] = {static_cast<int32_t>(after - pointAt_),
-                       static_cast<int32_t>(last - pointAt_)};
-    }
-  }
-  return count;
+PointGrid::Partners PointGrid::PartnersOf(int32_t i) const {
+  const size_t cell = static_cast<size_t>(cellOf_[i]);
+  const int32_t* first = listAt_.data() + listStart_[cell];
+  const int32_t* last = listAt_.data() + listStart_[cell + 1];
+  const int32_t* after = std::upper_bound(first, last, i, [this](int32_t point, int32_t at) {
+    return point < pointAt_[at];
+  });
+  return {after, static_cast<int32_t>(last - after)};
 }
 
 PointValues PointGrid::Values() const {

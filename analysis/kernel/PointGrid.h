@@ -18,9 +18,12 @@
 // The grid holds the points once, in cell order (cells row by row, within a
 // cell by ascending point index): the caller's arrays put in that order in
 // place when the caller gives them up (PairPoints::rearrangeable), else a
-// copy of them. The partners j > i of a point i are then, in each cell of
-// its neighbourhood, one run at the end of the cell's points. Beyond the
-// points it costs 12 bytes per point.
+// copy of them. For every cell it lists the positions of the points of its
+// neighbourhood in ascending point index, so that the partners j > i of a
+// point i are one run at the end of its cell's list, in pair order; their
+// coordinates come from three runs of neighbouring cells, each read in
+// order. Beyond the points it costs 12 bytes per point, and 9 x 4 for the
+// lists.
 class PointGrid {
  public:
   PointGrid() = default;
@@ -38,20 +41,17 @@ class PointGrid {
   // The pairs i < j in each other's neighbourhood: those the grid path looks at.
   int64_t examinedPairs() const { return examined_; }
 
-  // Puts the points in cell order. May throw std::bad_alloc, and then has
-  // moved nothing.
+  // Puts the points in cell order and lists the neighbourhoods. May throw
+  // std::bad_alloc, and then has moved nothing.
   void Fill(const PairPoints& points);
 
-  // A run of positions in cell order.
-  struct Run {
-    int32_t begin;
-    int32_t end;
+  // The positions of the partners j > i of point i in its neighbourhood, in
+  // ascending j: `count` of them from `at`.
+  struct Partners {
+    const int32_t* at;
+    int32_t count;
   };
-  // The most cells in a neighbourhood.
-  static constexpr int kNeighbourCells = 9;
-  // Point i's position in cell order and, in `runs`, for every cell of its
-  // neighbourhood the positions of its points j > i; returns how many cells.
-  int NeighbourRuns(int32_t i, Run* runs) const;
+  Partners PartnersOf(int32_t i) const;
   int32_t PositionOf(int32_t i) const { return positionOf_[i]; }
   const int32_t* positionOf() const { return positionOf_; }
 
@@ -72,6 +72,9 @@ class PointGrid {
   int32_t* cellOf_ = nullptr;      // per point
   int32_t* pointAt_ = nullptr;     // per position in cell order: the point
   int32_t* positionOf_ = nullptr;  // per point: its position in cell order
+  // The neighbourhood lists, one after the other: cell c's from listStart_[c].
+  std::vector<int64_t> listStart_;
+  std::vector<int32_t> listAt_;
   ArrangedArrays arrays_;
   // The copy, when the caller keeps its arrays.
   std::vector<double> ownX_, ownY_, ownValues_;
