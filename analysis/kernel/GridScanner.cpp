@@ -25,7 +25,8 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
   // In chunks whose coordinates and classes stay in the first-level cache.
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = std::min(kChunk, count - first);
-    const int32_t* positions = partners.at + first;
+    int32_t* positions = positions_;
+    grid_.PositionsOf(partners, first, chunk, positions);
     for (int32_t t = 0; t < chunk; ++t) {
       x_[t] = gridX[positions[t]];
       y_[t] = gridY[positions[t]];

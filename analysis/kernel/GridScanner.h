@@ -35,7 +35,8 @@ class GridScanner {
   const DirectionRule directions_;
   static constexpr int32_t kChunk = 512;
   int32_t classes_[kChunk];
-  double x_[kChunk];  // a chunk's partners' coordinates
+  int32_t positions_[kChunk];  // a chunk's partners' positions and coordinates
+  double x_[kChunk];
   double y_[kChunk];
   std::vector<SharedPair> shared_;  // with directions: a chunk's pairs in several
   // As long as the longest neighbourhood scanned so far, times the directions.

@@ -13,7 +13,7 @@ constexpr double kCellWidening = 1 + 1e-5;
 
 }  // namespace
 
-bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
+bool PointGrid::Plan(const PairPoints& points, double maxDistance, int32_t narrowPoints) {
   const int32_t n = points.count;
   if (n < 1 || !(maxDistance > 0)) return false;
   const auto [xMin, xMax] = std::minmax_element(points.x, points.x + n);
@@ -71,6 +71,13 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance) {
     }
   }
   examined_ = (ordered - n) / 2;
+  narrow_ = true;
+  for (int32_t cell = 0; cell < cells; ++cell) {
+    if (listStart_[static_cast<size_t>(cell) + 1] - listStart_[static_cast<size_t>(cell)] >
+        narrowPoints) {
+      narrow_ = false;
+    }
+  }
   return true;
 }
 
@@ -80,7 +87,8 @@ void PointGrid::Fill(const PairPoints& points) {
   const bool present = points.present != nullptr;
 
   // Every allocation comes first, so that running out of memory moves nothing.
-  listAt_.resize(static_cast<size_t>(listStart_.back()));
+  (narrow_ ? narrowList_.resize(static_cast<size_t>(listStart_.back()))
+           : wideList_.resize(static_cast<size_t>(listStart_.back())));
   std::vector<bool> visited(static_cast<size_t>(n));
   arrays_.count = n;
   arrays_.lanes = points.lanes;
@@ -123,22 +131,74 @@ void PointGrid::Fill(const PairPoints& points) {
     const int32_t column = cell % columns_;
     for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r) {
       for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {
-        listAt_[static_cast<size_t>(nextListed[static_cast<size_t>(r * columns_ + c)]++)] =
-            positionOf_[i];
+        const int32_t near = r * columns_ + c;
+        // Point i's band in cell `near`'s neighbourhood: its own row.
+        const Bands bands = BandsOf(near);
+        const int band = row - std::max(0, r - 1);
+        const int32_t offset = bands.offset[band] + (positionOf_[i] - bands.start[band]);
+        const size_t slot = static_cast<size_t>(nextListed[static_cast<size_t>(near)]++);
+        if (narrow_) {
+          narrowList_[slot] = static_cast<uint16_t>(offset);
+        } else {
+          wideList_[slot] = offset;
+        }
       }
     }
   }
   ArrangeInPlace(arrays_, pointAt_, visited);
 }
 
+PointGrid::Bands PointGrid::BandsOf(int32_t cell) const {
+  const int32_t row = cell / columns_;
+  const int32_t column = cell % columns_;
+  const int32_t firstColumn = std::max(0, column - 1);
+  const int32_t lastColumn = std::min(columns_ - 1, column + 1);
+  Bands bands{{0, 0, 0}, {INT32_MAX, INT32_MAX, INT32_MAX}, 0};
+  int band = 0;
+  for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r, ++band) {
+    const int32_t begin = cellStart_[static_cast<size_t>(r * columns_ + firstColumn)];
+    const int32_t end = cellStart_[static_cast<size_t>(r * columns_ + lastColumn) + 1];
+    bands.start[band] = begin;
+    bands.offset[band] = bands.points;
+    bands.points += end - begin;
+  }
+  return bands;
+}
+
 PointGrid::Partners PointGrid::PartnersOf(int32_t i) const {
-  const size_t cell = static_cast<size_t>(cellOf_[i]);
-  const int32_t* first = listAt_.data() + listStart_[cell];
-  const int32_t* last = listAt_.data() + listStart_[cell + 1];
-  const int32_t* after = std::upper_bound(first, last, i, [this](int32_t point, int32_t at) {
-    return point < pointAt_[at];
-  });
-  return {after, static_cast<int32_t>(last - after)};
+  const int32_t cell = cellOf_[i];
+  Partners partners;
+  partners.bands = BandsOf(cell);
+  partners.list = listStart_[static_cast<size_t>(cell)];
+  const int32_t length =
+      static_cast<int32_t>(listStart_[static_cast<size_t>(cell) + 1] - partners.list);
+  // The first entry whose point is after i.
+  int32_t low = 0;
+  int32_t high = length;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (pointAt_[EntryAt(partners.list + middle, partners.bands)] <= i) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  partners.first = low;
+  partners.count = length - low;
+  return partners;
+}
+
+void PointGrid::PositionsOf(const Partners& partners, int32_t from, int32_t count,
+                            int32_t* at) const {
+  const int64_t slot = partners.list + partners.first + from;
+  const Bands& bands = partners.bands;
+  if (narrow_) {
+    const uint16_t* entries = narrowList_.data() + slot;
+    for (int32_t t = 0; t < count; ++t) at[t] = bands.PositionAt(entries[t]);
+  } else {
+    const int32_t* entries = wideList_.data() + slot;
+    for (int32_t t = 0; t < count; ++t) at[t] = bands.PositionAt(entries[t]);
+  }
 }
 
 PointValues PointGrid::Values() const {
