@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -29,8 +29,8 @@
 
 #include "BenchSupport.h"
 #include "analysis/LagParameters.h"
-#include "analysis/result/ResultFile.h"
 #include "analysis/Semivariogram.h"
+#include "analysis/result/ResultFile.h"
 #include "core/DataFile.h"
 
 namespace {
@@ -49,9 +49,9 @@ constexpr double kMiB = 1024.0 * 1024.0;
 struct Timing {
   double seconds = 0;
   double cpuSeconds = 0;  // of every thread of the process
-  double memory = 0;   // bytes
-  double pairs = 0;    // n (n - 1) / 2
-  double inReach = 0;  // the pairs that got a class
+  double memory = 0;      // bytes
+  double pairs = 0;       // n (n - 1) / 2
+  double inReach = 0;     // the pairs that got a class
   bool ok = false;
 };
 

@@ -37,15 +37,16 @@ TEST(ArrangeInPlaceTest, MovesEveryPointWhereItIsAskedFor) {
         }
         const std::vector<double> x0 = x, y0 = y, values0 = values;
         const std::vector<uint8_t> present0 = present;
-        ArrangedArrays arrays{n,        lanes,         x.data(), y.data(),
-                              values.data(), withPresence ? present.data() : nullptr};
+        ArrangedArrays arrays{n,        lanes,         x.data(),
+                              y.data(), values.data(), withPresence ? present.data() : nullptr};
         std::vector<bool> visited(static_cast<size_t>(n), true);
         ArrangeInPlace(arrays, from.data(), visited);
         for (int32_t t = 0; t < n; ++t) {
           const int32_t i = from[t];
           ASSERT_EQ(x0[i], x[t]) << n << " " << t;
           ASSERT_EQ(y0[i], y[t]) << n << " " << t;
-          for (int32_t l = 0; l < lanes; ++l) ASSERT_EQ(values0[i * lanes + l], values[t * lanes + l]);
+          for (int32_t l = 0; l < lanes; ++l)
+            ASSERT_EQ(values0[i * lanes + l], values[t * lanes + l]);
           for (int32_t g = 0; g < groups && withPresence; ++g) {
             ASSERT_EQ(present0[i * groups + g], present[t * groups + g]);
           }

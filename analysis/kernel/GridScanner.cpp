@@ -34,10 +34,10 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
     if (directions_.count > 0) {
       shared_.clear();
       ClassifyByDirection(xi, yi, x_, y_, chunk, rule_, directions_, 0, classes_, shared_);
-      kept += shared_.empty() ? KeepClassed(classes_, positions, chunk, firstNone,
-                                            pairs_.data() + kept)
-                              : DirectionEntriesOf(classes_, positions, chunk, firstNone,
-                                                   shared_, rule_.classes, pairs_.data() + kept);
+      kept += shared_.empty()
+                  ? KeepClassed(classes_, positions, chunk, firstNone, pairs_.data() + kept)
+                  : DirectionEntriesOf(classes_, positions, chunk, firstNone, shared_,
+                                       rule_.classes, pairs_.data() + kept);
       continue;
     }
     ClassifyPairs(xi, yi, x_, y_, chunk, rule_, 0, classes_);

@@ -258,7 +258,8 @@ std::string SweptPointFile(int n, unsigned seed) {
   std::ostringstream out;
   out.precision(17);
   out << "X Y A B C\n";
-  for (const auto& row : rows) out << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << " " << row[4] << "\n";
+  for (const auto& row : rows)
+    out << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << " " << row[4] << "\n";
   return out.str();
 }
 
@@ -271,8 +272,8 @@ std::string ClusteredPointFile(int n, unsigned seed, bool byCluster) {
   out << "X Y A B C\n";
   for (int i = 0; i < n; ++i) {
     const int c = byCluster ? i * 4 / n : static_cast<int>(random() % 4);
-    out << centres[c][0] + 6 * uniform(random) << " " << centres[c][1] + 6 * uniform(random)
-        << " " << 50 * uniform(random) << " " << 1e9 * uniform(random) << " "
+    out << centres[c][0] + 6 * uniform(random) << " " << centres[c][1] + 6 * uniform(random) << " "
+        << 50 * uniform(random) << " " << 1e9 * uniform(random) << " "
         << (random() % 5 == 0 ? "NA" : std::to_string(random() % 7)) << "\n";
   }
   return out.str();
