@@ -127,7 +127,7 @@ TEST(DirectionalSemivariogramTest, MatchesReferenceOnEveryPath) {
     for (size_t d = 0; d < directions.azimuths.size(); ++d) {
       expected.push_back(ReferenceText(*table, lags, ReferenceOf(directions, d)));
     }
-    for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid}) {
+    for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid, PairPath::kCompactGrid}) {
       for (int threads : {1, 2, 8}) {
         EXPECT_EQ(DirectionTexts(*table, lags, directions, threads, path), expected)
             << directions.azimuths.size() << " directions, path " << int(path) << ", " << threads

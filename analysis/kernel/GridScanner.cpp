@@ -7,41 +7,136 @@
 
 GridScanner::GridScanner(const PointGrid& grid, const LagRule& rule,
                          const DirectionRule& directions)
-    : grid_(grid), rule_(rule), directions_(directions) {}
+    : grid_(grid),
+      rule_(rule),
+      directions_(directions),
+      firstNone_(directions.count > 0 ? directions.count * rule.classes : rule.classes),
+      firstAfter_(static_cast<size_t>(grid.cells())) {
+  for (int32_t cell = 0; cell < grid.cells(); ++cell) {
+    firstAfter_[static_cast<size_t>(cell)] = grid.CellBegin(cell);
+  }
+}
 
-GridScanner::Row GridScanner::Scan(int32_t i) {
-  const PointGrid::Partners partners = grid_.PartnersOf(i);
-  const int32_t count = partners.count;
-  const size_t entries = static_cast<size_t>(count) * std::max(1, directions_.count) + 8;
-  if (pairs_.size() < entries) pairs_.resize(entries);
-  const int32_t at = grid_.PositionOf(i);
-  const double* gridX = grid_.x();
-  const double* gridY = grid_.y();
-  const double xi = gridX[at];
-  const double yi = gridY[at];
-  const int32_t firstNone =
-      directions_.count > 0 ? directions_.count * rule_.classes : rule_.classes;
+int32_t GridScanner::FirstAfter(int32_t cell, int32_t i) {
+  const int32_t begin = grid_.CellBegin(cell);
+  const int32_t end = grid_.CellEnd(cell);
+  const int32_t* pointAt = grid_.pointAt();
+  int32_t first = firstAfter_[static_cast<size_t>(cell)];
+  if (first > begin && pointAt[first - 1] > i) {
+    // An earlier row than the last: looked up afresh.
+    first = static_cast<int32_t>(std::upper_bound(pointAt + begin, pointAt + end, i) - pointAt);
+  }
+  // Each cell's points are passed over once per scanner.
+  while (first < end && pointAt[first] <= i) ++first;
+  firstAfter_[static_cast<size_t>(cell)] = first;
+  return first;
+}
+
+void GridScanner::Classify(double xi, double yi, int32_t first, int32_t count, int32_t offset) {
+  const double* x = grid_.x() + first;
+  const double* y = grid_.y() + first;
+  int32_t* classes = scratch_.data() + offset;
+  if (directions_.count == 0) {
+    ClassifyPairs(xi, yi, x, y, count, rule_, 0, classes);
+    return;
+  }
+  cellShared_.clear();
+  ClassifyByDirection(xi, yi, x, y, count, rule_, directions_, 0, classes, cellShared_);
+  for (const SharedPair& pair : cellShared_) {
+    classes[pair.t] = firstNone_ + 1 + static_cast<int32_t>(shared_.size());
+    shared_.push_back({offset + pair.t, pair.k, pair.mask});
+  }
+}
+
+template <typename Entry>
+int32_t GridScanner::KeepCompact(const Entry* list, const PointGrid::Bands& bands, int32_t count) {
   int32_t kept = 0;
-  // In chunks whose coordinates and classes stay in the first-level cache.
+  const int32_t* scratch = scratch_.data();
+  if (directions_.count > 0) {
+    for (int32_t t = 0; t < count; ++t) {
+      const int32_t offset = list[t];
+      const int32_t code = scratch[offset];
+      if (code < firstNone_) {
+        pairs_[static_cast<size_t>(kept++)] = {bands.PositionAt(offset), code};
+      } else if (code > firstNone_) {
+        const SharedPair& pair = shared_[static_cast<size_t>(code - firstNone_ - 1)];
+        for (uint64_t mask = pair.mask; mask != 0; mask &= mask - 1) {
+          pairs_[static_cast<size_t>(kept++)] = {bands.PositionAt(offset),
+                                                 __builtin_ctzll(mask) * rule_.classes + pair.k};
+        }
+      }
+    }
+    return kept;
+  }
+  // In chunks whose classes and positions stay in the first-level cache.
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = std::min(kChunk, count - first);
-    int32_t* positions = positions_;
-    grid_.PositionsOf(partners, first, chunk, positions);
     for (int32_t t = 0; t < chunk; ++t) {
-      x_[t] = gridX[positions[t]];
-      y_[t] = gridY[positions[t]];
+      const int32_t offset = list[first + t];
+      classes_[t] = scratch[offset];
+      positions_[t] = bands.PositionAt(offset);
     }
+    kept += KeepClassed(classes_, positions_, chunk, firstNone_, pairs_.data() + kept);
+  }
+  return kept;
+}
+
+int32_t GridScanner::KeepCopied(double xi, double yi, int64_t from, int32_t count) {
+  const double* x = grid_.listX() + from;
+  const double* y = grid_.listY() + from;
+  const int32_t* at = grid_.listAt() + from;
+  int32_t kept = 0;
+  // In chunks whose classes stay in the first-level cache.
+  for (int32_t first = 0; first < count; first += kChunk) {
+    const int32_t chunk = std::min(kChunk, count - first);
     if (directions_.count > 0) {
-      shared_.clear();
-      ClassifyByDirection(xi, yi, x_, y_, chunk, rule_, directions_, 0, classes_, shared_);
-      kept += shared_.empty()
-                  ? KeepClassed(classes_, positions, chunk, firstNone, pairs_.data() + kept)
-                  : DirectionEntriesOf(classes_, positions, chunk, firstNone, shared_,
+      cellShared_.clear();
+      ClassifyByDirection(xi, yi, x + first, y + first, chunk, rule_, directions_, 0, classes_,
+                          cellShared_);
+      kept += cellShared_.empty()
+                  ? KeepClassed(classes_, at + first, chunk, firstNone_, pairs_.data() + kept)
+                  : DirectionEntriesOf(classes_, at + first, chunk, firstNone_, cellShared_,
                                        rule_.classes, pairs_.data() + kept);
       continue;
     }
-    ClassifyPairs(xi, yi, x_, y_, chunk, rule_, 0, classes_);
-    kept += KeepClassed(classes_, positions, chunk, firstNone, pairs_.data() + kept);
+    ClassifyPairs(xi, yi, x + first, y + first, chunk, rule_, 0, classes_);
+    kept += KeepClassed(classes_, at + first, chunk, firstNone_, pairs_.data() + kept);
   }
+  return kept;
+}
+
+GridScanner::Row GridScanner::Scan(int32_t i) {
+  const PointGrid::Neighbourhood near = grid_.NeighbourhoodOf(grid_.CellOf(i));
+  const PointGrid::Bands& bands = near.bands;
+  const bool copied = grid_.copied();
+  if (!copied && scratch_.size() < static_cast<size_t>(bands.points)) {
+    scratch_.resize(static_cast<size_t>(bands.points));
+  }
+  const int32_t at = grid_.PositionOf(i);
+  const double xi = grid_.x()[at];
+  const double yi = grid_.y()[at];
+
+  // The points up to i come first in the list: as many as there are before
+  // the first point after i in each cell. With compact lists the points
+  // after i are classified on the way.
+  shared_.clear();
+  int32_t before = 0;
+  for (int32_t c = 0; c < near.cellCount; ++c) {
+    const int32_t cell = near.cells[c];
+    const int32_t first = FirstAfter(cell, i);
+    before += first - grid_.CellBegin(cell);
+    if (copied) continue;
+    const int band = near.bandOf[c];
+    const int32_t offset = bands.offset[band] + (first - bands.start[band]);
+    Classify(xi, yi, first, grid_.CellEnd(cell) - first, offset);
+  }
+
+  const int32_t count = bands.points - before;
+  const size_t entries = static_cast<size_t>(count) * std::max(1, directions_.count) + 8;
+  if (pairs_.size() < entries) pairs_.resize(entries);
+  const int64_t from = near.list + before;
+  const int32_t kept = copied           ? KeepCopied(xi, yi, from, count)
+                       : grid_.narrow() ? KeepCompact(grid_.narrowList() + from, bands, count)
+                                        : KeepCompact(grid_.wideList() + from, bands, count);
   return {pairs_.data(), kept, count, at};
 }

@@ -11,11 +11,20 @@
 #include "analysis/kernel/PointGrid.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
-// One scanner per thread.
+// With copied lists a row's partners are the end of its cell's list, their
+// coordinates read with it. With compact lists they are classified cell by
+// cell, where their coordinates lie one after the other: in each of the nine
+// cells the points after i, which follow each other as a cell holds its
+// points in ascending index. The classes go to a scratch array at the
+// points' offsets in the neighbourhood, and the cell's list, which has those
+// offsets in ascending point index, then reads them back in pair order.
+//
+// One scanner per thread, given rows in ascending order: it keeps, per
+// cell, where the points after the last row begin.
 class GridScanner {
  public:
   // Keeps references to the first two. With directions, a pair's entries are
-  // those of SplitByDirection, one per direction it lies in.
+  // those of DirectionEntriesOf, one per direction it lies in.
   GridScanner(const PointGrid& grid, const LagRule& rule, const DirectionRule& directions = {});
 
   struct Row {
@@ -30,15 +39,33 @@ class GridScanner {
   Row Scan(int32_t i);
 
  private:
+  // The position of the first point after i in `cell`, from where the last
+  // row left it.
+  int32_t FirstAfter(int32_t cell, int32_t i);
+  // Puts the classes of the pairs of point (xi, yi) with the partners at
+  // positions first .. first + count - 1 into scratch_ from `offset` on.
+  void Classify(double xi, double yi, int32_t first, int32_t count, int32_t offset);
+  // The kept pairs of the `count` entries of a compact list from `list` on
+  // into pairs_, whose classes Classify put in scratch_; returns how many.
+  template <typename Entry>
+  int32_t KeepCompact(const Entry* list, const PointGrid::Bands& bands, int32_t count);
+  // The same for the entries of the copied lists from `from` on, classified
+  // here.
+  int32_t KeepCopied(double xi, double yi, int64_t from, int32_t count);
+
   const PointGrid& grid_;
   const LagRule& rule_;
   const DirectionRule directions_;
+  int32_t firstNone_ = 0;
   static constexpr int32_t kChunk = 512;
   int32_t classes_[kChunk];
-  int32_t positions_[kChunk];  // a chunk's partners' positions and coordinates
-  double x_[kChunk];
-  double y_[kChunk];
-  std::vector<SharedPair> shared_;  // with directions: a chunk's pairs in several
+  int32_t positions_[kChunk];
+  std::vector<int32_t> firstAfter_;  // per cell
+  std::vector<int32_t> scratch_;     // per offset in the neighbourhood: its class
+  // With directions: the pairs of the row in several directions, their t the
+  // offset in the neighbourhood; scratch_ holds firstNone_ + 1 + their index.
+  std::vector<SharedPair> shared_;
+  std::vector<SharedPair> cellShared_;  // of one cell or chunk
   // As long as the longest neighbourhood scanned so far, times the directions.
   std::vector<PairEntry> pairs_;
 };

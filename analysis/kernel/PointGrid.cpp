@@ -13,7 +13,8 @@ constexpr double kCellWidening = 1 + 1e-5;
 
 }  // namespace
 
-bool PointGrid::Plan(const PairPoints& points, double maxDistance, int32_t narrowPoints) {
+bool PointGrid::Plan(const PairPoints& points, double maxDistance, bool compact,
+                     int32_t narrowPoints) {
   const int32_t n = points.count;
   if (n < 1 || !(maxDistance > 0)) return false;
   const auto [xMin, xMax] = std::minmax_element(points.x, points.x + n);
@@ -71,7 +72,9 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance, int32_t narro
     }
   }
   examined_ = (ordered - n) / 2;
-  narrow_ = true;
+  constexpr int64_t kCopiedEntryBytes = 2 * sizeof(double) + sizeof(int32_t);
+  copied_ = !compact && listStart_.back() <= kCopiedListBytes / kCopiedEntryBytes;
+  narrow_ = !copied_;
   for (int32_t cell = 0; cell < cells; ++cell) {
     if (listStart_[static_cast<size_t>(cell) + 1] - listStart_[static_cast<size_t>(cell)] >
         narrowPoints) {
@@ -87,8 +90,16 @@ void PointGrid::Fill(const PairPoints& points) {
   const bool present = points.present != nullptr;
 
   // Every allocation comes first, so that running out of memory moves nothing.
-  (narrow_ ? narrowList_.resize(static_cast<size_t>(listStart_.back()))
-           : wideList_.resize(static_cast<size_t>(listStart_.back())));
+  const size_t listed = static_cast<size_t>(listStart_.back());
+  if (copied_) {
+    listX_.resize(listed);
+    listY_.resize(listed);
+    listAt_.resize(listed);
+  } else if (narrow_) {
+    narrowList_.resize(listed);
+  } else {
+    wideList_.resize(listed);
+  }
   std::vector<bool> visited(static_cast<size_t>(n));
   arrays_.count = n;
   arrays_.lanes = points.lanes;
@@ -132,11 +143,17 @@ void PointGrid::Fill(const PairPoints& points) {
     for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r) {
       for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {
         const int32_t near = r * columns_ + c;
+        const size_t slot = static_cast<size_t>(nextListed[static_cast<size_t>(near)]++);
+        if (copied_) {
+          listX_[slot] = points.x[i];
+          listY_[slot] = points.y[i];
+          listAt_[slot] = positionOf_[i];
+          continue;
+        }
         // Point i's band in cell `near`'s neighbourhood: its own row.
         const Bands bands = BandsOf(near);
         const int band = row - std::max(0, r - 1);
         const int32_t offset = bands.offset[band] + (positionOf_[i] - bands.start[band]);
-        const size_t slot = static_cast<size_t>(nextListed[static_cast<size_t>(near)]++);
         if (narrow_) {
           narrowList_[slot] = static_cast<uint16_t>(offset);
         } else {
@@ -165,34 +182,32 @@ PointGrid::Bands PointGrid::BandsOf(int32_t cell) const {
   return bands;
 }
 
-PointGrid::Partners PointGrid::PartnersOf(int32_t i) const {
-  const int32_t cell = cellOf_[i];
-  Partners partners;
-  partners.bands = BandsOf(cell);
-  partners.list = listStart_[static_cast<size_t>(cell)];
-  const int32_t length =
-      static_cast<int32_t>(listStart_[static_cast<size_t>(cell) + 1] - partners.list);
-  // The first entry whose point is after i.
-  int32_t low = 0;
-  int32_t high = length;
-  while (low < high) {
-    const int32_t middle = low + (high - low) / 2;
-    if (pointAt_[EntryAt(partners.list + middle, partners.bands)] <= i) {
-      low = middle + 1;
-    } else {
-      high = middle;
+PointGrid::Neighbourhood PointGrid::NeighbourhoodOf(int32_t cell) const {
+  Neighbourhood neighbourhood;
+  neighbourhood.bands = BandsOf(cell);
+  neighbourhood.list = listStart_[static_cast<size_t>(cell)];
+  const int32_t row = cell / columns_;
+  const int32_t column = cell % columns_;
+  int32_t count = 0;
+  int8_t band = 0;
+  for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r, ++band) {
+    for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {
+      neighbourhood.cells[count] = r * columns_ + c;
+      neighbourhood.bandOf[count] = band;
+      ++count;
     }
   }
-  partners.first = low;
-  partners.count = length - low;
-  return partners;
+  neighbourhood.cellCount = count;
+  return neighbourhood;
 }
 
-void PointGrid::PositionsOf(const Partners& partners, int32_t from, int32_t count,
+void PointGrid::PositionsOf(const Neighbourhood& neighbourhood, int32_t from, int32_t count,
                             int32_t* at) const {
-  const int64_t slot = partners.list + partners.first + from;
-  const Bands& bands = partners.bands;
-  if (narrow_) {
+  const int64_t slot = neighbourhood.list + from;
+  const Bands& bands = neighbourhood.bands;
+  if (copied_) {
+    std::copy_n(listAt_.data() + slot, count, at);
+  } else if (narrow_) {
     const uint16_t* entries = narrowList_.data() + slot;
     for (int32_t t = 0; t < count; ++t) at[t] = bands.PositionAt(entries[t]);
   } else {

@@ -18,14 +18,19 @@
 // The grid holds the points once, in cell order (cells row by row, within a
 // cell by ascending point index): the caller's arrays put in that order in
 // place when the caller gives them up (PairPoints::rearrangeable), else a
-// copy of them. For every cell it lists the positions of the points of its
-// neighbourhood in ascending point index, so that the partners j > i of a
-// point i are one run at the end of its cell's list, in pair order; their
-// coordinates come from three runs of neighbouring cells, each read in
-// order. A list entry is the point's offset in its neighbourhood: 2 bytes
-// where no neighbourhood holds more than 65,536 points, else 4. Beyond the
-// points the grid costs 12 bytes per point and 9 x 2 (or 9 x 4) for the
-// lists.
+// copy of them. For every cell it lists the points of its neighbourhood in
+// ascending point index, so that the partners j > i of a point i are one run
+// at the end of its cell's list, in pair order. The lists come in two forms:
+// - copied: each entry holds the point's coordinates and position (20 bytes,
+//   9 x 20 per point), so that a row's partners are read in one pass; taken
+//   while they need at most kCopiedListBytes;
+// - compact: each entry is the point's offset in its neighbourhood, 2 bytes
+//   where no neighbourhood holds more than 65,536 points, else 4 (9 x 2 or 9
+//   x 4 per point); the partners are then classified cell by cell and read
+//   back in pair order, which costs more time per pair.
+// Beyond the points and the lists the grid costs 12 bytes per point.
+constexpr int64_t kCopiedListBytes = int64_t{1} << 30;
+
 class PointGrid {
  public:
   PointGrid() = default;
@@ -38,9 +43,12 @@ class PointGrid {
   // and counts the points per cell; takes the grid's memory but for the
   // cell copy of unrearrangeable points. False when no grid fits: the extent of
   // the points is not a finite number. May throw std::bad_alloc.
-  // Lists take 2-byte entries where no neighbourhood holds more than
-  // `narrowPoints` points (tests lower it to try the wide ones).
-  bool Plan(const PairPoints& points, double maxDistance, int32_t narrowPoints = 65536);
+  // Lists hold the coordinates where they take at most kCopiedListBytes,
+  // unless `compact`; compact lists take 2-byte entries where no
+  // neighbourhood holds more than `narrowPoints` points (tests lower it to
+  // try the wide ones).
+  bool Plan(const PairPoints& points, double maxDistance, bool compact = false,
+            int32_t narrowPoints = 65536);
 
   // The pairs i < j in each other's neighbourhood: those the grid path looks at.
   int64_t examinedPairs() const { return examined_; }
@@ -56,22 +64,45 @@ class PointGrid {
     int32_t start[3];   // the position of each band's first point
     int32_t offset[3];  // its offset; INT32_MAX for a band that is not there
     int32_t points;     // in all bands
+    int BandAt(int32_t offset) const {
+      return (offset >= this->offset[1]) + (offset >= this->offset[2]);
+    }
     int32_t PositionAt(int32_t offset) const {
-      const int band = (offset >= this->offset[1]) + (offset >= this->offset[2]);
+      const int band = BandAt(offset);
       return start[band] + (offset - this->offset[band]);
     }
   };
-  // The partners j > i of point i in its neighbourhood, in ascending j:
-  // `count` of them from entry `first` of its cell's list.
-  struct Partners {
-    int32_t first;
-    int32_t count;
-    int64_t list;  // where the cell's list starts
+  // A cell's neighbourhood and its list: the offsets of its points in
+  // ascending point index.
+  struct Neighbourhood {
     Bands bands;
+    int32_t cells[9];  // band by band, each band's cells in order
+    int8_t bandOf[9];
+    int32_t cellCount;
+    int64_t list;  // where the list starts; it has bands.points entries
   };
-  Partners PartnersOf(int32_t i) const;
-  // The positions of `count` partners from partner `from` on into `at`.
-  void PositionsOf(const Partners& partners, int32_t from, int32_t count, int32_t* at) const;
+  int32_t CellOf(int32_t i) const { return cellOf_[i]; }
+  Neighbourhood NeighbourhoodOf(int32_t cell) const;
+  // The points of `cell` are at positions CellBegin .. CellEnd - 1, in
+  // ascending point index.
+  int32_t CellBegin(int32_t cell) const { return cellStart_[static_cast<size_t>(cell)]; }
+  int32_t CellEnd(int32_t cell) const { return cellStart_[static_cast<size_t>(cell) + 1]; }
+  int32_t cells() const { return static_cast<int32_t>(cellStart_.size()) - 1; }
+  // With copied lists, entry t of a list is the point at position at[t]
+  // with its coordinates x[t], y[t]: listX() + t ...
+  bool copied() const { return copied_; }
+  const double* listX() const { return listX_.data(); }
+  const double* listY() const { return listY_.data(); }
+  const int32_t* listAt() const { return listAt_.data(); }
+  // Compact lists hold offsets in the neighbourhood, 2 bytes each when
+  // narrow, else 4: one of the two is there.
+  bool narrow() const { return narrow_; }
+  const uint16_t* narrowList() const { return narrowList_.data(); }
+  const int32_t* wideList() const { return wideList_.data(); }
+  // The positions of `count` entries of a neighbourhood's list from entry
+  // `from` on into `at`.
+  void PositionsOf(const Neighbourhood& neighbourhood, int32_t from, int32_t count,
+                   int32_t* at) const;
   int32_t PositionOf(int32_t i) const { return positionOf_[i]; }
   const int32_t* positionOf() const { return positionOf_; }
 
@@ -94,15 +125,14 @@ class PointGrid {
   int32_t* positionOf_ = nullptr;  // per point: its position in cell order
   // The neighbourhood lists, one after the other: cell c's from listStart_[c].
   std::vector<int64_t> listStart_;
+  bool copied_ = false;
+  std::vector<double> listX_, listY_;
+  std::vector<int32_t> listAt_;
   bool narrow_ = false;  // 2-byte entries
   std::vector<uint16_t> narrowList_;
   std::vector<int32_t> wideList_;
 
   Bands BandsOf(int32_t cell) const;
-  int32_t EntryAt(int64_t slot, const Bands& bands) const {
-    return narrow_ ? bands.PositionAt(narrowList_[static_cast<size_t>(slot)])
-                   : bands.PositionAt(wideList_[static_cast<size_t>(slot)]);
-  }
   ArrangedArrays arrays_;
   // The copy, when the caller keeps its arrays.
   std::vector<double> ownX_, ownY_, ownValues_;

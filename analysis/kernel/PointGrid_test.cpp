@@ -10,10 +10,10 @@
 namespace {
 
 // With 2-byte and with 4-byte list entries, at the edges and in the middle
-// of the extent, in crowded and sparse cells: a point's partners are every
-// later point of its own and the eight cells around it, in ascending point
-// number, and the points keep their coordinates and values in cell order.
-TEST(PointGridTest, PartnersAreTheLaterPointsOfTheNeighbourhoodInPointOrder) {
+// of the extent, in crowded and sparse cells: a cell's list holds every
+// point of its own and the eight cells around it, in ascending point number,
+// and the points keep their coordinates and values in cell order.
+TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
   std::mt19937_64 random(17);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const int32_t n = 3000;
@@ -48,14 +48,14 @@ TEST(PointGridTest, PartnersAreTheLaterPointsOfTheNeighbourhoodInPointOrder) {
       ASSERT_EQ(x[i], grid.x()[position]);
       ASSERT_EQ(y[i], grid.y()[position]);
       ASSERT_EQ(values[i * lanes + 1], arranged.values[position * lanes + 1]);
-      const PointGrid::Partners partners = grid.PartnersOf(i);
-      grid.PositionsOf(partners, 0, partners.count, at.data());
+      // The list of i's cell: every point of the 3 x 3 cells around it, in
+      // ascending point number.
+      const PointGrid::Neighbourhood near = grid.NeighbourhoodOf(grid.CellOf(i));
+      grid.PositionsOf(near, 0, near.bands.points, at.data());
       std::vector<int32_t> listed;
-      for (int32_t t = 0; t < partners.count; ++t) listed.push_back(grid.pointAt()[at[t]]);
-      ASSERT_TRUE(std::is_sorted(listed.begin(), listed.end()));
-      // Exactly the later points of the 3 x 3 cells around i's.
+      for (int32_t t = 0; t < near.bands.points; ++t) listed.push_back(grid.pointAt()[at[t]]);
       std::vector<int32_t> expected;
-      for (int32_t j = i + 1; j < n; ++j) {
+      for (int32_t j = 0; j < n; ++j) {
         if (std::abs(cellX(j) - cellX(i)) <= 1 && std::abs(cellY(j) - cellY(i)) <= 1) {
           expected.push_back(j);
         }
@@ -66,11 +66,28 @@ TEST(PointGridTest, PartnersAreTheLaterPointsOfTheNeighbourhoodInPointOrder) {
           ASSERT_TRUE(std::binary_search(listed.begin(), listed.end(), j)) << i << " " << j;
         }
       }
-      // A part of the list from the middle on, as a scanner reads it in chunks.
-      if (partners.count > 2) {
-        std::vector<int32_t> part(static_cast<size_t>(partners.count));
-        grid.PositionsOf(partners, 1, partners.count - 1, part.data());
-        ASSERT_TRUE(std::equal(part.begin(), part.begin() + partners.count - 1, at.begin() + 1));
+      // Its cells in bands: each cell's points lie at the offsets its band
+      // gives them, in ascending point number.
+      int32_t points = 0;
+      for (int32_t c = 0; c < near.cellCount; ++c) {
+        const int32_t cell = near.cells[c];
+        const int band = near.bandOf[c];
+        ASSERT_LE(near.bands.start[band], grid.CellBegin(cell));
+        for (int32_t p = grid.CellBegin(cell); p < grid.CellEnd(cell); ++p) {
+          const int32_t offset = near.bands.offset[band] + (p - near.bands.start[band]);
+          ASSERT_EQ(p, near.bands.PositionAt(offset));
+          if (p > grid.CellBegin(cell)) {
+            ASSERT_LT(grid.pointAt()[p - 1], grid.pointAt()[p]);
+          }
+        }
+        points += grid.CellEnd(cell) - grid.CellBegin(cell);
+      }
+      ASSERT_EQ(near.bands.points, points);
+      // A part of the list from the middle on, as a scanner reads it.
+      if (near.bands.points > 2) {
+        std::vector<int32_t> part(static_cast<size_t>(near.bands.points));
+        grid.PositionsOf(near, 1, near.bands.points - 1, part.data());
+        ASSERT_TRUE(std::equal(part.begin(), part.begin() + near.bands.points - 1, at.begin() + 1));
       }
     }
   }

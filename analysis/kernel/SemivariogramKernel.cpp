@@ -76,8 +76,9 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   PointGrid grid;
   bool useGrid = false;
   try {
-    if (path != PairPath::kAllPairs && grid.Plan(points, rule.maxDistance)) {
-      useGrid = path == PairPath::kGrid ||
+    const bool compact = path == PairPath::kCompactGrid;
+    if (path != PairPath::kAllPairs && grid.Plan(points, rule.maxDistance, compact)) {
+      useGrid = path == PairPath::kGrid || compact ||
                 static_cast<double>(grid.examinedPairs()) < kGridShare * AllPairsOf(n);
       if (useGrid) grid.Fill(points);
     }

@@ -91,9 +91,10 @@ struct DirectionRule {
 
 // How the pairs are found. Both ways give the same numbers.
 enum class PairPath {
-  kChosen,    // the grid when it looks at markedly fewer pairs than there are
-  kAllPairs,  // every pair
-  kGrid,      // the pairs in neighbouring cells (every pair where no grid fits)
+  kChosen,       // the grid when it looks at markedly fewer pairs than there are
+  kAllPairs,     // every pair
+  kGrid,         // the pairs in neighbouring cells (every pair where no grid fits)
+  kCompactGrid,  // the same with the grid's compact lists, whatever the copied ones need
 };
 
 // Adds every pair's contribution to the class entries k = 0 .. K - 1 of

@@ -83,13 +83,17 @@ struct Way {
   PairPath path;
   int threads;
 };
-const Way kWays[] = {{PairPath::kAllPairs, 1}, {PairPath::kAllPairs, 2}, {PairPath::kAllPairs, 3},
-                     {PairPath::kAllPairs, 8}, {PairPath::kGrid, 1},     {PairPath::kGrid, 2},
-                     {PairPath::kGrid, 3},     {PairPath::kGrid, 8}};
+const Way kWays[] = {{PairPath::kAllPairs, 1},    {PairPath::kAllPairs, 2},
+                     {PairPath::kAllPairs, 3},    {PairPath::kAllPairs, 8},
+                     {PairPath::kGrid, 1},        {PairPath::kGrid, 2},
+                     {PairPath::kGrid, 3},        {PairPath::kGrid, 8},
+                     {PairPath::kCompactGrid, 1}, {PairPath::kCompactGrid, 3}};
 
 std::ostream& operator<<(std::ostream& out, const Way& way) {
-  return out << (way.path == PairPath::kGrid ? "grid" : "all pairs") << ", " << way.threads
-             << " threads";
+  return out << (way.path == PairPath::kGrid          ? "grid"
+                 : way.path == PairPath::kCompactGrid ? "compact grid"
+                                                      : "all pairs")
+             << ", " << way.threads << " threads";
 }
 
 std::string FastText(const CDataFile& table, float interval, float bandWidth, float maxDistance,
@@ -342,13 +346,17 @@ TEST(SemivariogramKernelTest, GridLeavesPointsItMayNotRearrange) {
   PairPoints points{n, lanes, x.data(), y.data(), values.data(), present.data()};
   const Sums expected = run(points, PairPath::kAllPairs, 1);
   for (int threads : {1, 2, 8}) {
-    for (bool rearrangeable : {false, true}) {
-      SCOPED_TRACE(testing::Message() << threads << " threads, rearrangeable " << rearrangeable);
+    for (const auto& [path, rearrangeable] : {std::pair{PairPath::kGrid, false},
+                                              {PairPath::kGrid, true},
+                                              {PairPath::kCompactGrid, false},
+                                              {PairPath::kCompactGrid, true}}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, path " << int(path)
+                                      << ", rearrangeable " << rearrangeable);
       std::vector<double> xCopy = x, yCopy = y, valuesCopy = values;
       std::vector<uint8_t> presentCopy = present;
       points = {n, lanes, xCopy.data(), yCopy.data(), valuesCopy.data(), presentCopy.data()};
       points.rearrangeable = rearrangeable;
-      const Sums actual = run(points, PairPath::kGrid, threads);
+      const Sums actual = run(points, path, threads);
       for (int32_t k = 0; k < rule.classes; ++k) {
         EXPECT_EQ(expected.counts[k], actual.counts[k]) << k;
         for (int32_t l = 0; l < lanes; ++l) {
