@@ -1,6 +1,81 @@
 #include "analysis/kernel/BlockEntries.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Appends the entries of `pairs` whose class belongs to `owner` to `out`,
+// with the owner's number of the class; returns how many. One by one, on
+// any processor.
+int32_t OwnersEntriesOneByOne(const ClassOwners& owners, int owner, const PairEntry* pairs,
+                              int32_t count, PairEntry* out) {
+  int32_t kept = 0;
+  for (int32_t t = 0; t < count; ++t) {
+    out[kept] = {pairs[t].p, owners.NumberOf(pairs[t].k)};
+    kept += owners.OwnerOf(pairs[t].k) == owner;
+  }
+  return kept;
+}
+
+#if defined(__x86_64__)
+
+// GCC's own AVX-512 headers start some results from an undefined vector,
+// which its -Wmaybe-uninitialized takes for a fault of the caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Eight entries at a time, each one 64-bit lane (position low, class high):
+// the class's owner bits shifted out, the owner's entries compressed into a
+// register and stored whole. `out` has room for 8 entries beyond them.
+__attribute__((target("avx512f,avx512vl"))) int32_t OwnersEntriesAvx512(
+    const ClassOwners& owners, int owner, const PairEntry* pairs, int32_t count, PairEntry* out) {
+  const int shift = owners.shift();
+  const __m512i ownerBits = _mm512_set1_epi64(int64_t{owners.count() - 1} << 32);
+  const __m512i ownerValue = _mm512_set1_epi64(int64_t{owner} << 32);
+  const __m512i positions = _mm512_set1_epi64(0xFFFFFFFF);
+  int32_t kept = 0;
+  int32_t t = 0;
+  for (; t + 8 <= count; t += 8) {
+    const __m512i entries = _mm512_loadu_si512(pairs + t);
+    const __mmask8 owned =
+        _mm512_cmpeq_epi64_mask(_mm512_and_si512(entries, ownerBits), ownerValue);
+    // Classes are not negative: shifting the whole lane moves only the class.
+    const __m512i numbered = _mm512_or_si512(
+        _mm512_and_si512(entries, positions),
+        _mm512_andnot_si512(positions, _mm512_srli_epi64(entries, static_cast<unsigned>(shift))));
+    _mm512_storeu_si512(out + kept, _mm512_maskz_compress_epi64(owned, numbered));
+    kept += __builtin_popcount(owned);
+  }
+  return kept + OwnersEntriesOneByOne(owners, owner, pairs + t, count - t, out + kept);
+}
+#pragma GCC diagnostic pop
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return has;
+}
+
+int32_t OwnersEntries(const ClassOwners& owners, int owner, const PairEntry* pairs, int32_t count,
+                      PairEntry* out) {
+  if (HasAvx512()) return OwnersEntriesAvx512(owners, owner, pairs, count, out);
+  return OwnersEntriesOneByOne(owners, owner, pairs, count, out);
+}
+
+#else
+
+int32_t OwnersEntries(const ClassOwners& owners, int owner, const PairEntry* pairs, int32_t count,
+                      PairEntry* out) {
+  return OwnersEntriesOneByOne(owners, owner, pairs, count, out);
+}
+
+#endif
+
+}  // namespace
 
 BlockEntries::BlockEntries(int owners)
     : classOwners_(owners), owners_(static_cast<size_t>(owners)) {}
@@ -8,24 +83,28 @@ BlockEntries::BlockEntries(int owners)
 void BlockEntries::Start(int32_t begin) {
   begin_ = begin;
   for (Owner& owner : owners_) {
-    owner.entries.clear();
+    owner.size = 0;
     owner.rowEnds.clear();
   }
 }
 
 void BlockEntries::AddRow(const PairEntry* pairs, int32_t count) {
-  if (owners_.size() == 1) {
-    Owner& owner = owners_[0];
-    owner.entries.insert(owner.entries.end(), pairs, pairs + count);
-    owner.rowEnds.push_back(static_cast<int64_t>(owner.entries.size()));
-    return;
+  for (size_t g = 0; g < owners_.size(); ++g) {
+    Owner& owner = owners_[g];
+    // Room for every pair and the vector loop's overrun; grown by doubling.
+    const size_t needed = static_cast<size_t>(owner.size) + static_cast<size_t>(count) + 8;
+    if (owner.entries.size() < needed) {
+      owner.entries.resize(std::max(needed, 2 * owner.entries.size()));
+    }
+    PairEntry* out = owner.entries.data() + owner.size;
+    if (owners_.size() == 1) {
+      std::copy_n(pairs, count, out);
+      owner.size += count;
+    } else {
+      owner.size += OwnersEntries(classOwners_, static_cast<int>(g), pairs, count, out);
+    }
+    owner.rowEnds.push_back(owner.size);
   }
-  for (int32_t t = 0; t < count; ++t) {
-    const PairEntry& pair = pairs[t];
-    owners_[static_cast<size_t>(classOwners_.OwnerOf(pair.k))].entries.push_back(
-        {pair.p, classOwners_.NumberOf(pair.k)});
-  }
-  for (Owner& owner : owners_) owner.rowEnds.push_back(static_cast<int64_t>(owner.entries.size()));
 }
 
 void BlockEntries::Accumulate(int owner, const PointValues& rows, const PointValues& partners,

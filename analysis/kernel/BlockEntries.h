@@ -29,7 +29,8 @@ class BlockEntries {
 
  private:
   struct Owner {
-    std::vector<PairEntry> entries;
+    std::vector<PairEntry> entries;  // the first `size` hold the block's
+    int64_t size = 0;
     std::vector<int64_t> rowEnds;  // per row of the block: the end of its entries
   };
   ClassOwners classOwners_;

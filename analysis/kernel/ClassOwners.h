@@ -13,6 +13,7 @@ class ClassOwners {
   }
 
   int count() const { return 1 << shift_; }
+  int shift() const { return shift_; }
   int OwnerOf(int32_t k) const { return k & ((1 << shift_) - 1); }
   int32_t NumberOf(int32_t k) const { return k >> shift_; }
   // The numbers an owner needs for the classes 0 .. classes - 1: those of owner 0.

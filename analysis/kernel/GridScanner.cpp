@@ -50,9 +50,9 @@ void GridScanner::Classify(double xi, double yi, int32_t first, int32_t count, i
 
 template <typename Entry>
 int32_t GridScanner::KeepCompact(const Entry* list, const PointGrid::Bands& bands, int32_t count) {
-  int32_t kept = 0;
   const int32_t* scratch = scratch_.data();
   if (directions_.count > 0) {
+    int32_t kept = 0;
     for (int32_t t = 0; t < count; ++t) {
       const int32_t offset = list[t];
       const int32_t code = scratch[offset];
@@ -68,17 +68,11 @@ int32_t GridScanner::KeepCompact(const Entry* list, const PointGrid::Bands& band
     }
     return kept;
   }
-  // In chunks whose classes and positions stay in the first-level cache.
-  for (int32_t first = 0; first < count; first += kChunk) {
-    const int32_t chunk = std::min(kChunk, count - first);
-    for (int32_t t = 0; t < chunk; ++t) {
-      const int32_t offset = list[first + t];
-      classes_[t] = scratch[offset];
-      positions_[t] = bands.PositionAt(offset);
-    }
-    kept += KeepClassed(classes_, positions_, chunk, firstNone_, pairs_.data() + kept);
-  }
-  return kept;
+  const BandShifts shifts{bands.offset[1],
+                          bands.offset[2],
+                          {bands.start[0] - bands.offset[0], bands.start[1] - bands.offset[1],
+                           bands.start[2] - bands.offset[2]}};
+  return KeepListed(list, count, scratch, shifts, firstNone_, pairs_.data());
 }
 
 int32_t GridScanner::KeepCopied(double xi, double yi, int64_t from, int32_t count) {

@@ -59,7 +59,6 @@ class GridScanner {
   int32_t firstNone_ = 0;
   static constexpr int32_t kChunk = 512;
   int32_t classes_[kChunk];
-  int32_t positions_[kChunk];
   std::vector<int32_t> firstAfter_;  // per cell
   std::vector<int32_t> scratch_;     // per offset in the neighbourhood: its class
   // With directions: the pairs of the row in several directions, their t the

@@ -23,9 +23,22 @@ namespace {
 static_assert(sizeof(PairEntry) == 8,
               "an entry is one 64-bit lane: the position low, the class high");
 
-// Eight pairs at a time: their entries packed into 64-bit lanes, the kept
-// ones moved together in a register and stored whole (a compressing store to
-// memory is slow on some processors).
+// The entries of eight pairs packed into 64-bit lanes, the kept ones moved
+// together in a register and stored whole (a compressing store to memory is
+// slow on some processors); returns how many.
+__attribute__((target("avx512f,avx512vl"))) inline int32_t StoreKept(__m256i p, __m256i k,
+                                                                     __mmask8 withClass,
+                                                                     PairEntry* out) {
+  // The masked forms with every lane set: the plain ones leave GCC 12
+  // warning about their undefined fill.
+  const __m512i entries =
+      _mm512_or_si512(_mm512_maskz_cvtepu32_epi64(0xFF, p),
+                      _mm512_maskz_slli_epi64(0xFF, _mm512_maskz_cvtepu32_epi64(0xFF, k), 32));
+  _mm512_storeu_si512(out, _mm512_maskz_compress_epi64(withClass, entries));
+  return __builtin_popcount(withClass);
+}
+
+// Eight pairs at a time.
 __attribute__((target("avx512f,avx512vl"))) int32_t KeepClassedAvx512(const int32_t* classes,
                                                                       const int32_t* at,
                                                                       int32_t count, int32_t none,
@@ -36,17 +49,56 @@ __attribute__((target("avx512f,avx512vl"))) int32_t KeepClassedAvx512(const int3
   for (; t + 8 <= count; t += 8) {
     const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(classes + t));
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + t));
-    const __mmask8 withClass = _mm256_cmplt_epi32_mask(k, limit);
-    // The masked forms with every lane set: the plain ones leave GCC 12
-    // warning about their undefined fill.
-    const __m512i entries =
-        _mm512_or_si512(_mm512_maskz_cvtepu32_epi64(0xFF, p),
-                        _mm512_maskz_slli_epi64(0xFF, _mm512_maskz_cvtepu32_epi64(0xFF, k), 32));
-    _mm512_storeu_si512(out + kept, _mm512_maskz_compress_epi64(withClass, entries));
-    kept += __builtin_popcount(withClass);
+    kept += StoreKept(p, k, _mm256_cmplt_epi32_mask(k, limit), out + kept);
   }
   return kept + KeepClassedOneByOne(classes + t, at + t, count - t, none, out + kept);
 }
+
+// GCC's own AVX-512 headers start some results from an undefined vector,
+// which its -Wmaybe-uninitialized takes for a fault of the caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Sixteen listed partners at a time: their classes gathered by offset, the
+// positions shifted by band.
+template <typename Offset>
+__attribute__((target("avx512f,avx512vl"))) inline __m512i LoadOffsets(const Offset* offsets) {
+  if constexpr (sizeof(Offset) == 2) {
+    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)));
+  } else {
+    return _mm512_loadu_si512(offsets);
+  }
+}
+
+template <typename Offset>
+__attribute__((target("avx512f,avx512vl"))) int32_t KeepListedAvx512(const Offset* offsets,
+                                                                     int32_t count,
+                                                                     const int32_t* classes,
+                                                                     const BandShifts& bands,
+                                                                     int32_t none, PairEntry* out) {
+  const __m512i limit = _mm512_set1_epi32(none);
+  const __m512i second = _mm512_set1_epi32(bands.second);
+  const __m512i third = _mm512_set1_epi32(bands.third);
+  const __m512i shift0 = _mm512_set1_epi32(bands.shift[0]);
+  const __m512i shift1 = _mm512_set1_epi32(bands.shift[1]);
+  const __m512i shift2 = _mm512_set1_epi32(bands.shift[2]);
+  int32_t kept = 0;
+  int32_t t = 0;
+  for (; t + 16 <= count; t += 16) {
+    const __m512i offset = LoadOffsets(offsets + t);
+    const __m512i k = _mm512_i32gather_epi32(offset, classes, 4);
+    __m512i shift = _mm512_mask_mov_epi32(shift0, _mm512_cmpge_epi32_mask(offset, second), shift1);
+    shift = _mm512_mask_mov_epi32(shift, _mm512_cmpge_epi32_mask(offset, third), shift2);
+    const __m512i p = _mm512_add_epi32(offset, shift);
+    const __mmask16 withClass = _mm512_cmplt_epi32_mask(k, limit);
+    kept += StoreKept(_mm512_castsi512_si256(p), _mm512_castsi512_si256(k),
+                      static_cast<__mmask8>(withClass), out + kept);
+    kept += StoreKept(_mm512_extracti64x4_epi64(p, 1), _mm512_extracti64x4_epi64(k, 1),
+                      static_cast<__mmask8>(withClass >> 8), out + kept);
+  }
+  return kept + KeepListedOneByOne(offsets + t, count - t, classes, bands, none, out + kept);
+}
+#pragma GCC diagnostic pop
 
 bool HasAvx512() {
   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
@@ -61,11 +113,33 @@ int32_t KeepClassed(const int32_t* classes, const int32_t* at, int32_t count, in
   return KeepClassedOneByOne(classes, at, count, none, out);
 }
 
+int32_t KeepListed(const uint16_t* offsets, int32_t count, const int32_t* classes,
+                   const BandShifts& bands, int32_t none, PairEntry* out) {
+  if (HasAvx512()) return KeepListedAvx512(offsets, count, classes, bands, none, out);
+  return KeepListedOneByOne(offsets, count, classes, bands, none, out);
+}
+
+int32_t KeepListed(const int32_t* offsets, int32_t count, const int32_t* classes,
+                   const BandShifts& bands, int32_t none, PairEntry* out) {
+  if (HasAvx512()) return KeepListedAvx512(offsets, count, classes, bands, none, out);
+  return KeepListedOneByOne(offsets, count, classes, bands, none, out);
+}
+
 #else
 
 int32_t KeepClassed(const int32_t* classes, const int32_t* at, int32_t count, int32_t none,
                     PairEntry* out) {
   return KeepClassedOneByOne(classes, at, count, none, out);
+}
+
+int32_t KeepListed(const uint16_t* offsets, int32_t count, const int32_t* classes,
+                   const BandShifts& bands, int32_t none, PairEntry* out) {
+  return KeepListedOneByOne(offsets, count, classes, bands, none, out);
+}
+
+int32_t KeepListed(const int32_t* offsets, int32_t count, const int32_t* classes,
+                   const BandShifts& bands, int32_t none, PairEntry* out) {
+  return KeepListedOneByOne(offsets, count, classes, bands, none, out);
 }
 
 #endif
