@@ -6,6 +6,7 @@
 // stay. In every case the run's message, the previous result intact (or
 // replaced as the path leads) and no temporary file left behind.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -17,9 +18,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -477,30 +481,67 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
   }
 }
 
-// Runs RunSemivariogram in a child process whose address space may grow by
-// `bytes` beyond what it holds after loading `points`; returns its message.
+// The variable that asks MemoryLimitedRun.ForAParent to run: the table's
+// path, the report's path, the lag parameters and the bytes allowed, one per
+// line.
+constexpr char kLimitedRun[] = "DALK_TEST_LIMITED_RUN";
+
+// The run's message for `points` when the process may take only `bytes`
+// more memory than it has once the table is loaded. The run takes place in a
+// fresh process of this test program: one forked from this process would
+// inherit the allocator's memory of the earlier tests (its unused arenas
+// among it) and run in it beyond the limit.
 std::string MessageUnderMemoryLimit(const ScratchDir& dir, const std::string& points,
                                     const LagParameters& lags, unsigned long bytes) {
-  const auto table = LoadPlanarTable(dir, "limited.txt", points, {2});
+  const std::string table = dir.Path("limited.txt");
+  WriteTextFile(table, points);
   const std::string report = dir.Path("limited.report");
+  std::remove(report.c_str());
+  const std::string request = table + "\n" + report + "\n" + std::to_string(lags.interval) + "\n" +
+                              std::to_string(lags.bandWidth) + "\n" +
+                              std::to_string(lags.maxDistance) + "\n" + std::to_string(bytes);
   const pid_t child = fork();
   if (child < 0) return "no child process";
   if (child == 0) {
-    rlimit limit;
-    getrlimit(RLIMIT_AS, &limit);
-    std::ifstream status("/proc/self/statm");
-    unsigned long pages = 0;
-    status >> pages;
-    limit.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + bytes;
-    setrlimit(RLIMIT_AS, &limit);
-    const RunResult result = RunSemivariogram(*table, lags, dir.Path("limited.svg").c_str());
-    std::ofstream(report) << result.Text().str();
-    _exit(0);
+    setenv(kLimitedRun, request.c_str(), 1);
+    execl("/proc/self/exe", "/proc/self/exe", "--gtest_filter=MemoryLimitedRun.ForAParent",
+          static_cast<char*>(nullptr));
+    _exit(127);
   }
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
   return ReadTextFile(report);
+}
+
+// The other side of MessageUnderMemoryLimit; skipped unless it asks.
+TEST(MemoryLimitedRun, ForAParent) {
+  const char* request = std::getenv(kLimitedRun);
+  if (request == nullptr) GTEST_SKIP() << "runs only for MessageUnderMemoryLimit";
+  std::istringstream lines(request);
+  std::string table, report;
+  LagParameters lags;
+  unsigned long bytes = 0;
+  std::getline(lines, table);
+  std::getline(lines, report);
+  lines >> lags.interval >> lags.bandWidth >> lags.maxDistance >> bytes;
+  auto points = std::make_unique<CDataFile>();
+  ASSERT_GE(points->Load(table.c_str()), 0);
+  points->SetCoordType(CDataFile::kPlanar);
+  points->SetCoordCols(0, 1);
+  for (int col = 0; col < points->GetCols(); ++col) {
+    points->SetSelect(col, col == 2 ? CDataFile::kChosen : CDataFile::kNotChosen);
+  }
+  rlimit limit;
+  getrlimit(RLIMIT_AS, &limit);
+  std::ifstream status("/proc/self/statm");
+  unsigned long pages = 0;
+  status >> pages;
+  limit.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + bytes;
+  setrlimit(RLIMIT_AS, &limit);
+  const std::string path = table.substr(0, table.rfind('.')) + ".svg";
+  const RunResult result = RunSemivariogram(*points, lags, path.c_str());
+  std::ofstream(report) << result.Text().str();
 }
 
 // A real limit on the memory of the process: the run's points (a million,
