@@ -10,8 +10,11 @@ GridScanner::GridScanner(const PointGrid& grid, const LagRule& rule,
     : grid_(grid),
       rule_(rule),
       directions_(directions),
-      firstNone_(directions.count > 0 ? directions.count * rule.classes : rule.classes),
-      firstAfter_(static_cast<size_t>(grid.cells())) {
+      firstNone_(directions.count > 0 ? directions.count * rule.classes : rule.classes) {
+  // Where cells hold few points a lookup costs little, and a place per cell
+  // would cost more memory than the cells are worth.
+  if (int64_t{grid.cells()} * kPointsPerKeptPlace > grid.points()) return;
+  firstAfter_.resize(static_cast<size_t>(grid.cells()));
   for (int32_t cell = 0; cell < grid.cells(); ++cell) {
     firstAfter_[static_cast<size_t>(cell)] = grid.CellBegin(cell);
   }
@@ -21,6 +24,9 @@ int32_t GridScanner::FirstAfter(int32_t cell, int32_t i) {
   const int32_t begin = grid_.CellBegin(cell);
   const int32_t end = grid_.CellEnd(cell);
   const int32_t* pointAt = grid_.pointAt();
+  if (firstAfter_.empty()) {
+    return static_cast<int32_t>(std::upper_bound(pointAt + begin, pointAt + end, i) - pointAt);
+  }
   int32_t first = firstAfter_[static_cast<size_t>(cell)];
   if (first > begin && pointAt[first - 1] > i) {
     // An earlier row than the last: looked up afresh.

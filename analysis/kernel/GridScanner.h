@@ -19,8 +19,9 @@
 // points' offsets in the neighbourhood, and the cell's list, which has those
 // offsets in ascending point index, then reads them back in pair order.
 //
-// One scanner per thread, given rows in ascending order: it keeps, per
-// cell, where the points after the last row begin.
+// One scanner per thread, given rows in ascending order: where cells hold
+// many points it keeps, per cell, where the points after the last row
+// begin, else it looks that up.
 class GridScanner {
  public:
   // Keeps references to the first two. With directions, a pair's entries are
@@ -59,7 +60,9 @@ class GridScanner {
   int32_t firstNone_ = 0;
   static constexpr int32_t kChunk = 512;
   int32_t classes_[kChunk];
-  std::vector<int32_t> firstAfter_;  // per cell
+  // A kept place per cell where cells hold this many points on average.
+  static constexpr int64_t kPointsPerKeptPlace = 16;
+  std::vector<int32_t> firstAfter_;  // per cell, or empty
   std::vector<int32_t> scratch_;     // per offset in the neighbourhood: its class
   // With directions: the pairs of the row in several directions, their t the
   // offset in the neighbourhood; scratch_ holds firstNone_ + 1 + their index.

@@ -88,6 +88,7 @@ class PointGrid {
   int32_t CellBegin(int32_t cell) const { return cellStart_[static_cast<size_t>(cell)]; }
   int32_t CellEnd(int32_t cell) const { return cellStart_[static_cast<size_t>(cell) + 1]; }
   int32_t cells() const { return static_cast<int32_t>(cellStart_.size()) - 1; }
+  int32_t points() const { return cellStart_.empty() ? 0 : cellStart_.back(); }
   // With copied lists, entry t of a list is the point at position at[t]
   // with its coordinates x[t], y[t]: listX() + t ...
   bool copied() const { return copied_; }
