@@ -116,6 +116,19 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
   const double xi = grid_.x()[at];
   const double yi = grid_.y()[at];
 
+  // The nine cells' places and coordinates lie anywhere in memory: they are
+  // asked for all at once before the first is needed.
+  if (!copied) {
+    for (int32_t c = 0; c < near.cellCount; ++c) {
+      const int32_t cell = near.cells[c];
+      const int32_t first = firstAfter_.empty() ? grid_.CellBegin(cell)
+                                                : firstAfter_[static_cast<size_t>(cell)];
+      __builtin_prefetch(grid_.pointAt() + first);
+      __builtin_prefetch(grid_.x() + first);
+      __builtin_prefetch(grid_.y() + first);
+    }
+  }
+
   // The points up to i come first in the list: as many as there are before
   // the first point after i in each cell. With compact lists the points
   // after i are classified on the way.
