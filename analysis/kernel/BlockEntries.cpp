@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "analysis/kernel/VectorClones.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -54,11 +56,6 @@ __attribute__((target("avx512f,avx512vl"))) int32_t OwnersEntriesAvx512(
   return kept + OwnersEntriesOneByOne(owners, owner, pairs + t, count - t, out + kept);
 }
 #pragma GCC diagnostic pop
-
-bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  return has;
-}
 
 int32_t OwnersEntries(const ClassOwners& owners, int owner, const PairEntry* pairs, int32_t count,
                       PairEntry* out) {

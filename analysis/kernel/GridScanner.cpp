@@ -55,7 +55,8 @@ void GridScanner::Classify(double xi, double yi, int32_t first, int32_t count, i
 }
 
 template <typename Entry>
-int32_t GridScanner::KeepCompact(const Entry* list, const PointGrid::Bands& bands, int32_t count) {
+int32_t GridScanner::KeepCompact(const Entry* list, const NeighbourhoodBands& bands,
+                                 int32_t count) {
   const int32_t* scratch = scratch_.data();
   if (directions_.count > 0) {
     int32_t kept = 0;
@@ -65,20 +66,17 @@ int32_t GridScanner::KeepCompact(const Entry* list, const PointGrid::Bands& band
       if (code < firstNone_) {
         pairs_[static_cast<size_t>(kept++)] = {bands.PositionAt(offset), code};
       } else if (code > firstNone_) {
+        const int32_t position = bands.PositionAt(offset);
         const SharedPair& pair = shared_[static_cast<size_t>(code - firstNone_ - 1)];
         for (uint64_t mask = pair.mask; mask != 0; mask &= mask - 1) {
-          pairs_[static_cast<size_t>(kept++)] = {bands.PositionAt(offset),
+          pairs_[static_cast<size_t>(kept++)] = {position,
                                                  __builtin_ctzll(mask) * rule_.classes + pair.k};
         }
       }
     }
     return kept;
   }
-  const BandShifts shifts{bands.offset[1],
-                          bands.offset[2],
-                          {bands.start[0] - bands.offset[0], bands.start[1] - bands.offset[1],
-                           bands.start[2] - bands.offset[2]}};
-  return KeepListed(list, count, scratch, shifts, firstNone_, pairs_.data());
+  return KeepListed(list, count, scratch, bands, firstNone_, pairs_.data());
 }
 
 int32_t GridScanner::KeepCopied(double xi, double yi, int64_t from, int32_t count) {
@@ -107,7 +105,7 @@ int32_t GridScanner::KeepCopied(double xi, double yi, int64_t from, int32_t coun
 
 GridScanner::Row GridScanner::Scan(int32_t i) {
   const PointGrid::Neighbourhood near = grid_.NeighbourhoodOf(grid_.CellOf(i));
-  const PointGrid::Bands& bands = near.bands;
+  const NeighbourhoodBands& bands = near.bands;
   const bool copied = grid_.copied();
   if (!copied && scratch_.size() < static_cast<size_t>(bands.points)) {
     scratch_.resize(static_cast<size_t>(bands.points));
@@ -140,7 +138,7 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
     before += first - grid_.CellBegin(cell);
     if (copied) continue;
     const int band = near.bandOf[c];
-    const int32_t offset = bands.offset[band] + (first - bands.start[band]);
+    const int32_t offset = bands.OffsetOf(first, band);
     Classify(xi, yi, first, grid_.CellEnd(cell) - first, offset);
   }
 

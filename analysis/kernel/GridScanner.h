@@ -49,7 +49,7 @@ class GridScanner {
   // The kept pairs of the `count` entries of a compact list from `list` on
   // into pairs_, whose classes Classify put in scratch_; returns how many.
   template <typename Entry>
-  int32_t KeepCompact(const Entry* list, const PointGrid::Bands& bands, int32_t count);
+  int32_t KeepCompact(const Entry* list, const NeighbourhoodBands& bands, int32_t count);
   // The same for the entries of the copied lists from `from` on, classified
   // here.
   int32_t KeepCopied(double xi, double yi, int64_t from, int32_t count);

@@ -1,5 +1,7 @@
 #include "analysis/kernel/KeepClassed.h"
 
+#include "analysis/kernel/VectorClones.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -71,11 +73,9 @@ __attribute__((target("avx512f,avx512vl"))) inline __m512i LoadOffsets(const Off
 }
 
 template <typename Offset>
-__attribute__((target("avx512f,avx512vl"))) int32_t KeepListedAvx512(const Offset* offsets,
-                                                                     int32_t count,
-                                                                     const int32_t* classes,
-                                                                     const BandShifts& bands,
-                                                                     int32_t none, PairEntry* out) {
+__attribute__((target("avx512f,avx512vl"))) int32_t KeepListedAvx512(
+    const Offset* offsets, int32_t count, const int32_t* classes, const NeighbourhoodBands& bands,
+    int32_t none, PairEntry* out) {
   const __m512i limit = _mm512_set1_epi32(none);
   const __m512i second = _mm512_set1_epi32(bands.second);
   const __m512i third = _mm512_set1_epi32(bands.third);
@@ -100,11 +100,6 @@ __attribute__((target("avx512f,avx512vl"))) int32_t KeepListedAvx512(const Offse
 }
 #pragma GCC diagnostic pop
 
-bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  return has;
-}
-
 }  // namespace
 
 int32_t KeepClassed(const int32_t* classes, const int32_t* at, int32_t count, int32_t none,
@@ -114,13 +109,13 @@ int32_t KeepClassed(const int32_t* classes, const int32_t* at, int32_t count, in
 }
 
 int32_t KeepListed(const uint16_t* offsets, int32_t count, const int32_t* classes,
-                   const BandShifts& bands, int32_t none, PairEntry* out) {
+                   const NeighbourhoodBands& bands, int32_t none, PairEntry* out) {
   if (HasAvx512()) return KeepListedAvx512(offsets, count, classes, bands, none, out);
   return KeepListedOneByOne(offsets, count, classes, bands, none, out);
 }
 
 int32_t KeepListed(const int32_t* offsets, int32_t count, const int32_t* classes,
-                   const BandShifts& bands, int32_t none, PairEntry* out) {
+                   const NeighbourhoodBands& bands, int32_t none, PairEntry* out) {
   if (HasAvx512()) return KeepListedAvx512(offsets, count, classes, bands, none, out);
   return KeepListedOneByOne(offsets, count, classes, bands, none, out);
 }
@@ -133,12 +128,12 @@ int32_t KeepClassed(const int32_t* classes, const int32_t* at, int32_t count, in
 }
 
 int32_t KeepListed(const uint16_t* offsets, int32_t count, const int32_t* classes,
-                   const BandShifts& bands, int32_t none, PairEntry* out) {
+                   const NeighbourhoodBands& bands, int32_t none, PairEntry* out) {
   return KeepListedOneByOne(offsets, count, classes, bands, none, out);
 }
 
 int32_t KeepListed(const int32_t* offsets, int32_t count, const int32_t* classes,
-                   const BandShifts& bands, int32_t none, PairEntry* out) {
+                   const NeighbourhoodBands& bands, int32_t none, PairEntry* out) {
   return KeepListedOneByOne(offsets, count, classes, bands, none, out);
 }
 

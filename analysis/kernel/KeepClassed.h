@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "analysis/kernel/NeighbourhoodBands.h"
 #include "analysis/kernel/PairAccumulation.h"
 
 // Writes the entries {at[t], classes[t]} with classes[t] < none to `out`, in
@@ -17,32 +18,23 @@ int32_t KeepClassed(const int32_t* classes, const int32_t* at, int32_t count, in
 int32_t KeepClassedOneByOne(const int32_t* classes, const int32_t* at, int32_t count, int32_t none,
                             PairEntry* out);
 
-// Where the points of a neighbourhood lie: offset o is at position o +
-// shift[b] in band b = (o >= second) + (o >= third).
-struct BandShifts {
-  int32_t second;
-  int32_t third;
-  int32_t shift[3];
-};
-
 // The partners listed by their offsets in a neighbourhood, `count` of them,
 // their classes at classes[offset]: writes the entries {position, class}
 // of those whose class is below `none` to `out`, in list order, and
 // returns how many. `out` has room for count + 8 entries.
 int32_t KeepListed(const uint16_t* offsets, int32_t count, const int32_t* classes,
-                   const BandShifts& bands, int32_t none, PairEntry* out);
+                   const NeighbourhoodBands& bands, int32_t none, PairEntry* out);
 int32_t KeepListed(const int32_t* offsets, int32_t count, const int32_t* classes,
-                   const BandShifts& bands, int32_t none, PairEntry* out);
+                   const NeighbourhoodBands& bands, int32_t none, PairEntry* out);
 
 // The same one pair at a time, on any processor; for tests.
 template <typename Offset>
 int32_t KeepListedOneByOne(const Offset* offsets, int32_t count, const int32_t* classes,
-                           const BandShifts& bands, int32_t none, PairEntry* out) {
+                           const NeighbourhoodBands& bands, int32_t none, PairEntry* out) {
   int32_t kept = 0;
   for (int32_t t = 0; t < count; ++t) {
     const int32_t offset = offsets[t];
-    const int band = (offset >= bands.second) + (offset >= bands.third);
-    out[kept] = {offset + bands.shift[band], classes[offset]};
+    out[kept] = {bands.PositionAt(offset), classes[offset]};
     kept += classes[offset] < none;
   }
   return kept;

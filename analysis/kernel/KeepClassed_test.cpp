@@ -45,9 +45,13 @@ void CheckKeepListed(bool threeBands) {
   std::mt19937 random(11);
   const int32_t none = 11;
   const int32_t points = 3000;
-  const BandShifts bands{1000,
-                         threeBands ? 2200 : INT32_MAX,
-                         {50000, 70000 - 1000, threeBands ? 90000 - 2200 : 0 - INT32_MAX}};
+  NeighbourhoodBands bands;
+  bands.second = 1000;
+  bands.third = threeBands ? 2200 : INT32_MAX;
+  bands.shift[0] = 50000;
+  bands.shift[1] = 70000 - 1000;
+  bands.shift[2] = threeBands ? 90000 - 2200 : 0;
+  bands.points = threeBands ? points : 2200;
   for (int32_t count = 0; count <= 40; ++count) {
     for (int keepOneIn : {1, 2, 7, 1000}) {
       std::vector<int32_t> classes(points);

@@ -151,9 +151,8 @@ void PointGrid::Fill(const PairPoints& points) {
           continue;
         }
         // Point i's band in cell `near`'s neighbourhood: its own row.
-        const Bands bands = BandsOf(near);
         const int band = row - std::max(0, r - 1);
-        const int32_t offset = bands.offset[band] + (positionOf_[i] - bands.start[band]);
+        const int32_t offset = BandsOf(near).OffsetOf(positionOf_[i], band);
         if (narrow_) {
           narrowList_[slot] = static_cast<uint16_t>(offset);
         } else {
@@ -165,18 +164,19 @@ void PointGrid::Fill(const PairPoints& points) {
   ArrangeInPlace(arrays_, pointAt_, visited);
 }
 
-PointGrid::Bands PointGrid::BandsOf(int32_t cell) const {
+NeighbourhoodBands PointGrid::BandsOf(int32_t cell) const {
   const int32_t row = cell / columns_;
   const int32_t column = cell % columns_;
   const int32_t firstColumn = std::max(0, column - 1);
   const int32_t lastColumn = std::min(columns_ - 1, column + 1);
-  Bands bands{{0, 0, 0}, {INT32_MAX, INT32_MAX, INT32_MAX}, 0};
+  NeighbourhoodBands bands;
   int band = 0;
   for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r, ++band) {
     const int32_t begin = cellStart_[static_cast<size_t>(r * columns_ + firstColumn)];
     const int32_t end = cellStart_[static_cast<size_t>(r * columns_ + lastColumn) + 1];
-    bands.start[band] = begin;
-    bands.offset[band] = bands.points;
+    if (band == 1) bands.second = bands.points;
+    if (band == 2) bands.third = bands.points;
+    bands.shift[band] = begin - bands.points;
     bands.points += end - begin;
   }
   return bands;
@@ -204,7 +204,7 @@ PointGrid::Neighbourhood PointGrid::NeighbourhoodOf(int32_t cell) const {
 void PointGrid::PositionsOf(const Neighbourhood& neighbourhood, int32_t from, int32_t count,
                             int32_t* at) const {
   const int64_t slot = neighbourhood.list + from;
-  const Bands& bands = neighbourhood.bands;
+  const NeighbourhoodBands& bands = neighbourhood.bands;
   if (copied_) {
     std::copy_n(listAt_.data() + slot, count, at);
   } else if (narrow_) {

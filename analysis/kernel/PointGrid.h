@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/kernel/ArrangeInPlace.h"
+#include "analysis/kernel/NeighbourhoodBands.h"
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 
@@ -40,9 +41,9 @@ class PointGrid {
   PointGrid& operator=(const PointGrid&) = delete;
 
   // Lays out the cells for `points` and the maximum distance (metres, > 0)
-  // and counts the points per cell; takes the grid's memory but for the
-  // cell copy of unrearrangeable points. False when no grid fits: the extent of
-  // the points is not a finite number. May throw std::bad_alloc.
+  // and counts the points per cell; takes the 12 bytes per point (Fill
+  // takes the lists). False when no grid fits: the extent of the points is
+  // not a finite number. May throw std::bad_alloc.
   // Lists hold the coordinates where they take at most kCopiedListBytes,
   // unless `compact`; compact lists take 2-byte entries where no
   // neighbourhood holds more than `narrowPoints` points (tests lower it to
@@ -57,25 +58,10 @@ class PointGrid {
   // std::bad_alloc, and then has moved nothing.
   void Fill(const PairPoints& points);
 
-  // A cell's neighbourhood: up to three bands, each a row of up to three
-  // cells and contiguous in cell order. A point's offset in the
-  // neighbourhood counts through the bands one after the other.
-  struct Bands {
-    int32_t start[3];   // the position of each band's first point
-    int32_t offset[3];  // its offset; INT32_MAX for a band that is not there
-    int32_t points;     // in all bands
-    int BandAt(int32_t offset) const {
-      return (offset >= this->offset[1]) + (offset >= this->offset[2]);
-    }
-    int32_t PositionAt(int32_t offset) const {
-      const int band = BandAt(offset);
-      return start[band] + (offset - this->offset[band]);
-    }
-  };
   // A cell's neighbourhood and its list: the offsets of its points in
   // ascending point index.
   struct Neighbourhood {
-    Bands bands;
+    NeighbourhoodBands bands;
     int32_t cells[9];  // band by band, each band's cells in order
     int8_t bandOf[9];
     int32_t cellCount;
@@ -133,7 +119,7 @@ class PointGrid {
   std::vector<uint16_t> narrowList_;
   std::vector<int32_t> wideList_;
 
-  Bands BandsOf(int32_t cell) const;
+  NeighbourhoodBands BandsOf(int32_t cell) const;
   ArrangedArrays arrays_;
   // The copy, when the caller keeps its arrays.
   std::vector<double> ownX_, ownY_, ownValues_;

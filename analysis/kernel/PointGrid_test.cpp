@@ -72,9 +72,10 @@ TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
       for (int32_t c = 0; c < near.cellCount; ++c) {
         const int32_t cell = near.cells[c];
         const int band = near.bandOf[c];
-        ASSERT_LE(near.bands.start[band], grid.CellBegin(cell));
         for (int32_t p = grid.CellBegin(cell); p < grid.CellEnd(cell); ++p) {
-          const int32_t offset = near.bands.offset[band] + (p - near.bands.start[band]);
+          const int32_t offset = near.bands.OffsetOf(p, band);
+          ASSERT_TRUE(offset >= 0 && offset < near.bands.points) << offset;
+          ASSERT_EQ(band, near.bands.BandAt(offset));
           ASSERT_EQ(p, near.bands.PositionAt(offset));
           if (p > grid.CellBegin(cell)) {
             ASSERT_LT(grid.pointAt()[p - 1], grid.pointAt()[p]);

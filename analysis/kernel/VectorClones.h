@@ -10,3 +10,12 @@
 #else
 #define DALK_VECTOR_CLONES(...)
 #endif
+
+#if defined(__x86_64__)
+// Whether the processor has AVX-512 with VL, for the loops written for it
+// by hand; asked once.
+inline bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return has;
+}
+#endif
