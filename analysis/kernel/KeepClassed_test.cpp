@@ -38,8 +38,9 @@ TEST(KeepClassedTest, KeepsThePairsWithAClassInTheirOrder) {
 }
 
 // Lists of 2- and 4-byte offsets over three bands, or two (the third not
-// there), of every length around the vector width: each kept entry has the
-// position of its band and the class at its offset, in list order.
+// there), of every length around the vector width, the vector version and
+// the one-by-one: each kept entry has the position of its band and the class
+// at its offset, in list order.
 template <typename Offset>
 void CheckKeepListed(bool threeBands) {
   std::mt19937 random(11);
@@ -68,13 +69,17 @@ void CheckKeepListed(bool threeBands) {
                                                  : 90000 + (offset - 2200);
         if (classes[offset] < none) expected.push_back({position, classes[offset]});
       }
-      std::vector<PairEntry> out(static_cast<size_t>(count) + 8, PairEntry{-1, -1});
-      const int32_t kept =
-          KeepListed(offsets.data(), count, classes.data(), bands, none, out.data());
-      ASSERT_EQ(static_cast<int32_t>(expected.size()), kept) << count << " " << keepOneIn;
-      for (size_t e = 0; e < expected.size(); ++e) {
-        EXPECT_EQ(expected[e].p, out[e].p) << count << " " << keepOneIn << " entry " << e;
-        EXPECT_EQ(expected[e].k, out[e].k) << count << " " << keepOneIn << " entry " << e;
+      for (bool oneByOne : {false, true}) {
+        std::vector<PairEntry> out(static_cast<size_t>(count) + 8, PairEntry{-1, -1});
+        const int32_t kept =
+            oneByOne
+                ? KeepListedOneByOne(offsets.data(), count, classes.data(), bands, none, out.data())
+                : KeepListed(offsets.data(), count, classes.data(), bands, none, out.data());
+        ASSERT_EQ(static_cast<int32_t>(expected.size()), kept) << count << " " << keepOneIn;
+        for (size_t e = 0; e < expected.size(); ++e) {
+          EXPECT_EQ(expected[e].p, out[e].p) << count << " " << keepOneIn << " entry " << e;
+          EXPECT_EQ(expected[e].k, out[e].k) << count << " " << keepOneIn << " entry " << e;
+        }
       }
     }
   }
