@@ -77,8 +77,19 @@ int32_t OwnersEntries(const ClassOwners& owners, int owner, const PairEntry* pai
 BlockEntries::BlockEntries(int owners)
     : classOwners_(owners), owners_(static_cast<size_t>(owners)) {}
 
+void BlockEntries::CountClasses(int32_t classes) {
+  classCounts_.assign(static_cast<size_t>(classes), 0);
+}
+
+void BlockEntries::CountRow(const Owner& owner, int32_t count) {
+  if (classCounts_.empty()) return;
+  const PairEntry* entries = owner.entries.data() + owner.size - count;
+  for (int32_t t = 0; t < count; ++t) classCounts_[static_cast<size_t>(entries[t].k)] += 1;
+}
+
 void BlockEntries::Start(int32_t begin) {
   begin_ = begin;
+  std::fill(classCounts_.begin(), classCounts_.end(), 0);
   for (Owner& owner : owners_) {
     owner.size = 0;
     owner.rowEnds.clear();
@@ -97,6 +108,7 @@ void BlockEntries::AddRow(const PairEntry* pairs, int32_t count) {
     if (owners_.size() == 1) {
       std::copy_n(pairs, count, out);
       owner.size += count;
+      CountRow(owner, count);
     } else {
       owner.size += OwnersEntries(classOwners_, static_cast<int>(g), pairs, count, out);
     }
@@ -104,9 +116,30 @@ void BlockEntries::AddRow(const PairEntry* pairs, int32_t count) {
   }
 }
 
+PairEntry* BlockEntries::RoomForRow(size_t entries) {
+  Owner& owner = owners_.front();
+  const size_t needed = static_cast<size_t>(owner.size) + entries;
+  if (owner.entries.size() < needed) {
+    owner.entries.resize(std::max(needed, 2 * owner.entries.size()));
+  }
+  return owner.entries.data() + owner.size;
+}
+
+void BlockEntries::AddWrittenRow(int32_t count) {
+  Owner& owner = owners_.front();
+  owner.size += count;
+  CountRow(owner, count);
+  owner.rowEnds.push_back(owner.size);
+}
+
 void BlockEntries::Accumulate(int owner, const PointValues& rows, const PointValues& partners,
-                              const ClassSums& sums, const int32_t* rowPositions) const {
+                              const ClassSums& classSums, const int32_t* rowPositions) const {
   const Owner& lists = owners_[static_cast<size_t>(owner)];
+  ClassSums sums = classSums;
+  if (!classCounts_.empty()) {
+    for (size_t k = 0; k < classCounts_.size(); ++k) sums.counts[k] += classCounts_[k];
+    sums.counts = nullptr;
+  }
   const int32_t groups = GroupsOf(rows.lanes);
   int64_t first = 0;
   for (size_t r = 0; r < lists.rowEnds.size(); ++r) {

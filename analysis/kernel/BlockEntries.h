@@ -14,12 +14,22 @@ class BlockEntries {
   // `owners` is a power of two.
   explicit BlockEntries(int owners);
 
+  // With one owner and no value missing: counts the block's pairs per class
+  // (0 .. classes - 1) as rows are added, so that Accumulate adds each
+  // class's count at once rather than pair by pair on the owner's thread.
+  void CountClasses(int32_t classes);
+
   // Empties the lists for the block that starts at row `begin`.
   void Start(int32_t begin);
   // Adds the next row's pairs, in the given order; their classes are the
   // run's (0 .. K - 1), each owner's entries get the owner's numbers of
   // them. May throw std::bad_alloc.
   void AddRow(const PairEntry* pairs, int32_t count);
+  // With one owner, the next row's pairs written in place instead: room for
+  // `entries` of them after the block's, valid until AddWrittenRow takes
+  // the first `count` as the row's. May throw std::bad_alloc.
+  PairEntry* RoomForRow(size_t entries);
+  void AddWrittenRow(int32_t count);
 
   // Adds owner `owner`'s pairs to `sums`: each row's point has its values in
   // `rows` at the row's number, or at rowPositions[the row's number] when
@@ -33,8 +43,11 @@ class BlockEntries {
     int64_t size = 0;
     std::vector<int64_t> rowEnds;  // per row of the block: the end of its entries
   };
+  void CountRow(const Owner& owner, int32_t count);
+
   ClassOwners classOwners_;
   std::vector<Owner> owners_;
+  std::vector<int64_t> classCounts_;  // per class, when counted here
   int32_t begin_ = 0;
 };
 

@@ -4,13 +4,15 @@
 
 #include "analysis/kernel/KeepClassed.h"
 #include "analysis/kernel/PairClasses.h"
+#include "analysis/kernel/PairsInReach.h"
 
 GridScanner::GridScanner(const PointGrid& grid, const LagRule& rule,
                          const DirectionRule& directions)
     : grid_(grid),
       rule_(rule),
       directions_(directions),
-      firstNone_(directions.count > 0 ? directions.count * rule.classes : rule.classes) {
+      firstNone_(directions.count > 0 ? directions.count * rule.classes : rule.classes),
+      reach_(FloatReachOf(grid.side(), rule.maxDistance)) {
   // Where cells hold few points a lookup costs little, and a place per cell
   // would cost more memory than the cells are worth.
   if (int64_t{grid.cells()} * kPointsPerKeptPlace > grid.points()) return;
@@ -64,46 +66,53 @@ int32_t GridScanner::KeepCompact(const Entry* list, const NeighbourhoodBands& ba
       const int32_t offset = list[t];
       const int32_t code = scratch[offset];
       if (code < firstNone_) {
-        pairs_[static_cast<size_t>(kept++)] = {bands.PositionAt(offset), code};
+        out_[kept++] = {bands.PositionAt(offset), code};
       } else if (code > firstNone_) {
         const int32_t position = bands.PositionAt(offset);
         const SharedPair& pair = shared_[static_cast<size_t>(code - firstNone_ - 1)];
         for (uint64_t mask = pair.mask; mask != 0; mask &= mask - 1) {
-          pairs_[static_cast<size_t>(kept++)] = {position,
-                                                 __builtin_ctzll(mask) * rule_.classes + pair.k};
+          out_[kept++] = {position, __builtin_ctzll(mask) * rule_.classes + pair.k};
         }
       }
     }
     return kept;
   }
-  return KeepListed(list, count, scratch, bands, firstNone_, pairs_.data());
+  return KeepListed(list, count, scratch, bands, firstNone_, out_);
 }
 
-int32_t GridScanner::KeepCopied(double xi, double yi, int64_t from, int32_t count) {
-  const double* x = grid_.listX() + from;
-  const double* y = grid_.listY() + from;
-  const int32_t* at = grid_.listAt() + from;
+template <typename Offset>
+int32_t GridScanner::KeepCopied(const FloatRow& row, const Offset* offsets,
+                                const NeighbourhoodBands& bands, int64_t from, int32_t count) {
+  const float* x = grid_.listX() + from;
+  const float* y = grid_.listY() + from;
   int32_t kept = 0;
-  // In chunks whose classes stay in the first-level cache.
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = std::min(kChunk, count - first);
-    if (directions_.count > 0) {
-      cellShared_.clear();
-      ClassifyByDirection(xi, yi, x + first, y + first, chunk, rule_, directions_, 0, classes_,
-                          cellShared_);
-      kept += cellShared_.empty()
-                  ? KeepClassed(classes_, at + first, chunk, firstNone_, pairs_.data() + kept)
-                  : DirectionEntriesOf(classes_, at + first, chunk, firstNone_, cellShared_,
-                                       rule_.classes, pairs_.data() + kept);
+    PairEntry* out = out_ + kept;
+    if (directions_.count == 0) {
+      kept += KeepNearPartners(row, x + first, y + first, offsets + first, chunk, bands, grid_.x(),
+                               grid_.y(), rule_, reach_, out);
       continue;
     }
-    ClassifyPairs(xi, yi, x + first, y + first, chunk, rule_, 0, classes_);
-    kept += KeepClassed(classes_, at + first, chunk, firstNone_, pairs_.data() + kept);
+    const int32_t near = FindNearPartners(row, x + first, y + first, offsets + first, chunk, bands,
+                                          reach_, nearPositions_, nearSquares_);
+    // A pair's directions need its separation in double precision: the
+    // coordinates of those that may be in reach from the points.
+    for (int32_t c = 0; c < near; ++c) {
+      nearX_[c] = grid_.x()[nearPositions_[c]];
+      nearY_[c] = grid_.y()[nearPositions_[c]];
+    }
+    cellShared_.clear();
+    ClassifyByDirection(row.x, row.y, nearX_, nearY_, near, rule_, directions_, 0, classes_,
+                        cellShared_);
+    kept += cellShared_.empty() ? KeepClassed(classes_, nearPositions_, near, firstNone_, out)
+                                : DirectionEntriesOf(classes_, nearPositions_, near, firstNone_,
+                                                     cellShared_, rule_.classes, out);
   }
   return kept;
 }
 
-GridScanner::Row GridScanner::Scan(int32_t i) {
+GridScanner::Row GridScanner::Scan(int32_t i, RowSpace* space) {
   const PointGrid::Neighbourhood near = grid_.NeighbourhoodOf(grid_.CellOf(i));
   const NeighbourhoodBands& bands = near.bands;
   const bool copied = grid_.copied();
@@ -119,8 +128,8 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
   if (!copied) {
     for (int32_t c = 0; c < near.cellCount; ++c) {
       const int32_t cell = near.cells[c];
-      const int32_t first = firstAfter_.empty() ? grid_.CellBegin(cell)
-                                                : firstAfter_[static_cast<size_t>(cell)];
+      const int32_t first =
+          firstAfter_.empty() ? grid_.CellBegin(cell) : firstAfter_[static_cast<size_t>(cell)];
       __builtin_prefetch(grid_.pointAt() + first);
       __builtin_prefetch(grid_.x() + first);
       __builtin_prefetch(grid_.y() + first);
@@ -144,10 +153,23 @@ GridScanner::Row GridScanner::Scan(int32_t i) {
 
   const int32_t count = bands.points - before;
   const size_t entries = static_cast<size_t>(count) * std::max(1, directions_.count) + 8;
-  if (pairs_.size() < entries) pairs_.resize(entries);
+  if (space != nullptr) {
+    out_ = space->Room(entries);
+  } else {
+    if (pairs_.size() < entries) pairs_.resize(entries);
+    out_ = pairs_.data();
+  }
   const int64_t from = near.list + before;
-  const int32_t kept = copied           ? KeepCopied(xi, yi, from, count)
-                       : grid_.narrow() ? KeepCompact(grid_.narrowList() + from, bands, count)
-                                        : KeepCompact(grid_.wideList() + from, bands, count);
-  return {pairs_.data(), kept, count, at};
+  int32_t kept;
+  if (copied) {
+    const int32_t cell = grid_.CellOf(i);
+    const FloatRow row{xi, yi, static_cast<float>(xi - grid_.CentreX(cell)),
+                       static_cast<float>(yi - grid_.CentreY(cell))};
+    kept = grid_.narrow() ? KeepCopied(row, grid_.narrowList() + from, bands, from, count)
+                          : KeepCopied(row, grid_.wideList() + from, bands, from, count);
+  } else {
+    kept = grid_.narrow() ? KeepCompact(grid_.narrowList() + from, bands, count)
+                          : KeepCompact(grid_.wideList() + from, bands, count);
+  }
+  return {out_, kept, count, at};
 }

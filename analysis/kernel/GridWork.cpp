@@ -1,5 +1,13 @@
 #include "analysis/kernel/GridWork.h"
 
+namespace {
+
+// The most classes whose pairs a block counts itself: its counts are
+// cleared and handed over once a block.
+constexpr int32_t kCountedClasses = 4096;
+
+}  // namespace
+
 GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
                    const ThreadPlan& plan, int64_t blockWork, const OwnerSums* ownerSums,
                    const ClassSums& sums, const DirectionRule& directions)
@@ -16,6 +24,12 @@ GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRul
   const double pairs = 0.5 * points.count * rows;
   workPerPair_ = static_cast<double>(grid.examinedPairs()) / pairs;
   workPerRow_ = static_cast<double>(grid.examinedPairs()) / rows;
+  // A single owner is the one thread that adds pairs up: the classifying
+  // threads count them per class where the classes are few.
+  const int32_t classes = directions.count > 0 ? directions.count * rule.classes : rule.classes;
+  if (ownerSums == nullptr && sums.patterns == nullptr && classes <= kCountedClasses) {
+    for (int slot = 0; slot < plan.slots; ++slot) blocks_[slot].CountClasses(classes);
+  }
 }
 
 // The work of a row is not known before it is scanned. It is estimated both
@@ -34,12 +48,35 @@ int32_t GridWork::BlockEnd(int32_t begin) {
   return end;
 }
 
+namespace {
+
+// A single owner's block takes each row's pairs where the scanner writes them.
+class BlockRoom : public GridScanner::RowSpace {
+ public:
+  explicit BlockRoom(BlockEntries& block) : block_(block) {}
+  PairEntry* Room(size_t entries) override { return block_.RoomForRow(entries); }
+
+ private:
+  BlockEntries& block_;
+};
+
+}  // namespace
+
 int64_t GridWork::Classify(int worker, int slot, int32_t begin, int32_t end) {
   std::unique_ptr<GridScanner>& scanner = scanners_[static_cast<size_t>(worker)];
   if (!scanner) scanner = std::make_unique<GridScanner>(grid_, rule_, directions_);
   BlockEntries& block = blocks_[slot];
   block.Start(begin);
   int64_t examined = 0;
+  if (ownerSums_ == nullptr) {
+    BlockRoom room(block);
+    for (int32_t i = begin; i < end; ++i) {
+      const GridScanner::Row row = scanner->Scan(i, &room);
+      block.AddWrittenRow(row.count);
+      examined += row.examined;
+    }
+    return examined;
+  }
   for (int32_t i = begin; i < end; ++i) {
     const GridScanner::Row row = scanner->Scan(i);
     block.AddRow(row.pairs, row.count);

@@ -63,8 +63,9 @@ struct ListedPartners {
 // Without missing values it counts the pairs per class; with them it counts
 // instead, per class and group, the pairs by presence pattern: one scalar
 // addition per pair and group, as cheap as the plain count. kLanes is the
-// lane count when known at compile time, else 0.
-template <bool kMissing, int32_t kLanes, typename Partners>
+// lane count when known at compile time, else 0. Without kCount the pairs
+// are not counted here (their count is the caller's).
+template <bool kMissing, int32_t kLanes, typename Partners, bool kCount = true>
 __attribute__((always_inline)) inline void AddPairs(const double* row, const uint8_t* rowPresent,
                                                     const PointValues& partners,
                                                     const Partners& pairs, int32_t count,
@@ -88,7 +89,7 @@ __attribute__((always_inline)) inline void AddPairs(const double* row, const uin
     const int64_t k = pairs.ClassOf(t);
     const int64_t j = pairs.PointOf(t);
     const double* vj = values + j * lanes;
-    if constexpr (!kMissing) counts[k] += 1;
+    if constexpr (!kMissing && kCount) counts[k] += 1;
     for (int32_t g = 0; g < groups; ++g) {
       const int32_t lane = g * kLanesPerGroup;
       if constexpr (kMissing) {
@@ -117,6 +118,13 @@ __attribute__((always_inline)) inline void AddPairsAnyWay(const double* row,
       AddPairs<true, kLanesPerGroup>(row, rowPresent, partners, pairs, count, out);
     } else {
       AddPairs<true, 0>(row, rowPresent, partners, pairs, count, out);
+    }
+  } else if (out.counts == nullptr) {
+    if (oneGroup) {
+      AddPairs<false, kLanesPerGroup, Partners, false>(row, rowPresent, partners, pairs, count,
+                                                       out);
+    } else {
+      AddPairs<false, 0, Partners, false>(row, rowPresent, partners, pairs, count, out);
     }
   } else if (oneGroup) {
     AddPairs<false, kLanesPerGroup>(row, rowPresent, partners, pairs, count, out);

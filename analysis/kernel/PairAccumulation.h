@@ -10,8 +10,10 @@
 
 // Where the pairs are added up, class-major, laid out as LaneLayout.h says.
 struct ClassSums {
-  int64_t* counts = nullptr;  // pairs per class; untouched when `patterns` is given
-  double* sums = nullptr;     // squared differences of lane p in class k at k * lanes + p
+  // Pairs per class; untouched when `patterns` is given, and null where the
+  // caller counts the pairs itself (AccumulateEntries only).
+  int64_t* counts = nullptr;
+  double* sums = nullptr;  // squared differences of lane p in class k at k * lanes + p
   // When values may be missing: per class and group, the pairs by the
   // pattern of lanes whose values are numbers in both points, group g of
   // class k from k * PatternsPerClass(lanes) + g * kPresencePatterns. Null

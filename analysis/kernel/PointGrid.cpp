@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/kernel/PairsInReach.h"
+
 namespace {
 
 // How much wider than the maximum distance a cell is: room for the rounding
@@ -33,6 +35,9 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance, bool compact,
     return (std::floor(width / s) + 1) * (std::floor(height / s) + 1);
   };
   while (cellsFor(side) > maxCells) side *= 2;
+  x0_ = x0;
+  y0_ = y0;
+  side_ = side;
   columns_ = static_cast<int32_t>(std::floor(width / side)) + 1;
   rows_ = static_cast<int32_t>(std::floor(height / side)) + 1;
 
@@ -72,15 +77,16 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance, bool compact,
     }
   }
   examined_ = (ordered - n) / 2;
-  constexpr int64_t kCopiedEntryBytes = 2 * sizeof(double) + sizeof(int32_t);
-  copied_ = !compact && listStart_.back() <= kCopiedListBytes / kCopiedEntryBytes;
-  narrow_ = !copied_;
+  narrow_ = true;
   for (int32_t cell = 0; cell < cells; ++cell) {
     if (listStart_[static_cast<size_t>(cell) + 1] - listStart_[static_cast<size_t>(cell)] >
         narrowPoints) {
       narrow_ = false;
     }
   }
+  const int64_t copiedEntryBytes = 2 * sizeof(float) + (narrow_ ? 2 : 4);
+  copied_ = !compact && FloatOffsetsFit(side_) &&
+            listStart_.back() <= kCopiedListBytes / copiedEntryBytes;
   return true;
 }
 
@@ -94,8 +100,8 @@ void PointGrid::Fill(const PairPoints& points) {
   if (copied_) {
     listX_.resize(listed);
     listY_.resize(listed);
-    listAt_.resize(listed);
-  } else if (narrow_) {
+  }
+  if (narrow_) {
     narrowList_.resize(listed);
   } else {
     wideList_.resize(listed);
@@ -145,10 +151,8 @@ void PointGrid::Fill(const PairPoints& points) {
         const int32_t near = r * columns_ + c;
         const size_t slot = static_cast<size_t>(nextListed[static_cast<size_t>(near)]++);
         if (copied_) {
-          listX_[slot] = points.x[i];
-          listY_[slot] = points.y[i];
-          listAt_[slot] = positionOf_[i];
-          continue;
+          listX_[slot] = static_cast<float>(points.x[i] - CentreX(near));
+          listY_[slot] = static_cast<float>(points.y[i] - CentreY(near));
         }
         // Point i's band in cell `near`'s neighbourhood: its own row.
         const int band = row - std::max(0, r - 1);
@@ -205,9 +209,7 @@ void PointGrid::PositionsOf(const Neighbourhood& neighbourhood, int32_t from, in
                             int32_t* at) const {
   const int64_t slot = neighbourhood.list + from;
   const NeighbourhoodBands& bands = neighbourhood.bands;
-  if (copied_) {
-    std::copy_n(listAt_.data() + slot, count, at);
-  } else if (narrow_) {
+  if (narrow_) {
     const uint16_t* entries = narrowList_.data() + slot;
     for (int32_t t = 0; t < count; ++t) at[t] = bands.PositionAt(entries[t]);
   } else {

@@ -21,16 +21,19 @@
 // place when the caller gives them up (PairPoints::rearrangeable), else a
 // copy of them. For every cell it lists the points of its neighbourhood in
 // ascending point index, so that the partners j > i of a point i are one run
-// at the end of its cell's list, in pair order. The lists come in two forms:
-// - copied: each entry holds the point's coordinates and position (20 bytes,
-//   9 x 20 per point), so that a row's partners are read in one pass; taken
-//   while they need at most kCopiedListBytes;
-// - compact: each entry is the point's offset in its neighbourhood, 2 bytes
-//   where no neighbourhood holds more than 65,536 points, else 4 (9 x 2 or 9
-//   x 4 per point); the partners are then classified cell by cell and read
-//   back in pair order, which costs more time per pair.
+// at the end of its cell's list, in pair order. Each entry is the point's
+// offset in its neighbourhood, 2 bytes where no neighbourhood holds more
+// than 65,536 points, else 4 (9 x 2 or 9 x 4 per point). The lists come in
+// two forms:
+// - copied: each entry also holds the point's coordinates less the centre
+//   of the list's cell, in single precision (8 bytes more, 9 x 10 per
+//   point), so that a row's partners are read in one pass (PairsInReach.h);
+//   taken while they need at most kCopiedListBytes and the cells are of a
+//   size that single precision serves;
+// - compact: the offsets alone; the partners are then classified cell by
+//   cell and read back in pair order, which costs more time per pair.
 // Beyond the points and the lists the grid costs 12 bytes per point.
-constexpr int64_t kCopiedListBytes = int64_t{1} << 30;
+constexpr int64_t kCopiedListBytes = int64_t{1} << 29;
 
 class PointGrid {
  public:
@@ -45,9 +48,8 @@ class PointGrid {
   // takes the lists). False when no grid fits: the extent of the points is
   // not a finite number. May throw std::bad_alloc.
   // Lists hold the coordinates where they take at most kCopiedListBytes,
-  // unless `compact`; compact lists take 2-byte entries where no
-  // neighbourhood holds more than `narrowPoints` points (tests lower it to
-  // try the wide ones).
+  // unless `compact`; lists take 2-byte offsets where no neighbourhood holds
+  // more than `narrowPoints` points (tests lower it to try the wide ones).
   bool Plan(const PairPoints& points, double maxDistance, bool compact = false,
             int32_t narrowPoints = 65536);
 
@@ -75,13 +77,18 @@ class PointGrid {
   int32_t CellEnd(int32_t cell) const { return cellStart_[static_cast<size_t>(cell) + 1]; }
   int32_t cells() const { return static_cast<int32_t>(cellStart_.size()) - 1; }
   int32_t points() const { return cellStart_.empty() ? 0 : cellStart_.back(); }
-  // With copied lists, entry t of a list is the point at position at[t]
-  // with its coordinates x[t], y[t]: listX() + t ...
+  // Copied lists: entry t of a list holds the point's coordinates less the
+  // centre of the list's cell, listX()[t], listY()[t], in single precision.
   bool copied() const { return copied_; }
-  const double* listX() const { return listX_.data(); }
-  const double* listY() const { return listY_.data(); }
-  const int32_t* listAt() const { return listAt_.data(); }
-  // Compact lists hold offsets in the neighbourhood, 2 bytes each when
+  const float* listX() const { return listX_.data(); }
+  const float* listY() const { return listY_.data(); }
+  // The centre of `cell`, metres; a row's point less it in single
+  // precision is FloatRowOf.
+  double CentreX(int32_t cell) const { return x0_ + (cell % columns_ + 0.5) * side_; }
+  double CentreY(int32_t cell) const { return y0_ + (cell / columns_ + 0.5) * side_; }
+  // The side of the cells, metres.
+  double side() const { return side_; }
+  // Every list holds offsets in the neighbourhood, 2 bytes each when
   // narrow, else 4: one of the two is there.
   bool narrow() const { return narrow_; }
   const uint16_t* narrowList() const { return narrowList_.data(); }
@@ -112,9 +119,11 @@ class PointGrid {
   int32_t* positionOf_ = nullptr;  // per point: its position in cell order
   // The neighbourhood lists, one after the other: cell c's from listStart_[c].
   std::vector<int64_t> listStart_;
+  double x0_ = 0;
+  double y0_ = 0;
+  double side_ = 0;
   bool copied_ = false;
-  std::vector<double> listX_, listY_;
-  std::vector<int32_t> listAt_;
+  std::vector<float> listX_, listY_;
   bool narrow_ = false;  // 2-byte entries
   std::vector<uint16_t> narrowList_;
   std::vector<int32_t> wideList_;

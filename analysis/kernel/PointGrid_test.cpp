@@ -9,10 +9,11 @@
 
 namespace {
 
-// With 2-byte and with 4-byte list entries, at the edges and in the middle
-// of the extent, in crowded and sparse cells: a cell's list holds every
-// point of its own and the eight cells around it, in ascending point number,
-// and the points keep their coordinates and values in cell order.
+// Copied and compact lists, with 2-byte and with 4-byte entries, at the
+// edges and in the middle of the extent, in crowded and sparse cells: a
+// cell's list holds every point of its own and the eight cells around it, in
+// ascending point number, copied lists with its coordinates less the cell's
+// centre, and the points keep their coordinates and values in cell order.
 TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
   std::mt19937_64 random(17);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -27,11 +28,14 @@ TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
     for (int32_t l = 0; l < lanes; ++l) values[i * lanes + l] = i + 0.5 * l;
   }
   const double maxDistance = 9;
-  for (int32_t narrowPoints : {65536, 0}) {
-    SCOPED_TRACE(narrowPoints);
+  for (const auto& [compact, narrowPoints] :
+       {std::pair{false, 65536}, {false, 0}, {true, 65536}, {true, 0}}) {
+    SCOPED_TRACE(testing::Message() << "compact " << compact << ", narrow up to " << narrowPoints);
     PairPoints points{n, lanes, x.data(), y.data(), values.data(), nullptr};
     PointGrid grid;
-    ASSERT_TRUE(grid.Plan(points, maxDistance, narrowPoints));
+    ASSERT_TRUE(grid.Plan(points, maxDistance, compact, narrowPoints));
+    ASSERT_EQ(!compact, grid.copied());
+    ASSERT_EQ(narrowPoints > 0, grid.narrow());
     grid.Fill(points);
     const PointValues arranged = grid.Values();
     // The cells as the grid lays them out here: a little wider than the
@@ -61,6 +65,16 @@ TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
         }
       }
       ASSERT_EQ(expected, listed) << i;
+      if (grid.copied()) {
+        const int32_t cell = grid.CellOf(i);
+        for (int32_t t = 0; t < near.bands.points; ++t) {
+          const int32_t j = listed[static_cast<size_t>(t)];
+          ASSERT_EQ(static_cast<float>(x[j] - grid.CentreX(cell)), grid.listX()[near.list + t]);
+          ASSERT_EQ(static_cast<float>(y[j] - grid.CentreY(cell)), grid.listY()[near.list + t]);
+        }
+        ASSERT_NEAR(x0 + (cellX(i) + 0.5) * side, grid.CentreX(cell), 1e-9);
+        ASSERT_NEAR(y0 + (cellY(i) + 0.5) * side, grid.CentreY(cell), 1e-9);
+      }
       for (int32_t j = i + 1; j < n; ++j) {
         if (std::hypot(x[j] - x[i], y[j] - y[i]) < maxDistance) {
           ASSERT_TRUE(std::binary_search(listed.begin(), listed.end(), j)) << i << " " << j;

@@ -1,0 +1,411 @@
+#include "analysis/kernel/PairsInReach.h"
+
+#include <cmath>
+#include <limits>
+
+#include "analysis/kernel/KeepClassed.h"
+#include "analysis/kernel/PairClasses.h"
+#include "analysis/kernel/VectorClones.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+// The bound, for a pair of points within 1.5 cells of the centre (the row's
+// point within 0.5), with u = 2^-24 the unit roundoff of single precision:
+// an offset less the centre is off by at most 1.5 side u, the difference of
+// two by 2 side u more, so each separation by at most 4 side u and the
+// distance by at most sqrt(2) x 4 side u; the squares, their sum and the
+// root add at most 1.01 u of the distance, which is below 1.001 side for a
+// pair that is not certainly out of reach; the plain loop's own rounding is
+// of the order of 2^-52. Together below 6.7 side u: the tolerance is more
+// than twice that, and a class is taken as certain only where no edge lies
+// within twice the tolerance, so that the plain loop's roundings near an
+// edge do not matter either.
+FloatReach FloatReachOf(double side, double maxDistance) {
+  FloatReach reach;
+  reach.tolerance = 16 * side * 0x1p-24;
+  const double far = (maxDistance + 2 * reach.tolerance) * (maxDistance + 2 * reach.tolerance);
+  float square = static_cast<float>(far);
+  if (static_cast<double>(square) < far) {
+    square = std::nextafter(square, std::numeric_limits<float>::infinity());
+  }
+  reach.farSquare = square;
+  return reach;
+}
+
+bool FloatOffsetsFit(double side) { return side >= 1e-18 && side <= 1e18; }
+
+namespace {
+
+// The squared single-precision distances of the row's point to `count`
+// entries; cloned for several vector units, as in PairClasses.cpp.
+DALK_VECTOR_CLONES("avx2", "sse4.1", "default")
+void SquaresOf(float rowX, float rowY, const float* x, const float* y, int32_t count,
+               float* squares) {
+  for (int32_t t = 0; t < count; ++t) {
+    const float dx = rowX - x[t];
+    const float dy = rowY - y[t];
+    squares[t] = dy * dy + dx * dx;
+  }
+}
+
+}  // namespace
+
+template <typename Offset>
+int32_t FindNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
+                              const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
+                              const FloatReach& reach, int32_t* positions, float* squares) {
+  SquaresOf(row.fx, row.fy, x, y, count, squares);
+  // Moved down in place without a branch per pair: every pair is written,
+  // and only one that may be in reach moves the end on.
+  int32_t near = 0;
+  for (int32_t t = 0; t < count; ++t) {
+    const float square = squares[t];
+    positions[near] = bands.PositionAt(offsets[t]);
+    squares[near] = square;
+    near += !(square >= reach.farSquare);
+  }
+  return near;
+}
+
+template int32_t FindNearPartnersPlain<uint16_t>(const FloatRow&, const float*, const float*,
+                                                 const uint16_t*, int32_t,
+                                                 const NeighbourhoodBands&, const FloatReach&,
+                                                 int32_t*, float*);
+template int32_t FindNearPartnersPlain<int32_t>(const FloatRow&, const float*, const float*,
+                                                const int32_t*, int32_t, const NeighbourhoodBands&,
+                                                const FloatReach&, int32_t*, float*);
+
+#if defined(__x86_64__)
+
+namespace {
+
+// GCC's own AVX-512 headers start some results from an undefined vector,
+// which its -Wmaybe-uninitialized takes for a fault of the caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+template <typename Offset>
+__attribute__((target("avx512f,avx512vl"))) inline __m512i LoadSixteenOffsets(
+    const Offset* offsets) {
+  if constexpr (sizeof(Offset) == 2) {
+    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)));
+  } else {
+    return _mm512_loadu_si512(offsets);
+  }
+}
+
+// Sixteen entries at a time, the same arithmetic lane by lane; the partners
+// that may be in reach moved together in registers and stored whole.
+template <typename Offset>
+__attribute__((target("avx512f,avx512vl"))) int32_t FindNearPartnersAvx512(
+    const FloatRow& row, const float* x, const float* y, const Offset* offsets, int32_t count,
+    const NeighbourhoodBands& bands, const FloatReach& reach, int32_t* positions, float* squares) {
+  const __m512 rowX = _mm512_set1_ps(row.fx);
+  const __m512 rowY = _mm512_set1_ps(row.fy);
+  const __m512 far = _mm512_set1_ps(reach.farSquare);
+  const __m512i second = _mm512_set1_epi32(bands.second);
+  const __m512i third = _mm512_set1_epi32(bands.third);
+  const __m512i shift0 = _mm512_set1_epi32(bands.shift[0]);
+  const __m512i shift1 = _mm512_set1_epi32(bands.shift[1]);
+  const __m512i shift2 = _mm512_set1_epi32(bands.shift[2]);
+  int32_t near = 0;
+  int32_t t = 0;
+  for (; t + 16 <= count; t += 16) {
+    // The list is read once per row: asked for ahead without keeping it in
+    // the caches that the partners' values need (a prefetch beyond the
+    // list's end is ignored).
+    _mm_prefetch(reinterpret_cast<const char*>(x + t + 256), _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(y + t + 256), _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(offsets + t + 256), _MM_HINT_NTA);
+    const __m512 dx = _mm512_sub_ps(rowX, _mm512_loadu_ps(x + t));
+    const __m512 dy = _mm512_sub_ps(rowY, _mm512_loadu_ps(y + t));
+    const __m512 square = _mm512_add_ps(_mm512_mul_ps(dy, dy), _mm512_mul_ps(dx, dx));
+    const __mmask16 mayReach = _mm512_cmp_ps_mask(square, far, _CMP_NGE_UQ);
+    const __m512i offset = LoadSixteenOffsets(offsets + t);
+    __m512i shift = _mm512_mask_mov_epi32(shift0, _mm512_cmpge_epi32_mask(offset, second), shift1);
+    shift = _mm512_mask_mov_epi32(shift, _mm512_cmpge_epi32_mask(offset, third), shift2);
+    _mm512_storeu_si512(positions + near,
+                        _mm512_maskz_compress_epi32(mayReach, _mm512_add_epi32(offset, shift)));
+    _mm512_storeu_ps(squares + near, _mm512_maskz_compress_ps(mayReach, square));
+    near += __builtin_popcount(mayReach);
+  }
+  return near + FindNearPartnersPlain(row, x + t, y + t, offsets + t, count - t, bands, reach,
+                                      positions + near, squares + near);
+}
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+template <typename Offset>
+int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
+                         int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
+                         int32_t* positions, float* squares) {
+  if (HasAvx512()) {
+    return FindNearPartnersAvx512(row, x, y, offsets, count, bands, reach, positions, squares);
+  }
+  return FindNearPartnersPlain(row, x, y, offsets, count, bands, reach, positions, squares);
+}
+
+#else
+
+template <typename Offset>
+int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
+                         int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
+                         int32_t* positions, float* squares) {
+  return FindNearPartnersPlain(row, x, y, offsets, count, bands, reach, positions, squares);
+}
+
+#endif
+
+template int32_t FindNearPartners<uint16_t>(const FloatRow&, const float*, const float*,
+                                            const uint16_t*, int32_t, const NeighbourhoodBands&,
+                                            const FloatReach&, int32_t*, float*);
+template int32_t FindNearPartners<int32_t>(const FloatRow&, const float*, const float*,
+                                           const int32_t*, int32_t, const NeighbourhoodBands&,
+                                           const FloatReach&, int32_t*, float*);
+
+namespace {
+
+// Marks a class that the squared distance leaves uncertain.
+constexpr int32_t kUncertain = -1;
+
+// The class of each pair is LagClassOf's of the distance from the squared
+// one: certain when the distance lies more than twice the tolerance from
+// each edge (the multiples of the interval around it, the band's edges and
+// the maximum distance), else kUncertain. Branch-free, so that it vectorises.
+DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
+void ClassesFromSquaresCloned(const float* squares, int32_t count, const LagRule& rule,
+                              double tolerance, int32_t* classes) {
+  const double interval = rule.interval;
+  const double halfBand = rule.halfBand;
+  const double maxDistance = rule.maxDistance;
+  const double none = rule.classes;
+  const double margin = 2 * tolerance;
+  for (int32_t c = 0; c < count; ++c) {
+    const double d = std::sqrt(static_cast<double>(squares[c]));
+    const double above = std::ceil(d / interval);
+    const double fromBelow = d - (above - 1.0) * interval;
+    const double toAbove = above * interval - d;
+    // Bitwise, so that no test is a branch of its own.
+    const bool certain =
+        (fromBelow > margin) & (toAbove > margin) & (std::fabs(fromBelow - halfBand) > margin) &
+        (std::fabs(toAbove - halfBand) > margin) & (std::fabs(d - maxDistance) > margin);
+    const double k = LagClassOf(d, interval, halfBand, maxDistance, none);
+    classes[c] = static_cast<int32_t>(certain ? k : kUncertain);
+  }
+}
+
+// ClassesFromSquaresCloned and the entries' positions in one pass over a
+// list, from its single-precision coordinates.
+template <typename Offset>
+inline __attribute__((always_inline)) void ClassesOfListedBody(
+    const FloatRow& row, const float* x, const float* y, const Offset* offsets, int32_t count,
+    const NeighbourhoodBands& bands, const LagRule& rule, double tolerance, int32_t* classes,
+    int32_t* positions) {
+  const float rowX = row.fx;
+  const float rowY = row.fy;
+  const double interval = rule.interval;
+  const double halfBand = rule.halfBand;
+  const double maxDistance = rule.maxDistance;
+  const double none = rule.classes;
+  const double margin = 2 * tolerance;
+  const int32_t second = bands.second;
+  const int32_t third = bands.third;
+  const int32_t shift0 = bands.shift[0];
+  const int32_t shift1 = bands.shift[1];
+  const int32_t shift2 = bands.shift[2];
+  for (int32_t t = 0; t < count; ++t) {
+    const float dx = rowX - x[t];
+    const float dy = rowY - y[t];
+    const double d = std::sqrt(static_cast<double>(dy * dy + dx * dx));
+    const double above = std::ceil(d / interval);
+    const double fromBelow = d - (above - 1.0) * interval;
+    const double toAbove = above * interval - d;
+    const bool certain =
+        (fromBelow > margin) & (toAbove > margin) & (std::fabs(fromBelow - halfBand) > margin) &
+        (std::fabs(toAbove - halfBand) > margin) & (std::fabs(d - maxDistance) > margin);
+    const double k = LagClassOf(d, interval, halfBand, maxDistance, none);
+    classes[t] = static_cast<int32_t>(certain ? k : kUncertain);
+    const int32_t offset = offsets[t];
+    positions[t] = offset + (offset >= third ? shift2 : offset >= second ? shift1 : shift0);
+  }
+}
+
+DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
+void ClassesOfListed(const FloatRow& row, const float* x, const float* y, const uint16_t* offsets,
+                     int32_t count, const NeighbourhoodBands& bands, const LagRule& rule,
+                     double tolerance, int32_t* classes, int32_t* positions) {
+  ClassesOfListedBody(row, x, y, offsets, count, bands, rule, tolerance, classes, positions);
+}
+
+DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
+void ClassesOfListed(const FloatRow& row, const float* x, const float* y, const int32_t* offsets,
+                     int32_t count, const NeighbourhoodBands& bands, const LagRule& rule,
+                     double tolerance, int32_t* classes, int32_t* positions) {
+  ClassesOfListedBody(row, x, y, offsets, count, bands, rule, tolerance, classes, positions);
+}
+
+// The positions of `count` entries from their offsets.
+template <typename Offset>
+void PositionsOf(const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
+                 int32_t* positions) {
+  const int32_t second = bands.second;
+  const int32_t third = bands.third;
+  const int32_t shift0 = bands.shift[0];
+  const int32_t shift1 = bands.shift[1];
+  const int32_t shift2 = bands.shift[2];
+  for (int32_t t = 0; t < count; ++t) {
+    const int32_t offset = offsets[t];
+    const int32_t shift = offset >= third ? shift2 : offset >= second ? shift1 : shift0;
+    positions[t] = offset + shift;
+  }
+}
+
+bool AnyUncertain(const int32_t* classes, int32_t count) {
+  int32_t uncertain = 0;
+  for (int32_t t = 0; t < count; ++t) uncertain |= classes[t] == kUncertain;
+  return uncertain != 0;
+}
+
+// The classes the squares leave uncertain, from the points' coordinates.
+void SettleUncertain(const FloatRow& row, const int32_t* positions, int32_t count, const double* px,
+                     const double* py, const LagRule& rule, int32_t* classes) {
+  for (int32_t c = 0; c < count; ++c) {
+    if (classes[c] != kUncertain) continue;
+    const int32_t p = positions[c];
+    const double dy = row.y - py[p];
+    const double dx = row.x - px[p];
+    classes[c] = static_cast<int32_t>(LagClassOf(std::sqrt(dy * dy + dx * dx), rule.interval,
+                                                 rule.halfBand, rule.maxDistance, rule.classes));
+  }
+}
+
+#if defined(__x86_64__)
+
+// GCC's own AVX-512 headers start some results from an undefined vector,
+// which its -Wmaybe-uninitialized takes for a fault of the caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// The same eight at a time, the root in single precision and the quotient
+// by the interval a product by its inverse, both far within the margin;
+// returns whether a class is uncertain.
+__attribute__((target("avx512f,avx512vl"))) bool ClassesFromSquaresAvx512(
+    const float* squares, int32_t count, const LagRule& rule, double tolerance, int32_t* classes) {
+  const __m512d interval = _mm512_set1_pd(rule.interval);
+  const __m512d inverse = _mm512_set1_pd(1.0 / rule.interval);
+  const __m512d halfBand = _mm512_set1_pd(rule.halfBand);
+  const __m512d maxDistance = _mm512_set1_pd(rule.maxDistance);
+  const __m512d none = _mm512_set1_pd(rule.classes);
+  const __m512d margin = _mm512_set1_pd(2 * tolerance);
+  const __m512d one = _mm512_set1_pd(1.0);
+  const __m512d zero = _mm512_setzero_pd();
+  const __m256i uncertainClass = _mm256_set1_epi32(kUncertain);
+  __mmask8 uncertain = 0;
+  for (int32_t c = 0; c < count; c += 8) {
+    const __mmask8 lanes =
+        count - c >= 8 ? __mmask8{0xFF} : static_cast<__mmask8>((1u << (count - c)) - 1);
+    const __m512d d = _mm512_cvtps_pd(_mm256_sqrt_ps(_mm256_maskz_loadu_ps(lanes, squares + c)));
+    const __m512d above =
+        _mm512_roundscale_pd(_mm512_mul_pd(d, inverse), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+    const __m512d below = _mm512_sub_pd(above, one);
+    const __m512d fromBelow = _mm512_sub_pd(d, _mm512_mul_pd(below, interval));
+    const __m512d toAbove = _mm512_sub_pd(_mm512_mul_pd(above, interval), d);
+    __mmask8 certain = _mm512_cmp_pd_mask(fromBelow, margin, _CMP_GT_OQ);
+    certain &= _mm512_cmp_pd_mask(toAbove, margin, _CMP_GT_OQ);
+    certain &=
+        _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(fromBelow, halfBand)), margin, _CMP_GT_OQ);
+    certain &=
+        _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(toAbove, halfBand)), margin, _CMP_GT_OQ);
+    certain &= _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(d, maxDistance)), margin, _CMP_GT_OQ);
+    // LagClassOf's choice: the class above within its band, else the one
+    // below within its band; none beyond the maximum distance or below 0.
+    __m512d k = _mm512_mask_mov_pd(none, _mm512_cmp_pd_mask(toAbove, halfBand, _CMP_LT_OQ), above);
+    k = _mm512_mask_mov_pd(k, _mm512_cmp_pd_mask(fromBelow, halfBand, _CMP_LE_OQ), below);
+    const __mmask8 classed =
+        _mm512_cmp_pd_mask(d, maxDistance, _CMP_LT_OQ) & _mm512_cmp_pd_mask(k, zero, _CMP_GE_OQ);
+    k = _mm512_mask_mov_pd(none, classed, k);
+    const __m256i result = _mm256_mask_mov_epi32(uncertainClass, certain, _mm512_cvttpd_epi32(k));
+    _mm256_mask_storeu_epi32(classes + c, lanes, result);
+    uncertain |= static_cast<__mmask8>(lanes & ~certain);
+  }
+  return uncertain != 0;
+}
+#pragma GCC diagnostic pop
+
+#endif
+
+}  // namespace
+
+void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32_t* positions,
+                          int32_t count, const double* px, const double* py, const LagRule& rule,
+                          const FloatReach& reach, int32_t* classes) {
+#if defined(__x86_64__)
+  if (HasAvx512()) {
+    if (ClassesFromSquaresAvx512(squares, count, rule, reach.tolerance, classes)) {
+      SettleUncertain(row, positions, count, px, py, rule, classes);
+    }
+    return;
+  }
+#endif
+  ClassifyNearPartnersPlain(row, squares, positions, count, px, py, rule, reach, classes);
+}
+
+void ClassifyNearPartnersPlain(const FloatRow& row, const float* squares, const int32_t* positions,
+                               int32_t count, const double* px, const double* py,
+                               const LagRule& rule, const FloatReach& reach, int32_t* classes) {
+  ClassesFromSquaresCloned(squares, count, rule, reach.tolerance, classes);
+  SettleUncertain(row, positions, count, px, py, rule, classes);
+}
+
+template <typename Offset>
+int32_t KeepNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
+                              const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
+                              const double* px, const double* py, const LagRule& rule,
+                              const FloatReach& reach, PairEntry* out) {
+  // Without a vector unit to move the partners in reach together, every
+  // partner is classified, in one loop that stays a vector loop.
+  int32_t classes[kNearChunk];
+  int32_t positions[kNearChunk];
+  ClassesOfListed(row, x, y, offsets, count, bands, rule, reach.tolerance, classes, positions);
+  if (AnyUncertain(classes, count)) {
+    SettleUncertain(row, positions, count, px, py, rule, classes);
+  }
+  return KeepClassed(classes, positions, count, rule.classes, out);
+}
+
+template <typename Offset>
+int32_t KeepNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
+                         int32_t count, const NeighbourhoodBands& bands, const double* px,
+                         const double* py, const LagRule& rule, const FloatReach& reach,
+                         PairEntry* out) {
+#if defined(__x86_64__)
+  if (HasAvx512()) {
+    int32_t positions[kNearChunk + 16];
+    float squares[kNearChunk + 16];
+    int32_t classes[kNearChunk + 16];
+    const int32_t near =
+        FindNearPartnersAvx512(row, x, y, offsets, count, bands, reach, positions, squares);
+    if (ClassesFromSquaresAvx512(squares, near, rule, reach.tolerance, classes)) {
+      SettleUncertain(row, positions, near, px, py, rule, classes);
+    }
+    return KeepClassed(classes, positions, near, rule.classes, out);
+  }
+#endif
+  return KeepNearPartnersPlain(row, x, y, offsets, count, bands, px, py, rule, reach, out);
+}
+
+#define DALK_NEAR_PARTNERS_FOR(Offset)                                                            \
+  template int32_t KeepNearPartners<Offset>(const FloatRow&, const float*, const float*,          \
+                                            const Offset*, int32_t, const NeighbourhoodBands&,    \
+                                            const double*, const double*, const LagRule&,         \
+                                            const FloatReach&, PairEntry*);                       \
+  template int32_t KeepNearPartnersPlain<Offset>(                                                 \
+      const FloatRow&, const float*, const float*, const Offset*, int32_t,                        \
+      const NeighbourhoodBands&, const double*, const double*, const LagRule&, const FloatReach&, \
+      PairEntry*);
+DALK_NEAR_PARTNERS_FOR(uint16_t)
+DALK_NEAR_PARTNERS_FOR(int32_t)
+#undef DALK_NEAR_PARTNERS_FOR
