@@ -1,5 +1,6 @@
 #include "analysis/kernel/KeepClassed.h"
 
+#include "analysis/kernel/ListOffsetsAvx512.h"
 #include "analysis/kernel/VectorClones.h"
 
 #if defined(__x86_64__)
@@ -64,32 +65,17 @@ __attribute__((target("avx512f,avx512vl"))) int32_t KeepClassedAvx512(const int3
 // Sixteen listed partners at a time: their classes gathered by offset, the
 // positions shifted by band.
 template <typename Offset>
-__attribute__((target("avx512f,avx512vl"))) inline __m512i LoadOffsets(const Offset* offsets) {
-  if constexpr (sizeof(Offset) == 2) {
-    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)));
-  } else {
-    return _mm512_loadu_si512(offsets);
-  }
-}
-
-template <typename Offset>
 __attribute__((target("avx512f,avx512vl"))) int32_t KeepListedAvx512(
     const Offset* offsets, int32_t count, const int32_t* classes, const NeighbourhoodBands& bands,
     int32_t none, PairEntry* out) {
   const __m512i limit = _mm512_set1_epi32(none);
-  const __m512i second = _mm512_set1_epi32(bands.second);
-  const __m512i third = _mm512_set1_epi32(bands.third);
-  const __m512i shift0 = _mm512_set1_epi32(bands.shift[0]);
-  const __m512i shift1 = _mm512_set1_epi32(bands.shift[1]);
-  const __m512i shift2 = _mm512_set1_epi32(bands.shift[2]);
+  const BandShiftsAvx512 shifts(bands);
   int32_t kept = 0;
   int32_t t = 0;
   for (; t + 16 <= count; t += 16) {
-    const __m512i offset = LoadOffsets(offsets + t);
+    const __m512i offset = LoadSixteenOffsets(offsets + t);
     const __m512i k = _mm512_i32gather_epi32(offset, classes, 4);
-    __m512i shift = _mm512_mask_mov_epi32(shift0, _mm512_cmpge_epi32_mask(offset, second), shift1);
-    shift = _mm512_mask_mov_epi32(shift, _mm512_cmpge_epi32_mask(offset, third), shift2);
-    const __m512i p = _mm512_add_epi32(offset, shift);
+    const __m512i p = shifts.PositionsAt(offset);
     const __mmask16 withClass = _mm512_cmplt_epi32_mask(k, limit);
     kept += StoreKept(_mm512_castsi512_si256(p), _mm512_castsi512_si256(k),
                       static_cast<__mmask8>(withClass), out + kept);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "analysis/kernel/KeepClassed.h"
+#include "analysis/kernel/ListOffsetsAvx512.h"
 #include "analysis/kernel/PairClasses.h"
 #include "analysis/kernel/VectorClones.h"
 
@@ -86,16 +87,6 @@ namespace {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-template <typename Offset>
-__attribute__((target("avx512f,avx512vl"))) inline __m512i LoadSixteenOffsets(
-    const Offset* offsets) {
-  if constexpr (sizeof(Offset) == 2) {
-    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)));
-  } else {
-    return _mm512_loadu_si512(offsets);
-  }
-}
-
 // Sixteen entries at a time, the same arithmetic lane by lane; the partners
 // that may be in reach moved together in registers and stored whole.
 template <typename Offset>
@@ -105,11 +96,7 @@ __attribute__((target("avx512f,avx512vl"))) int32_t FindNearPartnersAvx512(
   const __m512 rowX = _mm512_set1_ps(row.fx);
   const __m512 rowY = _mm512_set1_ps(row.fy);
   const __m512 far = _mm512_set1_ps(reach.farSquare);
-  const __m512i second = _mm512_set1_epi32(bands.second);
-  const __m512i third = _mm512_set1_epi32(bands.third);
-  const __m512i shift0 = _mm512_set1_epi32(bands.shift[0]);
-  const __m512i shift1 = _mm512_set1_epi32(bands.shift[1]);
-  const __m512i shift2 = _mm512_set1_epi32(bands.shift[2]);
+  const BandShiftsAvx512 shifts(bands);
   int32_t near = 0;
   int32_t t = 0;
   for (; t + 16 <= count; t += 16) {
@@ -123,11 +110,8 @@ __attribute__((target("avx512f,avx512vl"))) int32_t FindNearPartnersAvx512(
     const __m512 dy = _mm512_sub_ps(rowY, _mm512_loadu_ps(y + t));
     const __m512 square = _mm512_add_ps(_mm512_mul_ps(dy, dy), _mm512_mul_ps(dx, dx));
     const __mmask16 mayReach = _mm512_cmp_ps_mask(square, far, _CMP_NGE_UQ);
-    const __m512i offset = LoadSixteenOffsets(offsets + t);
-    __m512i shift = _mm512_mask_mov_epi32(shift0, _mm512_cmpge_epi32_mask(offset, second), shift1);
-    shift = _mm512_mask_mov_epi32(shift, _mm512_cmpge_epi32_mask(offset, third), shift2);
-    _mm512_storeu_si512(positions + near,
-                        _mm512_maskz_compress_epi32(mayReach, _mm512_add_epi32(offset, shift)));
+    const __m512i position = shifts.PositionsAt(LoadSixteenOffsets(offsets + t));
+    _mm512_storeu_si512(positions + near, _mm512_maskz_compress_epi32(mayReach, position));
     _mm512_storeu_ps(squares + near, _mm512_maskz_compress_ps(mayReach, square));
     near += __builtin_popcount(mayReach);
   }
@@ -171,29 +155,32 @@ namespace {
 // Marks a class that the squared distance leaves uncertain.
 constexpr int32_t kUncertain = -1;
 
-// The class of each pair is LagClassOf's of the distance from the squared
-// one: certain when the distance lies more than twice the tolerance from
-// each edge (the multiples of the interval around it, the band's edges and
-// the maximum distance), else kUncertain. Branch-free, so that it vectorises.
+// LagClassOf's class of a pair at distance d, which lies within the
+// tolerance of the plain loop's distance, where that is certain: where d
+// lies more than twice the tolerance from each edge (the multiples of the
+// interval around it, the band's edges and the maximum distance); else
+// kUncertain. Branch-free, so that the loops around it vectorise.
+inline __attribute__((always_inline)) int32_t CertainClassOf(double d, const LagRule& rule,
+                                                             double margin) {
+  const double above = std::ceil(d / rule.interval);
+  const double fromBelow = d - (above - 1.0) * rule.interval;
+  const double toAbove = above * rule.interval - d;
+  // Bitwise, so that no test is a branch of its own.
+  const bool certain =
+      (fromBelow > margin) & (toAbove > margin) & (std::fabs(fromBelow - rule.halfBand) > margin) &
+      (std::fabs(toAbove - rule.halfBand) > margin) & (std::fabs(d - rule.maxDistance) > margin);
+  const double k = LagClassOf(d, rule.interval, rule.halfBand, rule.maxDistance, rule.classes);
+  return static_cast<int32_t>(certain ? k : kUncertain);
+}
+
+// The classes of the pairs from their squared distances.
 DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
 void ClassesFromSquaresCloned(const float* squares, int32_t count, const LagRule& rule,
                               double tolerance, int32_t* classes) {
-  const double interval = rule.interval;
-  const double halfBand = rule.halfBand;
-  const double maxDistance = rule.maxDistance;
-  const double none = rule.classes;
+  const LagRule local = rule;
   const double margin = 2 * tolerance;
   for (int32_t c = 0; c < count; ++c) {
-    const double d = std::sqrt(static_cast<double>(squares[c]));
-    const double above = std::ceil(d / interval);
-    const double fromBelow = d - (above - 1.0) * interval;
-    const double toAbove = above * interval - d;
-    // Bitwise, so that no test is a branch of its own.
-    const bool certain =
-        (fromBelow > margin) & (toAbove > margin) & (std::fabs(fromBelow - halfBand) > margin) &
-        (std::fabs(toAbove - halfBand) > margin) & (std::fabs(d - maxDistance) > margin);
-    const double k = LagClassOf(d, interval, halfBand, maxDistance, none);
-    classes[c] = static_cast<int32_t>(certain ? k : kUncertain);
+    classes[c] = CertainClassOf(std::sqrt(static_cast<double>(squares[c])), local, margin);
   }
 }
 
@@ -206,10 +193,7 @@ inline __attribute__((always_inline)) void ClassesOfListedBody(
     int32_t* positions) {
   const float rowX = row.fx;
   const float rowY = row.fy;
-  const double interval = rule.interval;
-  const double halfBand = rule.halfBand;
-  const double maxDistance = rule.maxDistance;
-  const double none = rule.classes;
+  const LagRule local = rule;
   const double margin = 2 * tolerance;
   const int32_t second = bands.second;
   const int32_t third = bands.third;
@@ -219,15 +203,7 @@ inline __attribute__((always_inline)) void ClassesOfListedBody(
   for (int32_t t = 0; t < count; ++t) {
     const float dx = rowX - x[t];
     const float dy = rowY - y[t];
-    const double d = std::sqrt(static_cast<double>(dy * dy + dx * dx));
-    const double above = std::ceil(d / interval);
-    const double fromBelow = d - (above - 1.0) * interval;
-    const double toAbove = above * interval - d;
-    const bool certain =
-        (fromBelow > margin) & (toAbove > margin) & (std::fabs(fromBelow - halfBand) > margin) &
-        (std::fabs(toAbove - halfBand) > margin) & (std::fabs(d - maxDistance) > margin);
-    const double k = LagClassOf(d, interval, halfBand, maxDistance, none);
-    classes[t] = static_cast<int32_t>(certain ? k : kUncertain);
+    classes[t] = CertainClassOf(std::sqrt(static_cast<double>(dy * dy + dx * dx)), local, margin);
     const int32_t offset = offsets[t];
     positions[t] = offset + (offset >= third ? shift2 : offset >= second ? shift1 : shift0);
   }
