@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -28,6 +29,13 @@ double StatusBytes(const std::string& field) {
 }
 
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set) > 0 ? CPU_COUNT(&set) : 1;
+}
 
 std::unique_ptr<CDataFile> LoadUniformPoints(int n, double width, double height,
                                              const std::string& tag) {

@@ -16,6 +16,10 @@ double StatusBytes(const std::string& field);
 // Lowers the peak (VmHWM) to the current resident memory.
 void ResetPeak();
 
+// The processors this process may run on (fewer than the machine's under
+// taskset or a container's CPU set), at least 1.
+int UsableProcessors();
+
 // n points uniform over width x height metres with three properties (columns
 // X Y Zn Pb pH, values 0 to 100, seeded by n), written to a temporary file
 // named after `tag` and loaded as the application does: planar, the three

@@ -5,13 +5,14 @@
 //   - 1,000,000 points with an interval of 48 m and a maximum distance of
 //     480 m (about 2% of the pairs in reach: the grid path),
 // both uniform over 8,000 m x 5,000 m,
-// each on every hardware thread and on 1 and 2 threads, each timing the
-// better of two runs (other programs on the machine slow single runs down).
+// each on every processor the bench may use (all of the machine's, or those
+// taskset gives it) and on 1 and 2 threads, each timing the better of two
+// runs (other programs on the machine slow single runs down).
 // Target: the short-range run at most 4 times the time of the default run.
 // Reports the times, their ratio, the pairs settled per second (every pair,
 // compared or left aside as out of reach), the pairs in reach per second,
 // the speed-up from 1 to 2 threads of each, the processor time of each on
-// every hardware thread and its share of the wall time (CPU %: 200 is two
+// those processors and its share of the wall time (CPU %: 200 is two
 // busy cores; target for the short-range run on 2 cores: at least 185) and
 // the memory each run takes beyond the point table (its peak resident
 // memory less what was resident before it).
@@ -25,7 +26,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "BenchSupport.h"
 #include "analysis/LagParameters.h"
@@ -55,7 +55,7 @@ struct Timing {
   bool ok = false;
 };
 
-// One run on `threads` threads (0: every hardware thread).
+// One run on `threads` threads.
 Timing TimeRun(const CDataFile& table, const LagParameters& p, int threads) {
   Timing timing;
   RunControl control;
@@ -106,13 +106,14 @@ void BM_ShortRangeBesideDefault(benchmark::State& state) {
   shortRange.bandWidth = kShortInterval;
   shortRange.steps = 10;
 
+  const int processors = UsableProcessors();
   for (auto _ : state) {
-    const Timing all = BestRun(*small, defaults, 0);
-    const Timing grid = BestRun(*large, shortRange, 0);
+    const Timing all = BestRun(*small, defaults, processors);
+    const Timing grid = BestRun(*large, shortRange, processors);
     const Timing all1 = BestRun(*small, defaults, 1);
     const Timing grid1 = BestRun(*large, shortRange, 1);
-    // On a 2-core machine every thread is two.
-    const bool twoCores = std::thread::hardware_concurrency() == 2;
+    // On two processors every thread is two.
+    const bool twoCores = processors == 2;
     const Timing all2 = twoCores ? all : BestRun(*small, defaults, 2);
     const Timing grid2 = twoCores ? grid : BestRun(*large, shortRange, 2);
     if (!all.ok || !grid.ok || !all1.ok || !all2.ok || !grid1.ok || !grid2.ok) {
@@ -135,6 +136,7 @@ void BM_ShortRangeBesideDefault(benchmark::State& state) {
     state.counters["short_cpu_%"] = 100 * grid.cpuSeconds / grid.seconds;
     state.counters["default_run_MiB"] = all.memory / kMiB;
     state.counters["short_run_MiB"] = grid.memory / kMiB;
+    state.counters["processors"] = processors;
   }
 }
 BENCHMARK(BM_ShortRangeBesideDefault)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
