@@ -39,119 +39,6 @@ bool FloatOffsetsFit(double side) { return side >= 1e-18 && side <= 1e18; }
 
 namespace {
 
-// The squared single-precision distances of the row's point to `count`
-// entries; cloned for several vector units, as in PairClasses.cpp.
-DALK_VECTOR_CLONES("avx2", "sse4.1", "default")
-void SquaresOf(float rowX, float rowY, const float* x, const float* y, int32_t count,
-               float* squares) {
-  for (int32_t t = 0; t < count; ++t) {
-    const float dx = rowX - x[t];
-    const float dy = rowY - y[t];
-    squares[t] = dy * dy + dx * dx;
-  }
-}
-
-}  // namespace
-
-template <typename Offset>
-int32_t FindNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
-                              const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
-                              const FloatReach& reach, int32_t* positions, float* squares) {
-  SquaresOf(row.fx, row.fy, x, y, count, squares);
-  // Moved down in place without a branch per pair: every pair is written,
-  // and only one that may be in reach moves the end on.
-  int32_t near = 0;
-  for (int32_t t = 0; t < count; ++t) {
-    const float square = squares[t];
-    positions[near] = bands.PositionAt(offsets[t]);
-    squares[near] = square;
-    near += !(square >= reach.farSquare);
-  }
-  return near;
-}
-
-template int32_t FindNearPartnersPlain<uint16_t>(const FloatRow&, const float*, const float*,
-                                                 const uint16_t*, int32_t,
-                                                 const NeighbourhoodBands&, const FloatReach&,
-                                                 int32_t*, float*);
-template int32_t FindNearPartnersPlain<int32_t>(const FloatRow&, const float*, const float*,
-                                                const int32_t*, int32_t, const NeighbourhoodBands&,
-                                                const FloatReach&, int32_t*, float*);
-
-#if defined(__x86_64__)
-
-namespace {
-
-// GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-// Sixteen entries at a time, the same arithmetic lane by lane; the partners
-// that may be in reach moved together in registers and stored whole.
-template <typename Offset>
-__attribute__((target("avx512f,avx512vl"))) int32_t FindNearPartnersAvx512(
-    const FloatRow& row, const float* x, const float* y, const Offset* offsets, int32_t count,
-    const NeighbourhoodBands& bands, const FloatReach& reach, int32_t* positions, float* squares) {
-  const __m512 rowX = _mm512_set1_ps(row.fx);
-  const __m512 rowY = _mm512_set1_ps(row.fy);
-  const __m512 far = _mm512_set1_ps(reach.farSquare);
-  const BandShiftsAvx512 shifts(bands);
-  int32_t near = 0;
-  int32_t t = 0;
-  for (; t + 16 <= count; t += 16) {
-    // The list is read once per row: asked for ahead without keeping it in
-    // the caches that the partners' values need (a prefetch beyond the
-    // list's end is ignored).
-    _mm_prefetch(reinterpret_cast<const char*>(x + t + 256), _MM_HINT_NTA);
-    _mm_prefetch(reinterpret_cast<const char*>(y + t + 256), _MM_HINT_NTA);
-    _mm_prefetch(reinterpret_cast<const char*>(offsets + t + 256), _MM_HINT_NTA);
-    const __m512 dx = _mm512_sub_ps(rowX, _mm512_loadu_ps(x + t));
-    const __m512 dy = _mm512_sub_ps(rowY, _mm512_loadu_ps(y + t));
-    const __m512 square = _mm512_add_ps(_mm512_mul_ps(dy, dy), _mm512_mul_ps(dx, dx));
-    const __mmask16 mayReach = _mm512_cmp_ps_mask(square, far, _CMP_NGE_UQ);
-    const __m512i position = shifts.PositionsAt(LoadSixteenOffsets(offsets + t));
-    _mm512_storeu_si512(positions + near, _mm512_maskz_compress_epi32(mayReach, position));
-    _mm512_storeu_ps(squares + near, _mm512_maskz_compress_ps(mayReach, square));
-    near += __builtin_popcount(mayReach);
-  }
-  return near + FindNearPartnersPlain(row, x + t, y + t, offsets + t, count - t, bands, reach,
-                                      positions + near, squares + near);
-}
-#pragma GCC diagnostic pop
-
-}  // namespace
-
-template <typename Offset>
-int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
-                         int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
-                         int32_t* positions, float* squares) {
-  if (HasAvx512()) {
-    return FindNearPartnersAvx512(row, x, y, offsets, count, bands, reach, positions, squares);
-  }
-  return FindNearPartnersPlain(row, x, y, offsets, count, bands, reach, positions, squares);
-}
-
-#else
-
-template <typename Offset>
-int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
-                         int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
-                         int32_t* positions, float* squares) {
-  return FindNearPartnersPlain(row, x, y, offsets, count, bands, reach, positions, squares);
-}
-
-#endif
-
-template int32_t FindNearPartners<uint16_t>(const FloatRow&, const float*, const float*,
-                                            const uint16_t*, int32_t, const NeighbourhoodBands&,
-                                            const FloatReach&, int32_t*, float*);
-template int32_t FindNearPartners<int32_t>(const FloatRow&, const float*, const float*,
-                                           const int32_t*, int32_t, const NeighbourhoodBands&,
-                                           const FloatReach&, int32_t*, float*);
-
-namespace {
-
 // Marks a class that the squared distance leaves uncertain.
 constexpr int32_t kUncertain = -1;
 
@@ -171,6 +58,35 @@ inline __attribute__((always_inline)) int32_t CertainClassOf(double d, const Lag
       (std::fabs(toAbove - rule.halfBand) > margin) & (std::fabs(d - rule.maxDistance) > margin);
   const double k = LagClassOf(d, rule.interval, rule.halfBand, rule.maxDistance, rule.classes);
   return static_cast<int32_t>(certain ? k : kUncertain);
+}
+
+// The squared single-precision distances of the row's point to `count`
+// entries.
+DALK_VECTOR_CLONES("avx2", "sse4.1", "default")
+void SquaresOf(float rowX, float rowY, const float* x, const float* y, int32_t count,
+               float* squares) {
+  for (int32_t t = 0; t < count; ++t) {
+    const float dx = rowX - x[t];
+    const float dy = rowY - y[t];
+    squares[t] = dy * dy + dx * dx;
+  }
+}
+
+template <typename Offset>
+int32_t FindNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
+                              const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
+                              const FloatReach& reach, int32_t* positions, float* squares) {
+  SquaresOf(row.fx, row.fy, x, y, count, squares);
+  // Moved down in place without a branch per pair: every pair is written,
+  // and only one that may be in reach moves the end on.
+  int32_t near = 0;
+  for (int32_t t = 0; t < count; ++t) {
+    const float square = squares[t];
+    positions[near] = bands.PositionAt(offsets[t]);
+    squares[near] = square;
+    near += !(square >= reach.farSquare);
+  }
+  return near;
 }
 
 // The classes of the pairs from their squared distances.
@@ -223,22 +139,6 @@ void ClassesOfListed(const FloatRow& row, const float* x, const float* y, const 
   ClassesOfListedBody(row, x, y, offsets, count, bands, rule, tolerance, classes, positions);
 }
 
-// The positions of `count` entries from their offsets.
-template <typename Offset>
-void PositionsOf(const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
-                 int32_t* positions) {
-  const int32_t second = bands.second;
-  const int32_t third = bands.third;
-  const int32_t shift0 = bands.shift[0];
-  const int32_t shift1 = bands.shift[1];
-  const int32_t shift2 = bands.shift[2];
-  for (int32_t t = 0; t < count; ++t) {
-    const int32_t offset = offsets[t];
-    const int32_t shift = offset >= third ? shift2 : offset >= second ? shift1 : shift0;
-    positions[t] = offset + shift;
-  }
-}
-
 bool AnyUncertain(const int32_t* classes, int32_t count) {
   int32_t uncertain = 0;
   for (int32_t t = 0; t < count; ++t) uncertain |= classes[t] == kUncertain;
@@ -265,6 +165,37 @@ void SettleUncertain(const FloatRow& row, const int32_t* positions, int32_t coun
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+// Sixteen entries at a time, the same arithmetic lane by lane; the partners
+// that may be in reach moved together in registers and stored whole.
+template <typename Offset>
+__attribute__((target("avx512f,avx512vl"))) int32_t FindNearPartnersAvx512(
+    const FloatRow& row, const float* x, const float* y, const Offset* offsets, int32_t count,
+    const NeighbourhoodBands& bands, const FloatReach& reach, int32_t* positions, float* squares) {
+  const __m512 rowX = _mm512_set1_ps(row.fx);
+  const __m512 rowY = _mm512_set1_ps(row.fy);
+  const __m512 far = _mm512_set1_ps(reach.farSquare);
+  const BandShiftsAvx512 shifts(bands);
+  int32_t near = 0;
+  int32_t t = 0;
+  for (; t + 16 <= count; t += 16) {
+    // The list is read once per row: asked for ahead without keeping it in
+    // the caches that the partners' values need (a prefetch beyond the
+    // list's end is ignored).
+    _mm_prefetch(reinterpret_cast<const char*>(x + t + 256), _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(y + t + 256), _MM_HINT_NTA);
+    _mm_prefetch(reinterpret_cast<const char*>(offsets + t + 256), _MM_HINT_NTA);
+    const __m512 dx = _mm512_sub_ps(rowX, _mm512_loadu_ps(x + t));
+    const __m512 dy = _mm512_sub_ps(rowY, _mm512_loadu_ps(y + t));
+    const __m512 square = _mm512_add_ps(_mm512_mul_ps(dy, dy), _mm512_mul_ps(dx, dx));
+    const __mmask16 mayReach = _mm512_cmp_ps_mask(square, far, _CMP_NGE_UQ);
+    const __m512i position = shifts.PositionsAt(LoadSixteenOffsets(offsets + t));
+    _mm512_storeu_si512(positions + near, _mm512_maskz_compress_epi32(mayReach, position));
+    _mm512_storeu_ps(squares + near, _mm512_maskz_compress_ps(mayReach, square));
+    near += __builtin_popcount(mayReach);
+  }
+  return near + FindNearPartnersPlain(row, x + t, y + t, offsets + t, count - t, bands, reach,
+                                      positions + near, squares + near);
+}
 // The same eight at a time, the root in single precision and the quotient
 // by the interval a product by its inverse, both far within the margin;
 // returns whether a class is uncertain.
@@ -311,77 +242,154 @@ __attribute__((target("avx512f,avx512vl"))) bool ClassesFromSquaresAvx512(
 }
 #pragma GCC diagnostic pop
 
+// For each mask of eight lanes, the lanes it sets first: the indices that
+// move them together.
+struct CompressTable {
+  alignas(32) int32_t lanes[256][8];
+};
+
+constexpr CompressTable MakeCompressTable() {
+  CompressTable table{};
+  for (int mask = 0; mask < 256; ++mask) {
+    int n = 0;
+    for (int lane = 0; lane < 8; ++lane) {
+      if (mask >> lane & 1) table.lanes[mask][n++] = lane;
+    }
+  }
+  return table;
+}
+
+constexpr CompressTable kCompress = MakeCompressTable();
+
+// FindNearPartnersAvx512 eight at a time with AVX2, the partners that may
+// be in reach moved together by a permutation from kCompress.
+template <typename Offset>
+__attribute__((target("avx2"))) int32_t FindNearPartnersAvx2(
+    const FloatRow& row, const float* x, const float* y, const Offset* offsets, int32_t count,
+    const NeighbourhoodBands& bands, const FloatReach& reach, int32_t* positions, float* squares) {
+  const __m256 rowX = _mm256_set1_ps(row.fx);
+  const __m256 rowY = _mm256_set1_ps(row.fy);
+  const __m256 far = _mm256_set1_ps(reach.farSquare);
+  // offset >= second as offset > second - 1, which does not overflow.
+  const __m256i lastOfFirst = _mm256_set1_epi32(bands.second - 1);
+  const __m256i lastOfSecond = _mm256_set1_epi32(bands.third - 1);
+  const __m256i shift0 = _mm256_set1_epi32(bands.shift[0]);
+  const __m256i shift1 = _mm256_set1_epi32(bands.shift[1]);
+  const __m256i shift2 = _mm256_set1_epi32(bands.shift[2]);
+  int32_t near = 0;
+  int32_t t = 0;
+  for (; t + 8 <= count; t += 8) {
+    const __m256 dx = _mm256_sub_ps(rowX, _mm256_loadu_ps(x + t));
+    const __m256 dy = _mm256_sub_ps(rowY, _mm256_loadu_ps(y + t));
+    const __m256 square = _mm256_add_ps(_mm256_mul_ps(dy, dy), _mm256_mul_ps(dx, dx));
+    const int mayReach = _mm256_movemask_ps(_mm256_cmp_ps(square, far, _CMP_NGE_UQ));
+    __m256i offset;
+    if constexpr (sizeof(Offset) == 2) {
+      offset =
+          _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets + t)));
+    } else {
+      offset = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets + t));
+    }
+    __m256i shift = _mm256_blendv_epi8(shift0, shift1, _mm256_cmpgt_epi32(offset, lastOfFirst));
+    shift = _mm256_blendv_epi8(shift, shift2, _mm256_cmpgt_epi32(offset, lastOfSecond));
+    const __m256i order =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompress.lanes[mayReach]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(positions + near),
+                        _mm256_permutevar8x32_epi32(_mm256_add_epi32(offset, shift), order));
+    _mm256_storeu_ps(squares + near, _mm256_permutevar8x32_ps(square, order));
+    near += __builtin_popcount(static_cast<unsigned>(mayReach));
+  }
+  return near + FindNearPartnersPlain(row, x + t, y + t, offsets + t, count - t, bands, reach,
+                                      positions + near, squares + near);
+}
+
 #endif
+
+// The classes ClassifyNearPartners gives, by `loops`.
+void ClassifyBy(NearLoops loops, const FloatRow& row, const float* squares,
+                const int32_t* positions, int32_t count, const double* px, const double* py,
+                const LagRule& rule, const FloatReach& reach, int32_t* classes) {
+  bool uncertain;
+#if defined(__x86_64__)
+  if (loops == NearLoops::kAvx512) {
+    uncertain = ClassesFromSquaresAvx512(squares, count, rule, reach.tolerance, classes);
+  } else
+#endif
+  {
+    ClassesFromSquaresCloned(squares, count, rule, reach.tolerance, classes);
+    uncertain = AnyUncertain(classes, count);
+  }
+  if (uncertain) SettleUncertain(row, positions, count, px, py, rule, classes);
+}
 
 }  // namespace
 
-void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32_t* positions,
-                          int32_t count, const double* px, const double* py, const LagRule& rule,
-                          const FloatReach& reach, int32_t* classes) {
+NearLoops WidestNearLoops() {
 #if defined(__x86_64__)
-  if (HasAvx512()) {
-    if (ClassesFromSquaresAvx512(squares, count, rule, reach.tolerance, classes)) {
-      SettleUncertain(row, positions, count, px, py, rule, classes);
-    }
-    return;
-  }
+  static const NearLoops widest = HasAvx512()                      ? NearLoops::kAvx512
+                                  : __builtin_cpu_supports("avx2") ? NearLoops::kAvx2
+                                                                   : NearLoops::kPlain;
+  return widest;
+#else
+  return NearLoops::kPlain;
 #endif
-  ClassifyNearPartnersPlain(row, squares, positions, count, px, py, rule, reach, classes);
 }
 
-void ClassifyNearPartnersPlain(const FloatRow& row, const float* squares, const int32_t* positions,
-                               int32_t count, const double* px, const double* py,
-                               const LagRule& rule, const FloatReach& reach, int32_t* classes) {
-  ClassesFromSquaresCloned(squares, count, rule, reach.tolerance, classes);
-  SettleUncertain(row, positions, count, px, py, rule, classes);
-}
+bool ProcessorRuns(NearLoops loops) { return loops <= WidestNearLoops(); }
 
 template <typename Offset>
-int32_t KeepNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
-                              const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
-                              const double* px, const double* py, const LagRule& rule,
-                              const FloatReach& reach, PairEntry* out) {
-  // Without a vector unit to move the partners in reach together, every
-  // partner is classified, in one loop that stays a vector loop.
-  int32_t classes[kNearChunk];
-  int32_t positions[kNearChunk];
-  ClassesOfListed(row, x, y, offsets, count, bands, rule, reach.tolerance, classes, positions);
-  if (AnyUncertain(classes, count)) {
-    SettleUncertain(row, positions, count, px, py, rule, classes);
+int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
+                         int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
+                         int32_t* positions, float* squares, NearLoops loops) {
+#if defined(__x86_64__)
+  if (loops == NearLoops::kAvx512) {
+    return FindNearPartnersAvx512(row, x, y, offsets, count, bands, reach, positions, squares);
   }
-  return KeepClassed(classes, positions, count, rule.classes, out);
+  if (loops == NearLoops::kAvx2) {
+    return FindNearPartnersAvx2(row, x, y, offsets, count, bands, reach, positions, squares);
+  }
+#endif
+  return FindNearPartnersPlain(row, x, y, offsets, count, bands, reach, positions, squares);
+}
+
+void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32_t* positions,
+                          int32_t count, const double* px, const double* py, const LagRule& rule,
+                          const FloatReach& reach, int32_t* classes, NearLoops loops) {
+  ClassifyBy(loops, row, squares, positions, count, px, py, rule, reach, classes);
 }
 
 template <typename Offset>
 int32_t KeepNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const double* px,
                          const double* py, const LagRule& rule, const FloatReach& reach,
-                         PairEntry* out) {
-#if defined(__x86_64__)
-  if (HasAvx512()) {
-    int32_t positions[kNearChunk + 16];
-    float squares[kNearChunk + 16];
-    int32_t classes[kNearChunk + 16];
-    const int32_t near =
-        FindNearPartnersAvx512(row, x, y, offsets, count, bands, reach, positions, squares);
-    if (ClassesFromSquaresAvx512(squares, near, rule, reach.tolerance, classes)) {
-      SettleUncertain(row, positions, near, px, py, rule, classes);
+                         PairEntry* out, NearLoops loops) {
+  int32_t positions[kNearChunk + 16];
+  int32_t classes[kNearChunk + 16];
+  if (loops == NearLoops::kPlain) {
+    // Without a vector unit to move the partners that may be in reach
+    // together, every partner is classified, in one loop that stays a
+    // vector loop.
+    ClassesOfListed(row, x, y, offsets, count, bands, rule, reach.tolerance, classes, positions);
+    if (AnyUncertain(classes, count)) {
+      SettleUncertain(row, positions, count, px, py, rule, classes);
     }
-    return KeepClassed(classes, positions, near, rule.classes, out);
+    return KeepClassed(classes, positions, count, rule.classes, out);
   }
-#endif
-  return KeepNearPartnersPlain(row, x, y, offsets, count, bands, px, py, rule, reach, out);
+  float squares[kNearChunk + 16];
+  const int32_t near =
+      FindNearPartners(row, x, y, offsets, count, bands, reach, positions, squares, loops);
+  ClassifyBy(loops, row, squares, positions, near, px, py, rule, reach, classes);
+  return KeepClassed(classes, positions, near, rule.classes, out);
 }
 
-#define DALK_NEAR_PARTNERS_FOR(Offset)                                                            \
-  template int32_t KeepNearPartners<Offset>(const FloatRow&, const float*, const float*,          \
-                                            const Offset*, int32_t, const NeighbourhoodBands&,    \
-                                            const double*, const double*, const LagRule&,         \
-                                            const FloatReach&, PairEntry*);                       \
-  template int32_t KeepNearPartnersPlain<Offset>(                                                 \
-      const FloatRow&, const float*, const float*, const Offset*, int32_t,                        \
-      const NeighbourhoodBands&, const double*, const double*, const LagRule&, const FloatReach&, \
-      PairEntry*);
+#define DALK_NEAR_PARTNERS_FOR(Offset)                                                         \
+  template int32_t FindNearPartners<Offset>(const FloatRow&, const float*, const float*,       \
+                                            const Offset*, int32_t, const NeighbourhoodBands&, \
+                                            const FloatReach&, int32_t*, float*, NearLoops);   \
+  template int32_t KeepNearPartners<Offset>(const FloatRow&, const float*, const float*,       \
+                                            const Offset*, int32_t, const NeighbourhoodBands&, \
+                                            const double*, const double*, const LagRule&,      \
+                                            const FloatReach&, PairEntry*, NearLoops);
 DALK_NEAR_PARTNERS_FOR(uint16_t)
 DALK_NEAR_PARTNERS_FOR(int32_t)
 #undef DALK_NEAR_PARTNERS_FOR

@@ -41,6 +41,13 @@ bool FloatOffsetsFit(double side);
 // The partners per call of FindNearPartners at most.
 constexpr int32_t kNearChunk = 512;
 
+// The loops that do the work: written by hand for AVX-512 (with VL) or for
+// AVX2, or plain loops that the compiler makes vector loops of. All give
+// the same pairs; by default the widest the processor has.
+enum class NearLoops { kPlain, kAvx2, kAvx512 };
+NearLoops WidestNearLoops();
+bool ProcessorRuns(NearLoops loops);
+
 // Of the `count` (at most kNearChunk) list entries with offsets x[t], y[t]
 // and neighbourhood offsets offsets[t]: the positions of those not
 // certainly out of reach, in list order, and their squared single-
@@ -49,15 +56,17 @@ constexpr int32_t kNearChunk = 512;
 template <typename Offset>
 int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
-                         int32_t* positions, float* squares);
+                         int32_t* positions, float* squares,
+                         NearLoops loops = WidestNearLoops());
 
 // The classes of `count` partners that FindNearPartners gave, into
 // classes[c] (K for a pair without class): from the squared distances where
 // that is certain, else from the points' coordinates px, py at their
-// positions, as ClassifyPairs classes them.
+// positions, as ClassifyPairs classes them. `classes` has room for count + 8.
 void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32_t* positions,
                           int32_t count, const double* px, const double* py, const LagRule& rule,
-                          const FloatReach& reach, int32_t* classes);
+                          const FloatReach& reach, int32_t* classes,
+                          NearLoops loops = WidestNearLoops());
 
 // The entries {position, class} of the `count` (at most kNearChunk) list
 // entries, as FindNearPartners and ClassifyNearPartners give them, of the
@@ -67,18 +76,4 @@ template <typename Offset>
 int32_t KeepNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const double* px,
                          const double* py, const LagRule& rule, const FloatReach& reach,
-                         PairEntry* out);
-
-// Each without the hand-written vector loops, on any processor; for tests.
-template <typename Offset>
-int32_t KeepNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
-                              const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
-                              const double* px, const double* py, const LagRule& rule,
-                              const FloatReach& reach, PairEntry* out);
-template <typename Offset>
-int32_t FindNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
-                              const Offset* offsets, int32_t count, const NeighbourhoodBands& bands,
-                              const FloatReach& reach, int32_t* positions, float* squares);
-void ClassifyNearPartnersPlain(const FloatRow& row, const float* squares, const int32_t* positions,
-                               int32_t count, const double* px, const double* py,
-                               const LagRule& rule, const FloatReach& reach, int32_t* classes);
+                         PairEntry* out, NearLoops loops = WidestNearLoops());

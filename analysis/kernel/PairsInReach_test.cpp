@@ -71,45 +71,48 @@ std::vector<std::pair<int32_t, int32_t>> Found(const std::vector<PairEntry>& out
 }
 
 // Every way of keeping a list's pairs with 2- and 4-byte offsets, from the
-// first `count` entries: the hand-written vector loops where the processor
-// has them, the plain ones, and the two steps one after the other.
+// first `count` entries, with each set of loops the processor runs: in one
+// call, and in its two steps one after the other; both steps' partners are
+// the plain loops'.
 template <typename Offset>
 void ExpectPlainPairs(const Listed& list, int32_t count, const LagRule& rule, double side) {
   const std::vector<Offset> offsets(list.offsets.begin(), list.offsets.end());
   const FloatReach reach = FloatReachOf(side, rule.maxDistance);
   const auto expected = PlainPairs(list, count, rule);
   const Offset* o = offsets.data();
-  std::vector<PairEntry> out(static_cast<size_t>(count) + 8);
-  int32_t kept = KeepNearPartners(list.row, list.fx.data(), list.fy.data(), o, count, list.bands,
-                                  list.px.data(), list.py.data(), rule, reach, out.data());
-  ASSERT_EQ(expected, Found(out, kept)) << "vector loops, " << count << " entries";
-  kept = KeepNearPartnersPlain(list.row, list.fx.data(), list.fy.data(), o, count, list.bands,
-                               list.px.data(), list.py.data(), rule, reach, out.data());
-  ASSERT_EQ(expected, Found(out, kept)) << "plain loops, " << count << " entries";
+  std::vector<int32_t> plainPositions(static_cast<size_t>(count) + 16);
+  std::vector<float> plainSquares(plainPositions.size());
+  const int32_t plainNear =
+      FindNearPartners(list.row, list.fx.data(), list.fy.data(), o, count, list.bands, reach,
+                       plainPositions.data(), plainSquares.data(), NearLoops::kPlain);
+  for (NearLoops loops : {NearLoops::kPlain, NearLoops::kAvx2, NearLoops::kAvx512}) {
+    if (!ProcessorRuns(loops)) continue;
+    SCOPED_TRACE(testing::Message()
+                 << "loops " << static_cast<int>(loops) << ", " << count << " entries");
+    std::vector<PairEntry> out(static_cast<size_t>(count) + 8);
+    const int32_t kept =
+        KeepNearPartners(list.row, list.fx.data(), list.fy.data(), o, count, list.bands,
+                         list.px.data(), list.py.data(), rule, reach, out.data(), loops);
+    ASSERT_EQ(expected, Found(out, kept));
 
-  std::vector<int32_t> positions(static_cast<size_t>(count) + 16);
-  std::vector<float> squares(static_cast<size_t>(count) + 16);
-  std::vector<int32_t> plainPositions(positions.size());
-  std::vector<float> plainSquares(squares.size());
-  const int32_t near = FindNearPartners(list.row, list.fx.data(), list.fy.data(), o, count,
-                                        list.bands, reach, positions.data(), squares.data());
-  ASSERT_EQ(near,
-            FindNearPartnersPlain(list.row, list.fx.data(), list.fy.data(), o, count, list.bands,
-                                  reach, plainPositions.data(), plainSquares.data()));
-  for (int32_t c = 0; c < near; ++c) {
-    ASSERT_EQ(plainPositions[c], positions[c]) << c;
-    ASSERT_EQ(plainSquares[c], squares[c]) << c;
-  }
-  for (bool plain : {false, true}) {
-    std::vector<int32_t> classes(static_cast<size_t>(near) + 16);
-    (plain ? ClassifyNearPartnersPlain : ClassifyNearPartners)(
-        list.row, squares.data(), positions.data(), near, list.px.data(), list.py.data(), rule,
-        reach, classes.data());
+    std::vector<int32_t> positions(plainPositions.size());
+    std::vector<float> squares(plainPositions.size());
+    const int32_t near =
+        FindNearPartners(list.row, list.fx.data(), list.fy.data(), o, count, list.bands, reach,
+                         positions.data(), squares.data(), loops);
+    ASSERT_EQ(plainNear, near);
+    for (int32_t c = 0; c < near; ++c) {
+      ASSERT_EQ(plainPositions[c], positions[c]) << c;
+      ASSERT_EQ(plainSquares[c], squares[c]) << c;
+    }
+    std::vector<int32_t> classes(static_cast<size_t>(near) + 8);
+    ClassifyNearPartners(list.row, squares.data(), positions.data(), near, list.px.data(),
+                         list.py.data(), rule, reach, classes.data(), loops);
     std::vector<std::pair<int32_t, int32_t>> found;
     for (int32_t c = 0; c < near; ++c) {
       if (classes[c] < rule.classes) found.emplace_back(positions[c], classes[c]);
     }
-    ASSERT_EQ(expected, found) << (plain ? "plain" : "vector") << " classes, " << count;
+    ASSERT_EQ(expected, found);
   }
 }
 
