@@ -13,12 +13,13 @@
 #include "analysis/kernel/SemivariogramKernel.h"
 
 // With copied lists a row's partners are the end of its cell's list, their
-// coordinates read with it in single precision (PairsInReach.h). With compact lists they are
-// classified cell by cell, where their coordinates lie one after the other: in each of the nine
-// cells the points after i, which follow each other as a cell holds its
-// points in ascending index. The classes go to a scratch array at the
-// points' offsets in the neighbourhood, and the cell's list, which has those
-// offsets in ascending point index, then reads them back in pair order.
+// coordinates read with it in single precision (PairsInReach.h). With
+// compact lists they are classified cell by cell, where their coordinates
+// lie one after the other: in each of the nine cells the points after i,
+// which follow each other as a cell holds its points in ascending index.
+// The classes go to a scratch array at the points' offsets in the
+// neighbourhood, and the cell's list, which has those offsets in ascending
+// point index, then reads them back in pair order.
 //
 // One scanner per thread, given rows in ascending order: where cells hold
 // many points it keeps, per cell, where the points after the last row

@@ -102,7 +102,7 @@ enum class PairPath {
 // given; the kernel then needs (K + NoClassSlots(K)) x lanes x
 // kPatternBytesPerLane bytes of its own and throws std::bad_alloc, having
 // added nothing, when it cannot have them. Without the memory for the grid
-// (12 bytes per point, its lists up to 1 GiB or, beyond that, 18 to 36
+// (12 bytes per point, its lists up to 512 MiB or, beyond that, 18 to 36
 // bytes per point, and a copy of the points unless they are rearrangeable)
 // it visits every pair and says so through control.gridFallback.
 // Runs on control.threads threads (one per hardware thread by default) and
