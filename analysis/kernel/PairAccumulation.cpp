@@ -45,7 +45,7 @@ struct FollowingPartners {
 // The partners listed in entries. They come from all over the value array:
 // their values are asked for this many entries ahead, so that their fetches
 // overlap.
-constexpr int32_t kFetchAhead = 32;
+constexpr int32_t kFetchAhead = 64;
 
 struct ListedPartners {
   const PairEntry* entries;
