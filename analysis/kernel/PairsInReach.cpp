@@ -145,16 +145,14 @@ bool AnyUncertain(const int32_t* classes, int32_t count) {
   return uncertain != 0;
 }
 
-// The classes the squares leave uncertain, from the points' coordinates.
+// The classes the squares leave uncertain, from the points' coordinates,
+// as the plain loop classes them.
 void SettleUncertain(const FloatRow& row, const int32_t* positions, int32_t count, const double* px,
                      const double* py, const LagRule& rule, int32_t* classes) {
   for (int32_t c = 0; c < count; ++c) {
     if (classes[c] != kUncertain) continue;
     const int32_t p = positions[c];
-    const double dy = row.y - py[p];
-    const double dx = row.x - px[p];
-    classes[c] = static_cast<int32_t>(LagClassOf(std::sqrt(dy * dy + dx * dx), rule.interval,
-                                                 rule.halfBand, rule.maxDistance, rule.classes));
+    ClassifyPairs(row.x, row.y, px + p, py + p, 1, rule, 0, classes + c);
   }
 }
 
@@ -305,23 +303,6 @@ __attribute__((target("avx2"))) int32_t FindNearPartnersAvx2(
 
 #endif
 
-// The classes ClassifyNearPartners gives, by `loops`.
-void ClassifyBy(NearLoops loops, const FloatRow& row, const float* squares,
-                const int32_t* positions, int32_t count, const double* px, const double* py,
-                const LagRule& rule, const FloatReach& reach, int32_t* classes) {
-  bool uncertain;
-#if defined(__x86_64__)
-  if (loops == NearLoops::kAvx512) {
-    uncertain = ClassesFromSquaresAvx512(squares, count, rule, reach.tolerance, classes);
-  } else
-#endif
-  {
-    ClassesFromSquaresCloned(squares, count, rule, reach.tolerance, classes);
-    uncertain = AnyUncertain(classes, count);
-  }
-  if (uncertain) SettleUncertain(row, positions, count, px, py, rule, classes);
-}
-
 }  // namespace
 
 NearLoops WidestNearLoops() {
@@ -355,7 +336,16 @@ int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, co
 void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32_t* positions,
                           int32_t count, const double* px, const double* py, const LagRule& rule,
                           const FloatReach& reach, int32_t* classes, NearLoops loops) {
-  ClassifyBy(loops, row, squares, positions, count, px, py, rule, reach, classes);
+#if defined(__x86_64__)
+  if (loops == NearLoops::kAvx512) {
+    if (ClassesFromSquaresAvx512(squares, count, rule, reach.tolerance, classes)) {
+      SettleUncertain(row, positions, count, px, py, rule, classes);
+    }
+    return;
+  }
+#endif
+  ClassesFromSquaresCloned(squares, count, rule, reach.tolerance, classes);
+  if (AnyUncertain(classes, count)) SettleUncertain(row, positions, count, px, py, rule, classes);
 }
 
 template <typename Offset>
@@ -378,7 +368,7 @@ int32_t KeepNearPartners(const FloatRow& row, const float* x, const float* y, co
   float squares[kNearChunk + 16];
   const int32_t near =
       FindNearPartners(row, x, y, offsets, count, bands, reach, positions, squares, loops);
-  ClassifyBy(loops, row, squares, positions, near, px, py, rule, reach, classes);
+  ClassifyNearPartners(row, squares, positions, near, px, py, rule, reach, classes, loops);
   return KeepClassed(classes, positions, near, rule.classes, out);
 }
 
