@@ -11,6 +11,11 @@
 
 namespace {
 
+// A block's counts per class are kept in this many copies, which a row's
+// entries take in turn, so that entries of one class in a row do not each
+// wait for the addition before.
+constexpr int32_t kCountCopies = 4;
+
 // Appends the entries of `pairs` whose class belongs to `owner` to `out`,
 // with the owner's number of the class; returns how many. One by one, on
 // any processor.
@@ -78,13 +83,22 @@ BlockEntries::BlockEntries(int owners)
     : classOwners_(owners), owners_(static_cast<size_t>(owners)) {}
 
 void BlockEntries::CountClasses(int32_t classes) {
-  classCounts_.assign(static_cast<size_t>(classes), 0);
+  countedClasses_ = classes;
+  classCounts_.assign(static_cast<size_t>(kCountCopies) * static_cast<size_t>(classes), 0);
 }
 
 void BlockEntries::CountRow(const Owner& owner, int32_t count) {
   if (classCounts_.empty()) return;
   const PairEntry* entries = owner.entries.data() + owner.size - count;
-  for (int32_t t = 0; t < count; ++t) classCounts_[static_cast<size_t>(entries[t].k)] += 1;
+  int64_t* copies[kCountCopies];
+  for (int32_t c = 0; c < kCountCopies; ++c) {
+    copies[c] = classCounts_.data() + static_cast<ptrdiff_t>(c) * countedClasses_;
+  }
+  int32_t t = 0;
+  for (; t + kCountCopies <= count; t += kCountCopies) {
+    for (int32_t c = 0; c < kCountCopies; ++c) copies[c][entries[t + c].k] += 1;
+  }
+  for (; t < count; ++t) copies[0][entries[t].k] += 1;
 }
 
 void BlockEntries::Start(int32_t begin) {
@@ -137,7 +151,9 @@ void BlockEntries::Accumulate(int owner, const PointValues& rows, const PointVal
   const Owner& lists = owners_[static_cast<size_t>(owner)];
   ClassSums sums = classSums;
   if (!classCounts_.empty()) {
-    for (size_t k = 0; k < classCounts_.size(); ++k) sums.counts[k] += classCounts_[k];
+    for (size_t at = 0; at < classCounts_.size(); ++at) {
+      sums.counts[static_cast<int32_t>(at) % countedClasses_] += classCounts_[at];
+    }
     sums.counts = nullptr;
   }
   const int32_t groups = GroupsOf(rows.lanes);

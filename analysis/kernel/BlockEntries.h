@@ -47,7 +47,9 @@ class BlockEntries {
 
   ClassOwners classOwners_;
   std::vector<Owner> owners_;
-  std::vector<int64_t> classCounts_;  // per class, when counted here
+  // Per copy and class, when counted here: copy c of class k at c * countedClasses_ + k.
+  std::vector<int64_t> classCounts_;
+  int32_t countedClasses_ = 0;
   int32_t begin_ = 0;
 };
 
