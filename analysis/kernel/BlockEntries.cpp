@@ -163,7 +163,7 @@ void BlockEntries::Accumulate(int owner, const PointValues& rows, const PointVal
     const int64_t i = rowPositions != nullptr ? rowPositions[row] : row;
     const int64_t end = lists.rowEnds[r];
     if (end > first) {
-      AccumulateEntries(rows.values + i * rows.lanes,
+      AccumulateEntries(rows.values + i * StrideOf(rows),
                         rows.present != nullptr ? rows.present + i * groups : nullptr, partners,
                         lists.entries.data() + first, static_cast<int32_t>(end - first), sums);
     }

@@ -21,7 +21,7 @@ class PackedPoints {
   // Valid while this object lives.
   PairPoints view() const;
   // The same, given up to the kernel for one run (PairPoints::rearrangeable):
-  // the points are in an unspecified order after it.
+  // what the arrays hold after it is unspecified.
   PairPoints GiveUp();
   // The values per point, the property count rounded up to a lane group.
   int32_t lanes() const { return lanes_; }

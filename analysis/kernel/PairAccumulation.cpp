@@ -11,6 +11,14 @@ namespace {
 // Loaded and stored with memcpy: the arrays are only aligned for double.
 typedef double GroupLanes __attribute__((vector_size(kLanesPerGroup * sizeof(double))));
 
+// The lanes of a group a point keeps where values have lanes dropped.
+typedef int64_t GroupMask __attribute__((vector_size(kLanesPerGroup * sizeof(int64_t))));
+inline void KeptLanes(GroupMask& mask, int32_t kept) {
+  static_assert(kLanesPerGroup == 4, "one lane number per lane");
+  const GroupMask lane = {0, 1, 2, 3};
+  mask = lane < kept;
+}
+
 // Through a reference: returning the vector by value changes the calling
 // convention between the vector units the file is compiled for.
 inline void LoadGroup(GroupLanes& lanes, const double* values) {
@@ -28,6 +36,19 @@ inline void AddGroup(const GroupLanes& a, const double* vj, double* sums) {
   LoadGroup(sum, sums);
   GroupLanes e = a - b;
   if constexpr (kMissing) e = e == e ? e : GroupLanes{};
+  sum += e * e;
+  std::memcpy(sums, &sum, sizeof sum);
+}
+
+// AddGroup without missing values for values with lanes dropped: the lanes
+// `kept` leaves out add 0, as they would with their own values, 0 in both points.
+inline void AddKeptLanes(const GroupLanes& a, const double* vj, const GroupMask& kept,
+                         double* sums) {
+  GroupLanes b, sum;
+  LoadGroup(b, vj);
+  LoadGroup(sum, sums);
+  GroupLanes e = a - b;
+  e = kept ? e : GroupLanes{};
   sum += e * e;
   std::memcpy(sums, &sum, sizeof sum);
 }
@@ -51,9 +72,9 @@ struct ListedPartners {
   const PairEntry* entries;
   int64_t PointOf(int32_t t) const { return entries[t].p; }
   int64_t ClassOf(int32_t t) const { return entries[t].k; }
-  void FetchAhead(const double* values, int32_t lanes, int32_t t, int32_t count) const {
+  void FetchAhead(const double* values, int32_t stride, int32_t t, int32_t count) const {
     if (t + kFetchAhead < count) {
-      __builtin_prefetch(values + static_cast<int64_t>(entries[t + kFetchAhead].p) * lanes);
+      __builtin_prefetch(values + static_cast<int64_t>(entries[t + kFetchAhead].p) * stride);
     }
   }
 };
@@ -64,13 +85,21 @@ struct ListedPartners {
 // instead, per class and group, the pairs by presence pattern: one scalar
 // addition per pair and group, as cheap as the plain count. kLanes is the
 // lane count when known at compile time, else 0. Without kCount the pairs
-// are not counted here (their count is the caller's).
-template <bool kMissing, int32_t kLanes, typename Partners, bool kCount = true>
+// are not counted here (their count is the caller's). With kDropped the
+// values have lanes dropped: a group read from a point's values holds the
+// next point's values in the dropped lanes, whose differences are taken as
+// 0, as the dropped lanes' own would be.
+template <bool kMissing, int32_t kLanes, typename Partners, bool kCount = true,
+          bool kDropped = false>
 __attribute__((always_inline)) inline void AddPairs(const double* row, const uint8_t* rowPresent,
                                                     const PointValues& partners,
                                                     const Partners& pairs, int32_t count,
                                                     const ClassSums& out) {
+  static_assert(!kDropped || (!kMissing && kLanes == kLanesPerGroup));
   const int32_t lanes = kLanes != 0 ? kLanes : partners.lanes;
+  const int32_t stride = kDropped ? partners.kept : lanes;
+  GroupMask kept;
+  KeptLanes(kept, kDropped ? partners.kept : kLanesPerGroup);
   const int32_t groups = GroupsOf(lanes);
   const int32_t patternsPerClass = PatternsPerClass(lanes);
   const double* values = partners.values;
@@ -85,10 +114,10 @@ __attribute__((always_inline)) inline void AddPairs(const double* row, const uin
   LoadGroup(rowGroup, row);
   const unsigned rowBits = kMissing ? rowPresent[0] : 0;
   for (int32_t t = 0; t < count; ++t) {
-    pairs.FetchAhead(values, lanes, t, count);
+    pairs.FetchAhead(values, stride, t, count);
     const int64_t k = pairs.ClassOf(t);
     const int64_t j = pairs.PointOf(t);
-    const double* vj = values + j * lanes;
+    const double* vj = values + j * stride;
     if constexpr (!kMissing && kCount) counts[k] += 1;
     for (int32_t g = 0; g < groups; ++g) {
       const int32_t lane = g * kLanesPerGroup;
@@ -99,7 +128,11 @@ __attribute__((always_inline)) inline void AddPairs(const double* row, const uin
       }
       GroupLanes a = rowGroup;
       if (!oneGroup) LoadGroup(a, row + lane);
-      AddGroup<kMissing>(a, vj + lane, sums + k * lanes + lane);
+      if constexpr (kDropped) {
+        AddKeptLanes(a, vj, kept, sums + k * lanes);
+      } else {
+        AddGroup<kMissing>(a, vj + lane, sums + k * lanes + lane);
+      }
     }
   }
 }
@@ -147,6 +180,16 @@ DALK_VECTOR_CLONES("avx2", "default")
 void AccumulateEntriesCloned(const double* row, const uint8_t* rowPresent,
                              const PointValues& partners, const PairEntry* entries, int32_t count,
                              const ClassSums& out) {
+  if (partners.kept != 0) {
+    if (out.counts == nullptr) {
+      AddPairs<false, kLanesPerGroup, ListedPartners, false, true>(
+          row, rowPresent, partners, ListedPartners{entries}, count, out);
+    } else {
+      AddPairs<false, kLanesPerGroup, ListedPartners, true, true>(
+          row, rowPresent, partners, ListedPartners{entries}, count, out);
+    }
+    return;
+  }
   AddPairsAnyWay(row, rowPresent, partners, ListedPartners{entries}, count, out);
 }
 

@@ -36,7 +36,16 @@ struct PointValues {
   const double* values = nullptr;
   const uint8_t* present = nullptr;
   int32_t lanes = 0;
+  // When not 0: the points' values with their unused lanes dropped
+  // (UnusedLanes.h), `kept` lanes each, the dropped ones 0 in every point.
+  // Only for one group and no value missing.
+  int32_t kept = 0;
 };
+
+// The doubles from one point's values to the next.
+inline int32_t StrideOf(const PointValues& values) {
+  return values.kept != 0 ? values.kept : values.lanes;
+}
 
 // The values of the kernel's points.
 inline PointValues ValuesOf(const PairPoints& points) {
@@ -61,7 +70,7 @@ void AccumulateFollowing(const PointValues& points, int32_t i, int32_t firstPart
 // Adds the pairs of the point whose values start at `row` (its presence bits
 // at `rowPresent`, null when no value is missing) with the `count` partners
 // of `entries`, in that order; a partner's values are those at position p of
-// `partners`.
+// `partners`. Where `partners` has lanes dropped, so has `row`.
 void AccumulateEntries(const double* row, const uint8_t* rowPresent, const PointValues& partners,
                        const PairEntry* entries, int32_t count, const ClassSums& out);
 

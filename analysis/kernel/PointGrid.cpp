@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/kernel/PairsInReach.h"
+#include "analysis/kernel/UnusedLanes.h"
 
 namespace {
 
@@ -166,6 +167,7 @@ void PointGrid::Fill(const PairPoints& points) {
     }
   }
   ArrangeInPlace(arrays_, pointAt_, visited);
+  keptLanes_ = !present && arrays_.lanes == kLanesPerGroup ? DropUnusedLanes(arrays_.values, n) : 0;
 }
 
 NeighbourhoodBands PointGrid::BandsOf(int32_t cell) const {
@@ -223,5 +225,6 @@ PointValues PointGrid::Values() const {
   values.values = arrays_.values;
   values.present = arrays_.present;
   values.lanes = arrays_.lanes;
+  values.kept = keptLanes_;
   return values;
 }

@@ -19,9 +19,10 @@
 // The grid holds the points once, in cell order (cells row by row, within a
 // cell by ascending point index): the caller's arrays put in that order in
 // place when the caller gives them up (PairPoints::rearrangeable), else a
-// copy of them. For every cell it lists the points of its neighbourhood in
-// ascending point index, so that the partners j > i of a point i are one run
-// at the end of its cell's list, in pair order. Each entry is the point's
+// copy of them, the values without the lanes that no point uses where no
+// value is missing (UnusedLanes.h). For every cell it lists the points of
+// its neighbourhood in ascending point index, so that the partners j > i of
+// a point i are one run at the end of its cell's list, in pair order. Each entry is the point's
 // offset in its neighbourhood, 2 bytes where no neighbourhood holds more
 // than 65,536 points, else 4 (9 x 2 or 9 x 4 per point). The lists come in
 // two forms:
@@ -104,7 +105,8 @@ class PointGrid {
   const double* x() const { return arrays_.x; }
   const double* y() const { return arrays_.y; }
   const int32_t* pointAt() const { return pointAt_; }
-  // The values and presence of the points in cell order.
+  // The values and presence of the points in cell order, without the lanes
+  // no point uses where no value is missing (UnusedLanes.h).
   PointValues Values() const;
 
  private:
@@ -130,6 +132,7 @@ class PointGrid {
 
   NeighbourhoodBands BandsOf(int32_t cell) const;
   ArrangedArrays arrays_;
+  int32_t keptLanes_ = 0;  // of the values, when lanes are dropped
   // The copy, when the caller keeps its arrays.
   std::vector<double> ownX_, ownY_, ownValues_;
   std::vector<uint8_t> ownPresent_;

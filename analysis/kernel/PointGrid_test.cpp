@@ -13,7 +13,8 @@ namespace {
 // edges and in the middle of the extent, in crowded and sparse cells: a
 // cell's list holds every point of its own and the eight cells around it, in
 // ascending point number, copied lists with its coordinates less the cell's
-// centre, and the points keep their coordinates and values in cell order.
+// centre, and the points keep their coordinates and values in cell order,
+// the values without the lane no point uses.
 TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
   std::mt19937_64 random(17);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -25,7 +26,9 @@ TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
     const bool crowd = i % 3 == 0;
     x[i] = crowd ? 3 * uniform(random) : 100 * uniform(random);
     y[i] = crowd ? 3 * uniform(random) : 70 * uniform(random);
-    for (int32_t l = 0; l < lanes; ++l) values[i * lanes + l] = i + 0.5 * l;
+    // Three properties: the last lane, 0 in every point, is dropped.
+    for (int32_t l = 0; l < 3; ++l) values[i * lanes + l] = i + 0.5 * l;
+    values[i * lanes + 3] = 0;
   }
   const double maxDistance = 9;
   for (const auto& [compact, narrowPoints] :
@@ -38,6 +41,7 @@ TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
     ASSERT_EQ(narrowPoints > 0, grid.narrow());
     grid.Fill(points);
     const PointValues arranged = grid.Values();
+    ASSERT_EQ(3, arranged.kept);
     // The cells as the grid lays them out here: a little wider than the
     // maximum distance, from the smallest coordinates on.
     const double side = maxDistance * (1 + 1e-5);
@@ -51,7 +55,9 @@ TEST(PointGridTest, ListsHoldTheNeighbourhoodInPointOrder) {
       ASSERT_EQ(i, grid.pointAt()[position]);
       ASSERT_EQ(x[i], grid.x()[position]);
       ASSERT_EQ(y[i], grid.y()[position]);
-      ASSERT_EQ(values[i * lanes + 1], arranged.values[position * lanes + 1]);
+      for (int32_t l = 0; l < 3; ++l) {
+        ASSERT_EQ(values[i * lanes + l], arranged.values[position * arranged.kept + l]);
+      }
       // The list of i's cell: every point of the 3 x 3 cells around it, in
       // ascending point number.
       const PointGrid::Neighbourhood near = grid.NeighbourhoodOf(grid.CellOf(i));

@@ -39,8 +39,9 @@ struct PairPoints {
   const uint8_t* present = nullptr;
   // The arrays above are the caller's to give up: the kernel may put the
   // points in another order in them (the grid path arranges them by cell
-  // there rather than in a copy of its own), and their order after the run
-  // is unspecified. They must then not be const objects.
+  // there rather than in a copy of its own, and drops the values' unused
+  // lanes), and what they hold after the run is unspecified. They must then
+  // not be const objects.
   bool rearrangeable = false;
 };
 

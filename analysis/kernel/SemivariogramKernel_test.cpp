@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/Semivariogram.h"
@@ -369,6 +370,71 @@ TEST(SemivariogramKernelTest, GridLeavesPointsItMayNotRearrange) {
       if (!rearrangeable) {
         EXPECT_TRUE(xCopy == x && yCopy == y && presentCopy == present);
         EXPECT_EQ(0, std::memcmp(valuesCopy.data(), values.data(), values.size() * sizeof(double)));
+      }
+    }
+  }
+}
+
+// With fewer properties than a group's lanes and no value missing, the grid
+// reads the values without the lanes no point uses: the sums, of those
+// lanes too, stay the all-pairs loop's bit for bit, on one owner and on
+// several, from the caller's arrays and from the grid's copy.
+TEST(SemivariogramKernelTest, GridWithoutUnusedLanesKeepsTheSums) {
+  const int32_t n = 2500;
+  const int32_t lanes = 4;
+  struct Case {
+    const char* name;
+    int32_t properties;
+    double zeroLane;  // the last property's value in every point; NaN: random
+  } cases[] = {
+      {"one property", 1, std::nan("")},
+      {"two properties", 2, std::nan("")},
+      {"three properties", 3, std::nan("")},
+      {"three properties, the last 0 everywhere", 3, 0.0},
+      {"two properties, the last -0 everywhere", 2, -0.0},
+  };
+  const LagRule rule{3, 1.5, 30, 11};
+  const int32_t slots = rule.classes + NoClassSlots(rule.classes);
+  std::mt19937_64 random(12);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> x(n), y(n), values(static_cast<size_t>(n) * lanes, 0.0);
+    for (int32_t i = 0; i < n; ++i) {
+      x[i] = 400 * uniform(random);
+      y[i] = 250 * uniform(random);
+      for (int32_t p = 0; p < c.properties; ++p) {
+        const bool last = p + 1 == c.properties;
+        values[i * lanes + p] =
+            last && !std::isnan(c.zeroLane) ? c.zeroLane : 1e9 * (uniform(random) - 0.2);
+      }
+    }
+    const auto run = [&](PairPath path, int threads, bool rearrangeable) {
+      std::vector<double> xCopy = x, yCopy = y, valuesCopy = values;
+      PairPoints points{n, lanes, xCopy.data(), yCopy.data(), valuesCopy.data(), nullptr};
+      points.rearrangeable = rearrangeable;
+      std::pair<std::vector<int64_t>, std::vector<double>> sums{std::vector<int64_t>(slots),
+                                                                std::vector<double>(slots * lanes)};
+      RunControl control;
+      control.threads = threads;
+      EXPECT_TRUE(AccumulatePairs(points, rule, {sums.first.data(), sums.second.data(), nullptr},
+                                  control, path));
+      return sums;
+    };
+    const auto expected = run(PairPath::kAllPairs, 1, false);
+    for (const PairPath path : {PairPath::kGrid, PairPath::kCompactGrid}) {
+      for (int threads : {1, 2, 8}) {
+        for (bool rearrangeable : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "path " << int(path) << ", " << threads
+                                          << " threads, rearrangeable " << rearrangeable);
+          // The classes' sums; the slots of pairs without class are the
+          // all-pairs loop's alone.
+          const auto actual = run(path, threads, rearrangeable);
+          EXPECT_TRUE(std::equal(expected.first.begin(), expected.first.begin() + rule.classes,
+                                 actual.first.begin()));
+          EXPECT_EQ(0, std::memcmp(expected.second.data(), actual.second.data(),
+                                   rule.classes * lanes * sizeof(double)));
+        }
       }
     }
   }
