@@ -12,7 +12,7 @@ GridScanner::GridScanner(const PointGrid& grid, const LagRule& rule,
       rule_(rule),
       directions_(directions),
       firstNone_(directions.count > 0 ? directions.count * rule.classes : rule.classes),
-      reach_(FloatReachOf(grid.side(), rule.maxDistance)) {
+      reach_(FloatReachOf(grid.side(), rule)) {
   // Where cells hold few points a lookup costs little, and a place per cell
   // would cost more memory than the cells are worth.
   if (int64_t{grid.cells()} * kPointsPerKeptPlace > grid.points()) return;

@@ -23,15 +23,31 @@
 // than twice that, and a class is taken as certain only where no edge lies
 // within twice the tolerance, so that the plain loop's roundings near an
 // edge do not matter either.
-FloatReach FloatReachOf(double side, double maxDistance) {
+//
+// The edges in single precision (singleEdges) stay within that margin where
+// the interval is at most a cell's side and at least 2^-20 of it, half a
+// band at most two sides and the classes fewer than 2^20: a pair that is
+// not certainly out of reach is at most 1.001 side apart, so every product
+// and difference below is at most 3.01 side and each rounding, of the
+// rule's quantities too, at most 3.01 side u. The distances from the
+// interval multiples around d take at most three of those, from the band
+// edges two more, from the maximum distance two: at most 15.1 side u, which
+// with 6.7 side u for d stays well within the margin of 32 side u. Where
+// the rounding of d / interval takes the multiple above or below one off,
+// one of the two distances from them is at most 0 but for those roundings,
+// so that d is not taken as certain; the class numbers, below 2^21, are exact.
+FloatReach FloatReachOf(double side, const LagRule& rule) {
   FloatReach reach;
   reach.tolerance = 16 * side * 0x1p-24;
+  const double maxDistance = rule.maxDistance;
   const double far = (maxDistance + 2 * reach.tolerance) * (maxDistance + 2 * reach.tolerance);
   float square = static_cast<float>(far);
   if (static_cast<double>(square) < far) {
     square = std::nextafter(square, std::numeric_limits<float>::infinity());
   }
   reach.farSquare = square;
+  reach.singleEdges = rule.interval <= side && rule.interval * 0x1p20 >= side &&
+                      rule.halfBand <= 2 * side && maxDistance <= side && rule.classes < (1 << 20);
   return reach;
 }
 
@@ -194,47 +210,47 @@ __attribute__((target("avx512f,avx512vl"))) int32_t FindNearPartnersAvx512(
   return near + FindNearPartnersPlain(row, x + t, y + t, offsets + t, count - t, bands, reach,
                                       positions + near, squares + near);
 }
-// The same eight at a time, the root in single precision and the quotient
-// by the interval a product by its inverse, both far within the margin;
+// The same sixteen at a time, all in single precision (FloatReach::
+// singleEdges), the quotient by the interval a product by its inverse;
 // returns whether a class is uncertain.
 __attribute__((target("avx512f,avx512vl"))) bool ClassesFromSquaresAvx512(
     const float* squares, int32_t count, const LagRule& rule, double tolerance, int32_t* classes) {
-  const __m512d interval = _mm512_set1_pd(rule.interval);
-  const __m512d inverse = _mm512_set1_pd(1.0 / rule.interval);
-  const __m512d halfBand = _mm512_set1_pd(rule.halfBand);
-  const __m512d maxDistance = _mm512_set1_pd(rule.maxDistance);
-  const __m512d none = _mm512_set1_pd(rule.classes);
-  const __m512d margin = _mm512_set1_pd(2 * tolerance);
-  const __m512d one = _mm512_set1_pd(1.0);
-  const __m512d zero = _mm512_setzero_pd();
-  const __m256i uncertainClass = _mm256_set1_epi32(kUncertain);
-  __mmask8 uncertain = 0;
-  for (int32_t c = 0; c < count; c += 8) {
-    const __mmask8 lanes =
-        count - c >= 8 ? __mmask8{0xFF} : static_cast<__mmask8>((1u << (count - c)) - 1);
-    const __m512d d = _mm512_cvtps_pd(_mm256_sqrt_ps(_mm256_maskz_loadu_ps(lanes, squares + c)));
-    const __m512d above =
-        _mm512_roundscale_pd(_mm512_mul_pd(d, inverse), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
-    const __m512d below = _mm512_sub_pd(above, one);
-    const __m512d fromBelow = _mm512_sub_pd(d, _mm512_mul_pd(below, interval));
-    const __m512d toAbove = _mm512_sub_pd(_mm512_mul_pd(above, interval), d);
-    __mmask8 certain = _mm512_cmp_pd_mask(fromBelow, margin, _CMP_GT_OQ);
-    certain &= _mm512_cmp_pd_mask(toAbove, margin, _CMP_GT_OQ);
+  const __m512 interval = _mm512_set1_ps(static_cast<float>(rule.interval));
+  const __m512 inverse = _mm512_set1_ps(static_cast<float>(1.0 / rule.interval));
+  const __m512 halfBand = _mm512_set1_ps(static_cast<float>(rule.halfBand));
+  const __m512 maxDistance = _mm512_set1_ps(static_cast<float>(rule.maxDistance));
+  const __m512 none = _mm512_set1_ps(static_cast<float>(rule.classes));
+  const __m512 margin = _mm512_set1_ps(static_cast<float>(2 * tolerance));
+  const __m512 one = _mm512_set1_ps(1.0f);
+  const __m512 zero = _mm512_setzero_ps();
+  const __m512i uncertainClass = _mm512_set1_epi32(kUncertain);
+  __mmask16 uncertain = 0;
+  for (int32_t c = 0; c < count; c += 16) {
+    const __mmask16 lanes =
+        count - c >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (count - c)) - 1);
+    const __m512 d = _mm512_sqrt_ps(_mm512_maskz_loadu_ps(lanes, squares + c));
+    const __m512 above =
+        _mm512_roundscale_ps(_mm512_mul_ps(d, inverse), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+    const __m512 below = _mm512_sub_ps(above, one);
+    const __m512 fromBelow = _mm512_sub_ps(d, _mm512_mul_ps(below, interval));
+    const __m512 toAbove = _mm512_sub_ps(_mm512_mul_ps(above, interval), d);
+    __mmask16 certain = _mm512_cmp_ps_mask(fromBelow, margin, _CMP_GT_OQ);
+    certain &= _mm512_cmp_ps_mask(toAbove, margin, _CMP_GT_OQ);
     certain &=
-        _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(fromBelow, halfBand)), margin, _CMP_GT_OQ);
+        _mm512_cmp_ps_mask(_mm512_abs_ps(_mm512_sub_ps(fromBelow, halfBand)), margin, _CMP_GT_OQ);
     certain &=
-        _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(toAbove, halfBand)), margin, _CMP_GT_OQ);
-    certain &= _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(d, maxDistance)), margin, _CMP_GT_OQ);
+        _mm512_cmp_ps_mask(_mm512_abs_ps(_mm512_sub_ps(toAbove, halfBand)), margin, _CMP_GT_OQ);
+    certain &= _mm512_cmp_ps_mask(_mm512_abs_ps(_mm512_sub_ps(d, maxDistance)), margin, _CMP_GT_OQ);
     // LagClassOf's choice: the class above within its band, else the one
     // below within its band; none beyond the maximum distance or below 0.
-    __m512d k = _mm512_mask_mov_pd(none, _mm512_cmp_pd_mask(toAbove, halfBand, _CMP_LT_OQ), above);
-    k = _mm512_mask_mov_pd(k, _mm512_cmp_pd_mask(fromBelow, halfBand, _CMP_LE_OQ), below);
-    const __mmask8 classed =
-        _mm512_cmp_pd_mask(d, maxDistance, _CMP_LT_OQ) & _mm512_cmp_pd_mask(k, zero, _CMP_GE_OQ);
-    k = _mm512_mask_mov_pd(none, classed, k);
-    const __m256i result = _mm256_mask_mov_epi32(uncertainClass, certain, _mm512_cvttpd_epi32(k));
-    _mm256_mask_storeu_epi32(classes + c, lanes, result);
-    uncertain |= static_cast<__mmask8>(lanes & ~certain);
+    __m512 k = _mm512_mask_mov_ps(none, _mm512_cmp_ps_mask(toAbove, halfBand, _CMP_LT_OQ), above);
+    k = _mm512_mask_mov_ps(k, _mm512_cmp_ps_mask(fromBelow, halfBand, _CMP_LE_OQ), below);
+    const __mmask16 classed =
+        _mm512_cmp_ps_mask(d, maxDistance, _CMP_LT_OQ) & _mm512_cmp_ps_mask(k, zero, _CMP_GE_OQ);
+    k = _mm512_mask_mov_ps(none, classed, k);
+    const __m512i result = _mm512_mask_mov_epi32(uncertainClass, certain, _mm512_cvttps_epi32(k));
+    _mm512_mask_storeu_epi32(classes + c, lanes, result);
+    uncertain |= static_cast<__mmask16>(lanes & ~certain);
   }
   return uncertain != 0;
 }
@@ -337,7 +353,7 @@ void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32
                           int32_t count, const double* px, const double* py, const LagRule& rule,
                           const FloatReach& reach, int32_t* classes, NearLoops loops) {
 #if defined(__x86_64__)
-  if (loops == NearLoops::kAvx512) {
+  if (loops == NearLoops::kAvx512 && reach.singleEdges) {
     if (ClassesFromSquaresAvx512(squares, count, rule, reach.tolerance, classes)) {
       SettleUncertain(row, positions, count, px, py, rule, classes);
     }

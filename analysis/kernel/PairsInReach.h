@@ -28,11 +28,15 @@ struct FloatRow {
 // precision offsets and the plain loop's, for points within 1.5 cells of
 // the centre on either axis (cells of side `side`, metres), and the squared
 // single-precision distance from which a pair is certainly out of reach.
+// `singleEdges`: whether the distances to the class edges may be worked out
+// in single precision too, for a rule whose interval and bands span at most
+// about a cell.
 struct FloatReach {
   double tolerance = 0;
   float farSquare = 0;
+  bool singleEdges = false;
 };
-FloatReach FloatReachOf(double side, double maxDistance);
+FloatReach FloatReachOf(double side, const LagRule& rule);
 
 // Whether single-precision offsets keep their bound for cells of `side`:
 // the squares neither overflow nor lose their precision below the normal range.
@@ -56,8 +60,7 @@ bool ProcessorRuns(NearLoops loops);
 template <typename Offset>
 int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
-                         int32_t* positions, float* squares,
-                         NearLoops loops = WidestNearLoops());
+                         int32_t* positions, float* squares, NearLoops loops = WidestNearLoops());
 
 // The classes of `count` partners that FindNearPartners gave, into
 // classes[c] (K for a pair without class): from the squared distances where

@@ -77,7 +77,7 @@ std::vector<std::pair<int32_t, int32_t>> Found(const std::vector<PairEntry>& out
 template <typename Offset>
 void ExpectPlainPairs(const Listed& list, int32_t count, const LagRule& rule, double side) {
   const std::vector<Offset> offsets(list.offsets.begin(), list.offsets.end());
-  const FloatReach reach = FloatReachOf(side, rule.maxDistance);
+  const FloatReach reach = FloatReachOf(side, rule);
   const auto expected = PlainPairs(list, count, rule);
   const Offset* o = offsets.data();
   std::vector<int32_t> plainPositions(static_cast<size_t>(count) + 16);
@@ -130,7 +130,11 @@ LagRule RuleOf(double interval, double halfBand, double maxDistance) {
 TEST(PairsInReachTest, KeepsThePlainLoopsPairsOnAndNearEveryEdge) {
   const struct {
     double interval, halfBand, maxDistance;
-  } rules[] = {{2, 1, 20}, {2, 0.4, 19}, {2, 2.5, 20}, {2, 0, 20}, {3.7, 1.85, 37.5}};
+  } rules[] = {
+      {2, 1, 20},   {2, 0.4, 19},      {2, 2.5, 20},
+      {2, 0, 20},   {3.7, 1.85, 37.5},  // the edges in single precision where the cells allow
+      {30, 15, 20},                     // an interval wider than the narrow cells
+      {2, 45, 20}};                     // bands wider than two narrow cells
   std::mt19937_64 random(41);
   std::uniform_real_distribution<double> uniform(-1.5, 1.5);
   for (const auto& r : rules) {
@@ -170,6 +174,25 @@ TEST(PairsInReachTest, KeepsThePlainLoopsPairsOnAndNearEveryEdge) {
         }
       }
     }
+  }
+}
+
+// The class edges are worked out in single precision only where the
+// interval and the bands span about a cell or less.
+TEST(PairsInReachTest, SingleEdgesOnlyWhereTheRuleSpansAboutACell) {
+  const struct {
+    double side;
+    LagRule rule;
+    bool single;
+  } cases[] = {
+      {480, RuleOf(48, 24, 480), true},          {500, RuleOf(500, 250, 480), true},
+      {500, RuleOf(501, 250, 480), false},       {500, RuleOf(48, 1000, 480), true},
+      {500, RuleOf(48, 1000.5, 480), false},     {500, RuleOf(500 * 0x1p-20, 0, 1), true},
+      {500, RuleOf(400 * 0x1p-20, 0, 1), false}, {500, RuleOf(48, 24, 501), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.single, FloatReachOf(c.side, c.rule).singleEdges)
+        << c.side << " " << c.rule.interval << " " << c.rule.halfBand << " " << c.rule.maxDistance;
   }
 }
 
