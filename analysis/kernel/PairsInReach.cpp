@@ -210,6 +210,7 @@ __attribute__((target("avx512f,avx512vl"))) int32_t FindNearPartnersAvx512(
   return near + FindNearPartnersPlain(row, x + t, y + t, offsets + t, count - t, bands, reach,
                                       positions + near, squares + near);
 }
+
 // The same sixteen at a time, all in single precision (FloatReach::
 // singleEdges), the quotient by the interval a product by its inverse;
 // returns whether a class is uncertain.

@@ -22,10 +22,10 @@
 // copy of them, the values without the lanes that no point uses where no
 // value is missing (UnusedLanes.h). For every cell it lists the points of
 // its neighbourhood in ascending point index, so that the partners j > i of
-// a point i are one run at the end of its cell's list, in pair order. Each entry is the point's
-// offset in its neighbourhood, 2 bytes where no neighbourhood holds more
-// than 65,536 points, else 4 (9 x 2 or 9 x 4 per point). The lists come in
-// two forms:
+// a point i are one run at the end of its cell's list, in pair order. Each
+// entry is the point's offset in its neighbourhood, 2 bytes where no
+// neighbourhood holds more than 65,536 points, else 4 (9 x 2 or 9 x 4 per
+// point). The lists come in two forms:
 // - copied: each entry also holds the point's coordinates less the centre
 //   of the list's cell, in single precision (8 bytes more, 9 x 10 per
 //   point), so that a row's partners are read in one pass (PairsInReach.h);
@@ -83,8 +83,8 @@ class PointGrid {
   bool copied() const { return copied_; }
   const float* listX() const { return listX_.data(); }
   const float* listY() const { return listY_.data(); }
-  // The centre of `cell`, metres; a row's point less it in single
-  // precision is FloatRowOf.
+  // The centre of `cell`, metres; a row's point less the centre of its
+  // cell, in single precision, is its FloatRow (PairsInReach.h).
   double CentreX(int32_t cell) const { return x0_ + (cell % columns_ + 0.5) * side_; }
   double CentreY(int32_t cell) const { return y0_ + (cell / columns_ + 0.5) * side_; }
   // The side of the cells, metres.
