@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "analysis/RunPoints.h"
-#include "analysis/SemivariogramRun.h"
-#include "analysis/fit/CrossValidation.h"
+#include "analysis/input/RunPoints.h"
+#include "analysis/run/SemivariogramRun.h"
+#include "analysis/kriging/CrossValidation.h"
 #include "analysis/result/ResultPath.h"
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/LagParameters.h"
-#include "analysis/fit/PropertyPoints.h"
+#include "analysis/input/LagParameters.h"
+#include "analysis/input/PropertyPoints.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Button.h"

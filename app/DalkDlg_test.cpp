@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/MemoryMessages.h"
-#include "analysis/SemivariogramRun.h"
+#include "analysis/run/MemoryMessages.h"
+#include "analysis/run/SemivariogramRun.h"
 #include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/TestTables.h"
 #include "app/AboutDlg.h"

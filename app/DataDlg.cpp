@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/CoordinateRange.h"
+#include "analysis/input/CoordinateRange.h"
 #include "app/DataDlgTemplate.h"
 #include "app/Resource.h"
 #include "platform/ui/DataExchange.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "analysis/fit/AnisotropyEstimate.h"
+#include "analysis/anisotropy/AnisotropyEstimate.h"
 #include "analysis/testing/AnisotropicField.h"
 #include "analysis/testing/PointsAnisotropy.h"
 #include "analysis/testing/SemivariogramMapLoop.h"

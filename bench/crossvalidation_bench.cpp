@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "analysis/fit/CrossValidation.h"
+#include "analysis/kriging/CrossValidation.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "analysis/DirectionalSemivariogram.h"
-#include "analysis/LagParameters.h"
-#include "analysis/Semivariogram.h"
+#include "analysis/directions/DirectionalSemivariogram.h"
+#include "analysis/input/LagParameters.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/result/ResultFile.h"
 #include "core/DataFile.h"
 

@@ -25,8 +25,8 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "analysis/LagParameters.h"
-#include "analysis/SemivariogramRun.h"
+#include "analysis/input/LagParameters.h"
+#include "analysis/run/SemivariogramRun.h"
 #include "core/DataFile.h"
 
 namespace {

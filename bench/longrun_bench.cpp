@@ -28,8 +28,8 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "analysis/LagParameters.h"
-#include "analysis/Semivariogram.h"
+#include "analysis/input/LagParameters.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/result/ResultFile.h"
 #include "core/DataFile.h"
 

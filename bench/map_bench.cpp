@@ -19,9 +19,9 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "analysis/LagParameters.h"
-#include "analysis/RunPoints.h"
-#include "analysis/Semivariogram.h"
+#include "analysis/input/LagParameters.h"
+#include "analysis/input/RunPoints.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/map/SemivariogramMap.h"
 #include "core/DataFile.h"
 

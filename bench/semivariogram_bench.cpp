@@ -18,10 +18,10 @@
 #include <utility>
 
 #include "BenchSupport.h"
-#include "analysis/LagParameters.h"
+#include "analysis/input/LagParameters.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/result/ResultFile.h"
-#include "analysis/Semivariogram.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "core/DataFile.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "analysis/DirectionalSemivariogram.h"
-#include "analysis/Directions.h"
+#include "analysis/directions/DirectionalSemivariogram.h"
+#include "analysis/directions/Directions.h"
 #include "analysis/fit/AnisotropicModel.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DC.h"

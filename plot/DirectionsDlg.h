@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "analysis/RunPoints.h"
-#include "analysis/Semivariogram.h"
-#include "analysis/map/AnisotropyRun.h"
+#include "analysis/input/RunPoints.h"
+#include "analysis/semivariogram/Semivariogram.h"
+#include "analysis/anisotropy/AnisotropyRun.h"
 #include "platform/base/CString.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/SemivariogramRun.h"
-#include "analysis/fit/AnisotropyTable.h"
+#include "analysis/run/SemivariogramRun.h"
+#include "analysis/anisotropy/AnisotropyTable.h"
 #include "analysis/testing/AnisotropicField.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/RecordingDC.h"

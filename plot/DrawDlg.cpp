@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "analysis/fit/CrossValidation.h"
+#include "analysis/kriging/CrossValidation.h"
 #include "analysis/fit/VariogramModel.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DC.h"

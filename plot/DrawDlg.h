@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "analysis/fit/PropertyPoints.h"
+#include "analysis/input/PropertyPoints.h"
 #include "analysis/fit/ResultFits.h"
 #include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"

@@ -25,8 +25,8 @@
 #include <tuple>
 #include <vector>
 
-#include "analysis/fit/CrossValidation.h"
-#include "analysis/fit/FitTable.h"
+#include "analysis/kriging/CrossValidation.h"
+#include "analysis/run/FitTable.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/RecordingDC.h"

@@ -1,6 +1,6 @@
 #include "plot/ModelDlg.h"
 
-#include "analysis/fit/FitTable.h"
+#include "analysis/run/FitTable.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ListCtrl.h"
 #include "plot/ModelDlgTemplate.h"

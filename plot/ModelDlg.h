@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "analysis/fit/FitTable.h"
+#include "analysis/run/FitTable.h"
 #include "analysis/fit/ResultFits.h"
 #include "platform/ui/Dialog.h"
 

@@ -1,8 +1,8 @@
 #include "tools/BatchCrossValidation.h"
 
-#include "analysis/fit/CrossValidation.h"
-#include "analysis/fit/PropertyPoints.h"
-#include "analysis/RunPoints.h"
+#include "analysis/kriging/CrossValidation.h"
+#include "analysis/input/PropertyPoints.h"
+#include "analysis/input/RunPoints.h"
 
 std::vector<CrossValidationColumn> CrossValidateFits(const CDataFile& points,
                                                      const std::vector<PropertyFit>& fits,

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "analysis/fit/FitTable.h"
+#include "analysis/run/FitTable.h"
 #include "core/DataFile.h"
 
 // The figures of every property of `fits` (the chosen columns of `points`,

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fit/CrossValidation.h"
-#include "analysis/fit/PropertyPoints.h"
-#include "analysis/RunPoints.h"
+#include "analysis/kriging/CrossValidation.h"
+#include "analysis/input/PropertyPoints.h"
+#include "analysis/input/RunPoints.h"
 #include "analysis/testing/TestTables.h"
 #include "tools/BatchTestRun.h"
 #include "tools/BatchOptions.h"

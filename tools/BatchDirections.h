@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/Directions.h"
+#include "analysis/directions/Directions.h"
 
 struct BatchDirections {
   std::vector<double> azimuths;  // as given: empty without --azimuth

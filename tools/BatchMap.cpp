@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "analysis/map/MapFile.h"
-#include "analysis/map/SemivariogramMapRun.h"
+#include "analysis/run/SemivariogramMapRun.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "tools/ProgressLine.h"
 #include "tools/StopSignals.h"

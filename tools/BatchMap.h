@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/LagParameters.h"
+#include "analysis/input/LagParameters.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 

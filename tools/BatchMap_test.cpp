@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/RunPoints.h"
+#include "analysis/input/RunPoints.h"
 #include "analysis/testing/ReferenceSemivariogramMap.h"
 #include "analysis/testing/TestTables.h"
 #include "tools/BatchTestRun.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/LagParameters.h"
+#include "analysis/input/LagParameters.h"
 
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"

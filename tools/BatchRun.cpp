@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/SemivariogramRun.h"
-#include "analysis/fit/AnisotropyTable.h"
-#include "analysis/fit/DirectionalFitTable.h"
-#include "analysis/fit/FitTable.h"
-#include "analysis/map/AnisotropyRun.h"
+#include "analysis/run/SemivariogramRun.h"
+#include "analysis/anisotropy/AnisotropyTable.h"
+#include "analysis/run/DirectionalFitTable.h"
+#include "analysis/run/FitTable.h"
+#include "analysis/anisotropy/AnisotropyRun.h"
 #include "analysis/map/MapLayout.h"
 #include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"

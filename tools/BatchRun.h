@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "analysis/LagParameters.h"
+#include "analysis/input/LagParameters.h"
 #include "tools/BatchOptions.h"
 
 // The lag parameters of a batch run: the application's defaults from the

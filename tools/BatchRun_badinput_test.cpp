@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/MemoryMessages.h"
+#include "analysis/run/MemoryMessages.h"
 #include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/TestTables.h"
 #include "tools/BatchRun.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <tuple>
 
-#include "analysis/SemivariogramRun.h"
-#include "analysis/fit/AnisotropyTable.h"
-#include "analysis/fit/DirectionalFitTable.h"
-#include "analysis/fit/FitTable.h"
-#include "analysis/map/AnisotropyRun.h"
+#include "analysis/run/SemivariogramRun.h"
+#include "analysis/anisotropy/AnisotropyTable.h"
+#include "analysis/run/DirectionalFitTable.h"
+#include "analysis/run/FitTable.h"
+#include "analysis/anisotropy/AnisotropyRun.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"

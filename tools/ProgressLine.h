@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/RunControl.h"
+#include "analysis/input/RunControl.h"
 
 class ProgressLine {
  public:

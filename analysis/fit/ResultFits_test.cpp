@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
-#include "analysis/fit/FitTable.h"
+#include "analysis/run/FitTable.h"
 #include "analysis/result/ResultFile.h"
-#include "analysis/Semivariogram.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/testing/TestTables.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "analysis/RunControl.h"
+#include "analysis/input/RunControl.h"
 
 // Row i stands for the pairs of point i with its partners j > i, and a block
 // is a run of rows. Each block is first classified and then accumulated by

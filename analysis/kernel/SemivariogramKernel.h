@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "analysis/RunControl.h"
+#include "analysis/input/RunControl.h"
 #include "analysis/kernel/LaneLayout.h"
 
 // Every unordered pair of points (i < j, in i then j order) is put into at

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/Semivariogram.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/testing/ReferenceText.h"
 #include "analysis/testing/TestTables.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/RunPoints.h"
+#include "analysis/input/RunPoints.h"
 
 // Points at (x[i], y[i]) with one value list per property (NaN: missing).
 inline RunPoints MakeRunPoints(std::vector<double> x, std::vector<double> y,

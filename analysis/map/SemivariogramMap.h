@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/RunControl.h"
-#include "analysis/RunPoints.h"
+#include "analysis/input/RunControl.h"
+#include "analysis/input/RunPoints.h"
 #include "analysis/kernel/SemivariogramKernel.h"
 #include "analysis/map/MapLayout.h"
 #include "platform/base/CString.h"

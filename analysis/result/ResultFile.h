@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/Semivariogram.h"
+#include "analysis/semivariogram/Semivariogram.h"
 
 // Writes the whole result to `out`. Returns false as soon as a write fails;
 // the caller then discards what was written.

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "analysis/fit/AnisotropyEstimate.h"
+#include "analysis/anisotropy/AnisotropyEstimate.h"
 #include "analysis/testing/AnisotropicField.h"
 
 VariogramFit OmnidirectionalFit(const std::vector<FieldPoint>& points, double interval,

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "analysis/LagParameters.h"
+#include "analysis/input/LagParameters.h"
 #include "core/DataFile.h"
 
 // Writes the result file of `data` with the interval, band width and maximum

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "analysis/RunPoints.h"
+#include "analysis/input/RunPoints.h"
 
 // The plain loop's sums: per cell (row from the top, then column) and
 // property, cell-major, the ordered pairs with two numbers and the sum of

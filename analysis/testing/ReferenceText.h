@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "analysis/LagParameters.h"
+#include "analysis/input/LagParameters.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
 #include "core/DataFile.h"

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "analysis/fit/AnisotropyEstimate.h"
+#include "analysis/anisotropy/AnisotropyEstimate.h"
 #include "analysis/testing/AnisotropicField.h"
 
 // All K x K cells, rows from the top down, each row from left to right.

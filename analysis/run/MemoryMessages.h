@@ -1,0 +1,13 @@
+// What a run says when memory runs short: a refusal that names what did not
+// fit (the lag classes, the points, or the pair work over them), and the
+// note of a written run whose grid did not fit, so that it compared every
+// pair instead of those in reach.
+#pragma once
+
+#include "analysis/semivariogram/Semivariogram.h"
+
+// The refusal for OutOfMemory, PointsOutOfMemory or PairsOutOfMemory.
+const char* OutOfMemoryMessage(SemivariogramStatus status);
+
+// The sentence after the path of a run whose grid did not fit.
+extern const char kGridDidNotFit[];
