@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/input/RunThreads.h"
 #include "analysis/kernel/AllPairsByDirection.h"
 #include "analysis/kernel/AllPairsWork.h"
 #include "analysis/kernel/GridWork.h"
@@ -46,8 +47,6 @@ constexpr int64_t kThreadedMinWork = int64_t{1} << 20;
 constexpr double kGridShare = 1.0 / 3;
 
 int64_t AllPairsOf(int32_t n) { return int64_t{n} * (n - 1) / 2; }
-
-int HardwareThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 // Owners of classes: one up to three threads, where a single owner keeps up
 // with the others' classifying; then one per two threads, a power of two.
@@ -93,7 +92,7 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   plan.points = n;
   plan.totalWork = useGrid ? grid.examinedPairs() : AllPairsOf(n);
   plan.threads = control.threads;
-  if (plan.threads <= 0) plan.threads = plan.totalWork < kThreadedMinWork ? 1 : HardwareThreads();
+  if (plan.threads <= 0) plan.threads = plan.totalWork < kThreadedMinWork ? 1 : RunThreads(0);
   plan.slots = plan.threads + 1;
   plan.owners = OwnersFor(plan.threads);
   const bool missing = out.valuePairs != nullptr;

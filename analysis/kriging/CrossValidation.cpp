@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "analysis/input/RunThreads.h"
 #include "analysis/kriging/NeighbourGrid.h"
 
 namespace {
@@ -285,7 +286,7 @@ CrossValidation LocalCrossValidation(const PropertyPoints& points, const Variogr
   };
   const int32_t tasks = (n + kPointsPerTask - 1) / kPointsPerTask;
   const int32_t threads = std::max<int32_t>(
-      1, std::min<int32_t>(tasks, static_cast<int32_t>(std::thread::hardware_concurrency())));
+      1, std::min<int32_t>(tasks, RunThreads(0)));
   std::vector<std::thread> helpers;
   try {
     for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(work);

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/input/RunThreads.h"
 #include "analysis/map/MapCandidates.h"
 #include "analysis/map/MapCellSums.h"
 #include "analysis/map/MapNeighbours.h"
@@ -137,8 +138,7 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
     auto valuesAt = [&](int32_t place) { return records.data() + size_t(place) * stride + 2; };
     const std::vector<int32_t> starts = BlockStarts(neighbours, n);
     const int64_t blocks = static_cast<int64_t>(starts.size()) - 1;
-    int threads = control.threads > 0 ? control.threads
-                                      : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = RunThreads(control.threads);
     threads = static_cast<int>(std::clamp<int64_t>(threads, 1, blocks));
     std::vector<BlockPairs> slots(static_cast<size_t>(OrderedSlots(threads)));
 
