@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/kriging/CrossValidation.h"
+#include "analysis/fit/FitSummary.h"
 #include "analysis/fit/VariogramModel.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DC.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/TextBoundsDC.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/FitModelDlg.h"
 #include "plot/PictureFile.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
@@ -71,6 +73,8 @@ constexpr ModelEntry kModelEntries[] = {{ID_MODEL_NONE, "None"},
                                         {ID_MODEL_GAUSSIAN, "Gaussian"},
                                         {ID_MODEL_BEST, "Best Fit"}};
 
+constexpr char kOtherModelEntry[] = "Other Model...";
+
 ModelChoice ChoiceOf(UINT nModel) {
   switch (nModel) {
     case ID_MODEL_SPHERICAL:
@@ -99,6 +103,7 @@ ON_COMMAND(ID_MODEL_SPHERICAL, &CDrawDlg::OnModelSpherical)
 ON_COMMAND(ID_MODEL_EXPONENTIAL, &CDrawDlg::OnModelExponential)
 ON_COMMAND(ID_MODEL_GAUSSIAN, &CDrawDlg::OnModelGaussian)
 ON_COMMAND(ID_MODEL_BEST, &CDrawDlg::OnModelBest)
+ON_COMMAND(ID_MODEL_OTHER, &CDrawDlg::OnModelOther)
 ON_COMMAND(ID_MODEL_PARAMETERS, &CDrawDlg::OnModelParameters)
 END_MESSAGE_MAP()
 
@@ -331,7 +336,7 @@ void CDrawDlg::DrawModelCurves(CDC* pDC) {
   for (int entry = 1; entry < entries; ++entry) {
     const PropertyFit& property = m_fits[entry - 1];
     if (m_listItems.GetSel(entry) <= 0 || property.fit.status != FitStatus::kOk) continue;
-    const auto runs = ModelCurve(property.fit.model, property.variance, m_data, scale, W, H);
+    const auto runs = ModelCurve(property.fit.nested, property.variance, m_data, scale, W, H);
     if (runs.empty()) continue;
     if (!mapped) SetMapping(IDC_PLOT_AREA, pDC, W, H);
     mapped = true;
@@ -425,7 +430,7 @@ void CDrawDlg::DrawLegend(CDC* pDC, int nLeft, int nTop) {
     pDC->MoveTo(nLeft, top + 1 + swatch / 2);
     pDC->LineTo(nLeft + swatch, top + 1 + swatch / 2);
     pDC->SelectObject(pOldPen);
-    pDC->TextOut(textLeft, top, name + ": " + ModelName(m_fits[fit].fit.model.kind) + " model");
+    pDC->TextOut(textLeft, top, name + ": " + SummariseFit(m_fits[fit].fit).model.c_str() + " model");
     top += kLegendLineHeight;
   }
   pDC->SelectObject(pOldFont);
@@ -449,8 +454,23 @@ void CDrawDlg::InvalidateDrawing() {
 void CDrawDlg::SetModel(UINT nModel) {
   m_nModel = nModel;
   m_fits.clear();
-  if (nModel != ID_MODEL_NONE) m_fits = FitResultTable(m_data, ChoiceOf(nModel));
+  if (nModel == ID_MODEL_OTHER) {
+    CWaitCursor wait;
+    m_fits = FitResultTable(m_data, m_request);
+  } else if (nModel != ID_MODEL_NONE) {
+    m_fits = FitResultTable(m_data, ChoiceOf(nModel));
+  }
   InvalidateDrawing();
+}
+
+void CDrawDlg::SetFitRequest(const FitRequest& request) {
+  m_request = request;
+  SetModel(ID_MODEL_OTHER);
+}
+
+void CDrawDlg::OnModelOther() {
+  CFitModelDlg dialog(m_request, this);
+  if (dialog.DoModal() == IDOK) SetFitRequest(dialog.GetRequest());
 }
 
 void CDrawDlg::SetRunPoints(std::vector<PropertyPoints> points) {
@@ -469,7 +489,7 @@ void CDrawDlg::OnModelParameters() {
     checks.reasons.resize(m_fits.size());
     for (size_t i = 0; i < m_fits.size() && i < m_runPoints.size(); ++i) {
       if (m_fits[i].fit.status != FitStatus::kOk) continue;
-      const CrossValidation cv = CrossValidate(m_runPoints[i], m_fits[i].fit.model);
+      const CrossValidation cv = CrossValidate(m_runPoints[i], m_fits[i].fit.nested);
       if (cv.status == CrossValidationStatus::kOk) {
         checks.figures[i] = cv.figures;
       } else {
@@ -498,6 +518,9 @@ void CDrawDlg::OnContextMenu(CWnd*, CPoint point) {
     models.AppendMenu(MF_STRING | (entry.id == m_nModel ? MF_CHECKED : MF_UNCHECKED), entry.id,
                       entry.text);
   }
+  models.AppendMenu(MF_SEPARATOR);
+  models.AppendMenu(MF_STRING | (m_nModel == ID_MODEL_OTHER ? MF_CHECKED : MF_UNCHECKED),
+                    ID_MODEL_OTHER, kOtherModelEntry);
   CMenu menu;
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, ID_SAVE_PICTURE, "Save Picture...");

@@ -25,6 +25,8 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/fit/FitSummary.h"
+#include "analysis/fit/ModelString.h"
 #include "analysis/kriging/CrossValidation.h"
 #include "analysis/run/FitTable.h"
 #include "platform/base/Trace.h"
@@ -796,11 +798,13 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1].text, "Fit Model");
   ASSERT_TRUE(items[1].popup);
-  const char* names[] = {"None", "Spherical", "Exponential", "Gaussian", "Best Fit"};
+  const char* names[] = {"None", "Spherical", "Exponential", "Gaussian", "Best Fit", "",
+                         "Other Model..."};
   const UINT ids[] = {ID_MODEL_NONE, ID_MODEL_SPHERICAL, ID_MODEL_EXPONENTIAL, ID_MODEL_GAUSSIAN,
-                      ID_MODEL_BEST};
-  ASSERT_EQ(items[1].submenu.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
+                      ID_MODEL_BEST, 0, ID_MODEL_OTHER};
+  ASSERT_EQ(items[1].submenu.size(), 7u);
+  EXPECT_TRUE(items[1].submenu[5].separator);
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(items[1].submenu[i].text, names[i]);
     EXPECT_EQ(items[1].submenu[i].id, ids[i]);
     EXPECT_EQ(items[1].submenu[i].checked, i == 0) << names[i];
@@ -824,7 +828,7 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   responder_.ChooseMenu(0);
   RightClickPlot();
   ASSERT_EQ(responder_.menus.size(), 2u);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(responder_.menus[1].items[1].submenu[i].checked, i == 2) << names[i];
   }
   EXPECT_TRUE(responder_.menus[1].items[2].enabled);
@@ -973,17 +977,20 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     auto* table = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(IDC_MODEL_TABLE));
     ASSERT_NE(table, nullptr);
     auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
-    ASSERT_EQ(view->columnCount(), 12);
-    for (int c = 0; c < 12; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
+    ASSERT_EQ(view->columnCount(), CModelDlg::kColumns);
+    for (int c = 0; c < CModelDlg::kColumns; ++c) {
+      EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
+    }
     // A window not opened on a run of this session cannot check its fits.
     EXPECT_EQ(TableText(*table, 0, 7), "needs a run since Dalk started");
     ASSERT_EQ(TableRows(*table), 2);
     const VariogramFit& a = dlg_->GetFits()[0].fit;
     CString range;
-    range.Format("%.6g", a.model.range);
+    range.Format("%.6g", SummariseFit(a).range);
     EXPECT_EQ(TableText(*table, 0, 0), "A");
-    EXPECT_EQ(TableText(*table, 0, 1), ModelName(a.model.kind));
+    EXPECT_EQ(TableText(*table, 0, 1), SummariseFit(a).model.c_str());
     EXPECT_EQ(TableText(*table, 0, 4), range);
+    EXPECT_EQ(TableText(*table, 0, CModelDlg::kModelStringColumn), ModelString(a.nested).c_str());
     EXPECT_EQ(TableText(*table, 1, 0), "B");
     EXPECT_EQ(TableText(*table, 1, 1), "no fit");
     EXPECT_EQ(TableText(*table, 1, 2), "");
@@ -1017,7 +1024,7 @@ TEST_F(PlotWindowTest, ModelParametersChecksTheFitsOverTheRunsPoints) {
     a.value.push_back(std::sin(i * 0.7) + 0.01 * i);
   }
   b = a;
-  const CrossValidation expected = CrossValidate(a, dlg_->GetFits()[0].fit.model);
+  const CrossValidation expected = CrossValidate(a, dlg_->GetFits()[0].fit.nested);
   ASSERT_EQ(expected.status, CrossValidationStatus::kOk);
   dlg_->SetRunPoints({a, b});
   int shown = 0;

@@ -1,5 +1,9 @@
 #include "plot/ModelDlg.h"
 
+#include <cmath>
+
+#include "analysis/fit/FitSummary.h"
+#include "analysis/fit/ModelString.h"
 #include "analysis/run/FitTable.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ListCtrl.h"
@@ -29,9 +33,10 @@ CString Number(Wsse value) {
 
 }  // namespace
 
-const char* const CModelDlg::kHeadings[12] = {
-    "Property", "Model",      "Nugget", "Partial Sill", "Range (m)",  "Practical Range (m)",
-    "WSSE",     "Mean Error", "RMSE",   "MSSE",         "Cor Obs-Pred", "Cor Pred-Res"};
+const char* const CModelDlg::kHeadings[kColumns] = {
+    "Property", "Model",        "Nugget",       "Partial Sill", "Range (m)",
+    "Practical Range (m)",      "WSSE",         "Mean Error",   "RMSE",
+    "MSSE",     "Cor Obs-Pred", "Cor Pred-Res", "Model String"};
 
 BEGIN_MESSAGE_MAP(CModelDlg, CDialog)
 ON_BN_CLICKED(IDC_COPY_TABLE, &CModelDlg::OnCopy)
@@ -43,8 +48,10 @@ CModelDlg::CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks,
 BOOL CModelDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   auto* table = static_cast<CListCtrl*>(GetDlgItem(IDC_MODEL_TABLE));
-  for (int c = 0; c < 12; ++c)
-    table->InsertColumn(c, kHeadings[c], c < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT);
+  for (int c = 0; c < kColumns; ++c) {
+    table->InsertColumn(c, kHeadings[c], c < 2 || c == kModelStringColumn ? LVCFMT_LEFT
+                                                                          : LVCFMT_RIGHT);
+  }
   for (size_t i = 0; i < m_fits.size(); ++i) {
     const PropertyFit& property = m_fits[i];
     const int row = table->InsertItem(static_cast<int>(i), property.name);
@@ -52,11 +59,14 @@ BOOL CModelDlg::OnInitDialog() {
       table->SetItemText(row, 1, "no fit");
       continue;
     }
-    const VariogramModel& m = property.fit.model;
-    const double values[4] = {m.nugget, m.partialSill, m.range, PracticalRange(m)};
-    table->SetItemText(row, 1, ModelName(m.kind));
-    for (int c = 0; c < 4; ++c) table->SetItemText(row, 2 + c, Number(values[c]));
+    const FitSummary m = SummariseFit(property.fit);
+    const double values[4] = {m.nugget, m.partialSill, m.range, m.practicalRange};
+    table->SetItemText(row, 1, m.model.c_str());
+    for (int c = 0; c < 4; ++c) {
+      table->SetItemText(row, 2 + c, std::isnan(values[c]) ? CString("none") : Number(values[c]));
+    }
     table->SetItemText(row, 6, Number(property.fit.wsse));
+    table->SetItemText(row, kModelStringColumn, ModelString(property.fit.nested).c_str());
     // The checks: the figures, or in their first column why there are none.
     if (!m_checks.unchecked.IsEmpty()) {
       table->SetItemText(row, 7, m_checks.unchecked);
@@ -68,7 +78,7 @@ BOOL CModelDlg::OnInitDialog() {
       table->SetItemText(row, 7, "none: " + m_checks.reasons[i]);
     }
   }
-  for (int c = 0; c < 12; ++c) table->SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
+  for (int c = 0; c < kColumns; ++c) table->SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
   return TRUE;
 }
 

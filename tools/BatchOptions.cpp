@@ -174,22 +174,24 @@ bool ParseColumnList(const char* text, std::vector<int>& columns, std::string& e
   }
 }
 
-bool ParseFit(const char* text, std::optional<ModelChoice>& fit, std::string& error) {
-  static const struct {
-    const char* name;
-    ModelChoice choice;
-  } kModels[] = {{"sph", ModelChoice::kSpherical},
-                 {"exp", ModelChoice::kExponential},
-                 {"gau", ModelChoice::kGaussian},
-                 {"best", ModelChoice::kBest}};
-  for (const auto& model : kModels) {
-    if (std::strcmp(text, model.name) == 0) {
-      fit = model.choice;
-      return true;
-    }
+bool ParseFit(const char* text, std::optional<FitRequest>& fit, std::string& error) {
+  FitRequest request;
+  std::string problem;
+  if (!ParseFitKinds(text, request, problem)) {
+    error = "--fit '" + std::string(text) + "': " + problem;
+    return false;
   }
-  error = std::string("--fit needs sph, exp, gau or best, not '") + text + "'";
-  return false;
+  fit = request;
+  return true;
+}
+
+bool ParseFix(const char* text, FixedParts& fixed, std::string& error) {
+  std::string problem;
+  if (!ParseFixedParts(text, fixed, problem)) {
+    error = "--fix '" + std::string(text) + "': " + problem;
+    return false;
+  }
+  return true;
 }
 
 // True when an argument from `first` on asks for a fit.
@@ -232,6 +234,9 @@ bool ParseSteps(const char* text, std::optional<int32_t>& steps, std::string& er
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error) {
   bool onlyFiles = false;
+  // --fix may come before or after --fit.
+  FixedParts fixed;
+  bool fixGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
@@ -287,8 +292,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     static const char* const kWithValue[] = {
         "--x",       "--y",         "--props",       "--interval", "--bandwidth",
-        "--max",     "--steps",     "--output",      "--fit",      "--cv-neighbours",
-        "--azimuth", "--tolerance", "--azimuth-band"};
+        "--max",     "--steps",     "--output",      "--fit",      "--fix",
+        "--cv-neighbours", "--azimuth", "--tolerance", "--azimuth-band"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -320,6 +325,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseSteps(text, options.steps, error);
     } else if (arg == "--fit") {
       ok = ParseFit(text, options.fit, error);
+    } else if (arg == "--fix") {
+      ok = ParseFix(text, fixed, error);
+      fixGiven = true;
     } else if (arg == "--cv-neighbours") {
       ok = ParseNeighbours(text, options.cvNeighbours, error);
     } else if (arg == "--azimuth") {
@@ -339,6 +347,18 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
   if (options.pointFile.empty()) {
     error = "no point file given; see dalk-batch --help";
     return false;
+  }
+  if (fixGiven && !options.fit) {
+    error = "--fix fixes parts of the fitted models and needs --fit";
+    return false;
+  }
+  if (options.fit) {
+    options.fit->fixed = fixed;
+    const std::string problem = FixedPartsProblem(*options.fit);
+    if (!problem.empty()) {
+      error = "--fix: " + problem;
+      return false;
+    }
   }
   if (options.crossValidate && !options.fit) {
     error = "--cv checks the fitted models and needs --fit";

@@ -30,7 +30,7 @@ struct BatchOptions {
   std::optional<float> maxDistance;
   std::optional<int32_t> steps;
   std::string output;              // empty: the result path of the point file
-  std::optional<ModelChoice> fit;  // set: fit this model to every property
+  std::optional<FitRequest> fit;   // --fit and --fix: fit this to every property
   bool crossValidate = false;      // --cv: cross-validate every fitted model
   int cvNeighbours = 0;            // --cv-neighbours: the K nearest points; 0: all
   BatchDirections directions;      // --azimuth, --tolerance, --azimuth-band

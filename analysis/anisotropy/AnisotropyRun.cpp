@@ -28,7 +28,7 @@ namespace {
 
 // The omnidirectional fits as a run would give them: its result read back.
 AnisotropyRunStatus OmnidirectionalFits(const RunPoints& points, const LagRule& rule,
-                                        ModelChoice choice, std::vector<PropertyFit>& fits,
+                                        const FitRequest& request, std::vector<PropertyFit>& fits,
                                         const RunControl& control) {
   Semivariogram result;
   const SemivariogramStatus status = ComputeCheckedSemivariogram(points, rule, result, control);
@@ -36,14 +36,15 @@ AnisotropyRunStatus OmnidirectionalFits(const RunPoints& points, const LagRule& 
   if (status != SemivariogramStatus::kOk) return AnisotropyRunStatus::kOutOfMemory;
   ResultTable table;
   if (!table.Parse(ResultFileText(result))) return AnisotropyRunStatus::kOutOfMemory;
-  fits = FitResultTable(table, choice);
+  fits = FitResultTable(table, request);
   return AnisotropyRunStatus::kOk;
 }
 
 }  // namespace
 
 AnisotropyRunStatus EstimateRunAnisotropy(const RunPoints& points, const LagRule& rule,
-                                          ModelChoice choice, const std::vector<PropertyFit>* fits,
+                                          const FitRequest& request,
+                                          const std::vector<PropertyFit>* fits,
                                           RunAnisotropy& out, const RunControl& control) {
   out = RunAnisotropy();
   try {
@@ -66,7 +67,7 @@ AnisotropyRunStatus EstimateRunAnisotropy(const RunPoints& points, const LagRule
     if (fits != nullptr) {
       out.fits = *fits;
     } else {
-      const AnisotropyRunStatus status = OmnidirectionalFits(points, rule, choice, out.fits, half);
+      const AnisotropyRunStatus status = OmnidirectionalFits(points, rule, request, out.fits, half);
       if (status != AnisotropyRunStatus::kOk) return status;
     }
     switch (ComputeSemivariogramMap(points, rule, out.map, rest)) {

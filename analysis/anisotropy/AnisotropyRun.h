@@ -31,12 +31,13 @@ enum class AnisotropyRunStatus {
 // The map cells of property p with their semivariances, for the estimate.
 std::vector<MapCell> MapCellsOf(const SemivariogramMap& map, int32_t p);
 
-// For points and a rule that passed the run's checks: the fits of `choice`
+// For points and a rule that passed the run's checks: the fits of `request`
 // to the omnidirectional semivariograms (taken from `fits` when given, one
 // per property, otherwise computed from the points as a run does), the map
 // of the rule's interval and maximum distance, and each property's estimate
 // from its map cells, variance and fit. Reports progress to and stops on
 // `control`. `out` is complete when Ok is returned.
 AnisotropyRunStatus EstimateRunAnisotropy(const RunPoints& points, const LagRule& rule,
-                                          ModelChoice choice, const std::vector<PropertyFit>* fits,
+                                          const FitRequest& request,
+                                          const std::vector<PropertyFit>* fits,
                                           RunAnisotropy& out, const RunControl& control = {});

@@ -2,18 +2,10 @@
 
 #include <cstddef>
 
-VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice) {
-  switch (choice) {
-    case ModelChoice::kSpherical:
-      return FitVariogram(classes, VariogramModelKind::kSpherical);
-    case ModelChoice::kExponential:
-      return FitVariogram(classes, VariogramModelKind::kExponential);
-    case ModelChoice::kGaussian:
-      return FitVariogram(classes, VariogramModelKind::kGaussian);
-    case ModelChoice::kBest:
-      break;
-  }
-  return FitBestVariogram(classes);
+#include "analysis/fit/NestedFit.h"
+
+VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, const FitRequest& request) {
+  return FitRequested(classes, request);
 }
 
 std::vector<VariogramClass> ResultClasses(const ResultTable& table, int property) {
@@ -42,11 +34,11 @@ double ResultVariance(const ResultTable& table, int property) {
   return variance;
 }
 
-std::vector<PropertyFit> FitResultTable(const ResultTable& table, ModelChoice choice) {
+std::vector<PropertyFit> FitResultTable(const ResultTable& table, const FitRequest& request) {
   std::vector<PropertyFit> fits;
   for (int p = 0; p < table.layout().properties(); ++p) {
     fits.push_back({table.Name(table.layout().Semivariance(p)),
-                    FitModelChoice(ResultClasses(table, p), choice), ResultVariance(table, p)});
+                    FitModelChoice(ResultClasses(table, p), request), ResultVariance(table, p)});
   }
   return fits;
 }

@@ -6,14 +6,13 @@
 
 #include <vector>
 
+#include "analysis/fit/FitRequest.h"
 #include "analysis/fit/VariogramFit.h"
 #include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
 
-// What to fit: one model, or each of the three and the best of them.
-enum class ModelChoice { kSpherical, kExponential, kGaussian, kBest };
-
-VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice);
+// The fit of `request` (FitRequested).
+VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, const FitRequest& request);
 
 // Property p's classes, one per row: the lag as written (with its decimals), the pairs over
 // which its semivariance was formed (its N_ column where the file has one,
@@ -31,5 +30,5 @@ struct PropertyFit {
   double variance = 0;  // ResultVariance
 };
 
-// The fit of `choice` for every property of the table, in column order.
-std::vector<PropertyFit> FitResultTable(const ResultTable& table, ModelChoice choice);
+// The fit of `request` for every property of the table, in column order.
+std::vector<PropertyFit> FitResultTable(const ResultTable& table, const FitRequest& request);

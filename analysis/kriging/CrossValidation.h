@@ -5,9 +5,11 @@
 // five figures.
 //
 // The kriging system is written with covariances: C(h) = sill - gamma(h),
-// sill = nugget + partial sill, so C(0) = sill and the nugget is the jump of
-// C just above 0. The ordinary-kriging system of a point predicted from
-// points 1 .. m is
+// sill = the sum of the model's partial sills, so C(0) = sill and the nugget
+// is the jump of C just above 0 (a model without a sill, with a Pow term,
+// takes a constant in its place: the variogram form of the system, which
+// gives the same weights). The ordinary-kriging system of a point predicted
+// from points 1 .. m is
 //   [C 1; 1' 0] [w; mu] = [c; 1],  variance = sill - w'c - mu,
 // C the points' covariances, c theirs with the point.
 //
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "analysis/input/PropertyPoints.h"
+#include "analysis/fit/NestedModel.h"
 #include "analysis/fit/VariogramModel.h"
 
 constexpr int kMaxGlobalPoints = 5000;
@@ -65,7 +68,11 @@ struct CrossValidation {
 
 // Leave-one-out cross-validation of `model` over `points` (their x, y and
 // value), with the `neighbours` nearest other points of each, or all other
-// points for 0. Never throws.
+// points for 0. Never throws. Each term of the model sees the separation of
+// two points through its own anisotropy (NestedValue).
+CrossValidation CrossValidate(const PropertyPoints& points, const NestedModel& model,
+                              int neighbours = 0);
+// The same for a one-structure model (its nested form).
 CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel& model,
                               int neighbours = 0);
 
