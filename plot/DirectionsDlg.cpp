@@ -221,7 +221,7 @@ CString CDirectionsDlg::EstimateText() const {
   figures.Format(
       ", %s model: major azimuth %.4g degrees, ratio %.3g (major range %.4g m, minor range "
       "%.4g m), nugget %.4g, partial sill %.4g.",
-      ModelName(m.model.kind), m.azimuth, m.ratio, MajorRange(m), MinorRange(m), m.model.nugget,
+      estimate.modelName.c_str(), m.azimuth, m.ratio, MajorRange(m), MinorRange(m), m.model.nugget,
       m.model.partialSill);
   text += figures;
   if (estimate.status != AnisotropyStatus::kOk) {
@@ -429,7 +429,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
       last = point;
     }
     if (curves && variance > 0) {
-      const AnisotropicModel& m = estimates[static_cast<size_t>(p)].estimate.model;
+      const NestedModel& m = estimates[static_cast<size_t>(p)].estimate.nested;
       CPen curvePen(PS_DOT, 1, colour);
       pDC->SelectObject(&curvePen);
       constexpr int kSteps = 60;
@@ -437,7 +437,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
       for (int s = 0; s <= kSteps; ++s) {
         const double lag = maxDistance * s / kSteps;
         const double value =
-            AnisotropicValue(m, lag * std::sin(theta), lag * std::cos(theta)) / variance;
+            NestedValue(m, lag * std::sin(theta), lag * std::cos(theta)) / variance;
         const double relative = std::min(largest, value);
         if (s == 0) {
           pDC->MoveTo(x(lag), y(relative));

@@ -430,7 +430,8 @@ void CDrawDlg::DrawLegend(CDC* pDC, int nLeft, int nTop) {
     pDC->MoveTo(nLeft, top + 1 + swatch / 2);
     pDC->LineTo(nLeft + swatch, top + 1 + swatch / 2);
     pDC->SelectObject(pOldPen);
-    pDC->TextOut(textLeft, top, name + ": " + SummariseFit(m_fits[fit].fit).model.c_str() + " model");
+    pDC->TextOut(textLeft, top,
+                 name + ": " + SummariseFit(m_fits[fit].fit).model.c_str() + " model");
     top += kLegendLineHeight;
   }
   pDC->SelectObject(pOldFont);

@@ -798,10 +798,11 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1].text, "Fit Model");
   ASSERT_TRUE(items[1].popup);
-  const char* names[] = {"None", "Spherical", "Exponential", "Gaussian", "Best Fit", "",
-                         "Other Model..."};
-  const UINT ids[] = {ID_MODEL_NONE, ID_MODEL_SPHERICAL, ID_MODEL_EXPONENTIAL, ID_MODEL_GAUSSIAN,
-                      ID_MODEL_BEST, 0, ID_MODEL_OTHER};
+  const char* names[] = {"None",     "Spherical", "Exponential",   "Gaussian",
+                         "Best Fit", "",          "Other Model..."};
+  const UINT ids[] = {ID_MODEL_NONE,     ID_MODEL_SPHERICAL, ID_MODEL_EXPONENTIAL,
+                      ID_MODEL_GAUSSIAN, ID_MODEL_BEST,      0,
+                      ID_MODEL_OTHER};
   ASSERT_EQ(items[1].submenu.size(), 7u);
   EXPECT_TRUE(items[1].submenu[5].separator);
   for (int i = 0; i < 7; ++i) {

@@ -15,8 +15,8 @@ UINT RegisteredTemplateId() {
 
 }  // namespace
 
-const char* const CFitModelDlg::kChoices[11] = {"sph",     "exp", "gau", "mat",     "mat:1.5", "ste",
-                                                "pow",     "hol", "best", "sph+sph", "exp+sph"};
+const char* const CFitModelDlg::kChoices[11] = {"sph", "exp", "gau",  "mat",     "mat:1.5", "ste",
+                                                "pow", "hol", "best", "sph+sph", "exp+sph"};
 
 CFitModelDlg::CFitModelDlg(const FitRequest& request, CWnd* pParent)
     : CDialog(RegisteredTemplateId(), pParent),
@@ -48,8 +48,8 @@ void CFitModelDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_FIT_FIXED, m_strFixed);
   if (!pDX->m_bSaveAndValidate || pDX->HasFailed()) return;
   if (!ParseFixedParts(m_strFixed.str(), request.fixed, problem)) {
-    MessageBox(("The fixed parts '" + m_strFixed.str() + "' cannot be read: " + problem + ".")
-                   .c_str());
+    MessageBox(
+        ("The fixed parts '" + m_strFixed.str() + "' cannot be read: " + problem + ".").c_str());
     pDX->Fail();
     return;
   }

@@ -34,9 +34,8 @@ CString Number(Wsse value) {
 }  // namespace
 
 const char* const CModelDlg::kHeadings[kColumns] = {
-    "Property", "Model",        "Nugget",       "Partial Sill", "Range (m)",
-    "Practical Range (m)",      "WSSE",         "Mean Error",   "RMSE",
-    "MSSE",     "Cor Obs-Pred", "Cor Pred-Res", "Model String"};
+    "Property",   "Model", "Nugget", "Partial Sill", "Range (m)",    "Practical Range (m)", "WSSE",
+    "Mean Error", "RMSE",  "MSSE",   "Cor Obs-Pred", "Cor Pred-Res", "Model String"};
 
 BEGIN_MESSAGE_MAP(CModelDlg, CDialog)
 ON_BN_CLICKED(IDC_COPY_TABLE, &CModelDlg::OnCopy)
@@ -49,8 +48,8 @@ BOOL CModelDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   auto* table = static_cast<CListCtrl*>(GetDlgItem(IDC_MODEL_TABLE));
   for (int c = 0; c < kColumns; ++c) {
-    table->InsertColumn(c, kHeadings[c], c < 2 || c == kModelStringColumn ? LVCFMT_LEFT
-                                                                          : LVCFMT_RIGHT);
+    table->InsertColumn(c, kHeadings[c],
+                        c < 2 || c == kModelStringColumn ? LVCFMT_LEFT : LVCFMT_RIGHT);
   }
   for (size_t i = 0; i < m_fits.size(); ++i) {
     const PropertyFit& property = m_fits[i];

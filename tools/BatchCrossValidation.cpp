@@ -11,8 +11,7 @@ std::vector<CrossValidationColumn> CrossValidateFits(const CDataFile& points,
   std::vector<CrossValidationColumn> figures(fits.size());
   for (size_t k = 0; k < fits.size() && k < properties.size(); ++k) {
     if (fits[k].fit.status != FitStatus::kOk) continue;
-    const CrossValidation cv =
-        CrossValidate(properties[k], fits[k].fit.nested, neighbours);
+    const CrossValidation cv = CrossValidate(properties[k], fits[k].fit.nested, neighbours);
     if (cv.status == CrossValidationStatus::kOk) {
       figures[k] = cv.figures;
       continue;

@@ -291,9 +291,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       arg.resize(equals);
     }
     static const char* const kWithValue[] = {
-        "--x",       "--y",         "--props",       "--interval", "--bandwidth",
-        "--max",     "--steps",     "--output",      "--fit",      "--fix",
-        "--cv-neighbours", "--azimuth", "--tolerance", "--azimuth-band"};
+        "--x",         "--y",           "--props", "--interval", "--bandwidth",     "--max",
+        "--steps",     "--output",      "--fit",   "--fix",      "--cv-neighbours", "--azimuth",
+        "--tolerance", "--azimuth-band"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {

@@ -163,8 +163,7 @@ TEST(BatchOptionsTest, Errors) {
       {"--fit sph --fix sill=1 a.txt",
        "--fix 'sill=1': 'sill=1' is not a part to fix; give NAME=VALUE with nugget, psill, range, "
        "psill2 or range2"},
-      {"--fit sph --fix nugget=-1 a.txt",
-       "--fix 'nugget=-1': nugget must be 0 or above, not -1"},
+      {"--fit sph --fix nugget=-1 a.txt", "--fix 'nugget=-1': nugget must be 0 or above, not -1"},
       {"--fit sph --fix range=0 a.txt", "--fix 'range=0': range must be above 0, not 0"},
       {"--fit sph --fix range=abc a.txt",
        "--fix 'range=abc': the value of range is not a number: 'range=abc'"},

@@ -6,25 +6,12 @@
 #include "analysis/result/ResultFile.h"
 #include "analysis/result/ResultTable.h"
 
-std::vector<MapCell> MapCellsOf(const SemivariogramMap& map, int32_t p) {
-  std::vector<MapCell> cells;
-  const MapLayout& layout = map.layout();
-  const int32_t k = layout.cellsPerAxis();
-  for (int32_t row = 0; row < k; ++row) {
-    for (int32_t column = 0; column < k; ++column) {
-      const int32_t cell = row * k + column;
-      MapCell out;
-      out.dx = layout.CentreX(column);
-      out.dy = layout.CentreY(row);
-      out.pairs = map.Pairs(cell, p);
-      out.gamma = out.pairs > 0 ? map.Semivariance(cell, p) : 0.0;
-      cells.push_back(out);
-    }
-  }
-  return cells;
-}
-
 namespace {
+
+// The shares of the progress that the omnidirectional run and the map take
+// when the fits are made here.
+constexpr double kFitsShare = 0.3;
+constexpr double kMapShare = 0.3;
 
 // The omnidirectional fits as a run would give them: its result read back.
 AnisotropyRunStatus OmnidirectionalFits(const RunPoints& points, const LagRule& rule,
@@ -44,33 +31,35 @@ AnisotropyRunStatus OmnidirectionalFits(const RunPoints& points, const LagRule& 
 
 AnisotropyRunStatus EstimateRunAnisotropy(const RunPoints& points, const LagRule& rule,
                                           const FitRequest& request,
-                                          const std::vector<PropertyFit>* fits,
-                                          RunAnisotropy& out, const RunControl& control) {
+                                          const std::vector<PropertyFit>* fits, RunAnisotropy& out,
+                                          const RunControl& control) {
   out = RunAnisotropy();
   try {
-    // Without given fits the omnidirectional run takes the first half of
-    // the progress, the map the rest.
-    RunControl half = control;
-    RunControl rest = control;
-    if (fits == nullptr && control.progress) {
-      half.progress = [&control](const RunProgress& done) {
-        RunProgress scaled = done;
-        scaled.share = done.share / 2;
-        control.progress(scaled);
-      };
-      rest.progress = [&control](const RunProgress& done) {
-        RunProgress scaled = done;
-        scaled.share = 0.5 + done.share / 2;
-        control.progress(scaled);
-      };
-    }
+    // The progress in parts: without given fits the omnidirectional run its
+    // first 0.3, the map up to 0.6, the estimates the rest (one step per
+    // property); with fits the map up to 0.5.
+    const double mapStart = fits == nullptr ? kFitsShare : 0;
+    const double mapEnd = fits == nullptr ? kFitsShare + kMapShare : 0.5;
+    RunProgress last;
+    auto part = [&control, &last](double from, double to) {
+      RunControl scaled = control;
+      if (control.progress) {
+        scaled.progress = [&control, &last, from, to](const RunProgress& done) {
+          last = done;
+          last.share = from + done.share * (to - from);
+          control.progress(last);
+        };
+      }
+      return scaled;
+    };
     if (fits != nullptr) {
       out.fits = *fits;
     } else {
-      const AnisotropyRunStatus status = OmnidirectionalFits(points, rule, request, out.fits, half);
+      const AnisotropyRunStatus status =
+          OmnidirectionalFits(points, rule, request, out.fits, part(0, mapStart));
       if (status != AnisotropyRunStatus::kOk) return status;
     }
-    switch (ComputeSemivariogramMap(points, rule, out.map, rest)) {
+    switch (ComputeSemivariogramMap(points, rule, out.map, part(mapStart, mapEnd))) {
       case MapStatus::kOk:
         break;
       case MapStatus::kTooLarge:
@@ -80,16 +69,26 @@ AnisotropyRunStatus EstimateRunAnisotropy(const RunPoints& points, const LagRule
       case MapStatus::kCancelled:
         return AnisotropyRunStatus::kCancelled;
     }
-    for (int32_t p = 0; p < out.map.properties(); ++p) {
+    const std::vector<PropertyPoints> properties = PropertyPointsOf(points);
+    const int32_t count = out.map.properties();
+    for (int32_t p = 0; p < count; ++p) {
       PropertyAnisotropy property;
       const size_t index = static_cast<size_t>(p);
       // As the result file writes it, where the fits read it from one.
       property.name = index < out.fits.size() ? out.fits[index].name : out.map.names()[index];
-      if (index < out.fits.size() && index < points.variances.size()) {
-        property.estimate = EstimateAnisotropy(MapCellsOf(out.map, p), rule.interval,
-                                               points.variances[index], out.fits[index].fit);
+      if (index < out.fits.size() && index < properties.size()) {
+        property.estimate =
+            EstimateAnisotropy(properties[index], out.fits[index].fit, control.cancel);
+        if (control.Cancelled()) {
+          out = RunAnisotropy();
+          return AnisotropyRunStatus::kCancelled;
+        }
       }
       out.estimates.push_back(property);
+      if (control.progress) {
+        last.share = mapEnd + (1 - mapEnd) * (p + 1) / count;
+        control.progress(last);
+      }
     }
   } catch (const std::bad_alloc&) {
     out = RunAnisotropy();

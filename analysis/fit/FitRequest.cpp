@@ -11,10 +11,9 @@ namespace {
 
 // The notation reads kappa up to this (ParseModelString).
 constexpr double kLargestGivenKappa = 100;
-constexpr TermKind kStructureKinds[] = {TermKind::kSpherical, TermKind::kExponential,
-                                        TermKind::kGaussian,  TermKind::kMatern,
-                                        TermKind::kStein,     TermKind::kPower,
-                                        TermKind::kHole};
+constexpr TermKind kStructureKinds[] = {
+    TermKind::kSpherical, TermKind::kExponential, TermKind::kGaussian, TermKind::kMatern,
+    TermKind::kStein,     TermKind::kPower,       TermKind::kHole};
 constexpr char kKindWords[] = "sph, exp, gau, mat, ste, pow or hol";
 constexpr char kChoiceWords[] =
     "give sph, exp, gau, mat, ste, pow or hol, two joined by + (exp+sph), or best";

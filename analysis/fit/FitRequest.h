@@ -48,10 +48,9 @@ constexpr double kMinKappa = 0.1;
 constexpr double kMaxKappa = 10;
 constexpr size_t kMaxStructures = 2;
 // The kinds Best Fit tries, in the order that wins a tie.
-constexpr TermKind kBestKinds[] = {TermKind::kSpherical, TermKind::kExponential,
-                                   TermKind::kGaussian,  TermKind::kMatern,
-                                   TermKind::kStein,     TermKind::kPower,
-                                   TermKind::kHole};
+constexpr TermKind kBestKinds[] = {
+    TermKind::kSpherical, TermKind::kExponential, TermKind::kGaussian, TermKind::kMatern,
+    TermKind::kStein,     TermKind::kPower,       TermKind::kHole};
 
 // Reads the kinds of a fit: "best", or one or two of sph, exp, gau, mat, ste,
 // pow, hol joined by "+", mat and ste optionally with ":KAPPA" (0 < KAPPA <=

@@ -188,8 +188,8 @@ class StructureSearch {
     }
     if (axes_.size() == 1) {
       const Axis& axis = axes_[0];
-      const LogScaleMinimum m = FindLogScaleMinimum([&](double x) { return WsseAt({x}); },
-                                                    axis.lo, axis.hi, kPointsPerDecade);
+      const LogScaleMinimum m = FindLogScaleMinimum([&](double x) { return WsseAt({x}); }, axis.lo,
+                                                    axis.hi, kPointsPerDecade);
       return {{m.x}, m.value};
     }
     std::vector<SearchPoint> starts = GridMinima();
@@ -204,13 +204,13 @@ class StructureSearch {
  private:
   // The grid values of an axis at `perDecade` points per decade, ends included.
   static std::vector<double> GridValues(const Axis& axis, int perDecade) {
-    const int count = std::max(
-        2, 1 + static_cast<int>(std::ceil(std::log10(axis.hi / axis.lo) * perDecade)));
+    const int count =
+        std::max(2, 1 + static_cast<int>(std::ceil(std::log10(axis.hi / axis.lo) * perDecade)));
     std::vector<double> values(count);
     for (int i = 0; i < count; ++i) {
-      values[i] = i == count - 1 ? axis.hi
-                                 : axis.lo * std::pow(axis.hi / axis.lo,
-                                                      static_cast<double>(i) / (count - 1));
+      values[i] = i == count - 1
+                      ? axis.hi
+                      : axis.lo * std::pow(axis.hi / axis.lo, static_cast<double>(i) / (count - 1));
     }
     return values;
   }
@@ -225,8 +225,8 @@ class StructureSearch {
     std::vector<size_t> stride(d);
     size_t total = 1;
     for (size_t a = 0; a < d; ++a) {
-      values[a] = GridValues(axes_[a], axes_[a].kappa ? kGridKappasPerDecade[density]
-                                                      : kGridRangesPerDecade[density]);
+      values[a] = GridValues(
+          axes_[a], axes_[a].kappa ? kGridKappasPerDecade[density] : kGridRangesPerDecade[density]);
       stride[a] = total;
       total *= values[a].size();
     }
@@ -325,9 +325,9 @@ class StructureSearch {
     const std::vector<double> step(d, 2 * gridStep_);
     SearchPoint best = start;
     for (int round = 0; round < 2; ++round) {
-      const SimplexMinimum m = FindSimplexMinimum(
-          [&](const std::vector<double>& x) { return WsseAt(natural(x)); }, t, step,
-          kSimplexTolerance, kSimplexEvaluations);
+      const SimplexMinimum m =
+          FindSimplexMinimum([&](const std::vector<double>& x) { return WsseAt(natural(x)); }, t,
+                             step, kSimplexTolerance, kSimplexEvaluations);
       if (!(m.value < best.wsse)) break;
       best = {natural(m.x), m.value};
       t = m.x;
@@ -345,7 +345,6 @@ class StructureSearch {
   std::vector<double> shapes_[kMaxStructures];
   std::vector<double> ones_, target_;
   double gridStep_ = std::log(10.0) / kGridRangesPerDecade[0];
-
 };
 
 VariogramFit Failed(FitStatus status) {

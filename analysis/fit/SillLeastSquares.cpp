@@ -5,8 +5,8 @@
 
 namespace {
 
-using Small = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxSillColumns,
-                            kMaxSillColumns>;
+using Small =
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxSillColumns, kMaxSillColumns>;
 using SmallVector = Eigen::Matrix<double, Eigen::Dynamic, 1, 0, kMaxSillColumns, 1>;
 
 // A pivot of the Cholesky factor below this share of its column's diagonal
