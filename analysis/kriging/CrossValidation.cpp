@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "analysis/input/RunThreads.h"
-#include "analysis/kriging/NeighbourGrid.h"
+#include "analysis/kriging/NeighbourSearch.h"
 
 namespace {
 
@@ -194,14 +194,14 @@ CrossValidation GlobalCrossValidation(const PropertyPoints& points, const Variog
 // One point's kriging from its neighbours, with the work space of a thread.
 class LocalKriging {
  public:
-  LocalKriging(const PropertyPoints& points, const VariogramModel& model, const NeighbourGrid& grid,
+  LocalKriging(const PropertyPoints& points, const VariogramModel& model, const NeighbourSearch& search,
                int neighbours)
-      : points_(points), model_(model), sill_(Sill(model)), grid_(grid), neighbours_(neighbours) {}
+      : points_(points), model_(model), sill_(Sill(model)), search_(search), neighbours_(neighbours) {}
 
   // The prediction and variance of point i; Singular when its system cannot
   // be solved, NoVariance for a variance of 0 or below.
   CrossValidationStatus Predict(int32_t i, double& predicted, double& variance) {
-    grid_.Nearest(i, neighbours_, nearest_, candidates_);
+    search_.Nearest(i, neighbours_, nearest_, candidates_);
     const Index m = static_cast<Index>(nearest_.size());
     c_.resize(m, m);
     target_.resize(m);
@@ -249,10 +249,10 @@ class LocalKriging {
   const PropertyPoints& points_;
   const VariogramModel& model_;
   const double sill_;
-  const NeighbourGrid& grid_;
+  const NeighbourSearch& search_;
   const int neighbours_;
   std::vector<int32_t> nearest_;
-  NeighbourGrid::Candidates candidates_;
+  NeighbourSearch::Candidates candidates_;
   MatrixXd c_, system_;
   VectorXd target_, values_, u_, v_, weights_, right_;
   Eigen::LLT<MatrixXd> llt_;
@@ -261,7 +261,7 @@ class LocalKriging {
 CrossValidation LocalCrossValidation(const PropertyPoints& points, const VariogramModel& model,
                                      int neighbours) {
   const int32_t n = static_cast<int32_t>(points.value.size());
-  const NeighbourGrid grid(points.x, points.y);
+  const NeighbourSearch search(points.x, points.y);
   CrossValidation cv;
   cv.predicted.resize(static_cast<size_t>(n));
   cv.variance.resize(static_cast<size_t>(n));
@@ -272,7 +272,7 @@ CrossValidation LocalCrossValidation(const PropertyPoints& points, const Variogr
   // which thread takes it.
   auto work = [&] {
     try {
-      LocalKriging kriging(points, model, grid, neighbours);
+      LocalKriging kriging(points, model, search, neighbours);
       for (int32_t first; (first = next.fetch_add(kPointsPerTask)) < n;) {
         for (int32_t i = first; i < std::min(n, first + kPointsPerTask); ++i) {
           const size_t k = static_cast<size_t>(i);

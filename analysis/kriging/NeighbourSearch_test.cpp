@@ -1,4 +1,4 @@
-#include "analysis/kriging/NeighbourGrid.h"
+#include "analysis/kriging/NeighbourSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +27,18 @@ std::vector<int32_t> BruteNearest(const std::vector<double>& x, const std::vecto
 
 void ExpectBruteForce(const char* name, const std::vector<double>& x,
                       const std::vector<double>& y) {
-  const NeighbourGrid grid(x, y);
+  const NeighbourSearch search(x, y);
   std::vector<int32_t> nearest;
-  NeighbourGrid::Candidates candidates;
+  NeighbourSearch::Candidates candidates;
   for (int k : {1, 5, 32, static_cast<int>(x.size()) + 3}) {
     for (int32_t i = 0; i < static_cast<int32_t>(x.size()); ++i) {
-      grid.Nearest(i, k, nearest, candidates);
+      search.Nearest(i, k, nearest, candidates);
       ASSERT_EQ(nearest, BruteNearest(x, y, i, k)) << name << ", point " << i << ", k " << k;
     }
   }
 }
 
-TEST(NeighbourGridTest, NearestAsBySortingEveryDistance) {
+TEST(NeighbourSearchTest, NearestAsBySortingEveryDistance) {
   std::mt19937 random(4);
   std::uniform_real_distribution<double> unit(0, 1);
   std::vector<double> x, y;
@@ -72,11 +72,11 @@ TEST(NeighbourGridTest, NearestAsBySortingEveryDistance) {
   ExpectBruteForce("line", x, y);
 }
 
-TEST(NeighbourGridTest, OnePointHasNoNeighbour) {
-  const NeighbourGrid grid({5}, {5});
+TEST(NeighbourSearchTest, OnePointHasNoNeighbour) {
+  const NeighbourSearch search({5}, {5});
   std::vector<int32_t> nearest{9};
-  NeighbourGrid::Candidates candidates;
-  grid.Nearest(0, 4, nearest, candidates);
+  NeighbourSearch::Candidates candidates;
+  search.Nearest(0, 4, nearest, candidates);
   EXPECT_TRUE(nearest.empty());
 }
 
