@@ -23,7 +23,7 @@ namespace {
 constexpr int64_t kTargetsPerRun = 1024;
 // Targets of the global neighbourhood estimated at once: enough for the
 // matrix products to run at full speed, few enough to stay in cache.
-constexpr int kTargetsAtOnce = 64;
+constexpr int kTargetsAtOnce = 256;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

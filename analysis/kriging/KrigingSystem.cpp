@@ -18,6 +18,18 @@ using Eigen::Index;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 
+// Whether a Cholesky factor's pivots L_ii^2 lie within the reciprocal
+// condition number of each other. Each pivot lies between the extreme
+// eigenvalues of the matrix, so a wider spread means a condition number
+// above 1 / kMinReciprocalCondition; this costs nothing beside the
+// factorisation, where an estimate of the condition number would cost more
+// than the factorisation itself for the small systems of near neighbours.
+bool WellPivoted(const MatrixXd& factor) {
+  const Eigen::ArrayXd pivots = factor.diagonal().array().square();
+  return pivots.minCoeff() >= kMinReciprocalCondition * pivots.maxCoeff() &&
+         std::isfinite(pivots.maxCoeff());
+}
+
 int DesignTerms(KrigingKind kind) {
   switch (kind) {
     case KrigingKind::kSimple:
@@ -142,7 +154,7 @@ bool KrigingSystem::Factor(const std::vector<int32_t>& set) {
 bool KrigingSystem::FactorCovariances() {
   const Index n = matrix_.rows();
   llt_.compute(matrix_);
-  if (llt_.info() != Eigen::Success || !(llt_.rcond() >= kMinReciprocalCondition)) return false;
+  if (llt_.info() != Eigen::Success || !WellPivoted(llt_.matrixLLT())) return false;
   VectorXd z(n);
   for (Index i = 0; i < n; ++i) z(i) = data_.z[static_cast<size_t>(set_[static_cast<size_t>(i)])];
   if (terms_ == 0) {

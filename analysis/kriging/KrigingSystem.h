@@ -26,9 +26,11 @@
 // 10 DBL_EPSILON, so the nugget stays out of the block's own variance. For
 // a point C00 = C(0), the sill, and G00 = 0.
 //
-// A system whose factor is not positive definite (covariance form) or
-// whose reciprocal condition number is below 1e-12 is singular: it gives
-// no estimate.
+// A system is singular, and gives no estimate, when its covariances are not
+// positive definite or the pivots of their Cholesky factor spread by more
+// than a factor of 1e12 (a condition number of at least 1e12), when the
+// generalised least squares of the design have a reciprocal condition
+// number below 1e-12, or when the bordered system of the variogram form has.
 #pragma once
 
 #include <Eigen/Cholesky>
