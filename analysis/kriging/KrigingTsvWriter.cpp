@@ -7,9 +7,12 @@
 
 namespace {
 
+// A stream can take the bytes and still fail to pass them on (an unbuffered
+// stream of the C library's own), so its error flag counts too.
 bool Put(std::FILE* out, const std::string& text, std::string& error) {
   errno = 0;
-  if (text.empty() || std::fwrite(text.data(), 1, text.size(), out) == text.size()) return true;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (written && !std::ferror(out)) return true;
   error = std::strerror(errno != 0 ? errno : EIO);
   return false;
 }
