@@ -11,7 +11,7 @@ constexpr double kPointsPerCell = 2;
 using Entry = std::pair<double, int32_t>;
 
 // Keeps the `wanted` smallest entries in the max-heap `heap`.
-void Offer(std::vector<Entry>& heap, size_t wanted, const Entry& entry) {
+inline void Offer(std::vector<Entry>& heap, size_t wanted, const Entry& entry) {
   if (heap.size() < wanted) {
     heap.push_back(entry);
     std::push_heap(heap.begin(), heap.end());
@@ -59,6 +59,12 @@ NeighbourSearch::NeighbourSearch(const std::vector<double>& x, const std::vector
     cellPoints_[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] =
         static_cast<int32_t>(i);
   }
+  cellX_.resize(n);
+  cellY_.resize(n);
+  for (size_t e = 0; e < n; ++e) {
+    cellX_[e] = x_[static_cast<size_t>(cellPoints_[e])];
+    cellY_[e] = y_[static_cast<size_t>(cellPoints_[e])];
+  }
 }
 
 int32_t NeighbourSearch::CellX(double x) const {
@@ -102,12 +108,14 @@ void NeighbourSearch::Search(double px, double py, int count, double radius2, in
     const size_t cell =
         static_cast<size_t>(cellY) * static_cast<size_t>(cellsX_) + static_cast<size_t>(cellX);
     for (int32_t e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) {
-      const int32_t j = cellPoints_[static_cast<size_t>(e)];
-      if (j == exclude) continue;
-      const double dx = x_[static_cast<size_t>(j)] - px;
-      const double dy = y_[static_cast<size_t>(j)] - py;
+      const double dx = cellX_[static_cast<size_t>(e)] - px;
+      const double dy = cellY_[static_cast<size_t>(e)] - py;
       const double d2 = dx * dx + dy * dy;
-      if (d2 <= radius2) Offer(candidates, wanted, Entry(d2, j));
+      if (!(d2 <= radius2)) continue;
+      // Most points of the outer cells are farther than the farthest kept.
+      if (candidates.size() == wanted && d2 > candidates.front().first) continue;
+      const int32_t j = cellPoints_[static_cast<size_t>(e)];
+      if (j != exclude) Offer(candidates, wanted, Entry(d2, j));
     }
   };
   // A place outside the grid searches from the cell it is clamped to, which
@@ -145,11 +153,10 @@ void NeighbourSearch::VisitWithin(double px, double py, double radius2, Visit vi
     const size_t row = static_cast<size_t>(cellY) * static_cast<size_t>(cellsX_);
     for (int32_t e = cellStart_[row + static_cast<size_t>(x0)];
          e < cellStart_[row + static_cast<size_t>(x1) + 1]; ++e) {
-      const int32_t j = cellPoints_[static_cast<size_t>(e)];
-      const double dx = x_[static_cast<size_t>(j)] - px;
-      const double dy = y_[static_cast<size_t>(j)] - py;
+      const double dx = cellX_[static_cast<size_t>(e)] - px;
+      const double dy = cellY_[static_cast<size_t>(e)] - py;
       const double d2 = dx * dx + dy * dy;
-      if (d2 <= radius2) visit(j, dx, dy, d2);
+      if (d2 <= radius2) visit(cellPoints_[static_cast<size_t>(e)], dx, dy, d2);
     }
   }
 }
