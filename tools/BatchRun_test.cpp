@@ -10,11 +10,11 @@
 #include <string>
 #include <tuple>
 
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/run/RunChecks.h"
 #include "analysis/anisotropy/AnisotropyTable.h"
 #include "analysis/run/DirectionalFitTable.h"
 #include "analysis/run/FitTable.h"
-#include "analysis/anisotropy/AnisotropyRun.h"
+#include "analysis/anisotropy/AnisotropyOfMap.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
@@ -204,19 +204,18 @@ TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
     ASSERT_EQ(0, exit.status) << exit.err;
     ResultTable result;
     ASSERT_TRUE(result.Load(dir_.Path(*directions ? "field-az0.svg" : "field.svg").c_str()));
-    const std::vector<PropertyFit> fits = FitResultTable(result, ModelChoice::kExponential);
-    RunAnisotropy expected;
-    std::vector<PropertyFit> omnidirectional = fits;
+    std::vector<PropertyFit> omnidirectional = FitResultTable(result, ModelChoice::kExponential);
     if (*directions) {
       // The estimate takes the omnidirectional fits, not those of a direction.
       ResultTable plain;
       ASSERT_TRUE(plain.Parse(Expected(10, 10, 60, {2, 3, 4})));
       omnidirectional = FitResultTable(plain, ModelChoice::kExponential);
     }
-    ASSERT_EQ(
-        EstimateRunAnisotropy(points, rule, ModelChoice::kExponential, &omnidirectional, expected),
-        AnisotropyRunStatus::kOk);
-    const std::string tableText = AnisotropyTableText(expected.estimates).str();
+    SemivariogramMap map;
+    ASSERT_EQ(ComputeSemivariogramMap(points, rule, map), MapStatus::kOk);
+    const std::string tableText =
+        AnisotropyTableText(EstimateAnisotropyOfMap(map, rule, points.variances, omnidirectional))
+            .str();
     ASSERT_GE(exit.out.size(), tableText.size());
     EXPECT_EQ(exit.out.substr(exit.out.size() - tableText.size()), tableText) << exit.out;
     EXPECT_EQ(tableText.rfind(std::string(kAnisotropyTableHeader) + "\nZn\t", 0), 0u);

@@ -1,27 +1,14 @@
 #include "analysis/map/MapFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
 #include <new>
 
-#include "analysis/result/InPlaceOutput.h"
-
 namespace {
 
 constexpr char kResultEnding[] = ".svg";
 constexpr char kMapEnding[] = "-map.tsv";
-
-// True when a result at `path` is written where it stands rather than
-// replaced: one of the process's open descriptors, or something there that
-// is neither a regular file nor a folder.
-bool WrittenInPlace(const CString& path) {
-  if (OpenDescriptorNamed(path) >= 0) return true;
-  struct stat status;
-  return stat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
 
 // A property name as a header field: NUL bytes as '?', an empty name "?", so
 // that the header has as many fields as every line.
@@ -40,7 +27,6 @@ CString MapPath(const CString& resultPath) {
     path.resize(path.size() - ending);
     return CString(path + kMapEnding);
   }
-  if (WrittenInPlace(resultPath)) return resultPath;
   return CString(path + kMapEnding);
 }
 

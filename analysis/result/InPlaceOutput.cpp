@@ -149,3 +149,9 @@ std::FILE* OpenInPlace(const char* path, const std::atomic<bool>* cancel) {
   }
   return fd < 0 ? nullptr : StreamOver(fd, cancel);
 }
+
+bool WrittenInPlace(const char* path) {
+  if (OpenDescriptorNamed(path) >= 0) return true;
+  struct stat status;
+  return stat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}

@@ -69,6 +69,14 @@ std::string RenameProblem(int error) {
   return "The result could not be put in place: " + SystemText(error) + ".";
 }
 
+std::string WriteProblem(int error, const CString& path) {
+  return path.str() + " could not be written: " + SystemText(error) + ".";
+}
+
+std::string RenameProblem(int error, const CString& path) {
+  return path.str() + " could not be put in place: " + SystemText(error) + ".";
+}
+
 bool OthersFileInStickyFolder(const std::filesystem::path& file) {
   struct stat folder;
   struct stat existing;

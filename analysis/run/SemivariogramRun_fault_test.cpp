@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "analysis/run/MemoryMessages.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
@@ -49,7 +49,7 @@ class SemivariogramRunFaultTest : public testing::Test {
   // `reason` on its second line.
   void ExpectCannotWrite(const std::string& path, ResultFileSystem& files,
                          const std::string& reason) {
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str(), &files);
     EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome) << path;
     EXPECT_EQ(kCannotWrite + ("\n" + reason), result.message.str()) << path;
   }
@@ -63,7 +63,7 @@ class SemivariogramRunFaultTest : public testing::Test {
     const pid_t child = fork();
     if (child == 0) {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
-      const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
+      const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str());
       std::FILE* out = std::fopen(report.c_str(), "w");
       if (out == nullptr) _exit(1);
       std::fputs(result.message.GetString(), out);
@@ -187,7 +187,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
     SCOPED_TRACE(c.what);
     WriteTextFile(real, kPrevious);
     for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, dir_.Path(link));
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, dir_.Path(c.path).c_str());
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, dir_.Path(c.path).c_str());
     EXPECT_EQ(RunOutcome::kWritten, result.outcome) << result.message.str();
     for (const auto& [link, to] : c.links) {
       EXPECT_EQ(file_type::symlink, TypeOf(dir_.Path(link))) << link;
@@ -204,7 +204,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
   const std::string fifo = dir_.Path("fifo.svg");
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   FifoReader reader(fifo);
-  EXPECT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, fifo.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, fifo.c_str()).outcome);
   EXPECT_EQ(expected, reader.Text());
   EXPECT_EQ(file_type::fifo, TypeOf(fifo));
   std::filesystem::remove(fifo);
@@ -220,7 +220,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
                mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)) {
     GTEST_SKIP() << "root without the right to make device nodes: devices left untested";
   }
-  EXPECT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, null.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, null.c_str()).outcome);
   ExpectCannotWrite(full, DefaultResultFileSystem(),
                     "The result could not be written: No space left on device.");
   EXPECT_EQ(file_type::character, TypeOf(null));
@@ -260,7 +260,7 @@ TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
       const std::string given = throughLink ? dir_.Path("link.svg") : path;
       if (throughLink) std::filesystem::create_symlink("example.svg", given);
       ASSERT_EQ(RunOutcome::kWritten,
-                RunSemivariogram(*table_, {10, 10, 40}, given.c_str()).outcome);
+                RunToFile(*table_, {10, 10, 40}, given.c_str()).outcome);
       struct stat written;
       ASSERT_EQ(0, stat(path.c_str(), &written));
       EXPECT_EQ(c.mode, written.st_mode & 07777);
@@ -328,7 +328,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
     if (!MountPrivateTmpfs(disk, 64 * 1024)) _exit(77);
     const std::string path = disk + "/example.svg";
     std::ofstream(path) << kPrevious;
-    const RunResult result = RunSemivariogram(*table_, {1, 1, 10000}, path.c_str());
+    const RunReport result = RunToFile(*table_, {1, 1, 10000}, path.c_str());
     std::ifstream previous(path);
     std::string kept;
     std::getline(previous, kept);
@@ -357,7 +357,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
 // meantime gives the loader's -1 or the rows that remain, never a crash.
 TEST_F(SemivariogramRunFaultTest, ResultChangedBeforeItIsReadBack) {
   const std::string path = dir_.Path("example.svg");
-  ASSERT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   CDataFile whole;
   ASSERT_EQ(5, whole.Load(path.c_str()));
@@ -400,8 +400,8 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
   FakeResultFileSystem files(FakeResultFileSystem::Fault::kCannotReplace);
-  const RunResult result =
-      RunSemivariogram(*table_, {interval, interval, maxDistance}, path.c_str(), files);
+  const RunReport result =
+      RunToFile(*table_, {interval, interval, maxDistance}, path.c_str(), &files);
   EXPECT_EQ(RunOutcome::kRefused, result.outcome);
   EXPECT_EQ(CString("Not enough memory for the lag classes of this run. Enter a larger interval "
                     "or a smaller maximum distance."),
@@ -454,10 +454,10 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
     int fallbacks = 0;
     RunControl control;
     control.gridFallback = [&fallbacks] { ++fallbacks; };
-    RunResult result{RunOutcome::kCancelled, ""};
+    RunReport result;
     {
       LargeAllocationsFail shortMemory(c.failFrom, c.failBelow);
-      result = RunSemivariogram(*table, c.lags, path.c_str(), control);
+      result = RunToFile(*table, c.lags, path.c_str(), nullptr, control);
       EXPECT_GT(LargeAllocationsFail::refused(), 0);
     }
     EXPECT_EQ("example.txt points.svg points.txt ", dir_.Listing());
@@ -475,7 +475,7 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
               ReadTextFile(path));
     // With the memory, the grid and no word of it.
     fallbacks = 0;
-    const RunResult plenty = RunSemivariogram(*table, c.lags, path.c_str(), control);
+    const RunReport plenty = RunToFile(*table, c.lags, path.c_str(), nullptr, control);
     EXPECT_EQ(0, fallbacks);
     EXPECT_EQ("Output:" + path, plenty.Text().str());
   }
@@ -540,7 +540,7 @@ TEST(MemoryLimitedRun, ForAParent) {
   limit.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + bytes;
   setrlimit(RLIMIT_AS, &limit);
   const std::string path = table.substr(0, table.rfind('.')) + ".svg";
-  const RunResult result = RunSemivariogram(*points, lags, path.c_str());
+  const RunReport result = RunToFile(*points, lags, path.c_str());
   std::ofstream(report) << result.Text().str();
 }
 

@@ -1,4 +1,4 @@
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ class SemivariogramRunTest : public testing::Test {
 TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
-  const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
+  const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str());
   EXPECT_EQ(RunOutcome::kWritten, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   EXPECT_EQ(result.message, result.Text());  // nothing was left out
@@ -48,7 +48,7 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
   auto named =
       LoadPlanarTable(dir_, "named.txt", "X Y \0 A\0\0B\n0 0 1 5\n10 0 3 6\n30 0 7 9\n"s, {2, 3});
   const std::string path = dir_.Path("named.svg");
-  ASSERT_EQ(RunOutcome::kWritten, RunSemivariogram(*named, {10, 10, 40}, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::kWritten, RunToFile(*named, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   EXPECT_EQ("Dis\tDensity\t?\tA??B\tREL_Dis\tREL_?\tREL_A??B\t\n",
             written.substr(0, written.find('\n') + 1));
@@ -66,7 +66,7 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
 TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
   auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kWorkedExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
-  const RunResult result = RunSemivariogram(*gaps, {10, 10, 40}, path.c_str());
+  const RunReport result = RunToFile(*gaps, {10, 10, 40}, path.c_str());
   EXPECT_EQ(RunOutcome::kWritten, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   const std::string leftOut =
@@ -110,15 +110,15 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
     SCOPED_TRACE(c.message);
     const std::string existing = dir_.Path("existing.svg");
     WriteTextFile(existing, kPrevious);
-    RunResult result =
-        RunSemivariogram(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
+    RunReport result =
+        RunToFile(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
     EXPECT_EQ(CString(c.message), result.message);
     EXPECT_EQ(kPrevious, ReadTextFile(existing));
 
     // No result file is created either.
     std::filesystem::remove(existing);
-    result = RunSemivariogram(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
+    result = RunToFile(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
     EXPECT_EQ("example.txt huge.txt unchosen.txt ", dir_.Listing());
   }
@@ -131,7 +131,7 @@ TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
       {dir_.Path("missing/example.svg"), "The folder " + dir_.Path("missing") + " does not exist."},
       {dir_.Path("taken.svg"), dir_.Path("taken.svg") + " is a folder."}};
   for (const auto& [path, reason] : cases) {
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str());
     EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome) << path;
     EXPECT_EQ("Can Not Generate Output File\n" + reason, result.message.str()) << path;
   }
@@ -151,7 +151,7 @@ TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
     SCOPED_TRACE(static_cast<int>(fault));
     WriteTextFile(path, kPrevious);
     FakeResultFileSystem files(fault);
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str(), &files);
     EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome);
     EXPECT_EQ("Can Not Generate Output File\nThe result " + reason, result.message.str());
     EXPECT_EQ(kPrevious, ReadTextFile(path));

@@ -99,6 +99,10 @@ class Semivariogram {
 // that many times the classes.
 SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule,
                                  int32_t directions = 1);
+// The same for a run of `properties` properties, with missing values among
+// them or not (the run's points tell both).
+SemivariogramStatus CheckLagRule(int32_t properties, bool missingValues, const LagParameters& lags,
+                                 LagRule* rule, int32_t directions = 1);
 
 // ValuesTooLarge when a chosen property's values are too large to square and
 // sum (RunPoints::overflow), Ok otherwise.

@@ -1,9 +1,5 @@
 // dalk-batch --cv: its options, and the table it prints, against the
 // cross-validation of the fits of the result file read back.
-#include "tools/BatchCrossValidation.h"
-
-#include "analysis/result/ResultTable.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,6 +9,8 @@
 #include <vector>
 
 #include "analysis/kriging/CrossValidation.h"
+#include "analysis/result/ResultTable.h"
+#include "analysis/run/FitTable.h"
 #include "analysis/input/PropertyPoints.h"
 #include "analysis/input/RunPoints.h"
 #include "analysis/testing/TestTables.h"
