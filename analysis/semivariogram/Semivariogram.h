@@ -1,7 +1,7 @@
 // The semivariograms of the chosen properties of a point table: per lag class
 // the number of point pairs and, per property, the sum of their squared
 // differences, plus what the result file needs beside them. Standard library
-// only, no file is touched: the run around it lives in SemivariogramRun.h.
+// only, no file is touched: the run around it lives in analysis/run/.
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,7 @@ namespace {
 
 const char kPrevious[] = "the previous result\n";
 
-class SemivariogramRunTest : public testing::Test {
+class RunAnalysisTest : public testing::Test {
  protected:
   void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
@@ -30,7 +30,7 @@ class SemivariogramRunTest : public testing::Test {
   std::unique_ptr<CDataFile> table_;
 };
 
-TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
+TEST_F(RunAnalysisTest, WritesResultAndReportsPath) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
   const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str());
@@ -43,7 +43,7 @@ TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
 
 // A name with NUL bytes is written with '?' for them: the header keeps as
 // many fields as the rows, and reads back with the names as written.
-TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
+TEST_F(RunAnalysisTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
   using namespace std::string_literals;
   auto named =
       LoadPlanarTable(dir_, "named.txt", "X Y \0 A\0\0B\n0 0 1 5\n10 0 3 6\n30 0 7 9\n"s, {2, 3});
@@ -63,7 +63,7 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
   EXPECT_EQ("REL_?", back.GetName(5).str());
 }
 
-TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
+TEST_F(RunAnalysisTest, TellsWhatMissingCellsLeftOut) {
   auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kWorkedExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
   const RunReport result = RunToFile(*gaps, {10, 10, 40}, path.c_str());
@@ -76,7 +76,7 @@ TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
   EXPECT_EQ("Output:" + path + "\n\n" + leftOut, result.Text().str());
 }
 
-TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
+TEST_F(RunAnalysisTest, RefusalsLeaveResultFileAsItWas) {
   auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kWorkedExample, {});
   auto huge = LoadPlanarTable(dir_, "huge.txt", "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n", {2});
   struct Case {
@@ -124,7 +124,7 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
   }
 }
 
-TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
+TEST_F(RunAnalysisTest, UnwritablePathsWriteNothing) {
   std::filesystem::create_directory(dir_.Path("taken.svg"));
   WriteTextFile(dir_.Path("taken.svg/inside"), kPrevious);
   const std::pair<std::string, std::string> cases[] = {
@@ -139,7 +139,7 @@ TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
   EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("taken.svg/inside")));
 }
 
-TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
+TEST_F(RunAnalysisTest, FailedWritesKeepPreviousResult) {
   using Fault = FakeResultFileSystem::Fault;
   const std::pair<Fault, std::string> faults[] = {
       {Fault::kBufferedWrite, "could not be written: No space left on device."},

@@ -41,7 +41,7 @@ namespace {
 const char kPrevious[] = "the previous result\n";
 const std::string kCannotWrite = "Can Not Generate Output File";
 
-class SemivariogramRunFaultTest : public testing::Test {
+class RunAnalysisFaultTest : public testing::Test {
  protected:
   void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
@@ -81,7 +81,7 @@ class SemivariogramRunFaultTest : public testing::Test {
   std::unique_ptr<CDataFile> table_;
 };
 
-TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
+TEST_F(RunAnalysisFaultTest, ResultPathsThatCannotBeWritten) {
   std::filesystem::create_directory(dir_.Path("empty.svg"));
   std::filesystem::create_symlink("loop.svg", dir_.Path("loop.svg"));
   const std::string tooLong = dir_.Path(std::string(300, 'n') + ".svg");
@@ -107,7 +107,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
 // Folders that another user may not write to, and a sticky folder (as /tmp)
 // that keeps another user's file from being replaced: told before the pairs
 // are computed, the previous result intact.
-TEST_F(SemivariogramRunFaultTest, FoldersOfAnotherUser) {
+TEST_F(RunAnalysisFaultTest, FoldersOfAnotherUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
   const std::string locked = dir_.Path("locked");
@@ -162,7 +162,7 @@ std::filesystem::file_type TypeOf(const std::string& path) {
 // Result paths that are not plain files: a symbolic link is followed and
 // its final target replaced, the link staying a link; a FIFO and a device
 // are written in place. No temporary file is left anywhere.
-TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
+TEST_F(RunAnalysisFaultTest, ResultPathsThroughLinksAndToDevices) {
   using std::filesystem::file_type;
   std::filesystem::create_directory(dir_.Path("other"));
   const std::string expected = Capture([&](std::FILE* out) {
@@ -235,7 +235,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
 // A replaced result keeps its permission bits, also through a link, and its
 // owner and group where the process may set them (root: any; others: their
 // own).
-TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
+TEST_F(RunAnalysisFaultTest, ReplacedResultKeepsModeAndOwner) {
   const std::string path = dir_.Path("example.svg");
   const bool root = geteuid() == 0;
   const struct {
@@ -273,7 +273,7 @@ TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
   }
 }
 
-TEST_F(SemivariogramRunFaultTest, UncreatableTemporaryFileKeepsThePreviousResult) {
+TEST_F(RunAnalysisFaultTest, UncreatableTemporaryFileKeepsThePreviousResult) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
   // A folder whose files cannot be created, as a read-only folder refuses them.
@@ -283,7 +283,7 @@ TEST_F(SemivariogramRunFaultTest, UncreatableTemporaryFileKeepsThePreviousResult
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
 }
 
-TEST_F(SemivariogramRunFaultTest, FolderWithoutWritePermission) {
+TEST_F(RunAnalysisFaultTest, FolderWithoutWritePermission) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
@@ -318,7 +318,7 @@ bool MountPrivateTmpfs(const std::string& folder, int bytes) {
 // one (10,001 lag classes, about 500 KB) does not fit. The run happens in a
 // child process, whose mount namespace ends with it; the child reports what
 // it saw through a file outside the tmpfs.
-TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
+TEST_F(RunAnalysisFaultTest, DiskFullDuringTheWrite) {
   const std::string disk = dir_.Path("disk");
   const std::string report = dir_.Path("report");
   std::filesystem::create_directory(disk);
@@ -344,7 +344,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) {
     GTEST_SKIP() << "no tmpfs can be mounted here; the injected write failures of "
-                    "SemivariogramRunTest cover the full disk";
+                    "RunAnalysisTest cover the full disk";
   }
   EXPECT_EQ(std::string(kCannotWrite) +
                 "\nThe result could not be written: No space left on device.\n" + kPrevious +
@@ -355,7 +355,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
 // The plot window reads the result file back through the point table; a
 // result file that another program deleted, emptied or cut short in the
 // meantime gives the loader's -1 or the rows that remain, never a crash.
-TEST_F(SemivariogramRunFaultTest, ResultChangedBeforeItIsReadBack) {
+TEST_F(RunAnalysisFaultTest, ResultChangedBeforeItIsReadBack) {
   const std::string path = dir_.Path("example.svg");
   ASSERT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
@@ -391,7 +391,7 @@ double MemoryBytes() {
 // A tiny interval over a huge maximum distance: about 2e9 lag classes, whose
 // arrays (80 GB for one property) no ordinary machine holds. The run refuses
 // at once with a clear message, before it allocates or touches any file.
-TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
+TEST_F(RunAnalysisFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
   const float interval = 1e-3f;
   const float maxDistance = 2e6f;
   const double classBytes = (static_cast<double>(maxDistance) / interval + 2) * 5 * 8;
@@ -415,7 +415,7 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
 // names what did not fit, and the previous result stays. Where only the grid
 // does not fit, the run compares every pair instead, writes the same result
 // and says so.
-TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
+TEST_F(RunAnalysisFaultTest, MemoryThatRunsShortIsNamed) {
   const std::string manyPoints = RandomPlanarPoints(10000);
   const struct {
     const char* what;
@@ -547,7 +547,7 @@ TEST(MemoryLimitedRun, ForAParent) {
 // A real limit on the memory of the process: the run's points (a million,
 // 28 MB) do not fit in 16 MB more than the table took, and 50 million lag
 // classes (2 GB) do not fit in 256 MB.
-TEST_F(SemivariogramRunFaultTest, RealMemoryLimitNamesWhatDidNotFit) {
+TEST_F(RunAnalysisFaultTest, RealMemoryLimitNamesWhatDidNotFit) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #else
