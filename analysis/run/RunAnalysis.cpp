@@ -104,14 +104,6 @@ std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& file
   return std::nullopt;
 }
 
-// The fits of `choice` to each result text, read back as a plot window
-// reads the file.
-std::vector<PropertyFit> FitsOf(const std::string& resultText, ModelChoice choice) {
-  ResultTable table;
-  if (!table.Parse(resultText)) return {};
-  return FitResultTable(table, choice);
-}
-
 // Writes every file of the run into `set` and puts them in place together.
 RunReport WriteFiles(const RunRequest& request, const RunInput& input, const RunReport& made,
                      ResultFileSystem& files) {
@@ -141,13 +133,9 @@ RunReport WriteFiles(const RunRequest& request, const RunInput& input, const Run
     return std::nullopt;
   };
   for (size_t r = 0; r < input.resultPaths.size(); ++r) {
-    const bool haveText = r < made.resultTexts.size();
-    std::optional<RunReport> problem =
-        write(input.resultPaths[r], r == 0, [&](std::FILE* out) {
-          if (!haveText) return WriteResultFile(out, made.semivariograms[r]);
-          const std::string& text = made.resultTexts[r];
-          return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        });
+    std::optional<RunReport> problem = write(
+        input.resultPaths[r], r == 0,
+        [&made, r](std::FILE* out) { return WriteResultFile(out, made.semivariograms[r]); });
     if (problem) return std::move(*problem);
   }
   if (!input.mapPath.IsEmpty()) {
@@ -251,25 +239,21 @@ RunReport RunAnalysis(const RunRequest& request) {
   if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
 
   try {
-    // The fits read the result as its file gives it, so the text each fit
-    // reads is the text written.
+    // The fits take the run's own numbers, not those the file rounds.
     if (request.fit) {
-      for (const Semivariogram& result : made.semivariograms) {
-        made.resultTexts.push_back(ResultFileText(result));
-      }
       if (directional) {
-        for (const std::string& text : made.resultTexts) {
-          made.directionalFits.push_back(FitsOf(text, *request.fit));
+        for (const Semivariogram& result : made.semivariograms) {
+          made.directionalFits.push_back(FitSemivariogram(result, *request.fit));
         }
       } else {
-        made.fits = FitsOf(made.resultTexts.front(), *request.fit);
+        made.fits = FitSemivariogram(made.semivariograms.front(), *request.fit);
       }
     }
     if (omnidirectionalToo) {
       Semivariogram omnidirectional;
       status = ComputeCheckedSemivariogram(points, input.rule, omnidirectional, pairControl());
       if (status != SemivariogramStatus::kOk) return RefusalOf(status);
-      made.fits = FitsOf(ResultFileText(omnidirectional), *request.fit);
+      made.fits = FitSemivariogram(omnidirectional, *request.fit);
     }
     if (MakesMap(request)) {
       switch (ComputeSemivariogramMap(points, input.rule, made.map, stage.Next())) {
@@ -317,7 +301,6 @@ RunReport RunAnalysis(const RunRequest& request) {
   if (gridDidNotFit) report.gridDidNotFit = kGridDidNotFit;
   if (request.keepPoints) report.points = input.points;
   report.semivariograms = std::move(made.semivariograms);
-  report.resultTexts = std::move(made.resultTexts);
   report.fits = std::move(made.fits);
   report.directionalFits = std::move(made.directionalFits);
   report.crossValidation = std::move(made.crossValidation);

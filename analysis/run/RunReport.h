@@ -53,8 +53,6 @@ struct RunReport {
   std::shared_ptr<const RunPoints> points;
   // The omnidirectional semivariogram, or one per direction in azimuth order.
   std::vector<Semivariogram> semivariograms;
-  // The text of each result file, as written.
-  std::vector<std::string> resultTexts;
   // Per property the fit to the omnidirectional semivariogram (also in a
   // directional run that estimates the anisotropy).
   std::vector<PropertyFit> fits;
