@@ -44,6 +44,15 @@ std::string StreamPath(const std::string& path, const char* stream) {
   return path == "-" ? stream : path;
 }
 
+// True when `path` lies in the system's folders of devices and processes,
+// where no result file belongs (a result written in place to a device
+// there is fine; one created beside it is not).
+bool InSystemFolder(const std::string& path) {
+  const std::string absolute = std::filesystem::absolute(path).lexically_normal().string();
+  return absolute.rfind("/dev/", 0) == 0 || absolute.rfind("/proc/", 0) == 0 ||
+         absolute.rfind("/sys/", 0) == 0;
+}
+
 // Chooses the coordinate columns and properties of the options in `table`.
 void ChooseColumns(const BatchOptions& options, CDataFile& table) {
   table.SetCoordType(options.coordType);
@@ -83,6 +92,13 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
     return UsageError(err, "the point file " + options.pointFile +
                                " is not a regular file, so no result file can go beside it; "
                                "give --output");
+  }
+  if (options.output.empty() && InSystemFolder(pointFile)) {
+    const std::string shown =
+        options.pointFile == "-" ? "- (standard input)" : options.pointFile;
+    return UsageError(err, "the point file " + shown +
+                               " lies in a folder of the system, where no result file can go "
+                               "beside it; give --output");
   }
   if (table.Load(pointFile.c_str()) < 0) {
     std::fprintf(err, "%s\n", LoadFailureMessage(table.GetLoadError()).GetString());
@@ -126,6 +142,17 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
   }
   if (options.map && SameFile(MapPath(resultPath).str(), pointFile)) {
     return UsageError(err, "the map file would overwrite the point file " + options.pointFile);
+  }
+  if (options.map) paths.push_back(MapPath(resultPath));
+  for (const CString& path : paths) {
+    // A stream named there (open or closed) is the run's to write or refuse.
+    const bool inPlace =
+        WrittenInPlace(path.GetString()) || DescriptorOfPath(path.GetString()) >= 0;
+    if (!inPlace && InSystemFolder(path.str())) {
+      return UsageError(err, "the file " + path.str() +
+                                 " would be made in a folder of the system, where no file "
+                                 "belongs; give --output with a file elsewhere");
+    }
   }
 
   request.table = &table;

@@ -1,6 +1,7 @@
 #include "tools/BatchRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -345,6 +346,50 @@ TEST_F(DalkBatchTest, PipesAndStandardStreams) {
   EXPECT_EQ(1, exit.status);
   EXPECT_EQ("dalk-batch: cannot write to standard output: No space left on device\n", exit.err);
   EXPECT_EQ("field.svg field.txt file.svg piped.svg ", dir_.Listing());
+}
+
+// Results that have no place to go are refused before the run, and nothing
+// is made where it does not belong: beside standard input read from a file,
+// in /dev (also for a directional file named after a device), on a stream
+// that takes no second file, on a closed standard output, or on /dev/tty
+// without a terminal (which once waited for ever).
+TEST_F(DalkBatchTest, ResultsWithoutAPlaceAreRefused) {
+  ASSERT_EQ(0, mkfifo(dir_.Path("fifo").c_str(), 0600));
+  const struct {
+    const char* line;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"$DALK_BATCH --planar - <field.txt >stdout.log", 2,
+       "dalk-batch: the point file - (standard input) lies in a folder of the system, where no "
+       "result file can go beside it; give --output\n"},
+      {"$DALK_BATCH --planar /dev/stdin <field.txt >stdout.log", 2,
+       "dalk-batch: the point file /dev/stdin lies in a folder of the system, where no result "
+       "file can go beside it; give --output\n"},
+      {"$DALK_BATCH --planar --output /dev/dalk-test-result.svg field.txt >stdout.log", 2,
+       "dalk-batch: the file /dev/dalk-test-result.svg would be made in a folder of the system, "
+       "where no file belongs; give --output with a file elsewhere\n"},
+      {"$DALK_BATCH --planar --azimuth 0 --output /dev/null field.txt >stdout.log", 2,
+       "dalk-batch: --azimuth writes one result file per direction, so --output must name a "
+       "file, not a stream\n"},
+      {"$DALK_BATCH --planar --map --output fifo field.txt >stdout.log", 2,
+       "dalk-batch: --map writes the map beside the result file, so --output must name a file, "
+       "not a stream\n"},
+      {"$DALK_BATCH --planar --output - field.txt >stdout.log >&-", 1,
+       "Can Not Generate Output File\nStandard output is closed.\n"},
+      {"setsid -w $DALK_BATCH --planar --output /dev/tty field.txt </dev/null >stdout.log", 1,
+       "Can Not Generate Output File\nThere is no terminal to write to.\n"},
+  };
+  for (const auto& c : cases) {
+    const Exit exit = RunShell(c.line);
+    EXPECT_EQ(c.status, exit.status) << c.line;
+    EXPECT_EQ(c.err, exit.err) << c.line;
+    EXPECT_EQ("", exit.out) << c.line;
+  }
+  EXPECT_EQ("field.txt fifo ", dir_.Listing());
+  EXPECT_FALSE(std::filesystem::exists("/dev/dalk-test-result.svg"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/null-az0.svg"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/stdin.svg"));
 }
 
 // A result path that names standard output or error (as /dev/stdout,

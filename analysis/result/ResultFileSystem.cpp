@@ -76,6 +76,9 @@ void TakeAttributes(int fd, const std::filesystem::path& replaced) {
 }  // namespace
 
 bool ResultFileSystem::CanReplace(const CString& path) {
+  // A descriptor named but not open (standard output closed) takes nothing.
+  if (DescriptorOfPath(path) >= 0 && OpenDescriptorNamed(path) < 0) return false;
+  if (NoTerminalBehind(path)) return false;
   const int descriptor = OpenDescriptorNamed(path);
   if (descriptor >= 0) {
     const int mode = fcntl(descriptor, F_GETFL);
