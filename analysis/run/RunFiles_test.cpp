@@ -155,4 +155,64 @@ TEST_F(RunFilesTest, ACancelKeepsEveryPreviousFile) {
   ExpectPrevious();
 }
 
+// A directional run with its map: three direction files and the map, one
+// set. Cancelled in each stage of the pair work, or as any file's temporary
+// file is made, it leaves the four previous files as they were.
+TEST_F(RunFilesTest, ACancelAtAnyPhaseOfADirectionalRunKeepsTheSet) {
+  const char* names[] = {"points-az0.svg", "points-az45.svg", "points-az90.svg",
+                         "points-map.tsv"};
+  auto writePrevious = [&] {
+    for (const char* name : names) WriteTextFile(dir_.Path(name), name);
+  };
+  auto expectPrevious = [&] {
+    for (const char* name : names) EXPECT_EQ(name, ReadTextFile(dir_.Path(name))) << name;
+    EXPECT_EQ("points-az0.svg points-az45.svg points-az90.svg points-map.tsv points.txt ",
+              dir_.Listing());
+  };
+  auto run = [&](ResultFileSystem* files, const RunControl& control) {
+    RunRequest request;
+    request.table = table_.get();
+    request.lags = {250, 250, 1000};
+    request.resultPath = dir_.Path("points.svg").c_str();
+    request.directions = RunDirections{{0, 45, 90}, 22.5, std::nullopt};
+    request.map = true;
+    request.files = files;
+    request.control = control;
+    return RunAnalysis(request);
+  };
+  std::atomic<bool> cancel{false};
+  RunControl control;
+  control.cancel = &cancel;
+  // The directions take the first half of the progress, the map the rest.
+  for (double share : {0.25, 0.75}) {
+    SCOPED_TRACE(share);
+    writePrevious();
+    cancel = false;
+    control.progress = [&](const RunProgress& done) {
+      if (done.share >= share) cancel = true;
+    };
+    EXPECT_EQ(RunOutcome::kCancelled, run(nullptr, control).outcome);
+    expectPrevious();
+  }
+  control.progress = nullptr;
+  for (int file = 1; file <= 4; ++file) {
+    SCOPED_TRACE(file);
+    writePrevious();
+    cancel = false;
+    FakeResultFileSystem files;
+    int made = 0;
+    files.onCreateTemp = [&] {
+      if (++made == file) cancel = true;
+    };
+    EXPECT_EQ(RunOutcome::kCancelled, run(&files, control).outcome);
+    expectPrevious();
+  }
+  // Uncancelled, all four are new.
+  cancel = false;
+  const RunReport written = run(nullptr, control);
+  ASSERT_EQ(RunOutcome::kWritten, written.outcome) << written.message;
+  EXPECT_EQ(4u, written.written.size());
+  for (const char* name : names) EXPECT_NE(name, ReadTextFile(dir_.Path(name))) << name;
+}
+
 }  // namespace
