@@ -6,10 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "analysis/directions/Directions.h"
-#include "analysis/map/MapFile.h"
 #include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"
+#include "analysis/run/RunAnalysis.h"
 #include "core/LoadErrorMessage.h"
 
 namespace {
@@ -63,6 +62,32 @@ void ChooseColumns(const BatchOptions& options, CDataFile& table) {
                                                                       : CDataFile::kNotChosen);
   }
   for (int column : options.properties) table.SetSelect(column, CDataFile::kChosen);
+}
+
+// The files of `request` against the point file and the system's folders:
+// kExitWritten when they may be written, else the usage error.
+int CheckFilePaths(const BatchOptions& options, const RunRequest& request,
+                   const std::string& pointFile, std::FILE* err) {
+  const RunFilePaths files = FilePathsOf(request);
+  for (const CString& path : files.results) {
+    if (SameFile(path.str(), pointFile)) {
+      return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
+    }
+  }
+  if (!files.map.IsEmpty() && SameFile(files.map.str(), pointFile)) {
+    return UsageError(err, "the map file would overwrite the point file " + options.pointFile);
+  }
+  for (const CString& path : files.All()) {
+    // A stream named there (open or closed) is the run's to write or refuse.
+    const bool inPlace =
+        WrittenInPlace(path.GetString()) || DescriptorOfPath(path.GetString()) >= 0;
+    if (!inPlace && InSystemFolder(path.str())) {
+      return UsageError(err, "the file " + path.str() +
+                                 " would be made in a folder of the system, where no file "
+                                 "belongs; give --output with a file elsewhere");
+    }
+  }
+  return kExitWritten;
 }
 
 }  // namespace
@@ -127,34 +152,6 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
                       "--map writes the map beside the result file, so --output must name a "
                       "file, not a stream");
   }
-  std::vector<CString> paths;
-  if (options.directions.directional()) {
-    for (double azimuth : options.directions.Run().azimuths) {
-      paths.emplace_back(DirectionResultPath(resultPath.str(), azimuth));
-    }
-  } else {
-    paths.push_back(resultPath);
-  }
-  for (const CString& path : paths) {
-    if (SameFile(path.str(), pointFile)) {
-      return UsageError(err, "the result file would overwrite the point file " + options.pointFile);
-    }
-  }
-  if (options.map && SameFile(MapPath(resultPath).str(), pointFile)) {
-    return UsageError(err, "the map file would overwrite the point file " + options.pointFile);
-  }
-  if (options.map) paths.push_back(MapPath(resultPath));
-  for (const CString& path : paths) {
-    // A stream named there (open or closed) is the run's to write or refuse.
-    const bool inPlace =
-        WrittenInPlace(path.GetString()) || DescriptorOfPath(path.GetString()) >= 0;
-    if (!inPlace && InSystemFolder(path.str())) {
-      return UsageError(err, "the file " + path.str() +
-                                 " would be made in a folder of the system, where no file "
-                                 "belongs; give --output with a file elsewhere");
-    }
-  }
-
   request.table = &table;
   request.lags = BatchLagParameters(options, table.GetHalfDiagonal());
   request.resultPath = resultPath;
@@ -163,5 +160,6 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
   request.fit = options.fit;
   if (options.crossValidate) request.crossValidation = options.cvNeighbours;
   request.anisotropy = options.anisotropy;
-  return kExitWritten;
+
+  return CheckFilePaths(options, request, pointFile, err);
 }

@@ -46,8 +46,7 @@ struct RunInput {
   // The same points when the run read them itself, and may give them up.
   std::shared_ptr<RunPoints> own;
   LagRule rule;
-  std::vector<CString> resultPaths;  // one, or one per direction; none without files
-  CString mapPath;                   // empty without a map file
+  RunFilePaths paths;
 };
 
 bool MakesMap(const RunRequest& request) { return request.map || request.anisotropy; }
@@ -85,19 +84,8 @@ std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& file
       return Refused(RunOutcome::kRefused, CString(MapTooLargeMessage(cellsPerAxis)));
     }
   }
-  if (request.resultPath.IsEmpty()) return std::nullopt;
-  if (request.directions) {
-    for (double azimuth : request.directions->azimuths) {
-      input.resultPaths.emplace_back(DirectionResultPath(request.resultPath.str(), azimuth));
-    }
-  } else {
-    input.resultPaths.push_back(request.resultPath);
-  }
-  std::vector<CString> paths = input.resultPaths;
-  if (request.map) {
-    input.mapPath = MapPath(request.resultPath);
-    paths.push_back(input.mapPath);
-  }
+  input.paths = FilePathsOf(request);
+  const std::vector<CString> paths = input.paths.All();
   if (std::optional<std::string> problem = FileSet::ProblemOf(files, paths)) {
     return CannotWrite(*problem);
   }
@@ -132,15 +120,15 @@ RunReport WriteFiles(const RunRequest& request, const RunInput& input, const Run
     if (!ok) return failed(first ? WriteProblem(error) : WriteProblem(error, path));
     return std::nullopt;
   };
-  for (size_t r = 0; r < input.resultPaths.size(); ++r) {
+  for (size_t r = 0; r < input.paths.results.size(); ++r) {
     std::optional<RunReport> problem = write(
-        input.resultPaths[r], r == 0,
+        input.paths.results[r], r == 0,
         [&made, r](std::FILE* out) { return WriteResultFile(out, made.semivariograms[r]); });
     if (problem) return std::move(*problem);
   }
-  if (!input.mapPath.IsEmpty()) {
+  if (!input.paths.map.IsEmpty()) {
     std::optional<RunReport> problem =
-        write(input.mapPath, false, [&made](std::FILE* out) { return WriteMapFile(out, made.map); });
+        write(input.paths.map, false, [&made](std::FILE* out) { return WriteMapFile(out, made.map); });
     if (problem) return std::move(*problem);
   }
   const Replacement placed = set.PlaceAll();
@@ -154,8 +142,7 @@ RunReport WriteFiles(const RunRequest& request, const RunInput& input, const Run
   }
   RunReport written;
   written.outcome = RunOutcome::kWritten;
-  written.written = input.resultPaths;
-  if (!input.mapPath.IsEmpty()) written.written.push_back(input.mapPath);
+  written.written = input.paths.All();
   for (size_t f = 0; f < written.written.size(); ++f) {
     if (f > 0) written.message += "\n";
     written.message += "Output:" + written.written[f];
@@ -183,6 +170,20 @@ RunReport FitResult(const RunRequest& request) {
 }
 
 }  // namespace
+
+RunFilePaths FilePathsOf(const RunRequest& request) {
+  RunFilePaths paths;
+  if (request.resultPath.IsEmpty()) return paths;
+  if (request.directions) {
+    for (double azimuth : request.directions->azimuths) {
+      paths.results.emplace_back(DirectionResultPath(request.resultPath.str(), azimuth));
+    }
+  } else {
+    paths.results.push_back(request.resultPath);
+  }
+  if (request.map) paths.map = MapPath(request.resultPath);
+  return paths;
+}
 
 RunReport RunAnalysis(const RunRequest& request) {
   if (request.result != nullptr) return FitResult(request);
@@ -286,7 +287,7 @@ RunReport RunAnalysis(const RunRequest& request) {
   if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
 
   RunReport report;
-  if (input.resultPaths.empty()) {
+  if (input.paths.results.empty()) {
     report.outcome = RunOutcome::kWritten;
   } else {
     report = WriteFiles(request, input, made, files);

@@ -7,6 +7,8 @@
 // file is as it was.
 #pragma once
 
+#include <vector>
+
 #include "analysis/run/RunReport.h"
 #include "analysis/run/RunRequest.h"
 
@@ -15,6 +17,21 @@
 // Every refusal comes before a file is touched, and a file that cannot be
 // written is told before the long computation.
 RunReport RunAnalysis(const RunRequest& request);
+
+// The files `request` writes, in the order they are put in place: the
+// result, or one per direction (DirectionResultPath), then the map
+// (MapPath); none without a result path.
+struct RunFilePaths {
+  std::vector<CString> results;
+  CString map;  // empty without a map
+
+  std::vector<CString> All() const {
+    std::vector<CString> all = results;
+    if (!map.IsEmpty()) all.push_back(map);
+    return all;
+  }
+};
+RunFilePaths FilePathsOf(const RunRequest& request);
 
 // The refusal of a map whose cell arrays do not fit in memory.
 extern const char kMapOutOfMemory[];
