@@ -105,8 +105,8 @@ KrigingRequest GridRequest(double cellX, double cellY) {
 
 void Report(benchmark::State& state, const KrigingReport& report, int64_t targets) {
   state.counters["ok"] = report.status == KrigingStatus::kOk;
-  state.counters["targets/s"] =
-      benchmark::Counter(static_cast<double>(targets), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["targets/s"] = benchmark::Counter(static_cast<double>(targets),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_KrigeNearest(benchmark::State& state) {
@@ -208,11 +208,10 @@ int KrigeFile(int argc, const char* const* argv) {
     return 1;
   }
   for (int col = 0; col < table.GetCols(); ++col) {
-    const bool chosen =
-        options.properties.empty()
-            ? col != options.xCol && col != options.yCol
-            : std::find(options.properties.begin(), options.properties.end(), col) !=
-                  options.properties.end();
+    const bool chosen = options.properties.empty()
+                            ? col != options.xCol && col != options.yCol
+                            : std::find(options.properties.begin(), options.properties.end(),
+                                        col) != options.properties.end();
     table.SetSelect(col, chosen ? CDataFile::kChosen : CDataFile::kNotChosen);
   }
   const RunPoints points = ReadRunPoints(table);

@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr const char* kWithValue[] = {"--model",          "--mean",         "--trend",
-                                      "--block",          "--neighbours",   "--search-radius",
-                                      "--min-neighbours", "--per-quadrant", "--at",
-                                      "--grid",           "--extent"};
+constexpr const char* kWithValue[] = {
+    "--model",          "--mean",         "--trend", "--block", "--neighbours", "--search-radius",
+    "--min-neighbours", "--per-quadrant", "--at",    "--grid",  "--extent"};
 
 // A finite decimal number taking the whole text; hexadecimal, infinity and
 // NaN forms are refused.
@@ -65,8 +64,8 @@ bool BatchKrigingOptions::TakesValue(const std::string& name) {
   return false;
 }
 
-bool BatchKrigingOptions::Parse(const std::string& name, const char* text,
-                                KrigingRequest& request, std::string& error) {
+bool BatchKrigingOptions::Parse(const std::string& name, const char* text, KrigingRequest& request,
+                                std::string& error) {
   if (first_.empty()) first_ = name;
   const std::string value = text;
   const std::string quoted = "'" + value + "'";
@@ -165,7 +164,8 @@ std::string BatchKrigingOptions::Problem(bool krige, bool fit, bool directional,
   if (at_ && (grid_ || extent_))
     return std::string("--at gives the targets, so ") + (grid_ ? "--grid" : "--extent") +
            " cannot go with it";
-  if (quadrant_ && !radius_) return "--per-quadrant counts points within --search-radius and needs it";
+  if (quadrant_ && !radius_)
+    return "--per-quadrant counts points within --search-radius and needs it";
   if (mean_ && request.model && !HasSill(*request.model))
     return "--mean (simple kriging) needs a model with a sill, and Pow has none";
   if (!at_ && !request.grid) request.grid.emplace();
@@ -175,8 +175,9 @@ std::string BatchKrigingOptions::Problem(bool krige, bool fit, bool directional,
 bool ParseCrs(const char* text, std::string& crs, std::string& error) {
   std::string wkt, problem;
   if (*text == '\0' || !CrsWkt(text, wkt, problem)) {
-    error = std::string("--crs needs a coordinate reference system GDAL knows (such as "
-                        "EPSG:32632), not '") +
+    error = std::string(
+                "--crs needs a coordinate reference system GDAL knows (such as "
+                "EPSG:32632), not '") +
             text + "'";
     return false;
   }

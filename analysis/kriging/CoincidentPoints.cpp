@@ -15,8 +15,8 @@ MergedPoints MergeCoincidentPoints(const PropertyPoints& points) {
   // Per point the first point at its place.
   std::vector<size_t> first(n);
   for (size_t k = 0; k < n; ++k) {
-    first[order[k]] = k > 0 && place(order[k]) == place(order[k - 1]) ? first[order[k - 1]]
-                                                                       : order[k];
+    first[order[k]] =
+        k > 0 && place(order[k]) == place(order[k - 1]) ? first[order[k - 1]] : order[k];
   }
   MergedPoints merged;
   std::vector<size_t> slot(n, n);

@@ -9,8 +9,8 @@
 #include "analysis/kriging/KrigingSystem.h"
 
 struct MergedPoints {
-  KrigingData data;     // one point per place, in the order of their first points
-  int64_t merged = 0;   // points merged into an earlier one at their place
+  KrigingData data;    // one point per place, in the order of their first points
+  int64_t merged = 0;  // points merged into an earlier one at their place
 };
 
 // The points of `points` with those at one place merged. May throw

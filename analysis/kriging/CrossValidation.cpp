@@ -218,9 +218,13 @@ CrossValidation GlobalCrossValidation(const PropertyPoints& points, const Variog
 // One point's kriging from its neighbours, with the work space of a thread.
 class LocalKriging {
  public:
-  LocalKriging(const PropertyPoints& points, const VariogramModel& model, const NeighbourSearch& search,
-               int neighbours)
-      : points_(points), model_(model), sill_(Sill(model)), search_(search), neighbours_(neighbours) {}
+  LocalKriging(const PropertyPoints& points, const VariogramModel& model,
+               const NeighbourSearch& search, int neighbours)
+      : points_(points),
+        model_(model),
+        sill_(Sill(model)),
+        search_(search),
+        neighbours_(neighbours) {}
 
   // The prediction and variance of point i; Singular when its system cannot
   // be solved, NoVariance for a variance of 0 or below.
@@ -321,8 +325,8 @@ CrossValidation LocalCrossValidation(const PropertyPoints& points, const Variogr
     }
   };
   const int32_t tasks = (n + kPointsPerTask - 1) / kPointsPerTask;
-  const int32_t threads = std::max<int32_t>(
-      1, std::min<int32_t>(tasks, RunThreads(control.threads)));
+  const int32_t threads =
+      std::max<int32_t>(1, std::min<int32_t>(tasks, RunThreads(control.threads)));
   std::vector<std::thread> helpers;
   try {
     for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(work);

@@ -46,7 +46,7 @@ enum class CrossValidationStatus {
   kNoVariance,        // a kriging variance of 0 or below
   kOverflow,          // a figure beyond the range of a double
   kOutOfMemory,
-  kCancelled,         // the run's cancel flag was set
+  kCancelled,  // the run's cancel flag was set
 };
 
 // With r = observed - predicted and z = r / kriging standard deviation.

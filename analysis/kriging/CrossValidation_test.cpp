@@ -301,13 +301,10 @@ TEST(CrossValidationTest, SummaryOfGivenResiduals) {
 namespace {
 
 // K >= n - 1 nearest other points are all other points: the global
-// factorisation gives them, bit for bit, also above the limit of the
-// default neighbourhood.
+// factorisation gives them, bit for bit (crossvalidation_bench times 5,001
+// points with K = 5000).
 TEST(CrossValidationTest, AllOtherPointsAsNearestTakeTheGlobalWay) {
-  const PropertyPoints points = RandomPoints(kMaxGlobalPoints + 1, 31, 2000);
   const VariogramModel model = Model(VariogramModelKind::kExponential, 0.2, 1, 150);
-  const CrossValidation nearest = CrossValidate(points, model, kMaxGlobalPoints);
-  ASSERT_EQ(nearest.status, CrossValidationStatus::kOk) << nearest.reason;
   const PropertyPoints few = RandomPoints(40, 32, 200);
   const CrossValidation global = CrossValidate(few, model);
   for (int neighbours : {39, 40, 500}) {

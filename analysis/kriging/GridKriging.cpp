@@ -44,7 +44,7 @@ struct Slot {
   std::vector<std::vector<double>> prediction, variance;
   std::vector<int64_t> tooFew, singular;
   int64_t withoutCoordinates = 0;
-  std::vector<std::string> buffers;  // per writer
+  std::vector<std::string> buffers;                     // per writer
   std::vector<std::unique_ptr<KrigingSystem>> systems;  // per property
   KrigingWork work;
   std::vector<int32_t> set;
@@ -119,12 +119,16 @@ class Kriging {
     report_.targets = targets;
     runs_ = layout_.grid ? (layout_.geometry.rows + RowsPerRun() - 1) / RowsPerRun()
                          : (targets + kTargetsPerRun - 1) / kTargetsPerRun;
-    const int threads =
-        static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(RunThreads(control_.threads), runs_)));
+    const int threads = static_cast<int>(
+        std::max<int64_t>(1, std::min<int64_t>(RunThreads(control_.threads), runs_)));
     slots_.resize(static_cast<size_t>(OrderedSlots(threads)));
     OrderedSteps steps;
-    steps.prepare = [this](int64_t run, int slot) { Prepare(run, slots_[static_cast<size_t>(slot)]); };
-    steps.consume = [this](int64_t run, int slot) { Consume(run, slots_[static_cast<size_t>(slot)]); };
+    steps.prepare = [this](int64_t run, int slot) {
+      Prepare(run, slots_[static_cast<size_t>(slot)]);
+    };
+    steps.consume = [this](int64_t run, int slot) {
+      Consume(run, slots_[static_cast<size_t>(slot)]);
+    };
     try {
       if (!RunOrdered(runs_, threads, steps, control_.cancel)) {
         report_.status = KrigingStatus::kCancelled;
@@ -425,8 +429,8 @@ bool KrigingLayoutOf(const KrigingRequest& request, const RunPoints& points,
   if (!crs.empty()) {
     std::string problem;
     if (!CrsWkt(crs, layout.crsWkt, problem)) {
-      error = "The coordinate reference system \"" + crs + "\" is not one GDAL knows: " +
-              problem + ".";
+      error =
+          "The coordinate reference system \"" + crs + "\" is not one GDAL knows: " + problem + ".";
       return false;
     }
   }
@@ -434,8 +438,7 @@ bool KrigingLayoutOf(const KrigingRequest& request, const RunPoints& points,
 }
 
 KrigingReport KrigeProperties(const RunPoints& points, const TargetFrame& frame,
-                              const std::vector<NestedModel>& models,
-                              const KrigingRequest& request,
+                              const std::vector<NestedModel>& models, const KrigingRequest& request,
                               const std::vector<KrigingWriter*>& writers,
                               const RunControl& control) {
   KrigingReport report;
@@ -472,8 +475,8 @@ std::vector<std::string> KrigingNotes(const KrigingReport& report) {
     }
     if (p.tooFew > 0) {
       notes.push_back(p.name + ": " + Plural(p.tooFew, "target has", "targets have") +
-                      " no estimate, with too few points near " +
-                      (p.tooFew == 1 ? "it" : "them") + " (" + p.neighbourhood + ").");
+                      " no estimate, with too few points near " + (p.tooFew == 1 ? "it" : "them") +
+                      " (" + p.neighbourhood + ").");
     }
     if (p.singular > 0) {
       notes.push_back(p.name + ": " + Plural(p.singular, "target has", "targets have") +

@@ -36,19 +36,19 @@ enum class KrigingStatus {
 
 struct PropertyKriging {
   std::string name;
-  std::string model;       // in the model notation (ModelString); empty: no model
-  int64_t points = 0;      // the property's points with a number
-  int64_t merged = 0;      // of those, merged into another at their place
-  int64_t estimated = 0;   // targets with an estimate
-  int64_t tooFew = 0;      // targets with fewer points near them than the minimum, or none
-  int64_t singular = 0;    // targets whose kriging system is singular
+  std::string model;          // in the model notation (ModelString); empty: no model
+  int64_t points = 0;         // the property's points with a number
+  int64_t merged = 0;         // of those, merged into another at their place
+  int64_t estimated = 0;      // targets with an estimate
+  int64_t tooFew = 0;         // targets with fewer points near them than the minimum, or none
+  int64_t singular = 0;       // targets whose kriging system is singular
   std::string neighbourhood;  // "all 155 points", "the 30 nearest", ...
 };
 
 struct KrigingReport {
   KrigingStatus status = KrigingStatus::kOk;
-  std::string problem;     // why, for kRefused and kWriteFailed
-  int failedWriter = -1;   // the index of the writer that failed
+  std::string problem;    // why, for kRefused and kWriteFailed
+  int failedWriter = -1;  // the index of the writer that failed
   int64_t targets = 0;
   int64_t withoutCoordinates = 0;  // target points without both coordinates
   std::vector<PropertyKriging> properties;
@@ -71,8 +71,7 @@ std::string KrigingRequestProblem(const KrigingRequest& request, const RunPoints
 // stops it within a run of targets, control.threads (RunThreads) threads
 // share the work. Never throws.
 KrigingReport KrigeProperties(const RunPoints& points, const TargetFrame& frame,
-                              const std::vector<NestedModel>& models,
-                              const KrigingRequest& request,
+                              const std::vector<NestedModel>& models, const KrigingRequest& request,
                               const std::vector<KrigingWriter*>& writers,
                               const RunControl& control);
 

@@ -31,8 +31,8 @@ KrigingRequest OnGrid(double cell, KrigingExtent extent) {
 }
 
 KrigingReport KrigeKept(const RunPoints& points, const KrigingRequest& request,
-                  const std::vector<NestedModel>& models, KeptRows& kept,
-                  const RunControl& control = {}) {
+                        const std::vector<NestedModel>& models, KeptRows& kept,
+                        const RunControl& control = {}) {
   return KrigeProperties(points, PlanarFrame(points), models, request, {&kept}, control);
 }
 
@@ -67,8 +67,8 @@ TEST(GridKrigingTest, EveryTargetAsItsOwnSystemOverTheRulesNeighbours) {
     int minimum;
   } rules[] = {{12, 0, 0}, {12, 60, 0}, {20, 60, 8}, {5, 70, 9}};
   for (const Rule& rule : rules) {
-    SCOPED_TRACE(testing::Message() << rule.neighbours << " within " << rule.radius << ", at least "
-                                    << rule.minimum);
+    SCOPED_TRACE(testing::Message()
+                 << rule.neighbours << " within " << rule.radius << ", at least " << rule.minimum);
     KrigingRequest request = OnGrid(7.5, {-50, -50, 1050, 850});
     request.neighbours = rule.neighbours;
     if (rule.radius > 0) request.searchRadius = rule.radius;
@@ -179,8 +179,9 @@ TEST(GridKrigingTest, AnisotropyTurnsWithTheField) {
   KeptRows a, b;
   ASSERT_EQ(KrigeKept(points, request, {ModelOf("0.05 Nug + 1 Exp(300, 30, 0.25)")}, a).status,
             KrigingStatus::kOk);
-  ASSERT_EQ(KrigeKept(turned, turnedRequest, {ModelOf("0.05 Nug + 1 Exp(300, 120, 0.25)")}, b).status,
-            KrigingStatus::kOk);
+  ASSERT_EQ(
+      KrigeKept(turned, turnedRequest, {ModelOf("0.05 Nug + 1 Exp(300, 120, 0.25)")}, b).status,
+      KrigingStatus::kOk);
   // The isotropic model of the same points differs: the anisotropy counts.
   KeptRows isotropic;
   ASSERT_EQ(KrigeKept(points, request, {ModelOf("0.05 Nug + 1 Exp(300)")}, isotropic).status,
@@ -207,7 +208,8 @@ TEST(GridKrigingTest, CancelAndWriteFailureStopTheRun) {
     if (progress.share > 0.1) cancel = true;
   };
   KeptRows cancelled;
-  EXPECT_EQ(KrigeKept(points, request, models, cancelled, control).status, KrigingStatus::kCancelled);
+  EXPECT_EQ(KrigeKept(points, request, models, cancelled, control).status,
+            KrigingStatus::kCancelled);
   EXPECT_FALSE(cancelled.finished);
   EXPECT_LT(cancelled.x.size(), 500u * 400u);
   ASSERT_FALSE(shares.empty());
@@ -288,8 +290,8 @@ TEST(GridKrigingTest, PowerModelsMissingValuesAndNotes) {
   request.searchRadius = 60;
   request.minNeighbours = 3;
   KeptRows kept;
-  const KrigingReport report =
-      KrigeKept(points, request, {ModelOf("0.5 Pow(1.5)"), ModelOf("1 Exp(40)"), NestedModel()}, kept);
+  const KrigingReport report = KrigeKept(
+      points, request, {ModelOf("0.5 Pow(1.5)"), ModelOf("1 Exp(40)"), NestedModel()}, kept);
   ASSERT_EQ(report.status, KrigingStatus::kOk) << report.problem;
   EXPECT_TRUE(std::isnan(kept.prediction[0][0]));  // 1 point within 60 m of (100, 100)
   EXPECT_FALSE(std::isnan(kept.prediction[0][1]));
@@ -318,8 +320,8 @@ TEST(GridKrigingTest, PowerModelsMissingValuesAndNotes) {
   atPoints.points.x = {0, 100, 50};
   atPoints.points.y = {100, 0, 50};
   KeptRows exact;
-  ASSERT_EQ(KrigeKept(points, atPoints, {ModelOf("0.5 Pow(1.5)"), ModelOf("1 Exp(40)"), NestedModel()},
-                exact)
+  ASSERT_EQ(KrigeKept(points, atPoints,
+                      {ModelOf("0.5 Pow(1.5)"), ModelOf("1 Exp(40)"), NestedModel()}, exact)
                 .status,
             KrigingStatus::kOk);
   EXPECT_NEAR(exact.prediction[0][0], 3, 1e-9);

@@ -52,8 +52,8 @@ TEST(KrigingTsvTest, NumbersAsPrintfWithTenDigitsAndNA) {
 TEST(KrigingTsvTest, FileIsAPointFile) {
   ScratchDir dir;
   const double nan = kNaN;
-  const RunPoints points = PointsOf({0, 40, 0, 40, 20}, {0, 0, 30, 30, 15},
-                                    {{1, 2, 3, 4, 5}, {2, nan, 6, 8, 1}});
+  const RunPoints points =
+      PointsOf({0, 40, 0, 40, 20}, {0, 0, 30, 30, 15}, {{1, 2, 3, 4, 5}, {2, nan, 6, 8, 1}});
   TargetFrame frame;
   frame.bounds = {0, 0, 40, 30};
   KrigingRequest request;
@@ -65,8 +65,8 @@ TEST(KrigingTsvTest, FileIsAPointFile) {
   KrigingTsvWriter tsv(file);
   KeptRows kept;
   const KrigingReport report =
-      KrigeProperties(points, frame, {ModelOf("1 Exp(20)"), ModelOf("0.2 Nug + 1 Sph(30)")}, request,
-                      {&tsv, &kept}, {});
+      KrigeProperties(points, frame, {ModelOf("1 Exp(20)"), ModelOf("0.2 Nug + 1 Sph(30)")},
+                      request, {&tsv, &kept}, {});
   ASSERT_EQ(std::fclose(file), 0);
   ASSERT_EQ(report.status, KrigingStatus::kOk) << report.problem;
   const std::string text = ReadTextFile(path);
@@ -113,8 +113,8 @@ TEST(KrigingTsvTest, WriteFailureGivesErrnosReason) {
   request.grid = KrigingGrid{};
   std::FILE* full = FullDisk();
   KrigingTsvWriter tsv(full);
-  const KrigingReport report = KrigeProperties(points, frame, {ModelOf("1 Exp(200)")}, request,
-                                               {&tsv}, {});
+  const KrigingReport report =
+      KrigeProperties(points, frame, {ModelOf("1 Exp(200)")}, request, {&tsv}, {});
   std::fclose(full);
   EXPECT_EQ(report.status, KrigingStatus::kWriteFailed);
   EXPECT_EQ(report.failedWriter, 0);
@@ -187,7 +187,8 @@ TEST(KrigingGeoTiffTest, ReadBackThroughGdal) {
   int missing = 0;
   for (int b = 0; b < 4; ++b) {
     EXPECT_TRUE(std::isnan(raster.nodata[b]));
-    const std::vector<double>& expected = b % 2 == 0 ? kept.prediction[b / 2] : kept.variance[b / 2];
+    const std::vector<double>& expected =
+        b % 2 == 0 ? kept.prediction[b / 2] : kept.variance[b / 2];
     ASSERT_EQ(raster.values[b].size(), expected.size());
     for (size_t t = 0; t < expected.size(); ++t) {
       if (std::isnan(expected[t])) {
@@ -239,8 +240,11 @@ TEST(KrigingTargetsTest, GridsAndDefaultCells) {
   const struct {
     KrigingExtent extent;
     double cell;
-  } defaults[] = {{{0, 0, 1000, 10}, 5},     {{0, 0, 9000, 10}, 50}, {{0, 0, 0.7, 0.2}, 0.0025},
-                  {{5, 5, 5, 5}, 1},         {{0, 0, 3000, 3000}, 20}};
+  } defaults[] = {{{0, 0, 1000, 10}, 5},
+                  {{0, 0, 9000, 10}, 50},
+                  {{0, 0, 0.7, 0.2}, 0.0025},
+                  {{5, 5, 5, 5}, 1},
+                  {{0, 0, 3000, 3000}, 20}};
   for (const auto& d : defaults) EXPECT_DOUBLE_EQ(DefaultCellSize(d.extent), d.cell);
   TargetFrame frame;
   frame.bounds = {0, 0, 101, 50};
@@ -252,8 +256,8 @@ TEST(KrigingTargetsTest, GridsAndDefaultCells) {
   EXPECT_EQ(grid.CentreX(0), 5);
   EXPECT_EQ(grid.CentreY(0), 47.5);
   EXPECT_EQ(grid.CentreY(9), 2.5);
-  ASSERT_TRUE(GridGeometryOf(KrigingGrid{0.3, 0.3, KrigingExtent{0, 0, 0.9, 0.6}}, frame, grid,
-                             error));
+  ASSERT_TRUE(
+      GridGeometryOf(KrigingGrid{0.3, 0.3, KrigingExtent{0, 0, 0.9, 0.6}}, frame, grid, error));
   EXPECT_EQ(grid.columns, 3);  // 0.9 / 0.3 is 3.0000000000000004
   EXPECT_EQ(grid.rows, 2);
 }

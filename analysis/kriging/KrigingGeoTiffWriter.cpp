@@ -97,9 +97,9 @@ bool KrigingGeoTiffWriter::Begin(const KrigingLayout& layout, std::string& error
   char** options = nullptr;
   options = CSLSetNameValue(options, "BIGTIFF", "IF_SAFER");
   options = CSLSetNameValue(options, "INTERLEAVE", "BAND");
-  dataset_ = driver->Create(path_.c_str(), static_cast<int>(grid.columns),
-                            static_cast<int>(grid.rows), static_cast<int>(2 * properties_),
-                            GDT_Float64, options);
+  dataset_ =
+      driver->Create(path_.c_str(), static_cast<int>(grid.columns), static_cast<int>(grid.rows),
+                     static_cast<int>(2 * properties_), GDT_Float64, options);
   CSLDestroy(options);
   if (dataset_ == nullptr) {
     error = errors.Reason();
@@ -128,8 +128,7 @@ bool KrigingGeoTiffWriter::Begin(const KrigingLayout& layout, std::string& error
   return true;
 }
 
-bool KrigingGeoTiffWriter::Write(const KrigingRows& rows, const std::string&,
-                                 std::string& error) {
+bool KrigingGeoTiffWriter::Write(const KrigingRows& rows, const std::string&, std::string& error) {
   GdalErrors errors;
   const int firstRow = static_cast<int>(rows.first / columns_);
   const int rowCount = static_cast<int>(rows.count / columns_);

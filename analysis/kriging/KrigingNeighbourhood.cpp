@@ -20,8 +20,7 @@ NeighbourhoodRule NeighbourhoodRuleOf(const KrigingRequest& request, int64_t poi
   if (radius) rule.radius2 = *request.searchRadius * *request.searchRadius;
   rule.minimum = request.minNeighbours;
   rule.perQuadrant = radius ? request.perQuadrant : 0;
-  const bool all = request.neighbours > 0 ? request.neighbours >= points
-                                           : points <= kAllPointsUpTo;
+  const bool all = request.neighbours > 0 ? request.neighbours >= points : points <= kAllPointsUpTo;
   rule.count = all ? static_cast<int>(points)
                    : (request.neighbours > 0 ? request.neighbours : kDefaultNearest);
   rule.global = all && !radius;

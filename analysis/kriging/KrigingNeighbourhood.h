@@ -14,11 +14,11 @@
 #include "analysis/kriging/NeighbourSearch.h"
 
 struct NeighbourhoodRule {
-  bool global = false;  // every target has all points: one system for all
-  int count = 0;        // the N nearest; the number of points when all
+  bool global = false;                          // every target has all points: one system for all
+  int count = 0;                                // the N nearest; the number of points when all
   double radius2 = NeighbourSearch::kNoRadius;  // R^2
-  int minimum = 0;      // M
-  int perQuadrant = 0;  // Q; 0: no quadrant rule
+  int minimum = 0;                              // M
+  int perQuadrant = 0;                          // Q; 0: no quadrant rule
   // In words, for the report: "all 155 points", "the 30 nearest", "the 30
   // nearest within 500 m, at least 5", "the 4 nearest per quadrant within
   // 500 m".

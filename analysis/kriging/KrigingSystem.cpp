@@ -76,7 +76,8 @@ double KrigingSystem::ToTarget(int32_t i, double x, double y) const {
   const double py = data_.y[static_cast<size_t>(i)];
   if (block_.size() == 1) return Covariance(px - x, py - y);
   double value = 0;
-  for (const BlockPoint& b : block_) value += b.weight * Covariance(px - (x + b.dx), py - (y + b.dy));
+  for (const BlockPoint& b : block_)
+    value += b.weight * Covariance(px - (x + b.dx), py - (y + b.dy));
   return value;
 }
 
@@ -195,12 +196,14 @@ bool KrigingSystem::FactorVariograms() {
     double row[3];
     const size_t p = static_cast<size_t>(set_[static_cast<size_t>(i)]);
     Design(data_.x[p], data_.y[p], row);
-    for (Index k = 0; k < terms_; ++k) bordered(i, n + k) = bordered(n + k, i) = designScale_ * row[k];
+    for (Index k = 0; k < terms_; ++k)
+      bordered(i, n + k) = bordered(n + k, i) = designScale_ * row[k];
   }
   lu_.compute(bordered);
   if (!(lu_.rcond() >= kMinReciprocalCondition)) return false;
   VectorXd right = VectorXd::Zero(size);
-  for (Index i = 0; i < n; ++i) right(i) = data_.z[static_cast<size_t>(set_[static_cast<size_t>(i)])];
+  for (Index i = 0; i < n; ++i)
+    right(i) = data_.z[static_cast<size_t>(set_[static_cast<size_t>(i)])];
   dataWeights_ = lu_.solve(right);
   return dataWeights_.allFinite();
 }

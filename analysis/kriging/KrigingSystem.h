@@ -75,8 +75,7 @@ class KrigingSystem {
 
   // The estimate of the target (block centre) at (x, y) from the factored
   // set. Only after a Factor that returned true.
-  void Estimate(double x, double y, double& prediction, double& variance,
-                KrigingWork& work) const;
+  void Estimate(double x, double y, double& prediction, double& variance, KrigingWork& work) const;
 
   // The same for `count` targets at once, through matrix products: for a
   // set shared by many targets (the global neighbourhood).
@@ -120,9 +119,9 @@ class KrigingSystem {
   Eigen::MatrixXd matrix_, previous_;
   Eigen::LLT<Eigen::MatrixXd> llt_;
   Eigen::PartialPivLU<Eigen::MatrixXd> lu_;
-  Eigen::MatrixXd q_;  // L^-1 X
+  Eigen::MatrixXd q_;                // L^-1 X
   Eigen::LLT<Eigen::MatrixXd> gls_;  // of X'C^-1 X
   Eigen::VectorXd beta_;
   Eigen::VectorXd dataWeights_;  // C^-1 (z - X beta), or the bordered K^-1 [z; 0]
-  std::vector<int32_t> from_;  // per point of a new set its place in the old one, or -1
+  std::vector<int32_t> from_;    // per point of a new set its place in the old one, or -1
 };

@@ -39,8 +39,8 @@ void Krige(const NestedModel& model, KrigingKind kind, double mean, const Krigin
 
 // The weight of each point: the prediction when that point's value is 1
 // and every other value (and a simple kriging mean) is 0.
-std::vector<double> Weights(const NestedModel& model, KrigingKind kind, KrigingData data,
-                            double x, double y) {
+std::vector<double> Weights(const NestedModel& model, KrigingKind kind, KrigingData data, double x,
+                            double y) {
   std::vector<double> weights;
   for (size_t k = 0; k < data.z.size(); ++k) {
     for (size_t i = 0; i < data.z.size(); ++i) data.z[i] = i == k ? 1 : 0;
@@ -132,9 +132,9 @@ struct PlainKriging {
     for (const BlockPoint& a : points) {
       for (const BlockPoint& b : points) {
         const bool zero = a.dx == b.dx && a.dy == b.dy;
-        own += a.weight * b.weight *
-               (points.size() == 1 ? F(0, 0)
-                                   : F(zero ? 10 * DBL_EPSILON : a.dx - b.dx, a.dy - b.dy));
+        own +=
+            a.weight * b.weight *
+            (points.size() == 1 ? F(0, 0) : F(zero ? 10 * DBL_EPSILON : a.dx - b.dx, a.dy - b.dy));
       }
     }
     const Eigen::VectorXd solution = k.fullPivLu().solve(right);
@@ -177,8 +177,8 @@ TEST(KrigingSystemTest, EveryKindAsThePlainSolve) {
       {"0.01 Pow(1.2)", KrigingKind::kUniversal, 50},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.model << ", kind " << static_cast<int>(c.kind)
-                                    << ", block " << c.block);
+    SCOPED_TRACE(testing::Message()
+                 << c.model << ", kind " << static_cast<int>(c.kind) << ", block " << c.block);
     const NestedModel model = Parsed(c.model);
     const PlainKriging plain{model, c.kind, 5.5, c.block};
     KrigingSystem system(model, c.kind, 5.5, c.block, c.block, data);

@@ -96,8 +96,8 @@ bool ReadTargetFile(KrigingPoints& points, bool lonLat, std::string& error) {
   table.SetCoordType(lonLat ? CDataFile::kLonLat : CDataFile::kPlanar);
   table.SetCoordCols(0, 1);
   if (table.Load(CString(points.file.c_str())) < 0) {
-    error = "The target file " + points.file + " cannot be read: " +
-            std::string(LoadErrorReason(table.GetLoadError()).GetString());
+    error = "The target file " + points.file +
+            " cannot be read: " + std::string(LoadErrorReason(table.GetLoadError()).GetString());
     return false;
   }
   if (lonLat) {

@@ -39,7 +39,9 @@ struct GridGeometry {
   double cellX = 0;
   double cellY = 0;
 
-  double CentreX(int64_t column) const { return xMin + (static_cast<double>(column) + 0.5) * cellX; }
+  double CentreX(int64_t column) const {
+    return xMin + (static_cast<double>(column) + 0.5) * cellX;
+  }
   // Row 0 is the top row.
   double CentreY(int64_t row) const {
     return yMin + (static_cast<double>(rows - 1 - row) + 0.5) * cellY;

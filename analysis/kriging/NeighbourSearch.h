@@ -70,7 +70,7 @@ class NeighbourSearch {
   double cellSize_ = 1;
   int32_t cellsX_ = 1;
   int32_t cellsY_ = 1;
-  std::vector<int32_t> cellStart_;   // per cell its first entry in cellPoints_, then the end
-  std::vector<int32_t> cellPoints_;  // point indices, cell by cell, ascending within a cell
+  std::vector<int32_t> cellStart_;     // per cell its first entry in cellPoints_, then the end
+  std::vector<int32_t> cellPoints_;    // point indices, cell by cell, ascending within a cell
   std::vector<double> cellX_, cellY_;  // their coordinates in the same order, read cell by cell
 };

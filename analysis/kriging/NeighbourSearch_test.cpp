@@ -123,8 +123,7 @@ TEST(NeighbourSearchTest, NearestWithinARadiusAsBySortingEveryDistance) {
           expected.push_back(within[k].second);
         EXPECT_EQ(nearest, expected) << px << "," << py << " r " << radius << " n " << count;
       }
-      EXPECT_EQ(search.CountWithin(px, py, radius * radius),
-                static_cast<int64_t>(within.size()));
+      EXPECT_EQ(search.CountWithin(px, py, radius * radius), static_cast<int64_t>(within.size()));
     }
   }
 }
