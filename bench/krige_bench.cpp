@@ -109,10 +109,10 @@ void Report(benchmark::State& state, const KrigingReport& report, int64_t target
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_KrigeNearest(benchmark::State& state) {
+// Kriges `n` points onto `request`'s grid with `threads` threads (0: the
+// processors of the process), the estimates kept in memory.
+void KrigeInMemory(benchmark::State& state, KrigingRequest request, int64_t targets) {
   const std::unique_ptr<Field> field = MakeField(static_cast<int>(state.range(0)));
-  KrigingRequest request = GridRequest(20, 16);
-  request.neighbours = 30;
   const std::vector<NestedModel> models = {Model()};
   RunControl control;
   control.threads = static_cast<int>(state.range(1));
@@ -122,7 +122,13 @@ void BM_KrigeNearest(benchmark::State& state) {
     report = KrigeProperties(field->points, field->frame, models, request, {&discard}, control);
     benchmark::DoNotOptimize(discard.sum());
   }
-  Report(state, report, 500 * 500);
+  Report(state, report, targets);
+}
+
+void BM_KrigeNearest(benchmark::State& state) {
+  KrigingRequest request = GridRequest(20, 16);
+  request.neighbours = 30;
+  KrigeInMemory(state, request, 500 * 500);
 }
 BENCHMARK(BM_KrigeNearest)
     ->Args({10000, 0})
@@ -132,20 +138,10 @@ BENCHMARK(BM_KrigeNearest)
     ->MinTime(2);
 
 void BM_KrigeGlobal(benchmark::State& state) {
-  const std::unique_ptr<Field> field = MakeField(static_cast<int>(state.range(0)));
   // 400 x 250 cells; every point a neighbour of every target.
   KrigingRequest request = GridRequest(25, 32);
   request.neighbours = static_cast<int>(state.range(0));
-  const std::vector<NestedModel> models = {Model()};
-  RunControl control;
-  control.threads = static_cast<int>(state.range(1));
-  KrigingReport report;
-  for (auto _ : state) {
-    DiscardWriter discard;
-    report = KrigeProperties(field->points, field->frame, models, request, {&discard}, control);
-    benchmark::DoNotOptimize(discard.sum());
-  }
-  Report(state, report, 400 * 250);
+  KrigeInMemory(state, request, 400 * 250);
 }
 BENCHMARK(BM_KrigeGlobal)
     ->Args({5000, 0})

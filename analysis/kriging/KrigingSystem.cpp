@@ -47,7 +47,6 @@ int DesignTerms(KrigingKind kind) {
 KrigingSystem::KrigingSystem(const NestedModel& model, KrigingKind kind, double mean,
                              double blockWidth, double blockHeight, const KrigingData& data)
     : model_(model),
-      kind_(kind),
       mean_(mean),
       data_(data),
       covarianceForm_(HasSill(model)),

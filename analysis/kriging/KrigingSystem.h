@@ -101,7 +101,6 @@ class KrigingSystem {
   bool FactorVariograms();
 
   const NestedModel& model_;
-  const KrigingKind kind_;
   const double mean_;
   const KrigingData& data_;
   const bool covarianceForm_;
