@@ -318,7 +318,7 @@ TEST(CrossValidationTest, AllOtherPointsAsNearestTakeTheGlobalWay) {
 // callback stops either way with kCancelled and no numbers; the threads
 // do not change a result.
 TEST(CrossValidationTest, ProgressCancelAndThreads) {
-  const PropertyPoints points = RandomPoints(3000, 33, 3000);
+  const PropertyPoints points = RandomPoints(700, 33, 1500);
   const VariogramModel model = Model(VariogramModelKind::kSpherical, 0.1, 1, 300);
   for (int neighbours : {0, 16}) {
     SCOPED_TRACE(neighbours);

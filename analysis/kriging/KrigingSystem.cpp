@@ -18,16 +18,22 @@ using Eigen::Index;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 
-// Whether a Cholesky factor's pivots L_ii^2 lie within the reciprocal
-// condition number of each other. Each pivot lies between the extreme
-// eigenvalues of the matrix, so a wider spread means a condition number
-// above 1 / kMinReciprocalCondition; this costs nothing beside the
-// factorisation, where an estimate of the condition number would cost more
-// than the factorisation itself for the small systems of near neighbours.
-bool WellPivoted(const MatrixXd& factor) {
-  const Eigen::ArrayXd pivots = factor.diagonal().array().square();
-  return pivots.minCoeff() >= kMinReciprocalCondition * pivots.maxCoeff() &&
-         std::isfinite(pivots.maxCoeff());
+// Below this spread of a Cholesky factor's pivots L_ii^2 its condition
+// number is estimated as well.
+constexpr double kDoubtfulPivots = 1e-4;
+
+// Whether a factored covariance matrix is well enough conditioned to trust.
+// Each pivot L_ii^2 lies between the extreme eigenvalues of the matrix, so
+// pivots that spread by more than 1 / kMinReciprocalCondition mean a
+// condition number above that; pivots within kDoubtfulPivots of each other,
+// as a nugget or points apart from each other give, are trusted without an
+// estimate, which would cost more than the factorisation itself for the
+// small systems of near neighbours; between the two the estimate decides.
+bool WellConditioned(const Eigen::LLT<MatrixXd>& llt) {
+  const Eigen::ArrayXd pivots = llt.matrixLLT().diagonal().array().square();
+  const double spread = pivots.minCoeff() / pivots.maxCoeff();
+  if (!std::isfinite(pivots.maxCoeff()) || !(spread >= kMinReciprocalCondition)) return false;
+  return spread >= kDoubtfulPivots || llt.rcond() >= kMinReciprocalCondition;
 }
 
 int DesignTerms(KrigingKind kind) {
@@ -154,7 +160,7 @@ bool KrigingSystem::Factor(const std::vector<int32_t>& set) {
 bool KrigingSystem::FactorCovariances() {
   const Index n = matrix_.rows();
   llt_.compute(matrix_);
-  if (llt_.info() != Eigen::Success || !WellPivoted(llt_.matrixLLT())) return false;
+  if (llt_.info() != Eigen::Success || !WellConditioned(llt_)) return false;
   VectorXd z(n);
   for (Index i = 0; i < n; ++i) z(i) = data_.z[static_cast<size_t>(set_[static_cast<size_t>(i)])];
   if (terms_ == 0) {

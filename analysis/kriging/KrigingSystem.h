@@ -27,10 +27,12 @@
 // a point C00 = C(0), the sill, and G00 = 0.
 //
 // A system is singular, and gives no estimate, when its covariances are not
-// positive definite or the pivots of their Cholesky factor spread by more
-// than a factor of 1e12 (a condition number of at least 1e12), when the
-// generalised least squares of the design have a reciprocal condition
-// number below 1e-12, or when the bordered system of the variogram form has.
+// positive definite or their reciprocal condition number is below 1e-12
+// (the pivots of the Cholesky factor tell it where they spread by more
+// than 1e12; where they spread by more than 1e4 an estimate of the
+// condition number decides), when the generalised least squares of the
+// design have a reciprocal condition number below 1e-12, or when the
+// bordered system of the variogram form has.
 #pragma once
 
 #include <Eigen/Cholesky>
@@ -60,8 +62,8 @@ struct KrigingWork {
 class KrigingSystem {
  public:
   // `model` with a sill for simple kriging; the block of the request (0 x 0
-  // for points). Keeps references to `model` and `data`, which must outlive
-  // it.
+  // for points). Keeps a copy of the model and a reference to `data`, which
+  // must outlive it.
   KrigingSystem(const NestedModel& model, KrigingKind kind, double mean, double blockWidth,
                 double blockHeight, const KrigingData& data);
 
@@ -100,7 +102,7 @@ class KrigingSystem {
   bool FactorCovariances();
   bool FactorVariograms();
 
-  const NestedModel& model_;
+  const NestedModel model_;
   const double mean_;
   const KrigingData& data_;
   const bool covarianceForm_;
