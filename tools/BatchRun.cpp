@@ -18,6 +18,7 @@
 #include "analysis/run/DirectionalFitTable.h"
 #include "analysis/run/FitTable.h"
 #include "analysis/anisotropy/AnisotropyRun.h"
+#include "analysis/input/RunThreads.h"
 #include "analysis/map/MapLayout.h"
 #include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"
@@ -208,6 +209,9 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
   BatchOptions options;
   std::string error;
   if (!ParseBatchOptions(argc, argv, options, error)) return UsageError(err, error);
+  // For every part of the run, through RunThreads: a RunControl's own
+  // threads would be taken even for a run too small to share.
+  ChooseRunThreads(options.threads.value_or(0));
   if (options.help) {
     out.Put(kBatchUsage);
     return kExitWritten;

@@ -33,6 +33,9 @@ constexpr double kReportSteps = 1000;
 // short pause: long enough to bridge the gap until an owner hands a block
 // on, short enough not to take a processor from others for long.
 constexpr int kSpins = 32;
+// The threads whose blocks the buffers hold at once at most: more threads
+// than that wait for a buffer rather than take memory for one each.
+constexpr int kMostBusyThreads = 64;
 
 inline void Pause() {
 #if defined(__x86_64__)
@@ -274,7 +277,7 @@ class Scheduler {
 
 }  // namespace
 
-int SlotsFor(int threads) { return 2 * threads + 2; }
+int SlotsFor(int threads) { return 2 * std::min(threads, kMostBusyThreads) + 2; }
 
 int64_t PairsOfRows(int32_t n, int32_t begin, int32_t end) {
   const int64_t rows = end - begin;

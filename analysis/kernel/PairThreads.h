@@ -41,7 +41,7 @@ struct ThreadPlan {
 
 // The buffers for `threads` threads: enough that owners a little behind do
 // not hold up the classifying, few enough that the blocks in flight stay in
-// the caches.
+// the caches (and that a thousand threads do not take a buffer each).
 int SlotsFor(int threads);
 
 // The pairs of row i among n points, and of rows begin .. end - 1.
