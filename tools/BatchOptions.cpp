@@ -55,6 +55,8 @@ const char kBatchUsage[] =
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
     "\n"
+    "An option's value may also follow it after =, as in --interval=50.\n"
+    "\n"
     "Without lag options the defaults of the application apply: 10 steps of\n"
     "ceil(half the diagonal of the points / 10) metres. Given values are applied\n"
     "in the order interval, band width, maximum distance, steps.\n"
