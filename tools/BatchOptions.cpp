@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/input/LagParameters.h"
+#include "analysis/input/RunThreads.h"
 #include "tools/BatchKriging.h"
 
 const char kBatchUsage[] =
@@ -15,7 +16,7 @@ const char kBatchUsage[] =
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
     "                  [--cv [--cv-neighbours K]] [--map]\n"
     "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]]\n"
-    "                  [--anisotropy]\n"
+    "                  [--anisotropy] [--threads N]\n"
     "                  [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]\n"
     "                   [--neighbours N] [--search-radius R] [--min-neighbours M]\n"
     "                   [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]\n"
@@ -84,6 +85,8 @@ const char kBatchUsage[] =
     "  --crs CRS          the coordinate reference system of the data, an EPSG code\n"
     "                     or any definition GDAL accepts (longitude/latitude: by\n"
     "                     default EPSG:4326)\n"
+    "  --threads N        threads for the run, 1 to 1024 (default: DALK_THREADS, else\n"
+    "                     the processors the process may use: its CPU set and quota)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
@@ -331,7 +334,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     static const char* const kWithValue[] = {
         "--x",       "--y",         "--props",       "--interval", "--bandwidth",
         "--max",     "--steps",     "--output",      "--fit",      "--cv-neighbours",
-        "--azimuth", "--tolerance", "--azimuth-band"};
+        "--azimuth", "--tolerance", "--azimuth-band", "--threads"};
     bool known = BatchKrigingOptions::TakesValue(arg) || arg == "--crs";
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -375,6 +378,14 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseTolerance(text, options.directions, error);
     } else if (arg == "--azimuth-band") {
       ok = ParseAzimuthBand(text, options.directions, error);
+    } else if (arg == "--threads") {
+      int threads = 0;
+      ok = ParseThreadCount(value, threads);
+      if (ok) {
+        options.threads = threads;
+      } else {
+        error = ThreadCountProblem(arg, value);
+      }
     } else if (value.empty()) {
       error = "--output needs a path";
       ok = false;
@@ -383,6 +394,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (!ok) return false;
   }
+  if (!options.threads && !ThreadsFromEnvironment(options.threads, error)) return false;
   if (options.pointFile.empty()) {
     error = "no point file given; see dalk-batch --help";
     return false;

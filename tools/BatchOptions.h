@@ -4,7 +4,7 @@
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
-//              [--anisotropy]
+//              [--anisotropy] [--threads N]
 //              [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]
 //               [--neighbours N] [--search-radius R] [--min-neighbours M]
 //               [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]
@@ -42,6 +42,9 @@ struct BatchOptions {
   bool anisotropy = false;         // --anisotropy: estimate every property's anisotropy
   bool quiet = false;              // no progress line, even on a terminal
   bool map = false;                // --map: also write the semivariogram map
+  // --threads, else DALK_THREADS: the threads of every parallel part; unset:
+  // the processors the process may use.
+  std::optional<int> threads;
   // --krige and its options: krige every property onto a grid or target
   // points; the grid is filled in (default cells) unless --at gives points.
   bool krige = false;
@@ -59,7 +62,8 @@ extern const char kBatchUsage[];
 // together with --help (which writes no result to fit), --cv without --fit
 // or --cv-neighbours without --cv, direction options that do not go
 // together (DirectionOptionsProblem), --cv with --azimuth,
-// --anisotropy without --fit, or kriging options that do not go together
+// --anisotropy without --fit, a bad --threads or DALK_THREADS (read when
+// --threads is not given), or kriging options that do not go together
 // (BatchKrigingOptions::Problem).
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/input/RunThreads.h"
 #include "analysis/run/RunAnalysis.h"
 #include "platform/base/Version.h"
 #include "tools/BatchOutput.h"
@@ -23,6 +24,9 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
     std::fprintf(err, "dalk-batch: %s\n", error.c_str());
     return kExitUsage;
   }
+  // For every part of the run, through RunThreads: a RunControl's own
+  // threads would be taken even for a run too small to share.
+  ChooseRunThreads(options.threads.value_or(0));
   if (options.help) {
     out.Put(kBatchUsage);
     return kExitWritten;
