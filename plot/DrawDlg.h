@@ -7,9 +7,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
-#include "analysis/input/PropertyPoints.h"
+#include "analysis/input/RunPoints.h"
 #include "analysis/fit/ResultFits.h"
 #include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
@@ -100,7 +101,7 @@ class CDrawDlg : public CDialog {
   // The points of the run that made the result, one set per property in
   // column order, for checking the fits by cross-validation; without them
   // (a result of an earlier session) the checks say so.
-  void SetRunPoints(std::vector<PropertyPoints> points);
+  void SetRunPoints(std::shared_ptr<const RunPoints> points);
   // Why the fits cannot be checked, instead of the points.
   void SetUncheckedReason(const CString& reason) { m_strUnchecked = reason; }
 
@@ -141,6 +142,8 @@ class CDrawDlg : public CDialog {
   afx_msg void OnModelBest() { SetModel(ID_MODEL_BEST); }
   // Opens the Fit Model dialog and fits what it asks for after OK.
   afx_msg void OnModelOther();
+  // What the chosen model asks to fit (not for ID_MODEL_NONE).
+  FitRequest ChosenFit() const;
   // Shows the fitted parameters in the model parameters dialog.
   afx_msg void OnModelParameters();
 
@@ -168,6 +171,6 @@ class CDrawDlg : public CDialog {
   FitRequest m_request;  // of ID_MODEL_OTHER
   std::vector<PropertyFit> m_fits;
   CString m_strResultPath;  // the file LoadResult read
-  std::vector<PropertyPoints> m_runPoints;
+  std::shared_ptr<const RunPoints> m_runPoints;
   CString m_strUnchecked = "needs a run since Dalk started";
 };

@@ -4,7 +4,11 @@
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
-//              [--anisotropy] POINTFILE
+//              [--anisotropy] [--threads N]
+//              [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]
+//               [--neighbours N] [--search-radius R] [--min-neighbours M]
+//               [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]
+//               [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
+#include "analysis/kriging/KrigingRequest.h"
 #include "core/DataFile.h"
 #include "tools/BatchDirections.h"
 
@@ -37,6 +42,14 @@ struct BatchOptions {
   bool anisotropy = false;         // --anisotropy: estimate every property's anisotropy
   bool quiet = false;              // no progress line, even on a terminal
   bool map = false;                // --map: also write the semivariogram map
+  // --threads, else DALK_THREADS: the threads of every parallel part; unset:
+  // the processors the process may use.
+  std::optional<int> threads;
+  // --krige and its options: krige every property onto a grid or target
+  // points; the grid is filled in (default cells) unless --at gives points.
+  bool krige = false;
+  KrigingRequest kriging;
+  std::string crs;  // --crs: checked with GDAL; also in kriging.crs
   std::string pointFile;
 };
 
@@ -48,7 +61,9 @@ extern const char kBatchUsage[];
 // a value outside its range, a missing or second point file, --fit
 // together with --help (which writes no result to fit), --cv without --fit
 // or --cv-neighbours without --cv, direction options that do not go
-// together (DirectionOptionsProblem), --cv with --azimuth, or
-// --anisotropy without --fit.
+// together (DirectionOptionsProblem), --cv with --azimuth,
+// --anisotropy without --fit, a bad --threads or DALK_THREADS (read when
+// --threads is not given), or kriging options that do not go together
+// (BatchKrigingOptions::Problem).
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

@@ -16,9 +16,7 @@
 #include <random>
 
 #include "analysis/anisotropy/AnisotropyEstimate.h"
-#include "analysis/anisotropy/AnisotropyRun.h"
-#include "analysis/input/RunPoints.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/run/RunAnalysis.h"
 #include "analysis/testing/AnisotropicField.h"
 #include "analysis/testing/DirectionalByHand.h"
 #include "analysis/testing/PointsAnisotropy.h"
@@ -133,16 +131,17 @@ TEST(AnisotropyFigures, SoilSampleShowsNoDirection) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "soil.txt", ReadTextFile(DALK_SAMPLES_DIR "/soil_samples.txt"),
                                {2, 3, 4});
-  RunPoints points;
-  LagRule rule;
-  ASSERT_FALSE(CheckRun(*table, {64, 64, 640}, 1, points, rule));
-  RunAnisotropy out;
-  ASSERT_EQ(EstimateRunAnisotropy(points, rule, ModelChoice::kBest, nullptr, out),
-            AnisotropyRunStatus::kOk);
-  ASSERT_EQ(out.estimates.size(), 3u);
+  RunRequest request;
+  request.table = table.get();
+  request.lags = {64, 64, 640};
+  request.fit = ModelChoice::kBest;
+  request.anisotropy = true;
+  const RunReport report = RunAnalysis(request);
+  ASSERT_EQ(report.outcome, RunOutcome::kWritten) << report.message;
+  ASSERT_EQ(report.anisotropy.size(), 3u);
   std::printf("The soil sample:\n");
   int noDirection = 0;
-  for (const PropertyAnisotropy& property : out.estimates) {
+  for (const PropertyAnisotropy& property : report.anisotropy) {
     const AnisotropyEstimate& e = property.estimate;
     std::printf("  %-3s %-11s azimuth %5.1f +- %5.1f ratio %.2f +- %.2f %s\n",
                 property.name.GetString(), e.modelName.c_str(), e.model.azimuth, e.azimuthError,
