@@ -5,9 +5,11 @@
 # (two spherical structures, a Matern of kappa 1.5, an exponential), each
 # kind of fit is made by dalk-batch --fit and by gstat from the classes of
 # Dalk's result file (bench/compare_fits.R says how gstat is started and
-# what is done where it gives a negative sill). Prints a table: series,
-# kind, Dalk's WSSE, gstat's, their ratio and what gstat said. Installs
-# r-cran-gstat with apt-get when it is missing.
+# what is done where it gives a negative sill or range). Prints a table:
+# series, kind, Dalk's WSSE, gstat's, their ratio and what gstat said.
+# dalk-batch fits the run's own classes, gstat those of the result file,
+# rounded to eight decimals: a difference far below the ratio's six digits.
+# Installs r-cran-gstat with apt-get when it is missing.
 #
 # Usage: bench/compare_fits.sh [--fixture PATH]
 #        --fixture: also write the classes and gstat's WSSEs in the form of
@@ -24,13 +26,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target dalk-batch >/dev/null
 
-if ! Rscript -e 'suppressMessages(library(gstat))' >/dev/null 2>&1; then
-  echo "Installing r-cran-gstat"
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends r-cran-gstat
-fi
+source bench/ensure_gstat.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +39,8 @@
 #include "platform/ui/testing/ControlState.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/FitModelDlg.h"
+#include "plot/FitModelDlgTemplate.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
 #include "plot/ModelDlgTemplate.h"
@@ -897,6 +901,60 @@ TEST_F(PlotWindowTest, ListEntriesShowTheirSeriesColours) {
     ASSERT_FALSE(swatch.isNull()) << row;
     EXPECT_GT(CountColour(swatch.convertToFormat(QImage::Format_RGB32), expected[row]), 0) << row;
   }
+}
+
+// "Other Model..." opens the Fit Model dialog with the last request; OK
+// fits what it asks for to every property, and the submenu checks the entry.
+TEST_F(PlotWindowTest, OtherModelFitsWhatTheDialogAsks) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  dlg_->m_listItems.SetSel(1, TRUE);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
+  int shown = 0;
+  ScopedModalObserver observer([&](CDialog& dialog) {
+    ++shown;
+    auto* fitModel = dynamic_cast<CFitModelDlg*>(&dialog);
+    ASSERT_NE(fitModel, nullptr);
+    auto* kinds = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_FIT_KINDS)->GetWidget());
+    auto* fixed = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_FIT_FIXED)->GetWidget());
+    ASSERT_TRUE(kinds != nullptr && fixed != nullptr);
+    EXPECT_EQ(kinds->currentText().toStdString(), shown == 1 ? "sph" : "exp+sph");
+    kinds->lineEdit()->setText("exp+sph");
+    fixed->setText("nugget=0.2");
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDOK)->GetWidget()),
+                      Qt::LeftButton);
+  });
+  responder_.ChooseMenu(ID_MODEL_OTHER);
+  RightClickPlot();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(dlg_->GetModel(), ID_MODEL_OTHER);
+  EXPECT_EQ(FitKindsText(dlg_->GetFitRequest()), "exp+sph");
+  ASSERT_EQ(dlg_->GetFits().size(), 2u);
+  const VariogramFit& a = dlg_->GetFits()[0].fit;
+  ASSERT_EQ(a.status, FitStatus::kOk);
+  ASSERT_EQ(a.nested.terms.size(), 3u);
+  EXPECT_EQ(a.nested.terms[0].partialSill, 0.2);
+  EXPECT_EQ(SummariseFit(a).model, "exponential+spherical");
+  // The legend names the model, the Copy of the parameters carries its
+  // string, and the submenu checks the entry; the next dialog opens with
+  // the request.
+  CTextBoundsDC dc;
+  dlg_->DrawLegend(&dc, 500, 40);
+  std::vector<std::string> texts;
+  for (const CTextBoundsDC::Text& text : dc.GetTexts()) texts.push_back(text.text.str());
+  CString name;
+  dlg_->m_listItems.GetText(1, name);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), name.str() + ": exponential+spherical model"),
+            texts.end());
+  EXPECT_NE(FitTableText(dlg_->GetFits()).str().find(ModelString(a.nested)), std::string::npos);
+  responder_.ChooseMenu(ID_MODEL_OTHER);
+  RightClickPlot();
+  EXPECT_EQ(shown, 2);
+  ASSERT_EQ(responder_.menus.size(), 2u);
+  const std::vector<MenuItem>& models = responder_.menus[1].items[1].submenu;
+  ASSERT_EQ(models.size(), 7u);
+  EXPECT_TRUE(models[6].checked);
+  EXPECT_FALSE(models[4].checked);
 }
 
 TEST_F(PlotWindowTest, SavedPictureHoldsTheCurve) {

@@ -337,9 +337,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       arg.resize(equals);
     }
     static const char* const kWithValue[] = {
-        "--x",       "--y",         "--props",       "--interval", "--bandwidth",
-        "--max",     "--steps",     "--output",      "--fit",      "--fix",
-        "--cv-neighbours", "--azimuth", "--tolerance", "--azimuth-band", "--threads"};
+        "--x",       "--y",         "--props",        "--interval", "--bandwidth",
+        "--max",     "--steps",     "--output",       "--fit",      "--fix",
+        "--azimuth", "--tolerance", "--azimuth-band", "--threads",  "--cv-neighbours"};
     bool known = BatchKrigingOptions::TakesValue(arg) || arg == "--crs";
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {

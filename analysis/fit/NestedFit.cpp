@@ -25,7 +25,9 @@ constexpr int kGridKappasPerDecade[] = {20, 10, 6};
 constexpr size_t kRefinedGridMinima = 8;
 constexpr double kSimplexTolerance = 1e-13;
 constexpr int kSimplexEvaluations = 4000;
-// Best Fit takes a later kind only where its WSSE is smaller by this share.
+// Best Fit takes a later kind only where its WSSE is smaller by this share
+// of the earlier's and of the spread of the data about their mean (so that
+// fits that both follow the data to rounding tie).
 constexpr double kTieShare = 1e-9;
 // A second structure's starting range beside the first's, shorter and
 // longer, where a two-structure search starts from a one-structure fit.
@@ -412,9 +414,30 @@ bool IsSimple(TermKind kind) {
          kind == TermKind::kGaussian;
 }
 
+// The weighted squared spread of the usable classes' semivariances about
+// their weighted mean, in the data's units.
+Wsse Spread(const std::vector<VariogramClass>& classes) {
+  const FitClasses scaled(classes);
+  double sw = 0, swg = 0;
+  for (size_t k = 0; k < scaled.Count(); ++k) {
+    sw += scaled.weights()[k];
+    swg += scaled.weights()[k] * scaled.gammas()[k];
+  }
+  if (!(sw > 0)) return 0;
+  const double mean = swg / sw;
+  double spread = 0;
+  for (size_t k = 0; k < scaled.Count(); ++k) {
+    const double r = scaled.gammas()[k] - mean;
+    spread += scaled.weights()[k] * r * r;
+  }
+  return static_cast<Wsse>(spread) * scaled.weightScale() * scaled.gammaScale() *
+         scaled.gammaScale();
+}
+
 VariogramFit FitBest(const std::vector<VariogramClass>& classes, const FixedParts& fixed) {
   VariogramFit best;
   bool found = false, failed = false;
+  const Wsse tie = kTieShare * Spread(classes);
   for (TermKind kind : kBestKinds) {
     // Pow has no sill, and its range is an exponent of at most 2.
     if (kind == TermKind::kPower &&
@@ -431,7 +454,7 @@ VariogramFit FitBest(const std::vector<VariogramClass>& classes, const FixedPart
       failed = true;
       continue;
     }
-    if (!found || fit.wsse < best.wsse * (1 - kTieShare)) best = fit;
+    if (!found || fit.wsse < best.wsse * (1 - kTieShare) - tie) best = fit;
     found = true;
   }
   return best;

@@ -27,8 +27,9 @@ VariogramFit FitStructures(const std::vector<VariogramClass>& classes,
                            const FixedParts& fixed);
 
 // The fit of the request: Best Fit takes the smallest WSSE over kBestKinds
-// (a later kind only where it is smaller by more than a relative 1e-9, so
-// that a tie keeps the earlier kind); a spherical, exponential or gaussian
+// (a later kind only where it is smaller by more than 1e-9 of the earlier's
+// and of the data's spread about their mean, so that a tie keeps the
+// earlier kind); a spherical, exponential or gaussian
 // structure without fixed parts is the fit of FitVariogram, number for
 // number, and so are such kinds within Best Fit.
 VariogramFit FitRequested(const std::vector<VariogramClass>& classes, const FitRequest& request);

@@ -83,8 +83,7 @@ size_t CoincidentPoints(const PropertyPoints& points) {
 }
 
 // Why `points` and `model` admit no cross-validation; Ok when they do.
-CrossValidation Refusals(const PropertyPoints& points, const NestedModel& model,
-                         int neighbours) {
+CrossValidation Refusals(const PropertyPoints& points, const NestedModel& model, int neighbours) {
   const size_t n = points.value.size();
   if (n < 3) return Refusal(CrossValidationStatus::kTooFewPoints, "fewer than 3 points");
   const double sill = Sill(model, points);
