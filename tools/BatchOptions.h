@@ -1,7 +1,7 @@
 // The command line of dalk-batch:
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
-//              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
+//              [--output PATH] [--fit KINDS [--fix PARTS]] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
 //              [--anisotropy] [--threads N]

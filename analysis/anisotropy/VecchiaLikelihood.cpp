@@ -6,8 +6,11 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <utility>
+
+#include "analysis/fit/ShapeTable.h"
 
 namespace {
 
@@ -16,13 +19,13 @@ namespace {
 constexpr uint64_t kOrderSeed = 0x5eed0fd1a1c;
 
 // The shapes of Mat and Ste read from a table over ln x, x = h / range,
-// with cubic interpolation, from x = e^kTableLow up to e^kTableHigh (1
-// beyond, the shape there being 1 to the last bit); below it they are
-// worked out directly. kTableNodes nodes put the interpolation's error near
-// 1e-9, far below what moves the likelihood.
+// from x = e^kTableLow up to e^kTableHigh (where the shape is 1 to the last
+// bit); beyond it they are worked out directly. kTableNodes nodes a unit
+// put the interpolation's error near 1e-9 of the sill, far below what
+// moves the likelihood.
 constexpr double kTableLow = -18.0;
 constexpr double kTableHigh = 7.0;
-constexpr int kTableNodes = 4096;
+constexpr int kTableNodes = 164;
 
 using Small = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kVecchiaNeighbours,
                             kVecchiaNeighbours>;
@@ -42,11 +45,8 @@ class VecchiaLikelihood::Correlation {
       t.cosine = std::cos(Radians(term.azimuth));
       t.stretch = 1 / term.ratio;
       t.inverseRange = term.kind == TermKind::kPower ? 1 : 1 / term.range;
-      if (term.kind == TermKind::kMatern || term.kind == TermKind::kStein) {
-        t.table.resize(kTableNodes);
-        for (int i = 0; i < kTableNodes; ++i) {
-          t.table[i] = TermShape(term, std::exp(kTableLow + i * Step()));
-        }
+      if (IsDearShape(term.kind)) {
+        t.table.emplace(term, std::exp(kTableLow), std::exp(kTableHigh), kTableNodes);
       }
       terms_.push_back(std::move(t));
     }
@@ -71,7 +71,7 @@ class VecchiaLikelihood::Correlation {
         geometry = &t;
       }
       const double x = h * t.inverseRange;
-      gamma += t.term.partialSill * (t.table.empty() ? TermShape(t.term, x) : Tabled(t, x));
+      gamma += t.term.partialSill * (t.table ? (*t.table)(x) : TermShape(t.term, x));
     }
     return 1 - gamma;
   }
@@ -80,22 +80,8 @@ class VecchiaLikelihood::Correlation {
   struct Term {
     ModelTerm term;
     double sine = 0, cosine = 1, stretch = 1, inverseRange = 1;
-    std::vector<double> table;
+    std::optional<ShapeTable> table;
   };
-
-  static double Step() { return (kTableHigh - kTableLow) / (kTableNodes - 1); }
-
-  static double Tabled(const Term& t, double x) {
-    const double position = (std::log(x) - kTableLow) / Step();
-    if (!(position >= 1)) return TermShape(t.term, x);
-    if (position >= kTableNodes - 2) return t.table.back();
-    const int i = static_cast<int>(position);
-    const double f = position - i;
-    const double p0 = t.table[i - 1], p1 = t.table[i], p2 = t.table[i + 1], p3 = t.table[i + 2];
-    // Catmull-Rom through the four nodes around x.
-    return p1 + 0.5 * f *
-                    (p2 - p0 + f * (2 * p0 - 5 * p1 + 4 * p2 - p3 + f * (3 * (p1 - p2) + p3 - p0)));
-  }
 
   std::vector<Term> terms_;
 };

@@ -4,10 +4,12 @@
 #include <cfloat>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "analysis/fit/FitClasses.h"
 #include "analysis/fit/LogScaleMinimum.h"
 #include "analysis/fit/NelderMead.h"
+#include "analysis/fit/ShapeTable.h"
 #include "analysis/fit/SillLeastSquares.h"
 
 namespace {
@@ -23,6 +25,9 @@ constexpr int kPointsPerDecade = 100;
 constexpr int kGridRangesPerDecade[] = {40, 20, 12};
 constexpr int kGridKappasPerDecade[] = {20, 10, 6};
 constexpr size_t kRefinedGridMinima = 8;
+// A grid's Mat and Ste shapes are read from a table per smoothness with this
+// many nodes a unit of ln x: they only choose where the simplex starts.
+constexpr int kGridTableNodes = 64;
 constexpr double kSimplexTolerance = 1e-13;
 constexpr int kSimplexEvaluations = 4000;
 // Best Fit takes a later kind only where its WSSE is smaller by this share
@@ -254,13 +259,26 @@ class StructureSearch {
       table.fixedSill.resize(entries);
       std::vector<double> theta(d);
       for (size_t a = 0; a < d; ++a) theta[a] = values[a][0];
+      // The entries of one smoothness share a table of its shape over every
+      // h / range of the grid.
+      std::optional<ShapeTable> dear;
+      double dearKappa = 0;
+      const double lowX = classes_.SmallestLag() / MaxRange(s, values);
+      const double highX = largestLag_ / MinRange(s, values);
       for (size_t e = 0; e < entries; ++e) {
         for (size_t i = 0; i < table.axes.size(); ++i) {
           const size_t a = table.axes[i];
           theta[a] = values[a][(e / table.axisStride[i]) % values[a].size()];
         }
         const ModelTerm term = Terms(theta)[s];
-        for (size_t k = 0; k < n_; ++k) table.shapes[e * n_ + k] = Shape(term, k);
+        if (IsDearShape(term.kind) && (!dear || term.kappa != dearKappa)) {
+          dear.emplace(term, lowX, highX, kGridTableNodes);
+          dearKappa = term.kappa;
+        }
+        for (size_t k = 0; k < n_; ++k) {
+          table.shapes[e * n_ + k] =
+              dear ? (*dear)(classes_.lags()[k] / term.range) : Shape(term, k);
+        }
         if (fixed_.partialSill[s]) table.fixedSill[e] = ScaledSill(term, *fixed_.partialSill[s]);
       }
     }
@@ -304,6 +322,20 @@ class StructureSearch {
     }
     gridStep_ = std::log(10.0) / kGridRangesPerDecade[density];
     return points;
+  }
+
+  // The smallest and largest range structure s takes on the grid.
+  double MinRange(size_t s, const std::vector<std::vector<double>>& values) const {
+    for (size_t a = 0; a < axes_.size(); ++a) {
+      if (axes_[a].structure == s && !axes_[a].kappa) return values[a].front();
+    }
+    return *fixed_.range[s];
+  }
+  double MaxRange(size_t s, const std::vector<std::vector<double>>& values) const {
+    for (size_t a = 0; a < axes_.size(); ++a) {
+      if (axes_[a].structure == s && !axes_[a].kappa) return values[a].back();
+    }
+    return *fixed_.range[s];
   }
 
   // A simplex on the logarithms of the parameters, held within their
