@@ -38,18 +38,23 @@ const char* TermKindLongName(TermKind kind) {
 
 double NestedPracticalRange(const NestedModel& model) {
   if (!HasSill(model)) return std::numeric_limits<double>::quiet_NaN();
-  double nugget = 0, rise = 0, longest = 0;
+  // A structure whose partial sill came out 0 adds nothing, whatever its
+  // range; where all did, the model is flat and its range is the longest.
+  double nugget = 0, rise = 0, longest = 0, longestOfAll = 0;
   bool sphericalOnly = true;
   for (const ModelTerm& term : model.terms) {
     if (term.kind == TermKind::kNugget) {
       nugget += term.partialSill;
       continue;
     }
+    longestOfAll = std::max(longestOfAll, term.range);
+    if (!(term.partialSill > 0)) continue;
     rise += term.partialSill;
     longest = std::max(longest, term.range);
     sphericalOnly = sphericalOnly && term.kind == TermKind::kSpherical;
   }
-  if (sphericalOnly || !(rise > 0) || !(longest > 0)) return longest;
+  if (!(rise > 0)) return longestOfAll;
+  if (sphericalOnly || !(longest > 0)) return longest;
   const double target = nugget + kPracticalShare * rise;
   double below = longest / kScanSpan;
   if (NestedValueAt(model, below) >= target) return below;
@@ -74,7 +79,9 @@ FitSummary SummariseFit(const VariogramFit& fit) {
     summary = {ModelName(m.kind), m.nugget, m.partialSill, m.range, PracticalRange(m)};
     return summary;
   }
-  double longest = 0, exponent = 0;
+  // The longest range of a structure that takes part (partial sill above
+  // 0), or of any where none does.
+  double longest = 0, longestOfAll = 0, exponent = 0;
   for (const ModelTerm& term : fit.nested.terms) {
     if (term.kind == TermKind::kNugget) {
       summary.nugget += term.partialSill;
@@ -86,9 +93,11 @@ FitSummary SummariseFit(const VariogramFit& fit) {
     if (term.kind == TermKind::kPower) {
       exponent = term.range;
     } else {
-      longest = std::max(longest, term.range);
+      longestOfAll = std::max(longestOfAll, term.range);
+      if (term.partialSill > 0) longest = std::max(longest, term.range);
     }
   }
+  if (!(longest > 0)) longest = longestOfAll;
   summary.range = longest > 0 ? longest : exponent;
   summary.practicalRange = NestedPracticalRange(fit.nested);
   return summary;

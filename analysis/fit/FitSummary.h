@@ -14,8 +14,8 @@ struct FitSummary {
   std::string model;
   double nugget = 0;       // the sum of the nugget terms
   double partialSill = 0;  // the sum of the structures' partial sills (Pow: its slope)
-  // The longest range of a structure with a sill (metres); for Pow alone
-  // its exponent.
+  // The longest range (metres) of a structure with a sill and a partial
+  // sill above 0 (of any, where none has one); for Pow alone its exponent.
   double range = 0;
   double practicalRange = 0;  // metres; NaN where the model has no sill (Pow)
 };
@@ -31,4 +31,5 @@ const char* TermKindLongName(TermKind kind);
 // (metres, to a relative 1e-12): for spherical structures alone, where it
 // reaches its sill, the longest range; for a model that does not rise
 // (partial sills 0), its longest range; NaN without a sill (a Pow term).
+// Structures of partial sill 0 take no part.
 double NestedPracticalRange(const NestedModel& model);

@@ -47,6 +47,9 @@ TEST(FitSummaryTest, NestedAndNewKinds) {
       {"0.3 Nug + 0.02 Pow(1.5)", "power", 0.3, 0.02, 1.5, NAN},
       {"0.1 Nug + 1 Ste(20, kappa=3)", "stein", 0.1, 1, 20, NAN},
       {"1 Hol(10)", "hole", 0, 1, 10, NAN},
+      // A structure whose partial sill came out 0 takes no part: this is
+      // the spherical model alone.
+      {"0 Exp(55) + 108 Sph(183)", "exponential+spherical", 0, 108, 183, 183},
   };
   for (const auto& c : cases) {
     const VariogramFit fit = NestedFitOf(c.text);
@@ -63,10 +66,11 @@ TEST(FitSummaryTest, NestedAndNewKinds) {
       EXPECT_TRUE(std::isnan(s.practicalRange));
       continue;
     }
-    if (std::string(c.model) == "spherical+spherical") {
+    if (s.practicalRange == s.range) {
       // Where it reaches its sill, and not before.
-      EXPECT_EQ(NestedValueAt(fit.nested, s.practicalRange), 6);
-      EXPECT_LT(NestedValueAt(fit.nested, 0.99 * s.practicalRange), 6);
+      const double sill = s.nugget + s.partialSill;
+      EXPECT_EQ(NestedValueAt(fit.nested, s.practicalRange), sill);
+      EXPECT_LT(NestedValueAt(fit.nested, 0.99 * s.practicalRange), sill);
       continue;
     }
     // Wherever it lies, it is the first lag where the model reaches 95 %.
