@@ -19,8 +19,8 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/ProgressDlg.h"
 #include "plot/ColourScale.h"
-#include "plot/PictureFile.h"
 #include "plot/DirectionsDlgTemplate.h"
+#include "plot/PictureFile.h"
 
 namespace {
 
@@ -35,10 +35,6 @@ constexpr int kPictureScale = 3;
 constexpr int kTextHeight = 12;  // pixels of a label line
 constexpr COLORREF kAxisColour = RGB(0, 0, 0);
 constexpr COLORREF kSillColour = RGB(150, 150, 150);
-
-// The controls that follow the window's size, and how.
-constexpr int kFollowingControls[] = {IDC_DIR_MAP,  IDC_DIR_SERIES, IDC_DIR_ESTIMATE,
-                                      IDC_DIR_COPY, IDC_DIR_SAVE,   IDCANCEL};
 
 CString Number(const char* format, double value) {
   CString text;
@@ -61,7 +57,6 @@ double RelativeOf(const Semivariogram& result, int32_t k, int32_t p) {
 
 BEGIN_MESSAGE_MAP(CDirectionsDlg, CDialog)
 ON_WM_PAINT()
-ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_CBN_SELCHANGE(IDC_DIR_PROPERTY, &CDirectionsDlg::OnSelChangeProperty)
 ON_BN_CLICKED(IDC_DIR_APPLY, &CDirectionsDlg::OnApply)
@@ -86,8 +81,6 @@ BOOL CDirectionsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (const CString& name : m_points.names) m_comboProperty.InsertString(-1, name);
   m_comboProperty.SetCurSel(0);
-  GetClientRect(&m_openedClient);
-  for (int id : kFollowingControls) m_openedRects.emplace_back(id, ClientRectOf(id));
   return TRUE;
 }
 
@@ -461,40 +454,6 @@ void CDirectionsDlg::OnPaint() {
   CPaintDC dc(this);
   DrawMap(&dc, ClientRectOf(IDC_DIR_MAP));
   DrawSeries(&dc, ClientRectOf(IDC_DIR_SERIES));
-}
-
-void CDirectionsDlg::OnSize(UINT /*nType*/, int cx, int cy) {
-  if (m_openedRects.empty()) return;
-  // Never smaller than as opened; the map and the series share the width.
-  const int dx = std::max(0, cx - m_openedClient.Width());
-  const int dy = std::max(0, cy - m_openedClient.Height());
-  for (const auto& [id, opened] : m_openedRects) {
-    CRect r = opened;
-    switch (id) {
-      case IDC_DIR_MAP:
-        r.right += dx / 2;
-        r.bottom += dy;
-        break;
-      case IDC_DIR_SERIES:
-        r.left += dx / 2;
-        r.right += dx;
-        r.bottom += dy;
-        break;
-      case IDC_DIR_ESTIMATE:
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
-        break;
-      default:  // the buttons keep to the lower right
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
-        break;
-    }
-    GetDlgItem(id)->MoveWindow(&r);
-  }
-  InvalidateAll();
 }
 
 bool CDirectionsDlg::SavePicture(const CString& strPath) {

@@ -78,7 +78,6 @@ class CDirectionsDlg : public CDialog {
   void PostNcDestroy() override;
 
   afx_msg void OnPaint();
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSelChangeProperty();
   afx_msg void OnApply();
   afx_msg void OnCopy();
@@ -100,6 +99,4 @@ class CDirectionsDlg : public CDialog {
   CComboBox m_comboProperty;  // control 1080
   CString m_strAzimuths;      // control 1081
   CString m_strEstimate;      // control 1085
-  CRect m_openedClient;
-  std::vector<std::pair<int, CRect>> m_openedRects;
 };

@@ -2,7 +2,7 @@
 
 DialogTemplate DirectionsDlgTemplate() {
   constexpr DWORD kLabel = WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE;
-  constexpr DWORD kRegion = WS_DISABLED | BS_FLAT;
+  constexpr ControlAnchors kAlongTheBottom{0, 100, 100, 100};
   using K = ControlKind;
 
   DialogTemplate t;
@@ -20,13 +20,17 @@ DialogTemplate DirectionsDlgTemplate() {
       {IDC_DIR_AZIMUTHS, K::kEdit, "", 193, 7, 120, 12,
        WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
       {IDC_DIR_APPLY, K::kPushButton, "&Apply", 317, 6, 44, 14, WS_VISIBLE | WS_TABSTOP},
-      {IDC_DIR_MAP, K::kPushButton, "", 7, 26, 200, 190, kRegion},
-      {IDC_DIR_SERIES, K::kPushButton, "", 213, 26, 200, 190, kRegion},
-      {IDC_DIR_ESTIMATE, K::kStatic, "", 7, 221, 406, 16, WS_VISIBLE | SS_LEFT},
-      {IDC_DIR_COPY, K::kPushButton, "&Copy", 253, 242, 44, 14, WS_VISIBLE | WS_TABSTOP},
-      {IDC_DIR_SAVE, K::kPushButton, "&Save Picture...", 301, 242, 64, 14, WS_VISIBLE | WS_TABSTOP},
+      // The map and the directional semivariograms share the room the window
+      // gains; the estimate and the buttons keep to the bottom.
+      {IDC_DIR_MAP, K::kDrawingArea, "", 7, 26, 200, 190, 0, 0, {0, 0, 50, 100}},
+      {IDC_DIR_SERIES, K::kDrawingArea, "", 213, 26, 200, 190, 0, 0, {50, 0, 100, 100}},
+      {IDC_DIR_ESTIMATE, K::kStatic, "", 7, 221, 406, 16, WS_VISIBLE | SS_LEFT, 0, kAlongTheBottom},
+      {IDC_DIR_COPY, K::kPushButton, "&Copy", 253, 242, 44, 14, WS_VISIBLE | WS_TABSTOP, 0,
+       kAnchorLowerRight},
+      {IDC_DIR_SAVE, K::kPushButton, "&Save Picture...", 301, 242, 64, 14, WS_VISIBLE | WS_TABSTOP,
+       0, kAnchorLowerRight},
       {IDCANCEL, K::kPushButton, "Close", 369, 242, 44, 14,
-       WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+       WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, kAnchorLowerRight},
   };
   return t;
 }

@@ -7,21 +7,21 @@
 #include <string>
 #include <utility>
 
-#include "analysis/kriging/CrossValidation.h"
 #include "analysis/fit/VariogramModel.h"
+#include "analysis/kriging/CrossValidation.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/TextBoundsDC.h"
+#include "platform/ui/WaitCursor.h"
 #include "plot/DrawDlgTemplate.h"
-#include "plot/PictureFile.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
+#include "plot/PictureFile.h"
 #include "plot/PlotData.h"
 #include "plot/PlotScale.h"
 
@@ -44,10 +44,9 @@ void CreateLabelFont(CFont& font, int height, int escapement) {
 // The hatch of the density bars.
 constexpr COLORREF kBarColour = RGB(0, 10, 0);
 
-// The controls that follow the window's size (OnSize).
-constexpr int kFollowingControls[] = {IDC_PLOT_AREA,    IDC_REDRAW_AREA, IDC_TOP_TITLE,
-                                      IDC_BOTTOM_TITLE, IDC_LIST_ITEMS,  IDC_LEFT_TITLE,
-                                      IDC_VALUE_SCALE};
+// The regions the labels are put out on (SetTextMapping).
+constexpr int kTextRegions[] = {IDC_PLOT_AREA, IDC_VALUE_SCALE, IDC_BOTTOM_TITLE, IDC_TOP_TITLE,
+                                IDC_LEFT_TITLE};
 
 // The title that runs down the left title strip.
 constexpr char kSideTitle[] = "Properties";
@@ -89,7 +88,6 @@ ModelChoice ChoiceOf(UINT nModel) {
 BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_CLOSE()
-ON_WM_SIZE()
 ON_LBN_SELCHANGE(IDC_LIST_ITEMS, &CDrawDlg::OnSelChangeItems)
 ON_WM_CTLCOLOR()
 ON_WM_CONTEXTMENU()
@@ -152,41 +150,8 @@ int CDrawDlg::LoadResult(CString strPath) {
   m_dYMax = data.dYMax;
   UpdateData(FALSE);
   MakeRoomForTexts();
-  GetClientRect(&m_openedClient);
-  for (int id : kFollowingControls) m_openedRects[id] = ClientRectOf(id);
+  for (int id : kTextRegions) m_openedRects[id] = ClientRectOf(id);
   return 1;
-}
-
-void CDrawDlg::OnSize(UINT /*nType*/, int cx, int cy) {
-  if (m_openedRects.empty()) return;
-  // Never smaller than as opened (the window may be, its drawing is not).
-  const int dx = std::max(0, cx - m_openedClient.Width());
-  const int dy = std::max(0, cy - m_openedClient.Height());
-  for (const auto& [id, opened] : m_openedRects) {
-    CRect r = opened;
-    switch (id) {
-      case IDC_PLOT_AREA:
-      case IDC_REDRAW_AREA:
-        r.right += dx;
-        r.bottom += dy;
-        break;
-      case IDC_TOP_TITLE:
-        r.right += dx;
-        break;
-      case IDC_BOTTOM_TITLE:
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
-        break;
-      default:  // the series list, the side title and the value scale
-        r.bottom += dy;
-        break;
-    }
-    GetDlgItem(id)->MoveWindow(&r);
-  }
-  CRect client;
-  GetClientRect(&client);
-  InvalidateRect(&client, TRUE);
 }
 
 CRect CDrawDlg::ClientRectOf(int nID) const {
@@ -207,7 +172,8 @@ std::vector<CTextBoundsDC::Text> CDrawDlg::DrawnTexts() {
 // may run into the series list, and the last distance label past the
 // window's right edge. The side title's strip moves off the list, keeping
 // the gap the template leaves between them, and the window grows until
-// every text is inside it; the template's other geometry stays.
+// every text is inside it; the template's other geometry stays, and the
+// drawing grows with the window from there (the template's anchors).
 void CDrawDlg::MakeRoomForTexts() {
   const CRect list = ClientRectOf(IDC_LIST_ITEMS);
   CRect strip = ClientRectOf(IDC_LEFT_TITLE);
@@ -234,7 +200,7 @@ void CDrawDlg::MakeRoomForTexts() {
   // Still centred where it was.
   window = CRect(window.left - wider / 2, window.top - taller / 2, window.right + wider - wider / 2,
                  window.bottom + taller - taller / 2);
-  MoveWindow(&window);
+  MoveWindowAsLaidOut(&window);
 }
 
 void CDrawDlg::SetMapping(int nID, CDC* pDC, int nWidth, int nHeight) {

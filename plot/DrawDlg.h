@@ -114,10 +114,6 @@ class CDrawDlg : public CDialog {
 
   afx_msg void OnPaint();
   afx_msg void OnClose();
-  // The drawing regions follow the window's size: the plot area grows both
-  // ways, the title strips and the value scale along it, the bottom strip
-  // moves down; the series list keeps its width.
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSelChangeItems();
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   // A right click offers "Save Picture...", the "Fit Model" submenu (the
@@ -150,9 +146,8 @@ class CDrawDlg : public CDialog {
   // until every text of the drawing shows whole.
   void MakeRoomForTexts();
 
-  // The client size and the controls' rectangles as the window opened
-  // (after MakeRoomForTexts); OnSize lays out from them. Empty before.
-  CRect m_openedClient;
+  // The text regions' rectangles as the window opened (after
+  // MakeRoomForTexts), for SetTextMapping. Empty before.
   std::map<int, CRect> m_openedRects;
 
   UINT m_nModel = ID_MODEL_NONE;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/RefusedFieldFocus.h"
 
 ControlSlot* WindowParts::FindById(int id) {
@@ -165,8 +166,7 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 void DialogWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (wnd_ == nullptr) return;
-  wnd_->SendMessage(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                      PointToLParam(CPoint{width(), height()}));
+  if (WindowParts* parts = WindowParts::Of(*wnd_)) FollowWindowSize(*parts, size());
 }
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/UiResponder.h"
@@ -83,6 +84,10 @@ void CWnd::MoveWindow(const CRect* lpRect, BOOL /*bRepaint*/) {
   if (lpRect == nullptr || m_pWidget == nullptr) return;
   if (!m_pWidget->isWindow()) {
     m_pWidget->setGeometry(lpRect->left, lpRect->top, lpRect->Width(), lpRect->Height());
+    WindowParts* parts = m_pParentWnd != nullptr ? m_pParentWnd->m_parts.get() : nullptr;
+    if (ControlSlot* slot = parts != nullptr ? parts->FindByWidget(m_pWidget) : nullptr) {
+      KeepControlPlace(*parts, *slot, m_pParentWnd->m_pWidget->size());
+    }
     return;
   }
   const QRect frame = m_pWidget->frameGeometry();
@@ -96,6 +101,8 @@ void CWnd::MoveWindow(const CRect* lpRect, BOOL /*bRepaint*/) {
     m_pWidget->resize(size);
   }
   m_pWidget->move(lpRect->left, lpRect->top);
+  // A hidden window hears of its new size only once it shows.
+  if (m_parts) FollowWindowSize(*m_parts, m_pWidget->size());
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
