@@ -56,8 +56,9 @@ CRect Union(const CRect& a, const CRect& b) {
                std::max(a.bottom, b.bottom));
 }
 
-// Model curves are drawn on a logical box this many times finer than the
-// marks' 100 x 50, so that they keep their shape to the pixel.
+// The reference line and the model curves are drawn on a logical box this
+// many times finer than the marks' 100 x 50, so that they keep their place
+// and shape to the pixel.
 constexpr int kCurveUnits = 100;
 
 struct ModelEntry {
@@ -253,12 +254,19 @@ void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
     pDC->LineTo(x, H);
   }
 
-  const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
+  // The reference line at relative value 1, on the curves' finer box: on
+  // the box of 100 x 50 its height would be cut to a whole unit, up to a
+  // fiftieth of the plot below where the value scale puts 1.
   CPen referencePen(PS_DASH, 0, RGB(200, 200, 200));
   pDC->SelectObject(&referencePen);
-  const int y1 = ToLogical(scale.ReferenceY());
+  SetMapping(IDC_PLOT_AREA, pDC, W * kCurveUnits, H * kCurveUnits);
+  const CPlotScale fine(m_data, m_dYMin, m_dYMax, W * kCurveUnits, H * kCurveUnits);
+  const int y1 = ToLogical(fine.ReferenceY());
   pDC->MoveTo(0, y1);
-  pDC->LineTo(W, y1);
+  pDC->LineTo(W * kCurveUnits, y1);
+  SetMapping(IDC_PLOT_AREA, pDC, W, H);
+
+  const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
 
   CBrush barBrush(HS_BDIAGONAL, kBarColour);
   const int h = SeriesCount(m_data);

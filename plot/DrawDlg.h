@@ -56,7 +56,10 @@ class CDrawDlg : public CDialog {
   void SetTextMapping(int nID, CDC* pDC, int nWidth, int nHeight);
   // Frame, grid (nXDiv x nYDiv), reference line, density bars and marks in
   // the plot area, then the curve of the fitted model of every property
-  // drawn (when a model is chosen). Expects the defaults of a new surface.
+  // drawn (when a model is chosen). The reference line and the curves are
+  // drawn on a logical box 100 times finer than the marks' 100 x 50, so
+  // that they stand where the value scale puts their values. Expects the
+  // defaults of a new surface.
   void DrawGraph(CDC* pDC, int nXDiv, int nYDiv);
   // Distance and value tick labels and the three titles.
   void DrawLabels(CDC* pDC, int nXDiv, int nYDiv);

@@ -399,13 +399,14 @@ TEST_F(PlotWindowTest, DrawGraphOfElevenRows) {
   };
   // The frame in the pen the surface had; dotted red grid lines at every
   // fifth of the height and ninth of the width; the dashed grey reference
-  // line at relative value 1.
+  // line at relative value 1 (on the finer box of 10000 x 5000).
   std::vector<Drawn> expected = {in("frame", {0, 0, 100, 50}, {PS_SOLID, kBlack})};
   for (int y : {10, 20, 30, 40}) expected.push_back(in("line", {0, y, 100, y}, {PS_DOT, kRed}));
   for (int x : {11, 22, 33, 44, 55, 66, 77, 88}) {
     expected.push_back(in("line", {x, 0, x, 50}, {PS_DOT, kRed}));
   }
-  expected.push_back(in("line", {0, 25, 100, 25}, {PS_DASH, kGrey}));
+  expected.push_back(
+      Drawn{"line", {0, 2500, 10000, 2500}, "", {PS_DASH, kGrey}, plot, {10000, 5000}});
   // Bars 5 wide, clipped at both edges; heights from the density's own
   // extremes 0 .. 0.5.
   const int bars[11][3] = {{0, 2, 0},    {7, 12, 12},  {17, 22, 25}, {27, 32, 37},
@@ -471,7 +472,63 @@ TEST_F(PlotWindowTest, ReferenceLineIsDrawnOutsideTheRangeToo) {
   ASSERT_EQ(dlg_->m_dYMax, 0.5);
   const std::vector<DrawCall> lines = Only(RecordGraph(), "LineTo");
   ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines.back(), (DrawCall{"LineTo", {100, 100}, ""}));
+  EXPECT_EQ(lines.back(), (DrawCall{"LineTo", {10000, 10000}, ""}));
+}
+
+// The rows of `image` in which at least `share` of the pixels have `colour`.
+std::vector<int> RowsOf(const QImage& image, QRgb colour, double share) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+    if (count >= share * image.width()) rows.push_back(y);
+  }
+  return rows;
+}
+
+// The sill line (relative value 1) stands where the value scale puts 1.0:
+// two thirds up the plot area on a scale of 0 .. 1.5, to the pixel, at the
+// size the window opened with, resized to any size, and in a picture.
+TEST_F(PlotWindowTest, TheSillLineStandsWhereTheValueScalePutsOne) {
+  ASSERT_EQ(Open(TenRows()), 1);
+  ASSERT_EQ(dlg_->m_dYMin, 0.0);
+  ASSERT_EQ(dlg_->m_dYMax, 1.5);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  QWidget* window = dlg_->GetWidget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QSize opened = window->size();
+  for (const QSize& grown : {QSize(0, 0), QSize(200, 120), QSize(37, 53), QSize(3, 1)}) {
+    window->resize(opened + grown);
+    QTest::qWait(10);
+    const CRect plot = ClientRect(IDC_PLOT_AREA);
+    const double one = plot.bottom - 1.0 / 1.5 * plot.Height();
+    std::vector<Drawn> sill;
+    for (const Drawn& d : Replay(RecordGraph()).drawn) {
+      if (d.what == "line" && d.look == std::vector<int>{PS_DASH, kGrey}) sill.push_back(d);
+    }
+    ASSERT_EQ(sill.size(), 1u);
+    const Drawn& line = sill[0];
+    EXPECT_EQ(line.at[1], line.at[3]);
+    const double y =
+        line.area.bottom - static_cast<double>(line.at[1]) * line.area.Height() / line.box.cy;
+    EXPECT_NEAR(y, one, 0.5) << "grown by " << grown.width() << " x " << grown.height();
+  }
+
+  // In the picture, three pixels to the window's one, the sill line lies as
+  // far below the plot area's frame as in the window.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sill.png");
+  ASSERT_TRUE(dlg_->SavePicture(CString(path.toStdString())));
+  const QImage picture(path);
+  const CRect plot = ClientRect(IDC_PLOT_AREA);
+  const int s = CDrawDlg::kPictureScale;
+  const std::vector<int> frame =
+      RowsOf(picture, qRgb(0, 0, 0), 0.5 * s * plot.Width() / picture.width());
+  const std::vector<int> sill =
+      RowsOf(picture, qRgb(200, 200, 200), 0.3 * s * plot.Width() / picture.width());
+  ASSERT_FALSE(frame.empty());
+  ASSERT_FALSE(sill.empty());
+  EXPECT_NEAR(sill.front() - frame.front(), s * (1.0 - 1.0 / 1.5) * plot.Height(), s);
 }
 
 TEST_F(PlotWindowTest, DrawLabelsTicksAndTitles) {
@@ -538,10 +595,13 @@ TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
     EXPECT_TRUE(dlg_->SavePicture(CString(dir.filePath("p.png").toStdString()))) << c.name;
     // And so do the curves of any model the table allows, inside the box.
     dlg_->SetModel(ID_MODEL_BEST);
+    // (The dashed reference line shares their box, and may lie outside it.)
     bool curves = false;  // on the curves' logical box of 10000 x 5000
+    bool dashed = false;
     for (const DrawCall& call : RecordGraph()) {
       if (call.op == "SetWindowExt") curves = call.args[0] == 10000;
-      if (!curves || (call.op != "LineTo" && call.op != "MoveTo")) continue;
+      if (call.op == "SelectPen") dashed = call.args[0] == PS_DASH;
+      if (!curves || dashed || (call.op != "LineTo" && call.op != "MoveTo")) continue;
       EXPECT_TRUE(call.args[0] >= 0 && call.args[0] <= 10000 && call.args[1] >= 0 &&
                   call.args[1] <= 5000)
           << c.name << " " << call;
@@ -616,8 +676,7 @@ TEST_F(PlotWindowTest, TextsShowWholeInTheWindow) {
     dlg_->GetClientRect(&client);
     const QRect window(0, 0, client.Width(), client.Height());
     std::vector<QRect> shown;
-    for (QWidget* control :
-         dlg_->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : dlg_->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (control->isVisible()) shown.push_back(control->geometry());
     }
     CTextBoundsDC dc;
