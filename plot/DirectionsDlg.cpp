@@ -473,8 +473,12 @@ bool CDirectionsDlg::SavePicture(const CString& strPath) {
 
 void CDirectionsDlg::OnSavePicture() {
   CFileDialog dialog(FALSE, "png", "directions.png", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||", this);
+                     kPictureFilter, this);
   if (dialog.DoModal() != IDOK) return;
+  if (!IsPictureName(dialog.GetPathName())) {
+    MessageBox(kPictureFormatsMessage);
+    return;
+  }
   if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");
 }
 

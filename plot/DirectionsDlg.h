@@ -9,7 +9,7 @@
 // estimated anisotropic model), and the estimate as text under them. Copy
 // puts the table of every property's estimate on the clipboard as
 // dalk-batch --anisotropy prints it; Save Picture... writes the drawing as a
-// PNG picture (3x) or a PDF document. The window lives on the heap and
+// picture (PNG, JPEG, BMP or TIFF at 3x) or a PDF document. The window lives on the heap and
 // deletes itself once its window is destroyed.
 #pragma once
 
@@ -62,9 +62,10 @@ class CDirectionsDlg : public CDialog {
   void DrawMap(CDC* pDC, const CRect& area) const;
   // The directional semivariograms with their axes, curves and legend.
   void DrawSeries(CDC* pDC, const CRect& area) const;
-  // Writes the drawing and the estimate: a PDF document when the path ends
-  // in ".pdf" (any case), else a PNG picture at 3 times the window's
-  // resolution. False when the file cannot be written.
+  // Writes the drawing and the estimate in the format the path's ending
+  // asks for (see PictureFile.h): a PDF document, or a PNG, JPEG, BMP or
+  // TIFF picture at 3 times the window's resolution. False for another
+  // ending or when the file cannot be written.
   bool SavePicture(const CString& strPath);
 
   // The colour of direction d's series.

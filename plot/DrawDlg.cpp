@@ -486,8 +486,12 @@ void CDrawDlg::OnSavePicture() {
   const std::string picture =
       std::filesystem::path(m_strResultPath.str()).replace_extension(".png").string();
   CFileDialog dialog(FALSE, "png", picture.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||", this);
+                     kPictureFilter, this);
   if (dialog.DoModal() != IDOK) return;
+  if (!IsPictureName(dialog.GetPathName())) {
+    MessageBox(kPictureFormatsMessage);
+    return;
+  }
   if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");
 }
 

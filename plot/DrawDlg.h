@@ -76,11 +76,11 @@ class CDrawDlg : public CDialog {
   // Renders the drawing of a paint (DrawGraph, DrawLabels) and its legend
   // (DrawLegend, right of the redraw area, level with the plot area) on
   // white into a file at strPath, cut to the redraw area and the bottom
-  // title strip, widened where a text or the legend reaches beyond them: a
-  // PDF document of vectors and text when the path ends in ".pdf" (any
-  // case), else a PNG picture at kPictureScale times the window's
-  // resolution. False when the file cannot be written; an existing file is
-  // then kept.
+  // title strip, widened where a text or the legend reaches beyond them, in
+  // the format the path's ending asks for (see PictureFile.h): a PDF
+  // document of vectors and text, or a PNG, JPEG, BMP or TIFF picture at
+  // kPictureScale times the window's resolution. False for another ending or
+  // when the file cannot be written; an existing file is then kept.
   bool SavePicture(const CString& strPath);
   static constexpr int kPictureScale = 3;
   // White pixels (of the window) kept around each text in a picture.
@@ -123,8 +123,9 @@ class CDrawDlg : public CDialog {
   // chosen model checked) and "Model Parameters..." (while a model is
   // chosen).
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-  // Asks for a PNG or PDF path in a save dialog, which suggests the result
-  // file's name with ".png" beside it, and writes the picture there.
+  // Asks for a picture's path in a save dialog, which suggests the result
+  // file's name with ".png" beside it, and writes the picture there; a name
+  // with an ending of no format is refused with the list of formats.
   afx_msg void OnSavePicture();
   afx_msg void OnModelNone() { SetModel(ID_MODEL_NONE); }
   afx_msg void OnModelSpherical() { SetModel(ID_MODEL_SPHERICAL); }

@@ -38,6 +38,7 @@
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
 #include "plot/ModelDlgTemplate.h"
+#include "plot/PictureFile.h"
 #include "plot/PlotScale.h"
 #include "plot/ResultFixture.h"
 
@@ -741,8 +742,7 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_EQ(responder_.menus[0].items[0].text, "Save Picture...");
   ASSERT_EQ(responder_.fileDialogs.size(), 1u);
   EXPECT_FALSE(responder_.fileDialogs[0].open);
-  EXPECT_EQ(responder_.fileDialogs[0].filter,
-            "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
+  EXPECT_EQ(responder_.fileDialogs[0].filter, kPictureFilter);
   // Suggested beside the result file, with its name.
   const std::filesystem::path result(file_.Path().str());
   EXPECT_EQ(responder_.fileDialogs[0].folder, CString(result.parent_path().string()));
@@ -784,18 +784,55 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_TRUE(responder_.boxes.empty());
 }
 
-TEST_F(PlotWindowTest, PictureAsPdfDocument) {
+// The name's ending chooses the format, in any case: the file starts as
+// that format's files do, and a picture reads back at three times the
+// window's size; any other ending is refused with the list of formats and
+// writes nothing.
+TEST_F(PlotWindowTest, ThePictureNamesEndingChoosesItsFormat) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  QTemporaryDir dir;
   dlg_->SetModel(ID_MODEL_EXPONENTIAL);
-  for (const char* name : {"plot.pdf", "PLOT2.PDF"}) {
-    responder_.AnswerFile(CString(dir.filePath(name).toStdString()));
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QByteArray start;  // the format's signature; empty: refused
+    const char* reader;
+  } cases[] = {
+      {"plot.png", "\x89PNG", "PNG"},
+      {"plot.jpg", "\xFF\xD8\xFF", "JPEG"},
+      {"PLOT2.JPEG", "\xFF\xD8\xFF", "JPEG"},
+      {"plot.bmp", "BM", "BMP"},
+      {"plot.tif", QByteArray("II*\0", 4), "TIFF"},
+      {"plot.Tiff", QByteArray("II*\0", 4), "TIFF"},
+      {"plot.pdf", "%PDF-", nullptr},
+      {"PLOT2.PDF", "%PDF-", nullptr},
+      {"plot.gif", "", nullptr},
+      {"plot.svg", "", nullptr},
+      {"plot", "", nullptr},
+  };
+  QSize pictureSize;
+  for (const auto& c : cases) {
+    responder_.boxes.clear();
+    responder_.AnswerFile(CString(dir.filePath(c.name).toStdString()));
     dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
-    QFile file(dir.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    EXPECT_TRUE(file.readAll().startsWith("%PDF-")) << name;
+    QFile file(dir.filePath(c.name));
+    if (c.start.isEmpty()) {
+      EXPECT_FALSE(file.exists()) << c.name;
+      ASSERT_EQ(responder_.MessageTexts(), std::vector<CString>{kPictureFormatsMessage}) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(responder_.boxes.empty()) << c.name;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+    EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.name;
+    if (c.reader == nullptr) continue;
+    const QImage picture(file.fileName(), c.reader);
+    ASSERT_FALSE(picture.isNull()) << c.name;
+    if (pictureSize.isEmpty()) pictureSize = picture.size();
+    EXPECT_EQ(picture.size(), pictureSize) << c.name;
   }
-  EXPECT_TRUE(responder_.boxes.empty());
+  EXPECT_GE(pictureSize.width(), CDrawDlg::kPictureScale * ClientRect(IDC_REDRAW_AREA).Width());
+  EXPECT_EQ(std::string(kPictureFormatsMessage),
+            "A picture is saved as PNG (.png), JPEG (.jpg, .jpeg), BMP (.bmp), TIFF (.tif, "
+            ".tiff) or PDF (.pdf): end its name with one of these.");
 }
 
 TEST_F(PlotWindowTest, SavingPictureCanBeCancelledAndReportsFailure) {

@@ -252,13 +252,13 @@ TEST(ImageDCTest, IconIsDrawnAtItsSizeFromTheMappedCorner) {
   EXPECT_EQ(image.pixel(9, 19), kWhite);
 }
 
-TEST(ImageDCTest, SavesAPngAndNeverAHalfWrittenOne) {
+TEST(ImageDCTest, SavesAPictureAndNeverAHalfWrittenOne) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   CImageDC dc(CRect(0, 0, 64, 32));
   dc.Rectangle(0, 0, 64, 32);
   const QString path = dir.filePath("picture.png");
-  ASSERT_TRUE(dc.SaveAsPng(CString(path.toStdString())));
+  ASSERT_TRUE(dc.SaveAs(CString(path.toStdString()), "PNG"));
   QImage back(path, "PNG");
   ASSERT_FALSE(back.isNull());
   EXPECT_EQ(back.size(), QSize(64, 32));
@@ -266,8 +266,11 @@ TEST(ImageDCTest, SavesAPngAndNeverAHalfWrittenOne) {
   EXPECT_EQ(back.pixel(30, 15), kWhite);
 
   const QString missing = dir.filePath("no/such/folder/picture.png");
-  EXPECT_FALSE(dc.SaveAsPng(CString(missing.toStdString())));
+  EXPECT_FALSE(dc.SaveAs(CString(missing.toStdString()), "PNG"));
   EXPECT_FALSE(QFile::exists(missing));
+  // A format without a writer leaves no file either.
+  const QString unknown = dir.filePath("picture.xyz");
+  EXPECT_FALSE(dc.SaveAs(CString(unknown.toStdString()), "XYZ"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
 }
 
