@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -43,6 +46,14 @@
 #include "plot/ResultFixture.h"
 
 namespace {
+
+std::string ControlText(const CWnd& dialog, int id) {
+  CString text;
+  dialog.GetDlgItem(id)->GetWindowText(text);
+  return text.str();
+}
+
+QWidget* ControlWidget(const CWnd& dialog, int id) { return dialog.GetDlgItem(id)->GetWidget(); }
 
 constexpr int kBlack = 0;
 constexpr int kRed = 0x0000FF;
@@ -1071,8 +1082,12 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
     ASSERT_EQ(view->columnCount(), 12);
     for (int c = 0; c < 12; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
-    // A window not opened on a run of this session cannot check its fits.
-    EXPECT_EQ(TableText(*table, 0, 7), "needs a run since Dalk started");
+    // A window not opened on a run of this session cannot check its fits:
+    // the cell says so, its tip and the line under the table say why.
+    EXPECT_EQ(TableText(*table, 0, 7), "not checked");
+    EXPECT_EQ(view->topLevelItem(0)->toolTip(7).toStdString(),
+              "Not checked: needs a run since Dalk started");
+    EXPECT_EQ(ControlText(dialog, IDC_MODEL_NOTE), "Not checked: needs a run since Dalk started");
     ASSERT_EQ(TableRows(*table), 2);
     const VariogramFit& a = dlg_->GetFits()[0].fit;
     CString range;
@@ -1098,6 +1113,72 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
   dlg_->SetModel(ID_MODEL_BEST);
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
   EXPECT_EQ(shown, 1);
+}
+
+// The dialog opens wide enough to show every column whole, without a
+// horizontal scroll bar, whatever the checks say; a property that cannot
+// be checked says "none", and why in the cell's tip and under the table.
+TEST_F(PlotWindowTest, ModelParametersShowsEveryColumnAndWhyChecksAreMissing) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  dlg_->SetModel(ID_MODEL_BEST);
+  ASSERT_EQ(dlg_->GetFits()[0].fit.status, FitStatus::kOk);
+  PropertyPoints two;  // too few to leave one out
+  two.x = {0, 10};
+  two.y = {0, 0};
+  two.value = {1, 2};
+  const struct {
+    const char* what;
+    std::function<void()> give;
+    const char* cell;
+    const char* note;
+  } cases[] = {
+      {"too many points",
+       [&] {
+         dlg_->SetUncheckedReason(
+             "more than 5000 points: dalk-batch --cv --cv-neighbours checks them");
+       },
+       "not checked",
+       "Not checked: more than 5000 points: dalk-batch --cv --cv-neighbours "
+       "checks them"},
+      {"too few points",
+       [&] {
+         dlg_->SetRunPoints({two, two});
+       },
+       "none", "No cross-validation for A: fewer than 3 points"},
+  };
+  for (const auto& c : cases) {
+    c.give();
+    int shown = 0;
+    ScopedModalObserver observer([&](CDialog& dialog) {
+      ++shown;
+      auto* table = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(IDC_MODEL_TABLE));
+      ASSERT_NE(table, nullptr);
+      auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
+      EXPECT_EQ(TableText(*table, 0, 7), c.cell) << c.what;
+      EXPECT_EQ(ControlText(dialog, IDC_MODEL_NOTE), c.note) << c.what;
+      EXPECT_EQ(
+          view->topLevelItem(0)->toolTip(7).toStdString(),
+          std::string(c.cell == std::string("none") ? "No cross-validation: " : "Not checked: ") +
+              (std::string(c.note).substr(std::string(c.note).find(": ") + 2)))
+          << c.what;
+      QTest::qWait(10);
+      EXPECT_LE(view->header()->length(), view->viewport()->width()) << c.what;
+      EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << c.what;
+      // The note and the buttons stay inside the window, off the table.
+      const QRect window = dialog.GetWidget()->rect();
+      for (int id : {IDC_MODEL_NOTE, IDC_COPY_TABLE, IDCANCEL}) {
+        const QRect r = ControlWidget(dialog, id)->geometry();
+        EXPECT_TRUE(window.contains(r)) << c.what << ", control " << id;
+        EXPECT_FALSE(r.intersects(view->geometry())) << c.what << ", control " << id;
+      }
+      EXPECT_FALSE(ControlWidget(dialog, IDC_MODEL_NOTE)
+                       ->geometry()
+                       .intersects(ControlWidget(dialog, IDC_COPY_TABLE)->geometry()));
+      dialog.EndDialog(IDCANCEL);
+    });
+    dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+    EXPECT_EQ(shown, 1) << c.what;
+  }
 }
 
 // Given the points of the run, the dialog checks each fit by cross-validation

@@ -63,6 +63,12 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
   return TRUE;
 }
 
+int CListCtrl::GetColumnWidth(int nCol) const {
+  const QTreeWidget* table = TableOf(*this);
+  if (table == nullptr || nCol < 0 || nCol >= Columns(*table)) return 0;
+  return table->columnWidth(nCol);
+}
+
 int CListCtrl::InsertItem(int nItem, const char* lpszItem) {
   QTreeWidget* table = TableOf(*this);
   if (table == nullptr || nItem < 0) return -1;
@@ -84,3 +90,12 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const char* lpszText) {
   return TRUE;
 }
 
+BOOL CListCtrl::SetItemToolTip(int nItem, int nSubItem, const char* lpszText) {
+  QTreeWidget* table = TableOf(*this);
+  if (table == nullptr || nItem < 0 || nItem >= table->topLevelItemCount() || nSubItem < 0 ||
+      nSubItem >= Columns(*table)) {
+    return FALSE;
+  }
+  table->topLevelItem(nItem)->setToolTip(nSubItem, ToQString(lpszText));
+  return TRUE;
+}

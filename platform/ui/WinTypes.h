@@ -222,6 +222,8 @@ constexpr DWORD OFN_HIDEREADONLY = 0x0004;
 constexpr UINT SF_TEXT = 0x0001;
 
 // System metrics.
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CXEDGE = 45;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CXSMICON = 49;
