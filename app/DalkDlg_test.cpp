@@ -383,6 +383,42 @@ TEST_F(DalkDlgTest, LeavingAFieldWithEnterMovesOnAndAppliesItsRule) {
   });
 }
 
+// The lag fields take digits only; a typed '.' (or any other character) is
+// not taken, and a balloon at the field says why. It goes with the next key.
+TEST_F(DalkDlgTest, ATypedNonDigitShowsABalloonAtTheField) {
+  Run([&](CDalkDlg& dlg) {
+    for (int id : kParameterFields) {
+      SCOPED_TRACE(id);
+      auto* edit = qobject_cast<QLineEdit*>(ControlWidget(dlg, id));
+      ASSERT_NE(edit, nullptr);
+      TypeInto(dlg, id, "12");
+      EXPECT_FALSE(QToolTip::isVisible());
+      QTest::keyClick(edit, '.');
+      EXPECT_EQ(edit->text(), "12");
+      ASSERT_TRUE(QToolTip::isVisible());
+      const QString tip = QToolTip::text();
+      EXPECT_TRUE(tip.contains("Unacceptable Character")) << tip.toStdString();
+      EXPECT_TRUE(tip.contains("You can only type a number here.")) << tip.toStdString();
+      // At the field: just under it.
+      QWidget* balloon = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->inherits("QTipLabel")) balloon = widget;
+      }
+      ASSERT_NE(balloon, nullptr);
+      const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+      EXPECT_LE(std::abs(balloon->y() - field.bottom()), 30)
+          << balloon->y() << " " << field.bottom();
+      EXPECT_TRUE(balloon->x() >= field.left() - 30 && balloon->x() <= field.right());
+      // The next key takes it away at once (within the toolkit's fade of
+      // a fraction of a second, long before the balloon's own time is up).
+      QTest::keyClick(edit, '5');
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
+      EXPECT_EQ(edit->text(), "125");
+    }
+    EXPECT_TRUE(responder_.boxes.empty());
+  });
+}
+
 TEST_F(DalkDlgTest, ShiftEnterMovesBackAndEnterNeverClicksAButton) {
   onDataSettings = [](CDataDlg& data) { ChoosePlanarWithProperty(data, 2); };
   const Outcome outcome = Run([&](CDalkDlg& dlg) {

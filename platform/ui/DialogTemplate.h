@@ -17,7 +17,8 @@ enum class ControlKind {
   kRadioButton,  // automatic; WS_GROUP on the first of a group
   kGroupBox,     // frame with an optional title; never takes clicks
   kEdit,         // single line; WS_BORDER or WS_EX_STATICEDGE: bordered;
-                 // ES_NUMBER: typed digits only; ES_READONLY
+                 // ES_NUMBER: typed digits only (a balloon tells of any
+                 // other key typed); ES_READONLY
   kStatic,       // text; SS_LEFT/SS_RIGHT, SS_CENTERIMAGE centres vertically,
                  // WS_BORDER or WS_EX_STATICEDGE
   kIcon,         // static icon; text = the icon resource id ("128")

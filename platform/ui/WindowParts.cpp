@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 
 #include "platform/ui/AnchorLayout.h"
+#include "platform/ui/NumberBalloon.h"
 #include "platform/ui/RefusedFieldFocus.h"
 
 ControlSlot* WindowParts::FindById(int id) {
@@ -148,7 +149,11 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
     QString text = key->text();
     bool typed = !text.isEmpty() && text.at(0).isPrint() &&
                  !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typed && !text.at(0).isDigit()) return true;  // not a digit: not taken
+    HideNumberBalloon(edit);
+    if (typed && !text.at(0).isDigit()) {  // not a digit: not taken, and the user is told
+      ShowNumberBalloon(edit);
+      return true;
+    }
   }
   return false;
 }
