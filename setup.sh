@@ -18,6 +18,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-de
 PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 PACKAGES+=(libgdal-dev)  # GIS point layers in, GeoTIFF out
 PACKAGES+=(qt6-base-private-dev)  # window tests: the offscreen platform's screens
+PACKAGES+=(libpoppler-qt6-dev)  # window tests: saved PDF documents read back
 PACKAGES+=(qt6-image-formats-plugins)  # TIFF pictures
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 # CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh

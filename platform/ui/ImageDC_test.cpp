@@ -337,3 +337,32 @@ TEST(ImageDCTest, ScaledTextIsDrawnAtTheScaledSize) {
   EXPECT_NEAR(three.top, 3 * one.top, 3);
   EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4);
 }
+
+// Text in the surface's own font, the size a window shows it at: three
+// times as large at three times the resolution, and measured alike by
+// every surface (GetTextExtent) as the cell a text surface bounds.
+TEST(ImageDCTest, TheDefaultFontKeepsTheWindowsSizeAtAnyScale) {
+  auto ink = [](int scale) {
+    CImageDC dc(CRect(0, 0, 120, 60), RGB(255, 255, 255), scale);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(10, 10, "Hg 45");
+    return FindInk(dc.GetImage(), QRect(0, 0, 120 * scale, 60 * scale));
+  };
+  const Ink one = ink(1);
+  const Ink three = ink(3);
+  ASSERT_GT(one.count, 20);
+  EXPECT_NEAR(three.top, 3 * one.top, 3);
+  EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4);
+  EXPECT_NEAR(three.right - three.left, 3 * (one.right - one.left), 6);
+
+  CImageDC single(CRect(0, 0, 10, 10)), triple(CRect(0, 0, 10, 10), RGB(255, 255, 255), 3);
+  CTextBoundsDC bounds;
+  bounds.TextOut(0, 0, "Hg 45");
+  const CRect cell = bounds.GetTexts()[0].bounds;
+  EXPECT_EQ(single.GetTextExtent("Hg 45"), triple.GetTextExtent("Hg 45"));
+  EXPECT_NEAR(single.GetTextExtent("Hg 45").cx, cell.Width(), 1);
+  EXPECT_NEAR(single.GetTextExtent("Hg 45").cy, cell.Height(), 1);
+  // In logical units of a mapping of two pixels per unit: half as many.
+  MapBox(single);
+  EXPECT_NEAR(single.GetTextExtent("Hg 45").cx, cell.Width() / 2.0, 1);
+}
