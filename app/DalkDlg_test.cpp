@@ -39,6 +39,7 @@
 #include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DirectionsDlg.h"
+#include "plot/DirectionsDlgTemplate.h"
 
 namespace {
 
@@ -896,6 +897,33 @@ TEST_F(DalkDlgRunTest, CancelAfterTheFirstStepKeepsThePreviousResult) {
   });
   EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), "the previous result\n");
   EXPECT_EQ(Listing(), "survey.svg survey.txt");
+}
+
+// Cancelling the first run of the directions and map window keeps the
+// window, with nothing drawn yet; Apply then computes it.
+TEST_F(DalkDlgRunTest, CancellingTheDirectionsWindowsFirstRunKeepsTheWindow) {
+  const CString input = WriteRandomPoints("survey.txt", 3000);
+  onProgress = [&](CProgressDlg& progress) {
+    QTest::mouseClick(progress.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  };
+  Run([&](CDalkDlg& dlg) {
+    Load(dlg, input);
+    responder_.ChooseMenu(IDM_DIRECTIONS);
+    QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(progressDialogs_, 1);
+    EXPECT_EQ(responder_.MessageTexts(), std::vector<CString>{"The run was cancelled."});
+    CDirectionsDlg* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = dynamic_cast<CDirectionsDlg*>(CWnd::FromWidget(widget))) window = found;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(window->GetView().directional.empty());
+    onProgress = [](CProgressDlg&) {};
+    QTest::mouseClick(ControlWidget(*window, IDC_DIR_APPLY), Qt::LeftButton);
+    EXPECT_EQ(window->GetView().directional.size(), 4u);
+    window->DestroyWindow();
+  });
 }
 
 TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
