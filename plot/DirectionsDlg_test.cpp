@@ -25,6 +25,7 @@
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/RecordingDC.h"
 #include "platform/ui/TextBoundsDC.h"
+#include "platform/ui/testing/ImageInk.h"
 #include "platform/ui/testing/PdfPages.h"
 #include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/TestResponder.h"
@@ -106,21 +107,6 @@ struct Placed {
   std::string text;
   QRect box;
 };
-
-// Where a text's ink (its dark pixels) lies within `box` of `image`; empty
-// when there is none.
-QRect InkIn(const QImage& image, const QRect& box) {
-  QRect ink;
-  for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y) {
-    for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (qRed(pixel) < 120 && qGreen(pixel) < 120 && qBlue(pixel) < 120) {
-        ink = ink.united(QRect(x, y, 1, 1));
-      }
-    }
-  }
-  return ink;
-}
 
 // A directions and map window on the heap over the field's points, shown
 // and computed; destroyed (and so deleted) at the end.
@@ -325,12 +311,12 @@ TEST_F(DirectionsWindowTest, PicturesPutEveryTextWhereTheWindowDoes) {
     for (const Placed& t : texts) {
       SCOPED_TRACE(t.text);
       EXPECT_TRUE(area.contains(t.box));
-      const QRect windowInk = InkIn(painted, t.box);
+      const QRect windowInk = DarkInk(painted, t.box);
       ASSERT_FALSE(windowInk.isEmpty());
       EXPECT_LE(std::abs(windowInk.center().y() - t.box.center().y()), t.box.height() / 4);
       const QRect scaled(s * (t.box.left() - area.left()), s * (t.box.top() - area.top()),
                          s * t.box.width(), s * t.box.height());
-      const QRect pictureInk = InkIn(picture, scaled);
+      const QRect pictureInk = DarkInk(picture, scaled);
       ASSERT_FALSE(pictureInk.isEmpty());
       EXPECT_GE(pictureInk.height(), 0.8 * s * windowInk.height());
       EXPECT_LE(std::abs(pictureInk.center().y() - scaled.center().y()), scaled.height() / 4);

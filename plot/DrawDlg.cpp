@@ -495,12 +495,14 @@ void CDrawDlg::OnSavePicture() {
   if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");
 }
 
-bool CDrawDlg::SavePicture(const CString& strPath) {
+CDrawDlg::PictureLayout CDrawDlg::LayOutPicture() {
   // The redraw area and the bottom title strip, widened on each side where
   // a text reaches beyond them, so that it shows whole with a little white
   // around it.
   const CRect regions = Union(ClientRectOf(IDC_REDRAW_AREA), ClientRectOf(IDC_BOTTOM_TITLE));
-  CRect area = regions;
+  PictureLayout layout;
+  CRect& area = layout.area;
+  area = regions;
   for (const CTextBoundsDC::Text& text : DrawnTexts()) {
     const CRect& t = text.bounds;
     if (t.left < regions.left) area.left = std::min(area.left, t.left - kPictureTextMargin);
@@ -512,19 +514,23 @@ bool CDrawDlg::SavePicture(const CString& strPath) {
   }
   // The legend stands right of the drawing, level with the plot area; the
   // picture grows to hold it with the same white margin as a text.
-  const int legendLeft = area.right + kLegendGap;
-  const int legendTop = ClientRectOf(IDC_PLOT_AREA).top;
+  layout.legend = CPoint{area.right + kLegendGap, ClientRectOf(IDC_PLOT_AREA).top};
   CTextBoundsDC legend;
-  DrawLegend(&legend, legendLeft, legendTop);
+  DrawLegend(&legend, layout.legend.x, layout.legend.y);
   if (!legend.GetTexts().empty()) {
     const CRect bounds = legend.GetBounds();
     area.right = std::max(area.right, bounds.right + kPictureTextMargin);
     area.bottom = std::max(area.bottom, bounds.bottom + kPictureTextMargin);
   }
+  return layout;
+}
+
+bool CDrawDlg::SavePicture(const CString& strPath) {
+  const PictureLayout layout = LayOutPicture();
   const auto draw = [&](CDC& dc) {
     DrawGraph(&dc, 9, 5);
     DrawLabels(&dc, 9, 5);
-    DrawLegend(&dc, legendLeft, legendTop);
+    DrawLegend(&dc, layout.legend.x, layout.legend.y);
   };
-  return SaveDrawing(strPath, area, kPictureScale, draw);
+  return SaveDrawing(strPath, layout.area, kPictureScale, draw);
 }

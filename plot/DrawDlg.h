@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "analysis/input/PropertyPoints.h"
 #include "analysis/fit/ResultFits.h"
+#include "analysis/input/PropertyPoints.h"
 #include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"
@@ -83,6 +83,13 @@ class CDrawDlg : public CDialog {
   // when the file cannot be written; an existing file is then kept.
   bool SavePicture(const CString& strPath);
   static constexpr int kPictureScale = 3;
+  // Where a picture's drawing goes, in client pixels: the rectangle it
+  // shows, and the upper left corner of its legend.
+  struct PictureLayout {
+    CRect area;
+    CPoint legend;
+  };
+  PictureLayout LayOutPicture();
   // White pixels (of the window) kept around each text in a picture.
   static constexpr int kPictureTextMargin = 2;
 

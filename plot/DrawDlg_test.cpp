@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,8 @@
 #include "platform/ui/TextBoundsDC.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/ControlState.h"
+#include "platform/ui/testing/ImageInk.h"
+#include "platform/ui/testing/PdfPages.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
 #include "plot/ModelCurve.h"
@@ -1064,6 +1067,110 @@ TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
     ASSERT_EQ(picture.pixel(picture.width() - 1, y), qRgb(255, 255, 255)) << y;
   }
   EXPECT_GT(CountColour(picture, qRgb(243, 111, 6)), 0);
+}
+
+// The plot window's pictures, read back: in the PDF document at 96 dpi and
+// in the PNG picture at three times the window's resolution every text of
+// the drawing stands where the window draws it, at its size (the legend
+// where the picture puts it, each line on its swatch's line), at the size
+// the window opened with and larger.
+TEST_F(PlotWindowTest, PicturesPutEveryTextWhereTheWindowDoes) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  dlg_->m_listItems.SetSel(-1, TRUE);
+  dlg_->SetModel(ID_MODEL_EXPONENTIAL);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  QWidget* window = dlg_->GetWidget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QSize opened = window->size();
+  QTemporaryDir dir;
+  for (const QSize& grown : {QSize(0, 0), QSize(170, 90)}) {
+    SCOPED_TRACE(grown.width());
+    window->resize(opened + grown);
+    QTest::qWait(10);
+    const CDrawDlg::PictureLayout layout = dlg_->LayOutPicture();
+    const QRect area(layout.area.left, layout.area.top, layout.area.Width(), layout.area.Height());
+    struct Placed {
+      std::string text;
+      QRect box;
+      bool upright;
+    };
+    std::vector<Placed> texts;
+    CTextBoundsDC labels, legend;
+    dlg_->DrawLabels(&labels, 9, 5);
+    for (const CTextBoundsDC::Text& t : labels.GetTexts()) {
+      // The side title runs down and the distance labels (whole metres)
+      // rise at 35 degrees; the value labels ("0.3") and the titles are
+      // upright.
+      const std::string& text = t.text.str();
+      const bool distance =
+          std::isdigit(static_cast<unsigned char>(text[0])) && text.find('.') == std::string::npos;
+      const bool upright = text != "Properties" && !distance;
+      texts.push_back({t.text.str(),
+                       QRect(QPoint(t.bounds.left, t.bounds.top),
+                             QPoint(t.bounds.right - 1, t.bounds.bottom - 1)),
+                       upright});
+    }
+    dlg_->DrawLegend(&legend, layout.legend.x, layout.legend.y);
+    ASSERT_EQ(legend.GetTexts().size(), 4u);  // Density, A, A's model, B
+    for (const CTextBoundsDC::Text& t : legend.GetTexts()) {
+      texts.push_back({t.text.str(),
+                       QRect(QPoint(t.bounds.left, t.bounds.top),
+                             QPoint(t.bounds.right - 1, t.bounds.bottom - 1)),
+                       true});
+    }
+    const QString pdf = dir.filePath("p.pdf"), png = dir.filePath("p.png");
+    ASSERT_TRUE(dlg_->SavePicture(CString(pdf.toStdString())));
+    ASSERT_TRUE(dlg_->SavePicture(CString(png.toStdString())));
+    const PdfPage page = ReadPdfPage(pdf);
+    ASSERT_TRUE(page.read);
+    EXPECT_EQ(page.image.size(), area.size());
+    const QImage picture(png);
+    const int s = CDrawDlg::kPictureScale;
+    ASSERT_EQ(picture.size(), area.size() * s);
+
+    for (const Placed& t : texts) {
+      SCOPED_TRACE(t.text);
+      EXPECT_TRUE(area.contains(t.box));
+      if (!t.upright) continue;
+      const QRect scaled(s * (t.box.left() - area.left()), s * (t.box.top() - area.top()),
+                         s * t.box.width(), s * t.box.height());
+      const QRect ink = DarkInk(picture, scaled);
+      ASSERT_FALSE(ink.isEmpty());
+      EXPECT_GE(ink.height(), scaled.height() / 3);
+      EXPECT_LE(std::abs(ink.center().y() - scaled.center().y()), scaled.height() / 4);
+    }
+    for (const PdfWord& word : page.words) {
+      SCOPED_TRACE(word.text.toStdString());
+      const QRectF box = word.box.translated(area.topLeft());
+      const auto owner = std::find_if(texts.begin(), texts.end(), [&](const Placed& t) {
+        return QRectF(t.box).adjusted(-1, -1, 1, 1).contains(box.center()) &&
+               t.text.find(word.text.toStdString()) != std::string::npos;
+      });
+      ASSERT_NE(owner, texts.end());
+      if (!owner->upright) continue;
+      EXPECT_NEAR(box.center().y(), QRectF(owner->box).center().y(), 2);
+      EXPECT_NEAR(box.height(), owner->box.height(), 3);
+    }
+  }
+
+  // Each legend line's swatch (or stroke) is centred on its text's line.
+  CRecordingDC recording;
+  dlg_->DrawLegend(&recording, 0, 0);
+  CTextBoundsDC legend;
+  dlg_->DrawLegend(&legend, 0, 0);
+  std::vector<int> marks;  // the vertical centre of each swatch or stroke, in order
+  int strokeFrom = 0;
+  for (const DrawCall& call : recording.GetCalls()) {
+    if (call.op == "FillRect") marks.push_back((call.args[1] + call.args[3] - 1) / 2);
+    if (call.op == "MoveTo") strokeFrom = call.args[1];
+    if (call.op == "LineTo") marks.push_back(strokeFrom);
+  }
+  ASSERT_EQ(marks.size(), legend.GetTexts().size());
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const CRect& text = legend.GetTexts()[i].bounds;
+    EXPECT_LE(std::abs(marks[i] - (text.top + text.bottom - 1) / 2), 1)
+        << legend.GetTexts()[i].text.str();
+  }
 }
 
 TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
