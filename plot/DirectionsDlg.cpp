@@ -8,9 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "analysis/directions/DirectionalSemivariogram.h"
 #include "analysis/directions/Directions.h"
 #include "analysis/fit/AnisotropicModel.h"
+#include "analysis/map/MapLayout.h"
+#include "analysis/run/RunAnalysis.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
@@ -54,8 +55,9 @@ ON_BN_CLICKED(IDC_DIR_COPY, &CDirectionsDlg::OnCopy)
 ON_BN_CLICKED(IDC_DIR_SAVE, &CDirectionsDlg::OnSavePicture)
 END_MESSAGE_MAP()
 
-CDirectionsDlg::CDirectionsDlg(RunPoints points, const LagRule& rule, CWnd* pParent)
-    : CDialog(RegisteredTemplateId(), pParent), m_points(std::move(points)), m_rule(rule) {}
+CDirectionsDlg::CDirectionsDlg(std::shared_ptr<const RunPoints> points, const LagParameters& lags,
+                               CWnd* pParent)
+    : CDialog(RegisteredTemplateId(), pParent), m_points(std::move(points)), m_lags(lags) {}
 
 void CDirectionsDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -68,7 +70,7 @@ BOOL CDirectionsDlg::OnInitDialog() {
     m_strAzimuths += (d > 0 ? ", " : "") + Number("%g", m_azimuths[d]);
   }
   CDialog::OnInitDialog();
-  for (const CString& name : m_points.names) m_comboProperty.InsertString(-1, name);
+  for (const CString& name : m_points->names) m_comboProperty.InsertString(-1, name);
   m_comboProperty.SetCurSel(0);
   return TRUE;
 }
@@ -127,62 +129,42 @@ CString CDirectionsDlg::ParseAzimuths(const CString& text, std::vector<double>& 
 }
 
 CDirectionsDlg::ComputeOutcome CDirectionsDlg::Compute() {
-  DirectionsView view;
-  view.azimuths = m_azimuths;
-  RunDirections directions;
-  directions.azimuths = m_azimuths;
-  bool refused = false;
-  CString refusal;
-  const RunPoints& points = m_points;
-  const LagRule& rule = m_rule;
+  RunRequest request;
+  request.points = m_points;
+  request.lags = m_lags;
+  request.directions = RunDirections();
+  request.directions->azimuths = m_azimuths;
+  request.fit = ModelChoice::kBest;
+  request.anisotropy = true;
+  RunReport report;
   CProgressDlg progress("Going through the pairs of points...", this);
-  const bool finished = progress.Run([&](ProgressTask& task) {
-    // The directions take about a third of the work, the omnidirectional
-    // fit and the map the rest.
-    RunControl control;
-    control.cancel = &task.CancelFlag();
-    control.progress = [&task](const RunProgress& done) { task.SetShare(done.share / 3); };
-    const SemivariogramStatus status =
-        ComputeDirectionalSemivariograms(points, rule, directions, view.directional, control);
-    if (status == SemivariogramStatus::kCancelled || task.Cancelled()) return;
-    if (status != SemivariogramStatus::kOk) {
-      refused = true;
-      refusal = "Not enough memory for the directional semivariograms.";
-      return;
-    }
-    control.progress = [&task](const RunProgress& done) {
-      task.SetShare(1.0 / 3 + done.share * 2 / 3);
-    };
-    switch (EstimateRunAnisotropy(points, rule, ModelChoice::kBest, nullptr, view.anisotropy,
-                                  control)) {
-      case AnisotropyRunStatus::kOk:
-      case AnisotropyRunStatus::kCancelled:
-        break;
-      case AnisotropyRunStatus::kMapTooLarge:
-        refused = true;
-        refusal = MapTooLargeMessage(MapCellsPerAxis(rule.interval, rule.maxDistance)).c_str();
-        break;
-      case AnisotropyRunStatus::kOutOfMemory:
-        refused = true;
-        refusal = "Not enough memory for the semivariogram map.";
-        break;
-    }
+  const bool finished = progress.Run([&request, &report](ProgressTask& task) {
+    request.control.cancel = &task.CancelFlag();
+    request.control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
+    report = RunAnalysis(request);
   });
-  if (!finished || progress.Running()) {
+  if (!finished || progress.Running() || report.outcome == RunOutcome::kCancelled) {
     MessageBox(kCancelled);
     return ComputeOutcome::kCancelled;
   }
-  if (refused) {
-    MessageBox(refusal);
+  if (report.outcome != RunOutcome::kWritten) {
+    MessageBox(report.Text());
     return ComputeOutcome::kRefused;
   }
+  DirectionsView view;
+  view.azimuths = m_azimuths;
+  view.directional = std::move(report.semivariograms);
+  view.anisotropy.map = std::move(report.map);
+  view.anisotropy.fits = std::move(report.fits);
+  view.anisotropy.estimates = std::move(report.anisotropy);
+  m_rule = view.directional.front().rule();
   m_view = std::move(view);
   InvalidateAll();
   return ComputeOutcome::kShown;
 }
 
 void CDirectionsDlg::SetProperty(int nProperty) {
-  if (nProperty < 0 || nProperty >= static_cast<int>(m_points.names.size())) return;
+  if (nProperty < 0 || nProperty >= static_cast<int>(m_points->names.size())) return;
   m_nProperty = nProperty;
   m_comboProperty.SetCurSel(nProperty);
   InvalidateAll();
@@ -286,8 +268,8 @@ bool CDirectionsDlg::SavePicture(const CString& strPath) {
 }
 
 CString CDirectionsDlg::PictureName() const {
-  std::string property = m_nProperty < static_cast<int>(m_points.names.size())
-                             ? m_points.names[static_cast<size_t>(m_nProperty)].str()
+  std::string property = m_nProperty < static_cast<int>(m_points->names.size())
+                             ? m_points->names[static_cast<size_t>(m_nProperty)].str()
                              : std::string();
   std::replace_if(property.begin(), property.end(), Unfit, '_');
   if (m_strPointFile.IsEmpty()) return CString(property + "-directions.png");

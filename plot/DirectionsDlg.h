@@ -15,10 +15,14 @@
 // window lives on the heap and deletes itself once its window is destroyed.
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include "analysis/anisotropy/AnisotropyRun.h"
+#include "analysis/anisotropy/AnisotropyTable.h"
+#include "analysis/fit/ResultFits.h"
+#include "analysis/input/LagParameters.h"
 #include "analysis/input/RunPoints.h"
+#include "analysis/map/SemivariogramMap.h"
 #include "analysis/semivariogram/Semivariogram.h"
 #include "platform/base/CString.h"
 #include "platform/ui/ComboBox.h"
@@ -28,7 +32,11 @@ class CDC;
 
 // Everything the window shows, computed together in the background.
 struct DirectionsView {
-  RunAnisotropy anisotropy;                // the map, the omnidirectional fits, the estimates
+  struct {
+    SemivariogramMap map;
+    std::vector<PropertyFit> fits;              // omnidirectional, per chosen property
+    std::vector<PropertyAnisotropy> estimates;  // per chosen property
+  } anisotropy;
   std::vector<double> azimuths;            // the fan, degrees
   std::vector<Semivariogram> directional;  // one per azimuth
 };
@@ -37,8 +45,10 @@ class CDirectionsDlg : public CDialog {
  public:
   enum { IDD = 108 };
 
-  // The run's points (checked as a run checks them) and its lag classes.
-  CDirectionsDlg(RunPoints points, const LagRule& rule, CWnd* pParent = nullptr);
+  // The points of a run (checked as a run checks them) and its lag
+  // parameters.
+  CDirectionsDlg(std::shared_ptr<const RunPoints> points, const LagParameters& lags,
+                 CWnd* pParent = nullptr);
 
   // The point file the points come from (a full path), for the name Save
   // Picture... suggests; none by default.
@@ -115,8 +125,9 @@ class CDirectionsDlg : public CDialog {
   CRect ClientRectOf(int nID) const;
   void InvalidateAll();
 
-  RunPoints m_points;
-  LagRule m_rule;
+  std::shared_ptr<const RunPoints> m_points;
+  LagParameters m_lags;
+  LagRule m_rule;  // the lag classes of what the window shows
   CString m_strPointFile;
   DirectionsView m_view;
   std::vector<double> m_azimuths{0, 45, 90, 135};

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "analysis/anisotropy/AnisotropyTable.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/run/RunChecks.h"
 #include "analysis/testing/AnisotropicField.h"
 #include "platform/ui/ImageDC.h"
 #include "platform/ui/ProgressDlg.h"
@@ -64,18 +64,13 @@ RunPoints FieldPoints(int count, std::vector<CString> names = {"Zn", "Pb"}) {
   return points;
 }
 
-LagRule Rule() {
-  LagRule rule;
-  rule.interval = 50;
-  rule.halfBand = 25;
-  rule.maxDistance = 500;
-  rule.classes = 11;
-  return rule;
-}
+// Interval 50 m up to 500 m: eleven lag classes.
+const LagParameters kLags{50, 50, 500};
 
 // The points of samples/valley_samples.txt (planar, every property) with
 // the lag classes of the README: interval 100 m up to 800 m.
-bool ValleyPoints(RunPoints& points, LagRule& rule) {
+const LagParameters kValleyLags{100, 100, 800};
+bool ValleyPoints(RunPoints& points) {
   const std::filesystem::path file =
       std::filesystem::path(__FILE__).parent_path().parent_path() / "samples/valley_samples.txt";
   CDataFile table;
@@ -85,7 +80,8 @@ bool ValleyPoints(RunPoints& points, LagRule& rule) {
   for (int col = 0; col < table.GetCols(); ++col) {
     table.SetSelect(col, col >= 2 ? CDataFile::kChosen : CDataFile::kNotChosen);
   }
-  return !CheckRun(table, {100, 100, 800}, 1, points, rule);
+  LagRule rule;
+  return !CheckRun(table, kValleyLags, 1, points, rule);
 }
 
 std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
@@ -117,7 +113,8 @@ class DirectionsWindowTest : public ::testing::Test {
   }
 
   void Open(int count = 400, std::vector<CString> names = {"Zn", "Pb"}) {
-    dlg_ = new CDirectionsDlg(FieldPoints(count, std::move(names)), Rule());
+    dlg_ = new CDirectionsDlg(
+        std::make_shared<const RunPoints>(FieldPoints(count, std::move(names))), kLags);
     ASSERT_TRUE(dlg_->Create(CDirectionsDlg::IDD, nullptr));
     dlg_->ShowWindow(SW_SHOWNORMAL);
   }
@@ -407,10 +404,9 @@ TEST_F(DirectionsWindowTest, EightDirectionsFitTheLegend) {
 // whose conductivity shows no direction, under long names.
 TEST_F(DirectionsWindowTest, TheEstimateShowsWholeAtTheSmallestSize) {
   RunPoints points;
-  LagRule rule;
-  ASSERT_TRUE(ValleyPoints(points, rule));
+  ASSERT_TRUE(ValleyPoints(points));
   points.names = {"Nitrate (mg/l) in groundwater", "Electrical conductivity (uS/cm)"};
-  dlg_ = new CDirectionsDlg(std::move(points), rule);
+  dlg_ = new CDirectionsDlg(std::make_shared<const RunPoints>(std::move(points)), kValleyLags);
   ASSERT_TRUE(dlg_->Create(CDirectionsDlg::IDD, nullptr));
   dlg_->ShowWindow(SW_SHOWNORMAL);
   ASSERT_EQ(dlg_->Compute(), CDirectionsDlg::ComputeOutcome::kShown);
@@ -637,7 +633,8 @@ TEST(DirectionsPicture, DISABLED_Window) {
   LagRule rule;
   ASSERT_FALSE(CheckRun(table, {100, 100, 800}, 1, points, rule));
   TestResponder responder;
-  auto* dlg = new CDirectionsDlg(std::move(points), rule);
+  auto* dlg = new CDirectionsDlg(std::make_shared<const RunPoints>(std::move(points)),
+                                 LagParameters{100, 100, 800});
   ASSERT_TRUE(dlg->Create(CDirectionsDlg::IDD, nullptr));
   dlg->ShowWindow(SW_SHOWNORMAL);
   ASSERT_EQ(dlg->Compute(), CDirectionsDlg::ComputeOutcome::kShown);

@@ -116,7 +116,7 @@ void CDirectionsDlg::DrawMap(CDC* pDC, const CRect& area) const {
   const int line = pDC->GetTextExtent("0").cy;
   pDC->TextOut(area.left + kMargin, area.top + 2, "Semivariogram map, North up");
   if (k == 0 || p >= map.properties()) return;
-  const double variance = m_points.variances[static_cast<size_t>(p)];
+  const double variance = m_points->variances[static_cast<size_t>(p)];
   double largest = 0;
   for (int32_t cell = 0; cell < map.cells(); ++cell) {
     if (map.Pairs(cell, p) < kMinimumCellPairs || !(variance > 0)) continue;
@@ -290,7 +290,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
   const std::vector<PropertyAnisotropy>& estimates = m_view.anisotropy.estimates;
   const bool curves = p < static_cast<int>(estimates.size()) &&
                       HasEstimate(estimates[static_cast<size_t>(p)].estimate);
-  const double variance = m_points.variances[static_cast<size_t>(p)];
+  const double variance = m_points->variances[static_cast<size_t>(p)];
   for (size_t d = 0; d < m_view.directional.size(); ++d) {
     const Semivariogram& result = m_view.directional[d];
     const COLORREF colour = SeriesColour(static_cast<int>(d));

@@ -1229,10 +1229,11 @@ TEST_F(PlotWindowTest, ModelParametersShowsEveryColumnAndWhyChecksAreMissing) {
   ASSERT_EQ(Open(ModelRows()), 1);
   dlg_->SetModel(ID_MODEL_BEST);
   ASSERT_EQ(dlg_->GetFits()[0].fit.status, FitStatus::kOk);
-  PropertyPoints two;  // too few to leave one out
-  two.x = {0, 10};
-  two.y = {0, 0};
-  two.value = {1, 2};
+  auto two = std::make_shared<RunPoints>();  // too few to leave one out
+  two->x = {0, 10};
+  two->y = {0, 0};
+  two->values = {{1, 2}, {1, 2}};
+  two->rows = {0, 1};
   const struct {
     const char* what;
     std::function<void()> give;
@@ -1249,7 +1250,7 @@ TEST_F(PlotWindowTest, ModelParametersShowsEveryColumnAndWhyChecksAreMissing) {
        "checks them"},
       {"too few points",
        [&] {
-         dlg_->SetRunPoints({two, two});
+         dlg_->SetRunPoints(two);
        },
        "none", "No cross-validation for A: fewer than 3 points"},
   };
@@ -1303,7 +1304,12 @@ TEST_F(PlotWindowTest, ModelParametersChecksTheFitsOverTheRunsPoints) {
   b = a;
   const CrossValidation expected = CrossValidate(a, dlg_->GetFits()[0].fit.model);
   ASSERT_EQ(expected.status, CrossValidationStatus::kOk);
-  dlg_->SetRunPoints({a, b});
+  auto points = std::make_shared<RunPoints>();
+  points->x = a.x;
+  points->y = a.y;
+  points->values = {a.value, b.value};
+  for (int i = 0; i < 40; ++i) points->rows.push_back(i);
+  dlg_->SetRunPoints(points);
   int shown = 0;
   ScopedModalObserver observer([&](CDialog& dialog) {
     ++shown;
