@@ -260,7 +260,9 @@ TEST_F(DirectionsWindowTest, AxesCarryTicksAtRoundNumbers) {
       return false;
     }
     for (size_t i = 0; i < ticks.size(); ++i) {
-      if (std::fabs(ticks[i] - ticks[0] - i * step) > 1e-9 * step) return false;
+      if (std::fabs(ticks[i] - ticks[0] - static_cast<double>(i) * step) > 1e-9 * step) {
+        return false;
+      }
       if (std::fabs(ticks[i] / step - std::round(ticks[i] / step)) > 1e-9) return false;
     }
     return true;

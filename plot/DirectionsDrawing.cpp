@@ -183,7 +183,7 @@ void CDirectionsDlg::DrawMap(CDC* pDC, const CRect& area) const {
     const auto at = [&](double u, double v) {
       const double eastward = u * std::sin(theta) + v * std::cos(theta);
       const double northward = u * std::cos(theta) - v * std::sin(theta);
-      return CPoint(x(eastward), y(northward));
+      return CPoint{x(eastward), y(northward)};
     };
     CPen ellipsePen(PS_SOLID, 2, RGB(255, 255, 255));
     pDC->SelectObject(&ellipsePen);
@@ -303,7 +303,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
     for (int32_t c = 0; c < result.classes(); ++c) {
       const double relative = RelativeOf(result, c, p);
       if (!std::isfinite(relative)) continue;
-      const CPoint point(x(c * result.rule().interval), y(relative));
+      const CPoint point{x(c * result.rule().interval), y(relative)};
       pDC->Rectangle(point.x - 2, point.y - 2, point.x + 3, point.y + 3);
       if (started) {
         pDC->MoveTo(last.x, last.y);
