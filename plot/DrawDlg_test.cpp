@@ -691,7 +691,8 @@ TEST_F(PlotWindowTest, TextsShowWholeInTheWindow) {
     dlg_->GetClientRect(&client);
     const QRect window(0, 0, client.Width(), client.Height());
     std::vector<QRect> shown;
-    for (QWidget* control : dlg_->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control :
+         dlg_->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (control->isVisible()) shown.push_back(control->geometry());
     }
     CTextBoundsDC dc;

@@ -36,7 +36,7 @@ CString Number(Wsse value) {
 }  // namespace
 
 const char* const CModelDlg::kHeadings[12] = {
-    "Property", "Model",      "Nugget", "Partial Sill", "Range (m)",    "Practical Range (m)",
+    "Property", "Model",      "Nugget", "Partial Sill", "Range (m)",  "Practical Range (m)",
     "WSSE",     "Mean Error", "RMSE",   "MSSE",         "Cor Obs-Pred", "Cor Pred-Res"};
 
 BEGIN_MESSAGE_MAP(CModelDlg, CDialog)
