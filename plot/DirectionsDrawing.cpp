@@ -94,6 +94,13 @@ void DrawTicksLeft(CDC* dc, const Axis& axis, ToY y, int x) {
   }
 }
 
+// An axis's title, centred from `left` to `right` under the tick texts
+// that DrawTicksBelow puts under `y`.
+void DrawAxisTitle(CDC* dc, const char* title, int left, int right, int y) {
+  const int line = dc->GetTextExtent("0").cy;
+  dc->TextOut((left + right - TextWidth(*dc, title)) / 2, y + kTick + 1 + line + 2, title);
+}
+
 // The same on the right of `x` (the colour bar's scale).
 template <typename ToY>
 void DrawTicksRight(CDC* dc, const Axis& axis, ToY y, int x) {
@@ -167,9 +174,7 @@ void CDirectionsDlg::DrawMap(CDC* pDC, const CRect& area) const {
   // Axes in metres from the centre, East to the right and North up.
   DrawTicksBelow(pDC, east, x, square.bottom);
   DrawTicksLeft(pDC, north, y, square.left);
-  const char kEast[] = "East (m)";
-  pDC->TextOut((square.left + square.right - TextWidth(*pDC, kEast)) / 2,
-               square.bottom + kTick + 1 + line + 2, kEast);
+  DrawAxisTitle(pDC, "East (m)", square.left, square.right, square.bottom);
 
   // The estimated major axis and the range ellipse, in map metres.
   const std::vector<PropertyAnisotropy>& estimates = m_view.anisotropy.estimates;
@@ -278,9 +283,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
   pDC->LineTo(plot.right, plot.bottom);
   DrawTicksBelow(pDC, distances, x, plot.bottom);
   DrawTicksLeft(pDC, values, y, plot.left);
-  const char kDistance[] = "Distance (m)";
-  pDC->TextOut((plot.left + plot.right - TextWidth(*pDC, kDistance)) / 2,
-               plot.bottom + kTick + 1 + line + 2, kDistance);
+  DrawAxisTitle(pDC, "Distance (m)", plot.left, plot.right, plot.bottom);
   // The sill of the relative scale: the sample variance.
   CPen sillPen(PS_DASH, 1, kSillColour);
   pDC->SelectObject(&sillPen);

@@ -319,42 +319,35 @@ TEST(ImageDCTest, ScaledImageIsTheSameDrawingAtHigherResolution) {
   EXPECT_EQ(different, 0);
 }
 
+// Text is drawn three times as large at three times the resolution, in a
+// font of the mapping's units and in the surface's own (at the size a
+// window shows it).
 TEST(ImageDCTest, ScaledTextIsDrawnAtTheScaledSize) {
-  auto ink = [](int scale) {
-    CImageDC dc(CRect(0, 0, 240, 240), RGB(255, 255, 255), scale);
-    MapBox(dc);
-    CFont font;
-    font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    dc.SelectObject(&font);
-    dc.TextOut(10, 40, "L");
-    return FindInk(dc.GetImage(), QRect(0, 0, 240 * scale, 240 * scale));
-  };
-  const Ink one = ink(1);
-  const Ink three = ink(3);
-  ASSERT_GT(one.count, 20);
-  EXPECT_NEAR(three.left, 3 * one.left, 3);
-  EXPECT_NEAR(three.top, 3 * one.top, 3);
-  EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4);
+  for (const bool ownFont : {false, true}) {
+    auto ink = [ownFont](int scale) {
+      CImageDC dc(CRect(0, 0, 240, 240), RGB(255, 255, 255), scale);
+      MapBox(dc);
+      CFont font;
+      font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_SWISS, "Arial");
+      if (!ownFont) dc.SelectObject(&font);
+      dc.TextOut(10, 40, "Lg");
+      return FindInk(dc.GetImage(), QRect(0, 0, 240 * scale, 240 * scale));
+    };
+    const Ink one = ink(1);
+    const Ink three = ink(3);
+    ASSERT_GT(one.count, 20) << ownFont;
+    EXPECT_NEAR(three.left, 3 * one.left, 3) << ownFont;
+    EXPECT_NEAR(three.top, 3 * one.top, 3) << ownFont;
+    EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4) << ownFont;
+    EXPECT_NEAR(three.right - three.left, 3 * (one.right - one.left), 6) << ownFont;
+  }
 }
 
-// Text in the surface's own font, the size a window shows it at: three
-// times as large at three times the resolution, and measured alike by
-// every surface (GetTextExtent) as the cell a text surface bounds.
-TEST(ImageDCTest, TheDefaultFontKeepsTheWindowsSizeAtAnyScale) {
-  auto ink = [](int scale) {
-    CImageDC dc(CRect(0, 0, 120, 60), RGB(255, 255, 255), scale);
-    dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(10, 10, "Hg 45");
-    return FindInk(dc.GetImage(), QRect(0, 0, 120 * scale, 60 * scale));
-  };
-  const Ink one = ink(1);
-  const Ink three = ink(3);
-  ASSERT_GT(one.count, 20);
-  EXPECT_NEAR(three.top, 3 * one.top, 3);
-  EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4);
-  EXPECT_NEAR(three.right - three.left, 3 * (one.right - one.left), 6);
-
+// Every surface measures a text (GetTextExtent) as large as a window shows
+// it, the cell a text surface bounds, whatever its resolution.
+TEST(ImageDCTest, TextExtentIsTheWindowsOnEverySurface) {
   CImageDC single(CRect(0, 0, 10, 10)), triple(CRect(0, 0, 10, 10), RGB(255, 255, 255), 3);
   CTextBoundsDC bounds;
   bounds.TextOut(0, 0, "Hg 45");
