@@ -457,7 +457,8 @@ TEST_F(DirectionsWindowTest, ApplyComputesTheFanTyped) {
 // Close included, leaves the window open; Escape closes it.
 TEST_F(DirectionsWindowTest, EnterAppliesTheFanAndOnlyEscapeCloses) {
   OpenAndCompute();
-  ASSERT_TRUE(WaitUntilActive(*dlg_));
+  // Keys go to the control that has the focus; the window need not be the
+  // active one (a progress dialog may have taken that).
   QLineEdit* field = Azimuths();
   field->setFocus();
   field->setText("20, 110");
