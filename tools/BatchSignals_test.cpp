@@ -168,14 +168,15 @@ std::string TemporaryFileIn(const std::filesystem::path& folder) {
 // without a word, the result already replaced.
 TEST_F(BatchSignalsTest, SignalsDuringTheLaterPartsStopTheRunCleanly) {
   WritePoints("survey.txt", 40000);
+  // Two threads, so that each part lasts some seconds on any machine.
   const std::vector<std::string> runs[] = {
-      {"--planar", "--interval", "50", "--max", "300", "--fit", "exp", "--cv", "--cv-neighbours",
-       "64", "survey.txt"},
-      {"--planar", "--interval", "50", "--max", "300", "--fit", "exp", "--krige", "--grid", "2",
-       "--neighbours", "64", "survey.txt"},
+      {"--planar", "--threads", "2", "--interval", "50", "--max", "300", "--fit", "exp", "--cv",
+       "--cv-neighbours", "150", "survey.txt"},
+      {"--planar", "--threads", "2", "--interval", "50", "--max", "300", "--fit", "exp",
+       "--krige", "--grid", "4", "--neighbours", "64", "survey.txt"},
   };
   for (const std::vector<std::string>& arguments : runs) {
-    SCOPED_TRACE(arguments[7]);
+    SCOPED_TRACE(arguments[9]);
     WriteTextFile(dir_.Path("survey.svg"), kPrevious);
     shown_.clear();
     Start(arguments);
