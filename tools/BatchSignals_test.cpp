@@ -172,7 +172,7 @@ TEST_F(BatchSignalsTest, SignalsDuringTheLaterPartsStopTheRunCleanly) {
   // work where the sanitizers make it many times slower.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   const char* neighbours = "40";
-  const char* cell = "16";
+  const char* cell = "40";
 #else
   const char* neighbours = "150";
   const char* cell = "4";
