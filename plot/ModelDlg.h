@@ -1,22 +1,26 @@
 // CModelDlg: the model parameters dialog (template 107), run modally from a
 // plot window. A table shows, for every property of the result, the fitted
 // model with its nugget, partial sill, range, practical range and WSSE, or
-// "no fit", and last its model string (the whole model, in the notation
-// Dalk reads back); Copy puts the table onto the clipboard as tab-separated
-// text (the header and lines dalk-batch --fit prints, the model string
-// last); Close ends the dialog.
+// "no fit", the model's tip its model string (the whole model, in the
+// notation Dalk reads back); Copy puts the table onto the clipboard as
+// tab-separated text (the header and lines dalk-batch --fit prints, the
+// model string last); Close ends the dialog.
 //
 // Five more columns check each model by leave-one-out cross-validation
 // (MeanError, RMSE, MSSE, CorObsPred, CorPredRes), when the window knows the
-// points of the run that made its result; otherwise they say why not. Copy
-// then carries them as dalk-batch --fit --cv prints them.
+// points of the run that made its result; otherwise they say "not checked"
+// (or "none" for a property that cannot be checked), the cell's tip and the
+// line under the table saying why. Copy then carries them as dalk-batch
+// --fit --cv prints them. The dialog opens wide enough for every column.
 #pragma once
 
 #include <vector>
 
-#include "analysis/run/FitTable.h"
 #include "analysis/fit/ResultFits.h"
+#include "analysis/run/FitTable.h"
 #include "platform/ui/Dialog.h"
+
+class CListCtrl;
 
 class CModelDlg : public CDialog {
  public:
@@ -35,9 +39,7 @@ class CModelDlg : public CDialog {
   CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks, CWnd* pParent = nullptr);
 
   // Texts of the table's headings, in column order.
-  static constexpr int kColumns = 13;
-  static constexpr int kModelStringColumn = 12;
-  static const char* const kHeadings[kColumns];
+  static const char* const kHeadings[12];
 
  protected:
   BOOL OnInitDialog() override;
@@ -46,6 +48,8 @@ class CModelDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void ShowEveryColumn(const CListCtrl& table);
+
   const std::vector<PropertyFit>& m_fits;
   const Checks& m_checks;
 };

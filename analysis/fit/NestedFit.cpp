@@ -314,10 +314,13 @@ class StructureSearch {
     std::stable_sort(minima.begin(), minima.end(),
                      [&](size_t a, size_t b) { return wsse[a] < wsse[b]; });
     if (minima.size() > kRefinedGridMinima) minima.resize(kRefinedGridMinima);
+    // Each start with its WSSE from the shapes themselves: a grid's Mat and
+    // Ste came from a table, whose error a fit there must not keep.
     std::vector<SearchPoint> points;
     for (size_t f : minima) {
-      SearchPoint point{std::vector<double>(d), wsse[f]};
+      SearchPoint point{std::vector<double>(d), 0};
       for (size_t a = 0; a < d; ++a) point.theta[a] = values[a][(f / stride[a]) % values[a].size()];
+      point.wsse = WsseAt(point.theta);
       points.push_back(point);
     }
     gridStep_ = std::log(10.0) / kGridRangesPerDecade[density];
