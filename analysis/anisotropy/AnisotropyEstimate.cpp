@@ -12,6 +12,7 @@
 #include "analysis/anisotropy/VecchiaLikelihood.h"
 #include "analysis/fit/FitSummary.h"
 #include "analysis/fit/NelderMead.h"
+#include "analysis/input/RunThreads.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ bool HasEstimate(const AnisotropyEstimate& estimate) {
 
 AnisotropyEstimate EstimateAnisotropy(const PropertyPoints& points,
                                       const VariogramFit& omnidirectional,
-                                      const std::atomic<bool>* cancel) {
+                                      const RunControl& control) {
   AnisotropyEstimate estimate;
   const TurnedModel shape(omnidirectional.nested);
   if (omnidirectional.status != FitStatus::kOk || !HasSill(omnidirectional.nested) ||
@@ -229,11 +230,11 @@ AnisotropyEstimate EstimateAnisotropy(const PropertyPoints& points,
     return estimate;
   }
 
-  const VecchiaLikelihood likelihood(valued);
+  const VecchiaLikelihood likelihood(valued, RunThreads(control.threads));
   const std::function<double(const std::vector<double>&)> deviance =
       [&](const std::vector<double>& x) {
         // A cancelled search runs out at once on values that are all alike.
-        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return HUGE_VAL;
+        if (control.Cancelled()) return HUGE_VAL;
         return likelihood.Deviance(shape.At(x));
       };
 

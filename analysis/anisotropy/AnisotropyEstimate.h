@@ -26,7 +26,6 @@
 // degrees, about half the error of directional fits every 15 degrees.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -34,6 +33,7 @@
 #include "analysis/fit/NestedModel.h"
 #include "analysis/fit/VariogramFit.h"
 #include "analysis/input/PropertyPoints.h"
+#include "analysis/input/RunControl.h"
 
 enum class AnisotropyStatus {
   kOk,
@@ -63,12 +63,12 @@ struct AnisotropyEstimate {
 bool HasEstimate(const AnisotropyEstimate& estimate);
 
 // The estimate for one property from its points with values and its
-// omnidirectional fit, whose model it turns and narrows. Once `cancel` (when
-// given) is true it ends within a moment; what it returns then is no
-// estimate to show.
+// omnidirectional fit, whose model it turns and narrows, on control.threads
+// (RunThreads; the same numbers for any count). Once control.cancel is set
+// it ends within a moment; what it returns then is no estimate to show.
 AnisotropyEstimate EstimateAnisotropy(const PropertyPoints& points,
                                       const VariogramFit& omnidirectional,
-                                      const std::atomic<bool>* cancel = nullptr);
+                                      const RunControl& control = {});
 
 // What the status means, as a sentence for the user; "" for kOk.
 const char* AnisotropyStatusText(AnisotropyStatus status);

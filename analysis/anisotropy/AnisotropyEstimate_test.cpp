@@ -234,8 +234,10 @@ TEST(AnisotropyEstimate, CancelledGivesNoEstimate) {
   const AnisotropicModel truth = Truth(Kind::kExponential, 30, 0.5, 5);
   const std::vector<FieldPoint> points = AnisotropicField(truth, 300, kSide, 41);
   const std::atomic<bool> cancel{true};
+  RunControl control;
+  control.cancel = &cancel;
   EXPECT_FALSE(
-      HasEstimate(EstimateAnisotropy(PropertyPointsOfField(points), OkFit(truth.model), &cancel)));
+      HasEstimate(EstimateAnisotropy(PropertyPointsOfField(points), OkFit(truth.model), control)));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ std::vector<PropertyAnisotropy> EstimateAnisotropyOfPoints(const RunPoints& poin
     // As the result file writes it, where the fits read it from one.
     property.name = p < fits.size() ? fits[p].name : CString(ResultHeaderName(points.names[p]));
     if (p < fits.size() && p < properties.size()) {
-      property.estimate = EstimateAnisotropy(properties[p], fits[p].fit, control.cancel);
+      property.estimate = EstimateAnisotropy(properties[p], fits[p].fit, control);
     }
     estimates.push_back(property);
     if (control.Cancelled()) return estimates;

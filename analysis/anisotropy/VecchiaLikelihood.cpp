@@ -3,6 +3,7 @@
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -26,6 +27,9 @@ constexpr uint64_t kOrderSeed = 0x5eed0fd1a1c;
 constexpr double kTableLow = -18.0;
 constexpr double kTableHigh = 7.0;
 constexpr int kTableNodes = 164;
+
+// A thread takes a share of at least this many points.
+constexpr size_t kPointsPerThread = 200;
 
 using Small = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kVecchiaNeighbours,
                             kVecchiaNeighbours>;
@@ -86,7 +90,7 @@ class VecchiaLikelihood::Correlation {
   std::vector<Term> terms_;
 };
 
-VecchiaLikelihood::VecchiaLikelihood(const PropertyPoints& points) {
+VecchiaLikelihood::VecchiaLikelihood(const PropertyPoints& points, int threads) {
   std::vector<size_t> order;
   for (size_t i = 0; i < points.value.size(); ++i) {
     if (std::isfinite(points.value[i]) && std::isfinite(points.x[i]) &&
@@ -119,6 +123,10 @@ VecchiaLikelihood::VecchiaLikelihood(const PropertyPoints& points) {
     for (size_t k = 0; k < m; ++k) neighbours_.push_back(distances[k].second);
     first_.push_back(neighbours_.size());
   }
+  // A thread a few hundred points at least: fewer would wait more than work.
+  const size_t most = std::max<size_t>(1, n / kPointsPerThread);
+  workers_ = std::make_unique<PointWorkers>(
+      static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(1, threads)), most)));
 }
 
 bool VecchiaLikelihood::Conditionals(const NestedModel& shape, std::vector<double>& a,
@@ -128,41 +136,47 @@ bool VecchiaLikelihood::Conditionals(const NestedModel& shape, std::vector<doubl
   a.resize(n);
   b.resize(n);
   v.resize(n);
-  Small c;
-  SmallVector k, w, values;
-  Eigen::LLT<Small> llt;
-  for (size_t i = 0; i < n; ++i) {
-    const size_t q = first_[i + 1] - first_[i];
-    const uint32_t* near = &neighbours_[first_[i]];
-    if (q == 0) {
-      a[i] = z_[i];
-      b[i] = 1;
-      v[i] = 1;
-      continue;
-    }
-    const Eigen::Index m = static_cast<Eigen::Index>(q);
-    c.resize(m, m);
-    k.resize(m);
-    values.resize(m);
-    for (Eigen::Index s = 0; s < m; ++s) {
-      const size_t ps = near[s];
-      c(s, s) = 1;
-      k(s) = correlation(x_[i] - x_[ps], y_[i] - y_[ps]);
-      values(s) = z_[ps];
-      for (Eigen::Index t = 0; t < s; ++t) {
-        const size_t pt = near[t];
-        c(s, t) = c(t, s) = correlation(x_[ps] - x_[pt], y_[ps] - y_[pt]);
+  std::atomic<bool> failed{false};
+  workers_->For(n, [&](size_t begin, size_t end) {
+    Small c;
+    SmallVector k, w, values;
+    Eigen::LLT<Small> llt;
+    for (size_t i = begin; i < end && !failed.load(std::memory_order_relaxed); ++i) {
+      const size_t q = first_[i + 1] - first_[i];
+      const uint32_t* near = &neighbours_[first_[i]];
+      if (q == 0) {
+        a[i] = z_[i];
+        b[i] = 1;
+        v[i] = 1;
+        continue;
       }
+      const Eigen::Index m = static_cast<Eigen::Index>(q);
+      c.resize(m, m);
+      k.resize(m);
+      values.resize(m);
+      for (Eigen::Index s = 0; s < m; ++s) {
+        const size_t ps = near[s];
+        c(s, s) = 1;
+        k(s) = correlation(x_[i] - x_[ps], y_[i] - y_[ps]);
+        values(s) = z_[ps];
+        for (Eigen::Index t = 0; t < s; ++t) {
+          const size_t pt = near[t];
+          c(s, t) = c(t, s) = correlation(x_[ps] - x_[pt], y_[ps] - y_[pt]);
+        }
+      }
+      llt.compute(c);
+      if (llt.info() != Eigen::Success) {
+        failed = true;
+        return;
+      }
+      w = llt.solve(k);
+      a[i] = z_[i] - w.dot(values);
+      b[i] = 1 - w.sum();
+      v[i] = 1 - w.dot(k);
+      if (!(v[i] > 0) || !std::isfinite(a[i])) failed = true;
     }
-    llt.compute(c);
-    if (llt.info() != Eigen::Success) return false;
-    w = llt.solve(k);
-    a[i] = z_[i] - w.dot(values);
-    b[i] = 1 - w.sum();
-    v[i] = 1 - w.dot(k);
-    if (!(v[i] > 0) || !std::isfinite(a[i])) return false;
-  }
-  return true;
+  });
+  return !failed;
 }
 
 double VecchiaLikelihood::Deviance(const NestedModel& shape, double* variance, double* mean) const {

@@ -15,8 +15,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "analysis/anisotropy/PointWorkers.h"
 #include "analysis/fit/NestedModel.h"
 #include "analysis/input/PropertyPoints.h"
 
@@ -28,8 +30,10 @@ constexpr size_t kMaxVecchiaPoints = 2000;
 
 class VecchiaLikelihood {
  public:
-  // The points with values (of `points`), at most kMaxVecchiaPoints of them.
-  explicit VecchiaLikelihood(const PropertyPoints& points);
+  // The points with values (of `points`), at most kMaxVecchiaPoints of them;
+  // `threads` share the points of each evaluation (the same numbers for
+  // any count).
+  explicit VecchiaLikelihood(const PropertyPoints& points, int threads = 1);
 
   size_t points() const { return x_.size(); }
 
@@ -64,4 +68,5 @@ class VecchiaLikelihood {
   // neighbours_[first_[i + 1]], nearest first.
   std::vector<size_t> first_;
   std::vector<uint32_t> neighbours_;
+  std::unique_ptr<PointWorkers> workers_;
 };

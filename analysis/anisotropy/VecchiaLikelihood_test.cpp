@@ -70,7 +70,7 @@ TEST(VecchiaLikelihood, FewPointsGiveTheExactLikelihood) {
 // Many points: each conditioned on its nearest earlier ones, close to the
 // exact likelihood; a value that is not a number is no point; more than
 // kMaxVecchiaPoints are thinned; the same points always give the same
-// deviance.
+// deviance, on any number of threads.
 TEST(VecchiaLikelihood, ManyPointsAreCloseToExact) {
   PropertyPoints points = RandomPoints(400, 5);
   points.value[7] = std::nan("");
@@ -85,6 +85,11 @@ TEST(VecchiaLikelihood, ManyPointsAreCloseToExact) {
   // Within 1 of the exact deviance, less than what moves an estimate.
   EXPECT_NEAR(likelihood.Deviance(shape), exact, 1);
   EXPECT_EQ(likelihood.Deviance(shape), VecchiaLikelihood(points).Deviance(shape));
+  // Threads share the points, and the numbers stay the same.
+  for (int threads : {2, 3, 8}) {
+    EXPECT_EQ(VecchiaLikelihood(points, threads).Deviance(shape), likelihood.Deviance(shape))
+        << threads;
+  }
   EXPECT_EQ(VecchiaLikelihood(RandomPoints(kMaxVecchiaPoints + 10, 6)).points(), kMaxVecchiaPoints);
 }
 
