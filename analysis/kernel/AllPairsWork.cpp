@@ -8,7 +8,7 @@
 
 #include "analysis/kernel/OwnedPairs.h"
 #include "analysis/kernel/PairClasses.h"
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 AllPairsRows::AllPairsRows(const PairPoints& points, const LagRule& rule, int64_t blockWork)
     : points_(points), rule_(rule), blockWork_(blockWork) {}
@@ -72,9 +72,8 @@ constexpr int32_t kClassRoom = 16;
 // together in a register and stored whole (each class has room for 16 more
 // after its own). The pairs without class (from `classes` on) are left
 // out. A scalar loop through next[] waits on its own stores.
-__attribute__((target("avx512f,avx512vl"))) void SortByClassAvx512(const int32_t* k,
-                                                                   int32_t count, int32_t first,
-                                                                   int32_t classes,
+__attribute__((target("avx512f,avx512vl"))) void SortByClassAvx512(const int32_t* k, int32_t count,
+                                                                   int32_t first, int32_t classes,
                                                                    int32_t* partners,
                                                                    int32_t* next) {
   const __m512i step = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -142,7 +141,7 @@ int64_t AllPairsToOwners::Classify(int, int slot, int32_t begin, int32_t end) {
   classes = block.classes.get();
   int32_t* partners = block.partners.get();
   const int32_t n = rows_.points().count;
-  const bool vector = KernelVectorUnit() == VectorUnit::kAvx512 && rows_.classCount() <= 32;
+  const bool vector = ChosenVectorUnit() == VectorUnit::kAvx512 && rows_.classCount() <= 32;
   for (int32_t i = begin; i < end; ++i) {
     const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
 #if defined(__x86_64__)
@@ -188,9 +187,9 @@ void AllPairsToOwners::Accumulate(int owner, int slot, int32_t begin, int32_t en
       } else {
         picked.resize(static_cast<size_t>(count));
         for (int32_t t = 0; t < count; ++t) picked[t] = {at[t], static_cast<int32_t>(number)};
-        AccumulateEntries(row,
-                          values.present != nullptr ? values.present + int64_t{i} * groups : nullptr,
-                          values, picked.data(), count, sums);
+        AccumulateEntries(
+            row, values.present != nullptr ? values.present + int64_t{i} * groups : nullptr, values,
+            picked.data(), count, sums);
       }
       first = last;
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -53,8 +53,10 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) inline __mmask16 MatchMask(
   return _mm_mask_cmpeq_epi8_mask(lanes, _mm_maskz_loadu_epi8(lanes, bytes), wanted);
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) int32_t MatchesAvx512(
-    const uint8_t* bytes, int32_t count, uint8_t c, RowPartners partners, int32_t* at) {
+__attribute__((target("avx512f,avx512bw,avx512vl"))) int32_t MatchesAvx512(const uint8_t* bytes,
+                                                                           int32_t count, uint8_t c,
+                                                                           RowPartners partners,
+                                                                           int32_t* at) {
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
   const __m512i step = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   int32_t found = 0;
@@ -67,8 +69,10 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) int32_t MatchesAvx512(
   return found;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) int32_t MatchesAvx512(
-    const uint8_t* bytes, int32_t count, uint8_t c, ListedPartners partners, int32_t* at) {
+__attribute__((target("avx512f,avx512bw,avx512vl"))) int32_t MatchesAvx512(const uint8_t* bytes,
+                                                                           int32_t count, uint8_t c,
+                                                                           ListedPartners partners,
+                                                                           int32_t* at) {
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
   const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
   int32_t found = 0;
@@ -79,10 +83,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) int32_t MatchesAvx512(
     const int32_t* words = reinterpret_cast<const int32_t*>(partners.entries + t);
     const __mmask16 firstHalf =
         left >= 8 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (2 * left)) - 1);
-    const __mmask16 secondHalf =
-        left >= 16 ? __mmask16{0xFFFF}
-        : left <= 8 ? __mmask16{0}
-                    : static_cast<__mmask16>((1u << (2 * (left - 8))) - 1);
+    const __mmask16 secondHalf = left >= 16  ? __mmask16{0xFFFF}
+                                 : left <= 8 ? __mmask16{0}
+                                             : static_cast<__mmask16>((1u << (2 * (left - 8))) - 1);
     const __m512i a = _mm512_maskz_loadu_epi32(firstHalf, words);
     const __m512i b = _mm512_maskz_loadu_epi32(secondHalf, words + 16);
     const __m512i p = _mm512_permutex2var_epi32(a, even, b);
@@ -95,8 +98,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) int32_t MatchesAvx512(
 
 // Thirty-two at a time with AVX2.
 template <typename Partners>
-__attribute__((target("avx2"))) int32_t MatchesAvx2(const uint8_t* bytes, int32_t count,
-                                                    uint8_t c, Partners partners, int32_t* at) {
+__attribute__((target("avx2"))) int32_t MatchesAvx2(const uint8_t* bytes, int32_t count, uint8_t c,
+                                                    Partners partners, int32_t* at) {
   const __m256i wanted = _mm256_set1_epi8(static_cast<char>(c));
   int32_t found = 0;
   int32_t t = 0;
@@ -119,7 +122,7 @@ __attribute__((target("avx2"))) int32_t MatchesAvx2(const uint8_t* bytes, int32_
 template <typename Partners>
 int32_t Matches(const uint8_t* bytes, int32_t count, uint8_t c, Partners partners, int32_t* at) {
 #if defined(__x86_64__)
-  switch (KernelVectorUnit()) {
+  switch (ChosenVectorUnit()) {
     case VectorUnit::kAvx512:
       return MatchesAvx512(bytes, count, c, partners, at);
     case VectorUnit::kAvx2:
@@ -161,8 +164,8 @@ void OwnedPairs::AddPicked(const double* row, const uint8_t* rowPresent, const P
   if (count > 0) AccumulateEntries(row, rowPresent, partners_, picked, count, sums_);
 }
 
-void OwnedPairs::AddEntries(const double* row, const uint8_t* rowPresent,
-                            const PairEntry* entries, const uint8_t* bytes, int32_t count) const {
+void OwnedPairs::AddEntries(const double* row, const uint8_t* rowPresent, const PairEntry* entries,
+                            const uint8_t* bytes, int32_t count) const {
   if (owners_.count() == 1) {
     AccumulateEntries(row, rowPresent, partners_, entries, count, sums_);
     return;
