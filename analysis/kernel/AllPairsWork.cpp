@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #endif
 
+#include "analysis/kernel/ClassMasks.h"
 #include "analysis/kernel/OwnedPairs.h"
 #include "analysis/kernel/PairClasses.h"
 #include "analysis/kernel/VectorUnits.h"
@@ -58,6 +59,11 @@ namespace {
 // that pairs of one class do not each wait for the addition before.
 constexpr int32_t kCopies = 4;
 
+// A row's pairs are classified, and picked by their owners, this many at a
+// time (a multiple of 64), so that they stay in the first-level cache in
+// between.
+constexpr int32_t kRowChunk = 2048;
+
 // Room after each class's partners in a block for a vector store's overrun.
 constexpr int32_t kClassRoom = 16;
 
@@ -100,11 +106,18 @@ AllPairsToOwners::AllPairsToOwners(const PairPoints& points, const LagRule& rule
     : rows_(points, rule, blockWork),
       sums_(sums),
       counted_(points.present == nullptr),
+      masked_(rule.classes <= kMaxMaskedClasses),
       codes_(rule.classes + NoClassSlots(rule.classes)),
       blocks_(static_cast<size_t>(plan.slots)) {
+  if (masked_) {
+    for (int worker = 0; worker < plan.threads; ++worker) {
+      rowBytes_.emplace_back(new uint8_t[kRowChunk]);
+    }
+  }
   for (Block& block : blocks_) {
     // A block holds fewer than blockWork pairs before its last row.
     const size_t pairs = static_cast<size_t>(blockWork + points.count);
+    if (masked_) continue;  // the masks grow to the largest block's
     block.classes.reset(new int32_t[pairs]);
     block.partners.reset(new int32_t[pairs + static_cast<size_t>(codes_) * kClassRoom]);
     block.counts.resize(static_cast<size_t>(kCopies * codes_));
@@ -112,8 +125,10 @@ AllPairsToOwners::AllPairsToOwners(const PairPoints& points, const LagRule& rule
   }
 }
 
-int64_t AllPairsToOwners::Classify(int, int slot, int32_t begin, int32_t end) {
+int64_t AllPairsToOwners::Classify(int worker, int slot, int32_t begin, int32_t end) {
   Block& block = blocks_[static_cast<size_t>(slot)];
+  const int32_t n = rows_.points().count;
+  if (masked_) return ClassifyMasks(worker, slot, begin, end);
   const int32_t codes = codes_;
   std::fill(block.counts.begin(), block.counts.end(), 0);
   int32_t* classes = block.classes.get();
@@ -140,7 +155,6 @@ int64_t AllPairsToOwners::Classify(int, int slot, int32_t begin, int32_t end) {
   block.rowEnds.resize(static_cast<size_t>(end - begin) * static_cast<size_t>(codes));
   classes = block.classes.get();
   int32_t* partners = block.partners.get();
-  const int32_t n = rows_.points().count;
   const bool vector = ChosenVectorUnit() == VectorUnit::kAvx512 && rows_.classCount() <= 32;
   for (int32_t i = begin; i < end; ++i) {
     const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
@@ -158,7 +172,81 @@ int64_t AllPairsToOwners::Classify(int, int slot, int32_t begin, int32_t end) {
   return PairsOfRows(n, begin, end);
 }
 
+// Each row's classes as bytes, kRowChunk pairs at a time, turned into
+// the masks of every class.
+int64_t AllPairsToOwners::ClassifyMasks(int worker, int slot, int32_t begin, int32_t end) {
+  Block& block = blocks_[static_cast<size_t>(slot)];
+  const PairPoints& points = rows_.points();
+  const int32_t n = points.count;
+  const int32_t classes = rows_.classCount();
+  int64_t words = 0;
+  for (int32_t i = begin; i < end; ++i) words += MaskWords(RowPairs(n, i));
+  block.words = words;
+  const size_t needed = static_cast<size_t>(words) * static_cast<size_t>(classes);
+  if (block.masks.size() < needed) block.masks.resize(needed);
+  uint8_t* bytes = rowBytes_[static_cast<size_t>(worker)].get();
+  uint64_t* masks = block.masks.data();
+  for (int32_t i = begin; i < end; ++i) {
+    const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
+    for (int32_t from = 0; from < pairs; from += kRowChunk) {
+      const int32_t chunk = std::min(kRowChunk, pairs - from);
+      const int32_t j = i + 1 + from;
+      ClassifyPairBytes(points.x[i], points.y[i], points.x + j, points.y + j, chunk, rows_.rule(),
+                        bytes);
+      MasksOfBytes(bytes, chunk, classes, masks, words);
+      masks += MaskWords(chunk);
+    }
+  }
+  return PairsOfRows(n, begin, end);
+}
+
+// Per class of the owner, the rows in turn: each row's partners of the
+// class picked from its masks, counted and, with one group and no value
+// missing, added with the class's sums in a register; otherwise added as
+// entries, which count them.
+void AllPairsToOwners::AccumulateMasks(int owner, int slot, int32_t begin, int32_t end) const {
+  const Block& block = blocks_[static_cast<size_t>(slot)];
+  const PointValues values = ValuesOf(rows_.points());
+  const ClassSums sums = sums_.Of(owner);
+  const int32_t n = rows_.points().count;
+  const int32_t lanes = values.lanes;
+  const int32_t groups = GroupsOf(lanes);
+  const bool inRegister = counted_ && lanes == kLanesPerGroup;
+  const std::vector<int32_t>& mine = sums_.owners().ClassesOf(owner);
+  int32_t at[kRowChunk + 16];
+  PairEntry picked[kRowChunk];
+  for (size_t number = 0; number < mine.size(); ++number) {
+    const int32_t k = mine[number];
+    const uint64_t* masks = block.masks.data() + static_cast<int64_t>(k) * block.words;
+    int64_t found = 0;
+    for (int32_t i = begin; i < end; ++i) {
+      const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
+      const double* row = values.values + int64_t{i} * lanes;
+      for (int32_t from = 0; from < pairs; from += kRowChunk) {
+        const int32_t chunk = std::min(kRowChunk, pairs - from);
+        const int32_t count = PartnersOfMasks(masks, chunk, i + 1 + from, at);
+        masks += MaskWords(chunk);
+        if (count == 0) continue;
+        if (inRegister) {
+          AccumulateOneClass(row, values, at, count, sums.sums + int64_t(number) * lanes);
+          found += count;
+          continue;
+        }
+        for (int32_t t = 0; t < count; ++t) picked[t] = {at[t], static_cast<int32_t>(number)};
+        AccumulateEntries(row,
+                          values.present != nullptr ? values.present + int64_t{i} * groups : nullptr,
+                          values, picked, count, sums);
+      }
+    }
+    if (inRegister) sums.counts[number] += found;
+  }
+}
+
 void AllPairsToOwners::Accumulate(int owner, int slot, int32_t begin, int32_t end) {
+  if (masked_) {
+    AccumulateMasks(owner, slot, begin, end);
+    return;
+  }
   const Block& block = blocks_[static_cast<size_t>(slot)];
   const ClassOwners& owners = sums_.owners();
   const PointValues values = ValuesOf(rows_.points());
