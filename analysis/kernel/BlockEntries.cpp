@@ -66,8 +66,8 @@ void BlockEntries::AddWrittenRow(int32_t count) {
   if (listed_) {
     const int32_t classes = classOwners_.classes();
     const size_t needed = static_cast<size_t>(listsSize_ + count + ListRoom(count, classes));
-    // Grown by doubling, as the entries.
-    if (lists_.size() < needed) lists_.resize(std::max(needed, 2 * lists_.size()));
+    // Grown by a quarter at least.
+    if (lists_.size() < needed) lists_.resize(std::max(needed, lists_.size() + lists_.size() / 4));
     const size_t bounds = listBounds_.size();
     listBounds_.resize(bounds + 2 * static_cast<size_t>(classes));
     int32_t* starts = listBounds_.data() + bounds;
@@ -75,6 +75,10 @@ void BlockEntries::AddWrittenRow(int32_t count) {
                 starts + classes);
     rowLists_.push_back(listsSize_);
     listsSize_ = static_cast<int64_t>(needed);
+    // The owners read the lists only: the next row's entries take the
+    // place of this one's.
+    rowEnds_.push_back(size_);
+    return;
   }
   size_ += count;
   rowEnds_.push_back(size_);

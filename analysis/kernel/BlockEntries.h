@@ -50,7 +50,8 @@ class BlockEntries {
   std::vector<int64_t> rowEnds_;  // per row of the block: the end of its entries
   // When ClassesListed: each row's partners (the entries' p) class by
   // class, each class's in entry order (ClassLists.h), from rowLists_[r]
-  // on, and per row and class where the class's start and end among them.
+  // on, and per row and class where the class's start and end among them;
+  // `entries_` then holds one row's entries at a time.
   bool listed_ = false;
   std::vector<int32_t> lists_;
   int64_t listsSize_ = 0;

@@ -150,9 +150,12 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
 
   // A directional block holds up to D entries per pair, so it covers fewer pairs.
   // Several owners each take every block: larger ones cost them fewer hand-overs.
-  const int64_t maxBlockWork = std::max(
-      kMinBlockWork, (plan.owners > 1 ? kMaxSharedBlockWork : kMaxBlockWork) /
-                         std::max(1, directions.count));
+  // The grid's shared blocks keep their pairs' lists for the owners, the
+  // memory of every buffer, so they stay at the size of a one-owner block.
+  const bool largeBlocks = plan.owners > 1 && !useGrid;
+  const int64_t maxBlockWork =
+      std::max(kMinBlockWork,
+               (largeBlocks ? kMaxSharedBlockWork : kMaxBlockWork) / std::max(1, directions.count));
   const int64_t blockWork =
       std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, maxBlockWork);
   const OwnerSums* owners = plan.owners > 1 ? &ownerSums : nullptr;
