@@ -18,6 +18,9 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-de
           libeigen3-dev fonts-dejavu-core fonts-liberation2)
 PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 PACKAGES+=(libgdal-dev)  # GIS point layers in, GeoTIFF out
+PACKAGES+=(qt6-base-private-dev)  # window tests: the offscreen platform's screens
+PACKAGES+=(libpoppler-qt6-dev)  # window tests: saved PDF documents read back
+PACKAGES+=(qt6-image-formats-plugins)  # TIFF pictures
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 TIDY_PACKAGES=(clang-tidy)
 # CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh
@@ -72,7 +75,8 @@ case "$cmd" in
     # The threads of a run: the kernel's block scheduler with its cancel and
     # its hand-overs to the owners of classes (the semivariogram, the
     # directions and the map, on up to 33 threads and every vector unit),
-    # the thread count of a CPU set, and the windows' workers with their
+    # the thread count of a CPU set, kriging's ordered pipeline (with
+    # cross-validation's threads), and the windows' workers with their
     # progress dialog. Qt itself is not built with ThreadSanitizer:
     # cmake/tsan.supp leaves out reports with a frame inside it. (The run's
     # write-failure tests stay out: the sanitizer's stream interceptors
@@ -82,7 +86,7 @@ case "$cmd" in
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|MapVectorLoops|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|MapVectorLoops|OrderedPipeline|GridKrigingTest|CrossValidationTest.ProgressCancelAndThreads|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
