@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "analysis/kernel/ClassMasks.h"
 #include "analysis/kernel/OwnedPairs.h"
 #include "analysis/kernel/PairClasses.h"
-#include "analysis/kernel/VectorUnits.h"
 
 AllPairsRows::AllPairsRows(const PairPoints& points, const LagRule& rule, int64_t blockWork)
     : points_(points), rule_(rule), blockWork_(blockWork) {}
@@ -64,41 +59,6 @@ constexpr int32_t kCopies = 4;
 // between.
 constexpr int32_t kRowChunk = 2048;
 
-// Room after each class's partners in a block for a vector store's overrun.
-constexpr int32_t kClassRoom = 16;
-
-#if defined(__x86_64__)
-// GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-// The partners first + t of `count` pairs put at next[their class] on,
-// each class's in order, sixteen at a time: per class its partners moved
-// together in a register and stored whole (each class has room for 16 more
-// after its own). The pairs without class (from `classes` on) are left
-// out. A scalar loop through next[] waits on its own stores.
-__attribute__((target("avx512f,avx512vl"))) void SortByClassAvx512(const int32_t* k, int32_t count,
-                                                                   int32_t first, int32_t classes,
-                                                                   int32_t* partners,
-                                                                   int32_t* next) {
-  const __m512i step = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  for (int32_t t = 0; t < count; t += 16) {
-    const int32_t left = count - t;
-    const __mmask16 lanes =
-        left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
-    const __m512i kinds = _mm512_maskz_loadu_epi32(lanes, k + t);
-    const __m512i p = _mm512_add_epi32(_mm512_set1_epi32(first + t), step);
-    for (int32_t c = 0; c < classes; ++c) {
-      const __mmask16 mine = _mm512_mask_cmpeq_epi32_mask(lanes, kinds, _mm512_set1_epi32(c));
-      _mm512_storeu_si512(partners + next[c], _mm512_maskz_compress_epi32(mine, p));
-      next[c] += __builtin_popcount(mine);
-    }
-  }
-}
-#pragma GCC diagnostic pop
-#endif
-
 }  // namespace
 
 AllPairsToOwners::AllPairsToOwners(const PairPoints& points, const LagRule& rule,
@@ -119,7 +79,7 @@ AllPairsToOwners::AllPairsToOwners(const PairPoints& points, const LagRule& rule
     const size_t pairs = static_cast<size_t>(blockWork + points.count);
     if (masked_) continue;  // the masks grow to the largest block's
     block.classes.reset(new int32_t[pairs]);
-    block.partners.reset(new int32_t[pairs + static_cast<size_t>(codes_) * kClassRoom]);
+    block.partners.reset(new int32_t[pairs]);
     block.counts.resize(static_cast<size_t>(kCopies * codes_));
     block.starts.resize(static_cast<size_t>(codes_));
   }
@@ -150,22 +110,13 @@ int64_t AllPairsToOwners::Classify(int worker, int slot, int32_t begin, int32_t 
     block.starts[static_cast<size_t>(k)] = start;
     next[k] = start;
     for (int32_t c = 0; c < kCopies; ++c) start += static_cast<int32_t>(copies[c][k]);
-    start += kClassRoom;
   }
   block.rowEnds.resize(static_cast<size_t>(end - begin) * static_cast<size_t>(codes));
   classes = block.classes.get();
   int32_t* partners = block.partners.get();
-  const bool vector = ChosenVectorUnit() == VectorUnit::kAvx512 && rows_.classCount() <= 32;
   for (int32_t i = begin; i < end; ++i) {
     const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
-#if defined(__x86_64__)
-    if (vector) {
-      SortByClassAvx512(classes, pairs, i + 1, rows_.classCount(), partners, next);
-    } else
-#endif
-    {
-      for (int32_t t = 0; t < pairs; ++t) partners[next[classes[t]]++] = i + 1 + t;
-    }
+    for (int32_t t = 0; t < pairs; ++t) partners[next[classes[t]]++] = i + 1 + t;
     std::copy_n(next, codes, block.rowEnds.data() + static_cast<size_t>(i - begin) * codes);
     classes += pairs;
   }
@@ -233,9 +184,9 @@ void AllPairsToOwners::AccumulateMasks(int owner, int slot, int32_t begin, int32
           continue;
         }
         for (int32_t t = 0; t < count; ++t) picked[t] = {at[t], static_cast<int32_t>(number)};
-        AccumulateEntries(row,
-                          values.present != nullptr ? values.present + int64_t{i} * groups : nullptr,
-                          values, picked, count, sums);
+        AccumulateEntries(
+            row, values.present != nullptr ? values.present + int64_t{i} * groups : nullptr, values,
+            picked, count, sums);
       }
     }
     if (inRegister) sums.counts[number] += found;

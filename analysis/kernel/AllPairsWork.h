@@ -78,9 +78,9 @@ class AllPairsToOwners : public PairWork {
     // words a class; each row's from a word of its own on.
     std::vector<uint64_t> masks;
     int64_t words = 0;
-    std::unique_ptr<int32_t[]> classes;  // per pair in pair order
+    std::unique_ptr<int32_t[]> classes;   // per pair in pair order
     std::unique_ptr<int32_t[]> partners;  // per pair, by class, each class in pair order
-    std::vector<int64_t> counts;  // per copy and class (K + NoClassSlots(K) a copy)
+    std::vector<int64_t> counts;          // per copy and class (K + NoClassSlots(K) a copy)
     // Per row and class: the end of the row's partners of the class.
     std::vector<int32_t> rowEnds;
     std::vector<int32_t> starts;  // per class: where its partners start
@@ -89,7 +89,7 @@ class AllPairsToOwners : public PairWork {
   const OwnerSums& sums_;
   const bool counted_;  // whether the counts go to the owners (no value missing)
   const bool masked_;
-  int32_t codes_ = 0;   // K + NoClassSlots(K)
-  std::vector<Block> blocks_;  // per slot
+  int32_t codes_ = 0;                                 // K + NoClassSlots(K)
+  std::vector<Block> blocks_;                         // per slot
   std::vector<std::unique_ptr<uint8_t[]>> rowBytes_;  // per worker, when masked
 };

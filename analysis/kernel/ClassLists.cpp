@@ -39,7 +39,7 @@ DALK_TARGET_AVX512 void ListAvx512(const PairEntry* entries, int32_t count, int3
     const int32_t left = count - t;
     const __mmask16 firstHalf =
         left >= 8 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << (2 * left)) - 1);
-    const __mmask16 secondHalf = left >= 16 ? __mmask16{0xFFFF}
+    const __mmask16 secondHalf = left >= 16  ? __mmask16{0xFFFF}
                                  : left <= 8 ? __mmask16{0}
                                              : static_cast<__mmask16>((1u << (2 * (left - 8))) - 1);
     const __mmask16 lanes =

@@ -36,8 +36,8 @@ TEST(ClassMasksTest, EveryClassGetsBackItsPartnersInOrder) {
     for (int32_t classes : kClasses) {
       if (classes >= kNoClassByte) continue;
       for (int32_t count : kCounts) {
-        SCOPED_TRACE(testing::Message() << VectorUnitName(unit) << ", " << classes
-                                        << " classes, " << count << " pairs");
+        SCOPED_TRACE(testing::Message() << VectorUnitName(unit) << ", " << classes << " classes, "
+                                        << count << " pairs");
         std::vector<uint8_t> bytes(static_cast<size_t>(count));
         // Runs of one class beside scattered ones, and pairs without class.
         for (int32_t t = 0; t < count; ++t) {
@@ -67,8 +67,8 @@ TEST(ClassListsTest, EveryClassListsItsPartnersInOrder) {
     for (int32_t classes : kClasses) {
       if (classes > kMaxMaskedClasses) continue;
       for (int32_t count : kCounts) {
-        SCOPED_TRACE(testing::Message() << VectorUnitName(unit) << ", " << classes
-                                        << " classes, " << count << " entries");
+        SCOPED_TRACE(testing::Message() << VectorUnitName(unit) << ", " << classes << " classes, "
+                                        << count << " entries");
         std::vector<PairEntry> entries(static_cast<size_t>(count));
         std::vector<uint8_t> bytes(static_cast<size_t>(count));
         for (int32_t t = 0; t < count; ++t) {

@@ -33,8 +33,8 @@ void OwnedPairs::AddClass(const double* row, const uint8_t* rowPresent, const in
   }
 }
 
-void OwnedPairs::AddEntries(const double* row, const uint8_t* rowPresent,
-                            const PairEntry* entries, int32_t count) const {
+void OwnedPairs::AddEntries(const double* row, const uint8_t* rowPresent, const PairEntry* entries,
+                            int32_t count) const {
   if (owners_.count() == 1) {
     AccumulateEntries(row, rowPresent, partners_, entries, count, sums_);
     return;

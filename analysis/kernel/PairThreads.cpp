@@ -211,9 +211,8 @@ class Scheduler {
         !Done()) {
       reportedWork_ = done;
       RunProgress progress;
-      progress.share = plan_.totalWork <= 0
-                           ? 1.0
-                           : std::min(1.0, static_cast<double>(done) / plan_.totalWork);
+      progress.share =
+          plan_.totalWork <= 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / plan_.totalWork);
       progress.pairsDone = pairsDone_.load(std::memory_order_relaxed);
       progress.pairsTotal = PairsOfRows(plan_.points, 0, plan_.points - 1);
       // A block's work units are the pairs its rows compared.

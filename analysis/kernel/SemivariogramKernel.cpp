@@ -119,10 +119,10 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   // kBalancedClasses classes (and any number with directions); the grid
   // lists its rows' pairs by class up to kMaxMaskedClasses classes, where
   // its rows are long enough, and otherwise gives them to one owner.
-  const bool shareable =
-      useGrid ? classes <= kMaxMaskedClasses &&
-                    grid.examinedPairs() / n >= kSharedGridPairsPerClass * classes
-              : directional || classes <= kBalancedClasses;
+  const bool shareable = useGrid
+                             ? classes <= kMaxMaskedClasses &&
+                                   grid.examinedPairs() / n >= kSharedGridPairsPerClass * classes
+                             : directional || classes <= kBalancedClasses;
   if (useGrid && !shareable) plan.threads = std::min(plan.threads, kOneOwnerGridThreads);
   plan.slots = SlotsFor(plan.threads);
   OwnerSums ownerSums;

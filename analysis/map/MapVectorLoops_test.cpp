@@ -13,21 +13,11 @@
 #include "analysis/kernel/SemivariogramKernel.h"
 #include "analysis/map/MapCandidates.h"
 #include "analysis/map/MapCellSums.h"
+#include "analysis/testing/EveryVectorUnit.h"
 
 namespace {
 
 const VectorUnit kUnits[] = {VectorUnit::kAvx512, VectorUnit::kAvx2, VectorUnit::kPlain};
-
-const char* Name(VectorUnit units) {
-  switch (units) {
-    case VectorUnit::kAvx512:
-      return "AVX-512";
-    case VectorUnit::kAvx2:
-      return "AVX2";
-    default:
-      return "plain";
-  }
-}
 
 TEST(MapVectorLoopsTest, CellsAreTheRulesCells) {
   std::mt19937_64 random(7);
@@ -57,8 +47,8 @@ TEST(MapVectorLoopsTest, CellsAreTheRulesCells) {
         }
         for (VectorUnit units : kUnits) {
           if (!HasVectorUnit(units)) continue;
-          SCOPED_TRACE(testing::Message() << Name(units) << (lattice ? ", lattice" : "") << ", W "
-                                          << layout.width() << ", count " << count);
+          SCOPED_TRACE(testing::Message() << VectorUnitName(units) << (lattice ? ", lattice" : "")
+                                          << ", W " << layout.width() << ", count " << count);
           std::vector<int32_t> cells(static_cast<size_t>(count), -7);
           CellsOfCandidates(layout, i, partners.data(), count, records.data(), kStride,
                             cells.data(), units);
@@ -101,8 +91,8 @@ TEST(MapVectorLoopsTest, SumsAreThePlainLoopsSums) {
       sumsOf(VectorUnit::kPlain, plainSums, plainCounts, plainPairs);
       for (VectorUnit units : kUnits) {
         if (!HasVectorUnit(units)) continue;
-        SCOPED_TRACE(testing::Message() << Name(units) << ", " << properties << " properties"
-                                        << (missing ? ", missing" : ""));
+        SCOPED_TRACE(testing::Message() << VectorUnitName(units) << ", " << properties
+                                        << " properties" << (missing ? ", missing" : ""));
         std::vector<double> sums;
         std::vector<int64_t> counts, pairs;
         sumsOf(units, sums, counts, pairs);

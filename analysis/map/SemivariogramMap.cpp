@@ -103,8 +103,8 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
     plan.threads = control.threads <= 0 && candidatesTotal < kThreadedMinWork
                        ? 1
                        : std::max(1, RunThreads(control.threads));
-    plan.threads = static_cast<int>(
-        std::min<int64_t>(plan.threads, 1 + candidatesTotal / kBlockCandidates));
+    plan.threads =
+        static_cast<int>(std::min<int64_t>(plan.threads, 1 + candidatesTotal / kBlockCandidates));
     const std::vector<int32_t> ownerStarts =
         MapOwnerRanges(neighbours, layout, mapRecords, MapOwnersFor(plan.threads));
     plan.owners = static_cast<int>(ownerStarts.size()) - 1;
@@ -137,8 +137,7 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
       }
     }
     MapPairWork work(neighbours, layout, mapRecords, ownerStarts, plan,
-                     plan.owners > 1 ? kSharedBlockCandidates : kBlockCandidates, sums,
-                     ownRanges);
+                     plan.owners > 1 ? kSharedBlockCandidates : kBlockCandidates, sums, ownRanges);
     if (!RunPairThreads(work, plan, control)) return MapStatus::kCancelled;
     for (int g = 0; ownRanges && g < plan.owners; ++g) {
       const MapSums& mine = sums[static_cast<size_t>(g)];
