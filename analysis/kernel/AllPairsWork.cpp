@@ -5,6 +5,7 @@
 #include "analysis/kernel/ClassMasks.h"
 #include "analysis/kernel/OwnedPairs.h"
 #include "analysis/kernel/PairClasses.h"
+#include "analysis/kernel/UnusedLanes.h"
 
 AllPairsRows::AllPairsRows(const PairPoints& points, const LagRule& rule, int64_t blockWork)
     : points_(points), rule_(rule), blockWork_(blockWork) {}
@@ -69,6 +70,11 @@ AllPairsToOwners::AllPairsToOwners(const PairPoints& points, const LagRule& rule
       masked_(rule.classes <= kMaxMaskedClasses),
       codes_(rule.classes + NoClassSlots(rule.classes)),
       blocks_(static_cast<size_t>(plan.slots)) {
+  // The owners read their partners' values from all over the rows: with
+  // values the caller gives up, fewer bytes a partner where lanes are unused.
+  if (masked_ && counted_ && points.lanes == kLanesPerGroup && points.rearrangeable) {
+    kept_ = DropUnusedLanes(const_cast<double*>(points.values), points.count);
+  }
   if (masked_) {
     for (int worker = 0; worker < plan.threads; ++worker) {
       rowBytes_.emplace_back(new uint8_t[kRowChunk]);
@@ -157,10 +163,12 @@ int64_t AllPairsToOwners::ClassifyMasks(int worker, int slot, int32_t begin, int
 // entries, which count them.
 void AllPairsToOwners::AccumulateMasks(int owner, int slot, int32_t begin, int32_t end) const {
   const Block& block = blocks_[static_cast<size_t>(slot)];
-  const PointValues values = ValuesOf(rows_.points());
+  PointValues values = ValuesOf(rows_.points());
+  values.kept = kept_;
   const ClassSums sums = sums_.Of(owner);
   const int32_t n = rows_.points().count;
   const int32_t lanes = values.lanes;
+  const int32_t stride = StrideOf(values);
   const int32_t groups = GroupsOf(lanes);
   const bool inRegister = counted_ && lanes == kLanesPerGroup;
   const std::vector<int32_t>& mine = sums_.owners().ClassesOf(owner);
@@ -172,7 +180,7 @@ void AllPairsToOwners::AccumulateMasks(int owner, int slot, int32_t begin, int32
     int64_t found = 0;
     for (int32_t i = begin; i < end; ++i) {
       const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
-      const double* row = values.values + int64_t{i} * lanes;
+      const double* row = values.values + int64_t{i} * stride;
       for (int32_t from = 0; from < pairs; from += kRowChunk) {
         const int32_t chunk = std::min(kRowChunk, pairs - from);
         const int32_t count = PartnersOfMasks(masks, chunk, i + 1 + from, at);

@@ -89,6 +89,9 @@ class AllPairsToOwners : public PairWork {
   const OwnerSums& sums_;
   const bool counted_;  // whether the counts go to the owners (no value missing)
   const bool masked_;
+  // When not 0: the points' values with their unused lanes dropped in place
+  // (UnusedLanes.h), `kept_` lanes each, for the owners' reads.
+  int32_t kept_ = 0;
   int32_t codes_ = 0;                                 // K + NoClassSlots(K)
   std::vector<Block> blocks_;                         // per slot
   std::vector<std::unique_ptr<uint8_t[]>> rowBytes_;  // per worker, when masked
