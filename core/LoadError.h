@@ -20,6 +20,7 @@ enum class LoadErrorCode {
   kInputTooLarge,     // an input read once (a pipe, a device) outgrew the memory it may take
   kChanged,           // the file changed while the two passes read it
   kUtf16,             // the file is UTF-16 text
+  kUtf32,             // the file is UTF-32 text
 };
 
 struct LoadError {

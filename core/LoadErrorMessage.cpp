@@ -71,6 +71,9 @@ CString LoadErrorReason(const LoadError& error) {
     case LoadErrorCode::kUtf16:
       text = "The file is UTF-16 text; save it as UTF-8 or plain text.";
       break;
+    case LoadErrorCode::kUtf32:
+      text = "The file is UTF-32 text; save it as UTF-8 or plain text.";
+      break;
   }
   return text;
 }
