@@ -40,6 +40,7 @@ void CDataFile::ReleaseTable() {
   m_pNames.reset();
   m_pSelect.reset();
   m_missing.Reset(0, 0);
+  m_loadNotes = LoadNotes();
   m_nRows = 0;
   m_nCols = 0;
   m_nHeadLines = 0;
@@ -86,6 +87,13 @@ int CDataFile::Scan(PointInput& input) {
         first.Feed(piece);
         if (first.tooLong()) return Fail(LoadErrorCode::kFirstLineTooLong);
         if (first.done() && outsideFormat()) return Fail(fieldCount());
+      }
+      if (m_loadNotes.semicolonLine == 0) {
+        if (const void* semicolon = std::memchr(piece.data(), ';', piece.size())) {
+          const std::size_t before = static_cast<std::size_t>(
+              static_cast<const char*>(semicolon) - piece.data());
+          m_loadNotes.semicolonLine = lineEnds + CountLineEnds(piece.substr(0, before)) + 1;
+        }
       }
       lineEnds += CountLineEnds(piece);
       last = piece.back();
@@ -169,6 +177,7 @@ int CDataFile::Load(const CString& path, PointInput& input) {
     if (input.failed()) return Fail(input.error());
     if (overflow) return Fail(tooLarge());
     if (!parser.full()) return Fail(LoadErrorCode::kChanged);
+    m_loadNotes.decimalCommaLine = parser.decimalCommaLine();
   } catch (const std::bad_alloc&) {
     return Fail(LoadErrorCode::kOutOfMemory);
   }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/LoadError.h"
+#include "core/LoadNotes.h"
 #include "core/MissingCells.h"
 #include "platform/base/CString.h"
 
@@ -58,6 +59,9 @@ class CDataFile {
   void Reset();
   // Why the last Load returned -1; code kNone after a successful one.
   const LoadError& GetLoadError() const { return m_loadError; }
+  // What the last successful Load found that the user should know (none
+  // after a failed one).
+  const LoadNotes& GetLoadNotes() const { return m_loadNotes; }
 
   int GetCols() const { return m_nCols; }
   int GetRows() const { return m_nRows; }
@@ -146,4 +150,5 @@ class CDataFile {
   int32_t m_nCols;
   MissingCells m_missing;
   LoadError m_loadError;
+  LoadNotes m_loadNotes;
 };
