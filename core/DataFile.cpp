@@ -41,6 +41,8 @@ void CDataFile::ReleaseTable() {
   m_pSelect.reset();
   m_missing.Reset(0, 0);
   m_loadNotes = LoadNotes();
+  m_strLayerName.Empty();
+  m_coordinateSystem = CoordinateSystem();
   m_nRows = 0;
   m_nCols = 0;
   m_nHeadLines = 0;
@@ -90,8 +92,8 @@ int CDataFile::Scan(PointInput& input) {
       }
       if (m_loadNotes.semicolonLine == 0) {
         if (const void* semicolon = std::memchr(piece.data(), ';', piece.size())) {
-          const std::size_t before = static_cast<std::size_t>(
-              static_cast<const char*>(semicolon) - piece.data());
+          const std::size_t before =
+              static_cast<std::size_t>(static_cast<const char*>(semicolon) - piece.data());
           m_loadNotes.semicolonLine = lineEnds + CountLineEnds(piece.substr(0, before)) + 1;
         }
       }
@@ -141,10 +143,7 @@ int CDataFile::Scan(PointInput& input) {
   return m_nRows;
 }
 
-int CDataFile::Load(const CString& path) {
-  PointInput input;
-  return Load(path, input);
-}
+int CDataFile::Load(const CString& path) { return Load(path, CString()); }
 
 int CDataFile::Load(const CString& path, PointInput& input) {
   m_strFileName = path;

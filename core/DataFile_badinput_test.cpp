@@ -168,9 +168,9 @@ TEST(DataFileBadInputTest, Utf16AndUtf32TextAreRefusedByName) {
   for (const int width : {2, 4}) {
     for (const bool bigEndian : {false, true}) {
       for (const bool mark : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "UTF-" << 8 * width << ", "
-                                        << (bigEndian ? "big" : "little") << " endian"
-                                        << (mark ? ", with a mark" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "UTF-" << 8 * width << ", " << (bigEndian ? "big" : "little") << " endian"
+                     << (mark ? ", with a mark" : ""));
         CDataFile table;
         EXPECT_EQ(LoadText(table, Utf(width, text, bigEndian, mark)), -1);
         EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(),

@@ -24,8 +24,8 @@ struct RenamedField {
 // What the coordinates of a GIS layer stand in, when not metres or degrees
 // as they are.
 struct CoordinateConversion {
-  std::string unit;    // the layer's unit, as its coordinate system names it
-  double factor = 1;   // metres (planar) or degrees (geographic) per unit
+  std::string unit;      // the layer's unit, as its coordinate system names it
+  double factor = 1;     // metres (planar) or degrees (geographic) per unit
   bool degrees = false;  // geographic: converted to degrees, not metres
 };
 
@@ -43,9 +43,9 @@ struct LoadNotes {
   std::vector<RenamedField> renamed;
   bool conversion = false;  // the coordinates were converted (see converted)
   CoordinateConversion converted;
-  bool noSystem = false;     // the layer has no coordinate system
-  std::string otherSystem;   // a system neither geographic nor projected: its name
-  int64_t multipoints = 0;   // features of several points, one row each
+  bool noSystem = false;    // the layer has no coordinate system
+  std::string otherSystem;  // a system neither geographic nor projected: its name
+  int64_t multipoints = 0;  // features of several points, one row each
 
   bool Any() const {
     return semicolonLine > 0 || decimalCommaLine > 0 || !leftOut.empty() ||

@@ -5,24 +5,10 @@
 #include <string>
 
 #include "core/FirstLineSplitter.h"
+#include "core/NameList.h"
 #include "core/ShownName.h"
 
 namespace {
-
-// Names listed in one note at most; the rest are counted.
-constexpr std::size_t kListedNames = 10;
-
-// "a", "a and b", "a, b and c"; beyond kListedNames, "a, b, ... and 5 more".
-std::string List(const std::vector<std::string>& items) {
-  const std::size_t listed = std::min(items.size(), kListedNames);
-  std::string text;
-  for (std::size_t i = 0; i < listed; ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
-  if (listed < items.size()) text += " and " + std::to_string(items.size() - listed) + " more";
-  return text;
-}
 
 // A field's name as written in a note: in quotes when it holds a blank or
 // is empty, so that the list stays readable.
@@ -76,7 +62,8 @@ std::vector<CString> LoadNoteTexts(const LoadNotes& notes) {
                        " is neither geographic nor projected: " + kChooseType);
   }
   if (notes.multipoints > 0) {
-    text.Format("%" PRId64 " feature%s several points: each point is a row with its feature's "
+    text.Format("%" PRId64
+                " feature%s several points: each point is a row with its feature's "
                 "values.",
                 notes.multipoints, notes.multipoints == 1 ? " holds" : "s hold");
     texts.push_back(text);
@@ -86,18 +73,18 @@ std::vector<CString> LoadNoteTexts(const LoadNotes& notes) {
     for (const LeftOutField& field : notes.leftOut) {
       fields.push_back(FieldName(field.name) + " (" + field.kind + ")");
     }
-    texts.emplace_back((notes.leftOut.size() == 1 ? "A field that holds no numbers was left out: "
-                                                  : "Fields that hold no numbers were left out: ") +
-                       List(fields) + ".");
+    texts.emplace_back(
+        (notes.leftOut.size() == 1 ? "A field was left out: " : "Fields were left out: ") +
+        NameList(fields) + ".");
   }
   if (!notes.beyondColumns.empty()) {
     std::vector<std::string> fields;
     for (const std::string& name : notes.beyondColumns) fields.push_back(FieldName(name));
     text.Format("A table has at most %d columns, so ", FirstLineSplitter::kMaxFields);
-    texts.emplace_back(text.str() +
-                       (fields.size() == 1 ? "a numeric field was left out: "
-                                           : "numeric fields were left out: ") +
-                       List(fields) + ".");
+    texts.emplace_back(
+        text.str() +
+        (fields.size() == 1 ? "a numeric field was left out: " : "numeric fields were left out: ") +
+        NameList(fields) + ".");
   }
   if (!notes.renamed.empty()) {
     std::vector<std::string> pairs;
@@ -106,7 +93,7 @@ std::vector<CString> LoadNoteTexts(const LoadNotes& notes) {
                       ShownName(field.column));
     }
     texts.emplace_back(
-        "Column names are unique and hold no blanks, tabs or commas: " + List(pairs) + ".");
+        "Column names are unique and hold no blanks, tabs or commas: " + NameList(pairs) + ".");
   }
   return texts;
 }
