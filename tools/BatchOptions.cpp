@@ -14,13 +14,14 @@ const char kBatchUsage[] =
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
     "                  [--cv [--cv-neighbours K]] [--map]\n"
     "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]]\n"
-    "                  [--anisotropy] POINTFILE\n"
+    "                  [--anisotropy] [--layer NAME] [--crs DEF] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
     "\n"
     "  --planar           coordinates are x,y in metres\n"
-    "  --lonlat           coordinates are longitude/latitude in degrees (default)\n"
+    "  --lonlat           coordinates are longitude/latitude in degrees (default\n"
+    "                     for a text file; a GIS layer's coordinate system decides)\n"
     "  --x COL, --y COL   coordinate columns, counted from 0 (default 0 and 1)\n"
     "  --props COL,...    property columns (default: every other column)\n"
     "  --interval M       lag interval in metres; also sets the band width and\n"
@@ -48,6 +49,12 @@ const char kBatchUsage[] =
     "                     the direction's axis, metres (default: no bound)\n"
     "  --anisotropy       with --fit: estimate every property's geometric anisotropy\n"
     "                     from its semivariogram map and print a table of them\n"
+    "  --layer NAME       the layer of a GIS file to read (default: its first layer\n"
+    "                     of points)\n"
+    "  --crs DEF          the coordinate system of the points, for output that\n"
+    "                     carries one (GeoTIFFs): an EPSG code such as EPSG:28992,\n"
+    "                     WKT, a PROJ string or a .prj file (default: a GIS\n"
+    "                     layer's own)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
@@ -89,7 +96,12 @@ const char kBatchUsage[] =
     "Ratio). Where no direction stands out, standard error says so.\n"
     "\n"
     "POINTFILE may be a pipe or a device, such as /dev/stdin or - (standard input):\n"
-    "it is read once, and needs --output.\n"
+    "it is read once, and needs --output. It may also be a GIS file (GeoPackage,\n"
+    "Shapefile, GeoJSON, FlatGeobuf, GML, KML): its layer's points give columns X\n"
+    "and Y (LON and LAT for a geographic system), then its numeric fields; its\n"
+    "coordinate system sets --planar or --lonlat unless one is given, and\n"
+    "coordinates in feet are converted to metres. What the reading left out or\n"
+    "converted goes to standard error.\n"
     "\n"
     "When standard error is a terminal, a line on it shows how far a run has come,\n"
     "the pairs per second and the time left. Ctrl+C (SIGINT), SIGTERM or another\n"
@@ -227,6 +239,18 @@ bool ParseSteps(const char* text, std::optional<int32_t>& steps, std::string& er
   return true;
 }
 
+bool ParseCrs(const std::string& text, std::optional<CoordinateSystem>& crs, std::string& error) {
+  CoordinateSystem system;
+  std::string reason;
+  if (!CoordinateSystemFromDefinition(text, system, reason)) {
+    error = "--crs needs a coordinate system that GDAL knows, such as EPSG:28992, not '" + text +
+            "': " + reason;
+    return false;
+  }
+  crs = system;
+  return true;
+}
+
 }  // namespace
 
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
@@ -260,6 +284,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (arg == "--planar" || arg == "--lonlat") {
       options.coordType = arg == "--planar" ? CDataFile::kPlanar : CDataFile::kLonLat;
+      options.coordTypeGiven = true;
       continue;
     }
     if (arg == "--quiet") {
@@ -286,9 +311,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       arg.resize(equals);
     }
     static const char* const kWithValue[] = {
-        "--x",       "--y",         "--props",       "--interval", "--bandwidth",
-        "--max",     "--steps",     "--output",      "--fit",      "--cv-neighbours",
-        "--azimuth", "--tolerance", "--azimuth-band"};
+        "--x",       "--y",         "--props",        "--interval", "--bandwidth",
+        "--max",     "--steps",     "--output",       "--fit",      "--cv-neighbours",
+        "--azimuth", "--tolerance", "--azimuth-band", "--layer",    "--crs"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -328,6 +353,12 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseTolerance(text, options.directions, error);
     } else if (arg == "--azimuth-band") {
       ok = ParseAzimuthBand(text, options.directions, error);
+    } else if (arg == "--layer") {
+      ok = !value.empty();
+      if (ok) options.layer = value;
+      if (!ok) error = "--layer needs the name of a layer";
+    } else if (arg == "--crs") {
+      ok = ParseCrs(value, options.crs, error);
     } else if (value.empty()) {
       error = "--output needs a path";
       ok = false;

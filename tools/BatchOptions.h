@@ -4,7 +4,7 @@
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
-//              [--anisotropy] POINTFILE
+//              [--anisotropy] [--layer NAME] [--crs DEF] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
+#include "core/CoordinateSystem.h"
 #include "core/DataFile.h"
 #include "tools/BatchDirections.h"
 
@@ -20,6 +21,7 @@ struct BatchOptions {
   bool help = false;
   bool version = false;
   int16_t coordType = CDataFile::kLonLat;  // the table's default
+  bool coordTypeGiven = false;  // --planar or --lonlat; else a GIS layer's system decides
   int xCol = 0;
   int yCol = 1;
   std::vector<int> properties;  // empty: every column but the two coordinate columns
@@ -37,6 +39,10 @@ struct BatchOptions {
   bool anisotropy = false;         // --anisotropy: estimate every property's anisotropy
   bool quiet = false;              // no progress line, even on a terminal
   bool map = false;                // --map: also write the semivariogram map
+  std::string layer;               // --layer: the GIS file's layer; empty: its first of points
+  // --crs: the coordinate system of the points for the output that carries
+  // one (GeoTIFFs), given for any input; unset: a GIS layer's own.
+  std::optional<CoordinateSystem> crs;
   std::string pointFile;
 };
 
@@ -48,7 +54,8 @@ extern const char kBatchUsage[];
 // a value outside its range, a missing or second point file, --fit
 // together with --help (which writes no result to fit), --cv without --fit
 // or --cv-neighbours without --cv, direction options that do not go
-// together (DirectionOptionsProblem), --cv with --azimuth, or
-// --anisotropy without --fit.
+// together (DirectionOptionsProblem), --cv with --azimuth,
+// --anisotropy without --fit, or a --crs that names no coordinate system
+// (GDAL's reason included).
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

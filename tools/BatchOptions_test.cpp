@@ -60,6 +60,15 @@ TEST(BatchOptionsTest, EveryOption) {
 
   EXPECT_EQ("", Parse("--planar --lonlat a.txt", options = BatchOptions()));
   EXPECT_EQ(1, options.coordType);
+  EXPECT_TRUE(options.coordTypeGiven);
+  EXPECT_EQ("", Parse("--layer springs --crs=EPSG:28992 a.gpkg", options = BatchOptions()));
+  EXPECT_FALSE(options.coordTypeGiven);
+  EXPECT_EQ("springs", options.layer);
+  ASSERT_TRUE(options.crs);
+  EXPECT_EQ("Amersfoort / RD New (EPSG:28992)", options.crs->name);
+  EXPECT_EQ("", Parse("a.txt", options = BatchOptions()));
+  EXPECT_FALSE(options.crs);
+  EXPECT_EQ("", options.layer);
   EXPECT_EQ("", Parse("--bandwidth 10000000000000 a.txt", options = BatchOptions()));
   EXPECT_EQ(9999999827968.0f, *options.bandWidth);
   EXPECT_EQ("", Parse("--help", options = BatchOptions()));
@@ -147,6 +156,10 @@ TEST(BatchOptionsTest, Errors) {
       {"--anisotropy a.txt", "--anisotropy estimates from the fitted models and needs --fit"},
       {"--azimuth 0 --fit sph --cv a.txt",
        "--cv checks models fitted without directions and cannot go with --azimuth"},
+      {"--layer= a.gpkg", "--layer needs the name of a layer"},
+      {"--crs EPSG:99999999 a.txt",
+       "--crs needs a coordinate system that GDAL knows, such as EPSG:28992, not "
+       "'EPSG:99999999': PROJ: proj_create_from_database: crs not found"},
   };
   for (const Case& c : cases) {
     BatchOptions options;

@@ -23,10 +23,10 @@
 #include "analysis/result/ResultPath.h"
 #include "analysis/result/ResultTable.h"
 #include "core/DataFile.h"
-#include "core/LoadErrorMessage.h"
 #include "platform/base/Version.h"
 #include "tools/BatchCrossValidation.h"
 #include "tools/BatchMap.h"
+#include "tools/BatchPointFile.h"
 #include "tools/ProgressLine.h"
 #include "tools/StopSignals.h"
 
@@ -224,10 +224,7 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
                                "give --output");
   }
   CDataFile table;
-  if (table.Load(pointFile.c_str()) < 0) {
-    std::fprintf(err, "%s\n", LoadFailureMessage(table.GetLoadError()).GetString());
-    return kExitFailed;
-  }
+  if (!LoadBatchPointFile(options, pointFile, table, err)) return kExitFailed;
   error = CheckColumn("--x", options.xCol, table);
   if (error.empty()) error = CheckColumn("--y", options.yCol, table);
   for (int column : options.properties) {
@@ -235,7 +232,6 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
   }
   if (!error.empty()) return UsageError(err, error);
 
-  table.SetCoordType(options.coordType);
   table.SetCoordCols(static_cast<int16_t>(options.xCol), static_cast<int16_t>(options.yCol));
   for (int column = 0; column < table.GetCols(); ++column) {
     const bool coordinate = column == options.xCol || column == options.yCol;
