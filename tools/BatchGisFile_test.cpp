@@ -106,6 +106,22 @@ TEST_F(BatchGisFileTest, LayersGiveTheResultOfTheSamePointsAsText) {
   EXPECT_EQ(ReadTextFile(dir_.Path("lonlat.gpkg.svg")), ReadTextFile(dir_.Path("lonlat.svg")));
 }
 
+// The README's example: the sample GeoPackage (samples/make_soil_gpkg.py)
+// gives the result file of the sample text file, and the same fits.
+TEST_F(BatchGisFileTest, SampleGeoPackageGivesTheResultOfTheSampleText) {
+  for (const char* name : {"soil_samples.gpkg", "soil_samples.txt"}) {
+    std::filesystem::copy_file(std::string(DALK_SAMPLES_DIR) + "/" + name, dir_.Path(name));
+  }
+  const BatchExit layer = Run("--fit best soil_samples.gpkg");
+  ASSERT_EQ(layer.status, 0) << layer.err;
+  EXPECT_EQ(layer.err, "");
+  const BatchExit text = Run("--planar --fit best soil_samples.txt");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(layer.out.substr(layer.out.find('\n')), text.out.substr(text.out.find('\n')));
+  EXPECT_EQ(ReadTextFile(dir_.Path("soil_samples.gpkg.svg")),
+            ReadTextFile(dir_.Path("soil_samples.svg")));
+}
+
 // Feet become metres, and standard error says so.
 TEST_F(BatchGisFileTest, CoordinatesInFeetAreConvertedToMetres) {
   const Samples feet = MakeSamples("EPSG:2229", false, 0.30480060960121924);
