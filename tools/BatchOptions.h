@@ -4,7 +4,7 @@
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
-//              [--anisotropy] [--layer NAME] [--crs DEF] POINTFILE
+//              [--anisotropy] [--threads N] [--layer NAME] [--crs DEF] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,9 @@ struct BatchOptions {
   bool anisotropy = false;         // --anisotropy: estimate every property's anisotropy
   bool quiet = false;              // no progress line, even on a terminal
   bool map = false;                // --map: also write the semivariogram map
+  // --threads, else DALK_THREADS: the threads of every parallel part; unset:
+  // the processors the process may use.
+  std::optional<int> threads;
   std::string layer;               // --layer: the GIS file's layer; empty: its first of points
   // --crs: the coordinate system of the points for the output that carries
   // one (GeoTIFFs), given for any input; unset: a GIS layer's own.
@@ -55,7 +58,8 @@ extern const char kBatchUsage[];
 // together with --help (which writes no result to fit), --cv without --fit
 // or --cv-neighbours without --cv, direction options that do not go
 // together (DirectionOptionsProblem), --cv with --azimuth,
-// --anisotropy without --fit, or a --crs that names no coordinate system
+// --anisotropy without --fit, a bad --threads or DALK_THREADS (read when
+// --threads is not given), or a --crs that names no coordinate system
 // (GDAL's reason included).
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/ReferenceText.h"
@@ -170,12 +170,12 @@ TEST(DirectionalSemivariogramTest, ToleranceOf90IsTheOmnidirectionalRun) {
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(800), {2});
   const std::string plain = dir.Path("plain.svg");
   const std::string directional = dir.Path("dir.svg");
-  ASSERT_EQ(RunSemivariogram(*table, {120, 120, 1500}, plain.c_str()).outcome,
+  ASSERT_EQ(RunToFile(*table, {120, 120, 1500}, plain.c_str()).outcome,
             RunOutcome::kWritten);
-  const RunResult result = RunDirectionalSemivariograms(*table, {120, 120, 1500}, Fan({30}, 90),
-                                                        {CString(directional.c_str())});
+  const RunReport result =
+      RunDirectionsToFiles(*table, {120, 120, 1500}, Fan({30}, 90), directional.c_str());
   ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();
-  EXPECT_EQ(ReadTextFile(directional), ReadTextFile(plain));
+  EXPECT_EQ(ReadTextFile(dir.Path("dir-az30.svg")), ReadTextFile(plain));
 }
 
 TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
@@ -186,15 +186,15 @@ TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
   for (double azimuth : directions.azimuths) {
     paths.emplace_back(DirectionResultPath(dir.Path("points.svg"), azimuth).c_str());
   }
-  std::vector<std::string> texts;
-  const RunResult result =
-      RunDirectionalSemivariograms(*table, {100, 100, 1000}, directions, paths, {}, &texts);
+  const RunReport result =
+      RunDirectionsToFiles(*table, {100, 100, 1000}, directions, dir.Path("points.svg").c_str());
   ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();
   EXPECT_EQ(result.message, "Output:" + paths[0] + "\nOutput:" + paths[1] + "\nOutput:" + paths[2]);
-  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(result.written, paths);
+  ASSERT_EQ(result.semivariograms.size(), 3u);
   for (size_t d = 0; d < 3; ++d) {
-    EXPECT_EQ(ReadTextFile(paths[d].str()), texts[d]);
-    EXPECT_EQ(texts[d], ReferenceText(*table, {100, 100, 1000}, ReferenceOf(directions, d)));
+    EXPECT_EQ(ReadTextFile(paths[d].str()),
+              ReferenceText(*table, {100, 100, 1000}, ReferenceOf(directions, d)));
   }
   EXPECT_EQ(paths[1], dir.Path("points-az22.5.svg").c_str());
 }
@@ -202,11 +202,9 @@ TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
 TEST(DirectionalSemivariogramTest, FailedWriteLeavesNoFile) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(100), {2});
-  const std::vector<CString> paths = {dir.Path("a-az0.svg").c_str(),
-                                      dir.Path("a-az90.svg").c_str()};
   FakeResultFileSystem files(FakeResultFileSystem::Fault::kBufferedWrite);
-  const RunResult result =
-      RunDirectionalSemivariograms(*table, {100, 100, 1000}, Fan({0, 90}), paths, files);
+  const RunReport result = RunDirectionsToFiles(*table, {100, 100, 1000}, Fan({0, 90}),
+                                                dir.Path("a.svg").c_str(), &files);
   EXPECT_EQ(result.outcome, RunOutcome::kCannotWrite);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
       << "only the point file";
@@ -215,7 +213,6 @@ TEST(DirectionalSemivariogramTest, FailedWriteLeavesNoFile) {
 TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(50), {2});
-  const std::vector<CString> one = {dir.Path("a.svg").c_str()};
   const std::pair<RunDirections, const char*> cases[] = {
       {Fan({}), "A directional run needs at least one azimuth."},
       {Fan({0}, 0), "The angular tolerance must be greater than 0 and at most 90 degrees."},
@@ -225,12 +222,13 @@ TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
       {Fan({0}, 10, -1.0), "The band must be a finite number of metres that is not negative."},
   };
   for (const auto& [directions, message] : cases) {
-    const RunResult result =
-        RunDirectionalSemivariograms(*table, {100, 100, 1000}, directions, one);
+    const RunReport result =
+        RunDirectionsToFiles(*table, {100, 100, 1000}, directions, dir.Path("a.svg").c_str());
     EXPECT_EQ(result.outcome, RunOutcome::kRefused);
     EXPECT_EQ(result.message, message);
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("a.svg")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "only the point file";
 }
 
 TEST(DirectionalSemivariogramTest, AzimuthsAndPaths) {
