@@ -57,7 +57,8 @@ class CDataFile {
   // or changed while it was read; GetLoadError() then tells which. A pipe or
   // a device is read once and gives the table of the same bytes in a file.
   // A failed load leaves the table empty. The coordinate settings are kept
-  // either way; the path is stored. Every column's flag starts as kNeverSet.
+  // either way (but for the type a GIS layer's system implies); the path is
+  // stored. Every column's flag starts as kNeverSet.
   int Load(const CString& path);
   // The same for a GIS file (a GeoPackage, Shapefile, GeoJSON, FlatGeobuf,
   // GML or KML file, and a CSV file of point geometries that the text format

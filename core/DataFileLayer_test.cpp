@@ -458,6 +458,27 @@ TEST_F(DataFileLayerTest, BrokenFilesAreRefusedWithTheirReason) {
   EXPECT_EQ(Refusal(WriteText("empty.geojson", "")),
             "The file cannot be read as a GIS file: GDAL knows no format of this content.");
 
+  // A GeoPackage whose second half is noise: the layer opens, and its
+  // reading stops part way.
+  TestLayer many = Wells("EPSG:28992");
+  many.options = {"SPATIAL_INDEX=NO"};  // the features' table ends the file
+  many.features.clear();
+  for (int i = 0; i < 20000; ++i) {
+    many.features.push_back({"POINT (" + std::to_string(i) + " 1)", {0.5 * i}});
+  }
+  const std::string large = Write("many.gpkg", "GPKG", {many});
+  {
+    std::ifstream in(large, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 300000u);
+  for (std::size_t i = bytes.size() / 2; i < bytes.size() / 50 * 49; ++i) {
+    bytes[i] = static_cast<char>(i * 7);
+  }
+  EXPECT_EQ(Refusal(WriteText("malformed.gpkg", bytes)),
+            "The layer wells cannot be read whole: In GetNextRawFeature(): sqlite3_step() : "
+            "database disk image is malformed.");
+
   // A GeoJSON file that breaks off.
   const std::string json =
       "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\","
@@ -469,6 +490,9 @@ TEST_F(DataFileLayerTest, BrokenFilesAreRefusedWithTheirReason) {
 }
 
 TEST_F(DataFileLayerTest, UnreadableGisFileIsRefused) {
+  // A folder with a GIS name is no GIS file.
+  std::filesystem::create_directory(dir_.Path("folder.gpkg"));
+  EXPECT_EQ(Refusal(dir_.Path("folder.gpkg")), "The file cannot be read: Is a directory.");
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string gpkg = Write("wells.gpkg", "GPKG", {Wells("EPSG:28992")});
   std::filesystem::permissions(gpkg, std::filesystem::perms::none);

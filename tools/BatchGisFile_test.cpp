@@ -29,7 +29,6 @@ Samples MakeSamples(const std::string& system, bool geographic, double unitToMet
   samples.layer.name = "samples";
   samples.layer.system = system;
   samples.layer.fields = {{"Zn", OFTReal}, {"Count", OFTInteger}, {"Label", OFTString}};
-  samples.layer.options = {"SPATIAL_INDEX=NO"};  // FlatGeobuf: keep the order written
   samples.text = geographic ? "LON LAT Zn Count\n" : "X Y Zn Count\n";
   std::mt19937 random(39);
   std::uniform_int_distribution<int> east(0, 600000), north(0, 400000), zinc(500, 40000);
@@ -84,7 +83,10 @@ TEST_F(BatchGisFileTest, LayersGiveTheResultOfTheSamePointsAsText) {
   const std::string expected = ReadTextFile(dir_.Path("planar.svg"));
   for (const Format& format : formats) {
     SCOPED_TRACE(format.driver);
-    WriteGisFile(dir_.Path(format.file), format.driver, {planar.layer});
+    TestLayer written = planar.layer;
+    // FlatGeobuf without a spatial index keeps the order written.
+    if (std::string(format.driver) == "FlatGeobuf") written.options = {"SPATIAL_INDEX=NO"};
+    WriteGisFile(dir_.Path(format.file), format.driver, {written});
     // The layer's system implies x,y: no --planar needed.
     const BatchExit layer = Run(std::string("--fit best ") + format.file);
     ASSERT_EQ(layer.status, 0) << layer.err;

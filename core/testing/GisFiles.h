@@ -65,6 +65,8 @@ inline void WriteGisFile(const std::string& path, const char* driver,
       OGRFieldDefn definition(field.name.c_str(), field.type);
       ASSERT_EQ(gdalLayer->CreateField(&definition), OGRERR_NONE) << field.name;
     }
+    // One transaction for all features, where the format has them.
+    ASSERT_EQ(gdalLayer->StartTransaction(), OGRERR_NONE);
     for (const TestFeature& feature : layer.features) {
       OGRFeature gdalFeature(gdalLayer->GetLayerDefn());
       for (std::size_t i = 0; i < feature.values.size(); ++i) {
@@ -89,6 +91,7 @@ inline void WriteGisFile(const std::string& path, const char* driver,
       }
       ASSERT_EQ(gdalLayer->CreateFeature(&gdalFeature), OGRERR_NONE) << CPLGetLastErrorMsg();
     }
+    ASSERT_EQ(gdalLayer->CommitTransaction(), OGRERR_NONE);
   }
   dataset.reset();
 }
