@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/testing/GisFiles.h"
+#include "tools/BatchPointFile.h"
 #include "tools/BatchTestRun.h"
 
 namespace {
@@ -177,6 +178,36 @@ TEST_F(BatchGisFileTest, LayerOptionAndCoordinateTypeOptions) {
   exit = Run("--lonlat --layer wells survey.gpkg");
   EXPECT_EQ(exit.status, 1);
   EXPECT_NE(exit.err.find("\nColumn X holds 155"), std::string::npos) << exit.err;
+}
+
+// The system output takes: --crs, else the layer's, else none; and the
+// coordinate type: --planar or --lonlat, else the layer's.
+TEST_F(BatchGisFileTest, CrsAndTypeComeFromTheOptionsElseFromTheLayer) {
+  WriteGisFile(dir_.Path("wells.gpkg"), "GPKG", {MakeSamples("EPSG:28992", false).layer});
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(err, nullptr);
+  BatchOptions options;
+  CDataFile layer;
+  ASSERT_TRUE(LoadBatchPointFile(options, dir_.Path("wells.gpkg"), layer, err));
+  EXPECT_EQ(layer.GetCoordType(), CDataFile::kPlanar);
+  EXPECT_EQ(BatchCoordinateSystem(options, layer).name, "Amersfoort / RD New (EPSG:28992)");
+  CDataFile text;
+  ASSERT_TRUE(LoadBatchPointFile(options, dir_.Path("field.txt"), text, err));
+  EXPECT_EQ(text.GetCoordType(), CDataFile::kLonLat);
+  EXPECT_TRUE(BatchCoordinateSystem(options, text).empty());
+
+  options.coordType = CDataFile::kLonLat;
+  options.coordTypeGiven = true;
+  CoordinateSystem utm;
+  std::string error;
+  ASSERT_TRUE(CoordinateSystemFromDefinition("EPSG:32631", utm, error)) << error;
+  options.crs = utm;
+  CDataFile given;
+  ASSERT_TRUE(LoadBatchPointFile(options, dir_.Path("wells.gpkg"), given, err));
+  EXPECT_EQ(given.GetCoordType(), CDataFile::kLonLat);
+  EXPECT_EQ(BatchCoordinateSystem(options, given).name, "WGS 84 / UTM zone 31N (EPSG:32631)");
+  EXPECT_EQ(BatchCoordinateSystem(options, text).wkt, utm.wkt);
+  std::fclose(err);
 }
 
 TEST_F(BatchGisFileTest, CrsIsCheckedForEveryInput) {
