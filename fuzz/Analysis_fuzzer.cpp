@@ -26,6 +26,7 @@
 #include "PlainPointReader.h"
 #include "analysis/input/LagParameters.h"
 #include "analysis/run/LeftOutMessage.h"
+#include "analysis/run/RunChecks.h"
 #include "analysis/input/RunPoints.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/result/ResultFile.h"
