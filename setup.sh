@@ -70,8 +70,10 @@ case "$cmd" in
       run_tests build-asan ;;
   tsan)
     # The threads of a run: the kernel's block scheduler with its cancel (also
-    # for directions, on up to 33 threads), the thread count of a CPU set, the semivariogram map's ordered pipeline, and the
-    # windows' workers with their progress dialog. Qt itself is not
+    # for directions, on up to 33 threads), the thread count of a CPU set, the
+    # semivariogram map's ordered pipeline (also kriging's, with
+    # cross-validation's threads), and the windows' workers with their
+    # progress dialog. Qt itself is not
     # built with ThreadSanitizer: cmake/tsan.supp leaves out reports with a
     # frame inside it. (The run's write-failure tests stay out: the
     # sanitizer's stream interceptors change the errno they check.)
@@ -80,7 +82,7 @@ case "$cmd" in
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|GridKrigingTest|CrossValidationTest.ProgressCancelAndThreads|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"

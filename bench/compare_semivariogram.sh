@@ -20,13 +20,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" --target dalk-batch semivariogram_bench
 
-if ! Rscript -e 'suppressMessages(library(gstat))' >/dev/null 2>&1; then
-  echo "Installing r-cran-gstat"
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends r-cran-gstat
-fi
+source bench/ensure_gstat.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoordinateSystem.h"
 #include "core/testing/GisFiles.h"
 #include "tools/BatchPointFile.h"
 #include "tools/BatchTestRun.h"
@@ -190,23 +191,24 @@ TEST_F(BatchGisFileTest, CrsAndTypeComeFromTheOptionsElseFromTheLayer) {
   CDataFile layer;
   ASSERT_TRUE(LoadBatchPointFile(options, dir_.Path("wells.gpkg"), layer, err));
   EXPECT_EQ(layer.GetCoordType(), CDataFile::kPlanar);
-  EXPECT_EQ(BatchCoordinateSystem(options, layer).name, "Amersfoort / RD New (EPSG:28992)");
+  CoordinateSystem system;
+  std::string error;
+  ASSERT_TRUE(CoordinateSystemFromDefinition(BatchCrsDefinition(options, layer), system, error))
+      << error;
+  EXPECT_EQ(system.name, "Amersfoort / RD New (EPSG:28992)");
   CDataFile text;
   ASSERT_TRUE(LoadBatchPointFile(options, dir_.Path("field.txt"), text, err));
   EXPECT_EQ(text.GetCoordType(), CDataFile::kLonLat);
-  EXPECT_TRUE(BatchCoordinateSystem(options, text).empty());
+  EXPECT_EQ(BatchCrsDefinition(options, text), "");
 
   options.coordType = CDataFile::kLonLat;
   options.coordTypeGiven = true;
-  CoordinateSystem utm;
-  std::string error;
-  ASSERT_TRUE(CoordinateSystemFromDefinition("EPSG:32631", utm, error)) << error;
-  options.crs = utm;
+  options.crs = "EPSG:32631";
   CDataFile given;
   ASSERT_TRUE(LoadBatchPointFile(options, dir_.Path("wells.gpkg"), given, err));
   EXPECT_EQ(given.GetCoordType(), CDataFile::kLonLat);
-  EXPECT_EQ(BatchCoordinateSystem(options, given).name, "WGS 84 / UTM zone 31N (EPSG:32631)");
-  EXPECT_EQ(BatchCoordinateSystem(options, text).wkt, utm.wkt);
+  EXPECT_EQ(BatchCrsDefinition(options, given), "EPSG:32631");
+  EXPECT_EQ(BatchCrsDefinition(options, text), "EPSG:32631");
   std::fclose(err);
 }
 
@@ -215,11 +217,9 @@ TEST_F(BatchGisFileTest, CrsIsCheckedForEveryInput) {
   EXPECT_EQ(exit.status, 0) << exit.err;
   exit = Run("--planar --crs 'EPSG:0' field.txt");
   EXPECT_EQ(exit.status, 2);
-  EXPECT_EQ(exit.err.rfind("dalk-batch: --crs needs a coordinate system that GDAL knows, such "
-                           "as EPSG:28992, not 'EPSG:0': ",
-                           0),
-            0u)
-      << exit.err;
+  EXPECT_EQ(exit.err,
+            "dalk-batch: --crs needs a coordinate reference system GDAL knows (such as "
+            "EPSG:32632), not 'EPSG:0'\n");
 }
 
 // A spreadsheet's file with ';' between fields and decimal commas loads as

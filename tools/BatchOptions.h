@@ -4,7 +4,11 @@
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
-//              [--anisotropy] [--threads N] [--layer NAME] [--crs DEF] POINTFILE
+//              [--anisotropy] [--threads N]
+//              [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]
+//               [--neighbours N] [--search-radius R] [--min-neighbours M]
+//               [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]
+//               [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] [--layer NAME] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -13,7 +17,7 @@
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
-#include "core/CoordinateSystem.h"
+#include "analysis/kriging/KrigingRequest.h"
 #include "core/DataFile.h"
 #include "tools/BatchDirections.h"
 
@@ -42,10 +46,12 @@ struct BatchOptions {
   // --threads, else DALK_THREADS: the threads of every parallel part; unset:
   // the processors the process may use.
   std::optional<int> threads;
-  std::string layer;               // --layer: the GIS file's layer; empty: its first of points
-  // --crs: the coordinate system of the points for the output that carries
-  // one (GeoTIFFs), given for any input; unset: a GIS layer's own.
-  std::optional<CoordinateSystem> crs;
+  std::string layer;  // --layer: the GIS file's layer; empty: its first of points
+  // --krige and its options: krige every property onto a grid or target
+  // points; the grid is filled in (default cells) unless --at gives points.
+  bool krige = false;
+  KrigingRequest kriging;
+  std::string crs;  // --crs: checked with GDAL; also in kriging.crs
   std::string pointFile;
 };
 
@@ -59,7 +65,7 @@ extern const char kBatchUsage[];
 // or --cv-neighbours without --cv, direction options that do not go
 // together (DirectionOptionsProblem), --cv with --azimuth,
 // --anisotropy without --fit, a bad --threads or DALK_THREADS (read when
-// --threads is not given), or a --crs that names no coordinate system
-// (GDAL's reason included).
+// --threads is not given), kriging options that do not go together
+// (BatchKrigingOptions::Problem), or an empty --layer.
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

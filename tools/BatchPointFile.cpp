@@ -17,6 +17,6 @@ bool LoadBatchPointFile(const BatchOptions& options, const std::string& path, CD
   return true;
 }
 
-const CoordinateSystem& BatchCoordinateSystem(const BatchOptions& options, const CDataFile& table) {
-  return options.crs ? *options.crs : table.GetCoordinateSystem();
+std::string BatchCrsDefinition(const BatchOptions& options, const CDataFile& table) {
+  return !options.crs.empty() ? options.crs : table.GetCoordinateSystem().wkt;
 }

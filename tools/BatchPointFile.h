@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/CoordinateSystem.h"
 #include "core/DataFile.h"
 #include "tools/BatchOptions.h"
 
@@ -18,6 +17,7 @@
 bool LoadBatchPointFile(const BatchOptions& options, const std::string& path, CDataFile& table,
                         std::FILE* err);
 
-// The coordinate system of the run's points for output that carries one:
-// --crs, else the layer's (empty for a text file without --crs).
-const CoordinateSystem& BatchCoordinateSystem(const BatchOptions& options, const CDataFile& table);
+// The coordinate system of the run's points for output that carries one (a
+// kriging GeoTIFF), as a definition GDAL reads: --crs as given, else the
+// layer's WKT; empty for a text file without --crs.
+std::string BatchCrsDefinition(const BatchOptions& options, const CDataFile& table);

@@ -392,6 +392,27 @@ TEST_F(DalkBatchTest, ResultsWithoutAPlaceAreRefused) {
   EXPECT_FALSE(std::filesystem::exists("/dev/stdin.svg"));
 }
 
+// Under a limit of the address space (ulimit -v) a run starts no more
+// threads than it has room for: their stacks and heap arenas once took it
+// all, and the map was refused for want of memory.
+TEST_F(DalkBatchTest, ALimitedAddressSpaceTakesFewerThreads) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+  std::string points = "X Y V\n";
+  for (int i = 0; i < 20000; ++i) {
+    points += std::to_string(i % 150) + ' ' + std::to_string(i / 150) + ' ' +
+              std::to_string(i % 11) + '\n';
+  }
+  WriteTextFile(dir_.Path("many.txt"), points);
+  const Exit exit = RunShell(
+      "ulimit -v 300000 && $DALK_BATCH --planar --threads 64 --interval 2 --max 10 --map "
+      "many.txt >stdout.log");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:many.svg\nOutput:many-map.tsv\n", exit.out);
+#endif
+}
+
 // A result path that names standard output or error (as /dev/stdout,
 // /dev/fd, /proc/self/fd, "-" or the very file the stream is open on) is
 // written through the stream where it stands: what the file held before and
