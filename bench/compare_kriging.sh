@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Side-by-side kriging by Dalk (krige_bench --krige-file, the library that
-# dalk-batch --krige uses) and R's gstat krige() on the same generated
-# points, model and grid: the seconds of each, and the largest differences
+# Side-by-side kriging by Dalk (dalk-batch --krige, the whole command: the
+# points read, their semivariogram, the kriging and its files) and R's gstat
+# krige() on the same generated points, model and grid: the seconds of each
+# (gstat's of the krige() call alone), and the largest differences
 # of their predictions and variances (Dalk's file has ten significant
 # digits, so differences of 5e-10 are its rounding).
 #   speed      10,000 points onto 500 x 500 cells with the 30 nearest: Dalk on
@@ -24,13 +25,13 @@ case "$what" in speed | global | kinds | all) ;; *) echo "usage: $0 [speed|globa
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALK_WITH_UI=OFF
 fi
-cmake --build "$build" --target krige_bench
+cmake --build "$build" --target dalk-batch
 
 source bench/ensure_gstat.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-bench=$(realpath "$build/bench/krige_bench")
+batch=$(realpath "$build/tools/dalk-batch")
 
 points() {  # points N FILE: N points over 10 km x 8 km, a smooth value with noise
   awk -v n="$1" 'BEGIN {
@@ -59,17 +60,20 @@ RSCRIPT
   ${PIN:-} Rscript "$work/$1.R"
 }
 
-# dalk NAME POINTS NX NY OPTIONS...: the same through krige_bench; writes
-# $work/NAME-krige.tsv and prints the seconds of the kriging. PIN="taskset
+# dalk NAME POINTS NX NY OPTIONS...: the same through dalk-batch; writes
+# $work/NAME-krige.tsv and prints the seconds of the whole command. PIN="taskset
 # -c 0" before either runs it on one processor.
 dalk() {
   local name=$1 file=$2 nx=$3 ny=$4
   shift 4
   cp "$file" "$work/$name.txt"
-  ${PIN:-} "$bench" --krige-file --planar --krige --grid "$(awk -v n="$nx" 'BEGIN { print 10000 / n }')","$(
+  local start end
+  start=$(date +%s.%N)
+  ${PIN:-} "$batch" --quiet --planar --krige --grid "$(awk -v n="$nx" 'BEGIN { print 10000 / n }')","$(
     awk -v n="$ny" 'BEGIN { print 8000 / n }')" --extent 0,0,10000,8000 "$@" "$work/$name.txt" \
     2>"$work/$name.err" >/dev/null || { cat "$work/$name.err" >&2; exit 1; }
-  awk '$1 == "seconds" { print $2 }' "$work/$name.err"
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
 }
 
 # differences NAME: the largest absolute difference of the predictions and

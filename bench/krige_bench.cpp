@@ -1,5 +1,5 @@
-// Speed of kriging onto targets, and a command line that kriges a point file
-// through the library, for comparisons with gstat (compare_kriging.sh).
+// Speed of kriging onto targets (compare_kriging.sh holds dalk-batch --krige
+// against gstat).
 //
 // Benchmarks (estimates kept in memory, no file):
 //   BM_KrigeNearest/10000/T  10,000 points onto 500 x 500 cells, the 30
@@ -10,14 +10,7 @@
 //   BM_KrigeFiles/10000      the first case with the TSV and GeoTIFF written
 // Goals: at least 1.3 x the processors faster than gstat's krige, and faster
 // than it on one processor.
-//
-// Command line:
-//   krige_bench --krige-file [dalk-batch options] POINTFILE
-// takes dalk-batch's options (coordinates, properties, --krige's options
-// with --model; --output names the result file the kriging files go
-// beside), writes POINTFILE's -krige.tsv (and -krige.tif for a grid)
-// directly, and prints the notes and the seconds of the kriging on standard
-// error.
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +29,6 @@
 #include "analysis/kriging/GridKriging.h"
 #include "analysis/kriging/KrigingGeoTiffWriter.h"
 #include "analysis/kriging/KrigingTsvWriter.h"
-#include "tools/BatchOptions.h"
 
 namespace {
 
@@ -86,7 +78,7 @@ std::unique_ptr<Field> MakeField(int n) {
   if (!loaded) return nullptr;
   field->table.SetSelect(2, CDataFile::kChosen);
   field->points = ReadRunPoints(field->table);
-  field->frame = TargetFrameOf(field->table, field->points);
+  field->frame = TargetFrameOf(field->points);
   return field;
 }
 
@@ -172,85 +164,9 @@ void BM_KrigeFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_KrigeFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-// The path of a kriging file beside the result file of `options`.
-std::string KrigingPath(const BatchOptions& options, const char* ending) {
-  std::string base = options.output.empty() ? options.pointFile : options.output;
-  for (const char* extension : {".txt", ".svg"}) {
-    const size_t length = std::strlen(extension);
-    if (base.size() > length && base.compare(base.size() - length, length, extension) == 0) {
-      base.resize(base.size() - length);
-      break;
-    }
-  }
-  return base + ending;
-}
-
-int KrigeFile(int argc, const char* const* argv) {
-  BatchOptions options;
-  std::string error;
-  if (!ParseBatchOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "krige_bench: %s\n", error.c_str());
-    return 2;
-  }
-  if (!options.krige || !options.kriging.model) {
-    std::fprintf(stderr, "krige_bench: needs --krige and --model\n");
-    return 2;
-  }
-  CDataFile table;
-  table.SetCoordType(options.coordType);
-  table.SetCoordCols(static_cast<int16_t>(options.xCol), static_cast<int16_t>(options.yCol));
-  if (table.Load(options.pointFile.c_str()) < 0) {
-    std::fprintf(stderr, "krige_bench: cannot read %s\n", options.pointFile.c_str());
-    return 1;
-  }
-  for (int col = 0; col < table.GetCols(); ++col) {
-    const bool chosen = options.properties.empty()
-                            ? col != options.xCol && col != options.yCol
-                            : std::find(options.properties.begin(), options.properties.end(),
-                                        col) != options.properties.end();
-    table.SetSelect(col, chosen ? CDataFile::kChosen : CDataFile::kNotChosen);
-  }
-  const RunPoints points = ReadRunPoints(table);
-  const TargetFrame frame = TargetFrameOf(table, points);
-  KrigingRequest& request = options.kriging;
-  if (!request.grid && !ReadTargetFile(request.points, frame.lonLat, error)) {
-    std::fprintf(stderr, "krige_bench: %s\n", error.c_str());
-    return 1;
-  }
-  const std::vector<NestedModel> models(points.names.size(), *request.model);
-  const std::string tsvPath = KrigingPath(options, "-krige.tsv");
-  std::FILE* tsv = std::fopen(tsvPath.c_str(), "w");
-  if (tsv == nullptr) {
-    std::fprintf(stderr, "krige_bench: cannot write %s\n", tsvPath.c_str());
-    return 1;
-  }
-  KrigingTsvWriter tsvWriter(tsv);
-  KrigingGeoTiffWriter tiffWriter(KrigingPath(options, "-krige.tif"));
-  std::vector<KrigingWriter*> writers = {&tsvWriter};
-  if (request.grid) writers.push_back(&tiffWriter);
-  const auto start = std::chrono::steady_clock::now();
-  const KrigingReport report = KrigeProperties(points, frame, models, request, writers, {});
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const bool closed = std::fclose(tsv) == 0;
-  if (report.status != KrigingStatus::kOk || !closed) {
-    std::fprintf(stderr, "krige_bench: kriging failed: %s\n", report.problem.c_str());
-    return 1;
-  }
-  for (const std::string& note : KrigingNotes(report)) std::fprintf(stderr, "%s\n", note.c_str());
-  std::printf("Output:%s\n", tsvPath.c_str());
-  if (request.grid) std::printf("Output:%s\n", KrigingPath(options, "-krige.tif").c_str());
-  std::fprintf(stderr, "seconds %.3f\n", seconds);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--krige-file") == 0) {
-    // argv[1] stands in for the program name of dalk-batch's options.
-    return KrigeFile(argc - 1, argv + 1);
-  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

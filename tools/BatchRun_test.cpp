@@ -348,6 +348,32 @@ TEST_F(DalkBatchTest, PipesAndStandardStreams) {
   EXPECT_EQ("field.svg field.txt file.svg piped.svg ", dir_.Listing());
 }
 
+// --krige: the table and, for a grid, the GeoTIFF beside the result, their
+// "Output:" lines after the result's, what kriging did on standard error;
+// kriged with each property's fit or the model given.
+TEST_F(DalkBatchTest, KrigingWritesItsFilesBesideTheResult) {
+  Exit exit = Run("--planar --props 2 --fit sph --krige --grid 20 field.txt");
+  ASSERT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(0u, exit.out.find("Output:field.svg\nOutput:field-krige.tsv\nOutput:field-krige.tif\n"
+                              "Property\t"))
+      << exit.out;
+  EXPECT_EQ(0u, exit.err.find("Zn kriged with ")) << exit.err;
+  EXPECT_EQ(0u, ReadTextFile(dir_.Path("field-krige.tsv")).find("X\tY\tZn\tZn_var\n"));
+
+  exit = Run("--planar --props 2 --krige --model \"1 Nug + 100 Exp(50)\" --at field.txt "
+             "--output at.svg field.txt");
+  ASSERT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:at.svg\nOutput:at-krige.tsv\n", exit.out);
+  EXPECT_EQ(0u, exit.err.find("Zn kriged with 1 Nug + 100 Exp(50) from all ")) << exit.err;
+
+  exit = Run("--planar --krige --model \"1 Exp(50)\" --output - field.txt");
+  EXPECT_EQ(2, exit.status);
+  EXPECT_EQ(
+      "dalk-batch: --krige writes its files beside the result file, so --output must name a "
+      "file, not a stream\n",
+      exit.err);
+}
+
 // Results that have no place to go are refused before the run, and nothing
 // is made where it does not belong: beside standard input read from a file,
 // in /dev (also for a directional file named after a device), on a stream

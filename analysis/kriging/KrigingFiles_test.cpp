@@ -298,7 +298,7 @@ TEST(KrigingTargetsTest, LongitudeLatitudeTargetsMeetThePoints) {
   ASSERT_EQ(table.Load(dir.Path("ll.txt").c_str()), 4);
   table.SetSelect(2, CDataFile::kChosen);
   const RunPoints points = ReadRunPoints(table);
-  const TargetFrame frame = TargetFrameOf(table, points);
+  const TargetFrame frame = TargetFrameOf(points);
   EXPECT_TRUE(frame.lonLat);
   EXPECT_EQ(frame.lon0, 8.50);
   EXPECT_EQ(frame.bounds.yMax, 47.39);

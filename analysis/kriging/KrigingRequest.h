@@ -73,6 +73,11 @@ struct KrigingRequest {
   std::string crs;
 };
 
+// The files of kriging beside the result (BesideResultPath): the table of
+// every target, and for a grid the GeoTIFF.
+inline constexpr char kKrigingTableEnding[] = "-krige.tsv";
+inline constexpr char kKrigingRasterEnding[] = "-krige.tif";
+
 // The default neighbourhood: all points up to this many, else the nearest.
 constexpr int kAllPointsUpTo = 2000;
 constexpr int kDefaultNearest = 30;

@@ -7,23 +7,13 @@
 #include "analysis/input/CoordinateRange.h"
 #include "core/LoadErrorMessage.h"
 
-TargetFrame TargetFrameOf(const CDataFile& data, const RunPoints& points) {
+TargetFrame TargetFrameOf(const RunPoints& points) {
+  const PointFrame& from = points.frame;
   TargetFrame frame;
-  frame.lonLat = data.GetCoordType() != CDataFile::kPlanar;
-  frame.lon0 = data.GetMin(data.GetXCol());
-  frame.lat0 = data.GetMin(data.GetYCol());
-  if (points.rows.empty()) return frame;
-  KrigingExtent& b = frame.bounds;
-  b.xMin = b.yMin = std::numeric_limits<double>::infinity();
-  b.xMax = b.yMax = -std::numeric_limits<double>::infinity();
-  for (int32_t row : points.rows) {
-    const double x = data.GetValue(row, data.GetXCol());
-    const double y = data.GetValue(row, data.GetYCol());
-    b.xMin = std::min(b.xMin, x);
-    b.xMax = std::max(b.xMax, x);
-    b.yMin = std::min(b.yMin, y);
-    b.yMax = std::max(b.yMax, y);
-  }
+  frame.lonLat = from.lonLat;
+  frame.lon0 = from.lon0;
+  frame.lat0 = from.lat0;
+  frame.bounds = {from.xMin, from.yMin, from.xMax, from.yMax};
   return frame;
 }
 

@@ -23,8 +23,8 @@ struct TargetFrame {
   KrigingExtent bounds;
 };
 
-// The frame of `points`, read from `data`, the table they were read from.
-TargetFrame TargetFrameOf(const CDataFile& data, const RunPoints& points);
+// The frame of a run's points (RunPoints::frame).
+TargetFrame TargetFrameOf(const RunPoints& points);
 
 // Replaces (x, y), in the data's coordinates, by planar metres as the run's
 // points are.
