@@ -212,6 +212,26 @@ TEST_F(BatchGisFileTest, CrsAndTypeComeFromTheOptionsElseFromTheLayer) {
   std::fclose(err);
 }
 
+// Kriging's GeoTIFF, read back through GDAL, is in the layer's system, or
+// in that of --crs.
+TEST_F(BatchGisFileTest, KrigedGridIsInTheLayersSystemUnlessCrsNamesAnother) {
+  WriteGisFile(dir_.Path("wells.gpkg"), "GPKG", {MakeSamples("EPSG:28992", false).layer});
+  const auto systemOf = [this](const std::string& tif) -> std::string {
+    GDALDatasetUniquePtr grid(GDALDataset::Open(dir_.Path(tif).c_str(), GDAL_OF_RASTER));
+    if (!grid || grid->GetSpatialRef() == nullptr) return "none";
+    const char* code = grid->GetSpatialRef()->GetAuthorityCode(nullptr);
+    return code != nullptr ? code : "no code";
+  };
+  BatchExit exit = Run("--quiet --krige --model '1 Nug + 100 Sph(200)' --props 2 wells.gpkg");
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_EQ(systemOf("wells.gpkg-krige.tif"), "28992");
+  exit =
+      Run("--quiet --krige --model '1 Nug + 100 Sph(200)' --props 2 --crs EPSG:32631 "
+          "--output other.svg wells.gpkg");
+  ASSERT_EQ(exit.status, 0) << exit.err;
+  EXPECT_EQ(systemOf("other-krige.tif"), "32631");
+}
+
 TEST_F(BatchGisFileTest, CrsIsCheckedForEveryInput) {
   BatchExit exit = Run("--planar --crs EPSG:28992 field.txt");
   EXPECT_EQ(exit.status, 0) << exit.err;

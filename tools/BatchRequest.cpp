@@ -162,7 +162,10 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
   request.fit = options.fit;
   if (options.crossValidate) request.crossValidation = options.cvNeighbours;
   request.anisotropy = options.anisotropy;
-  if (options.krige) request.kriging = options.kriging;
+  if (options.krige) {
+    request.kriging = options.kriging;
+    request.kriging->crs = BatchCrsDefinition(options, table);  // --crs, else the layer's
+  }
 
   return CheckFilePaths(options, request, pointFile, err);
 }
