@@ -18,6 +18,9 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-de
           libeigen3-dev fonts-dejavu-core fonts-liberation2)
 PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 PACKAGES+=(libgdal-dev)  # GIS point layers in, GeoTIFF out
+PACKAGES+=(qt6-base-private-dev)  # window tests: the offscreen platform's screens
+PACKAGES+=(libpoppler-qt6-dev)  # window tests: saved PDF documents read back
+PACKAGES+=(qt6-image-formats-plugins)  # TIFF pictures
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 TIDY_PACKAGES=(clang-tidy)
 # CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh

@@ -168,12 +168,20 @@ std::string TemporaryFileIn(const std::filesystem::path& folder) {
 // without a word, the result already replaced.
 TEST_F(BatchSignalsTest, SignalsDuringTheLaterPartsStopTheRunCleanly) {
   WritePoints("survey.txt", 40000);
-  // Two threads, so that each part lasts some seconds on any machine.
+  // Two threads, so that each part lasts some seconds on any machine; less
+  // work where the sanitizers make it many times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const char* neighbours = "40";
+  const char* cell = "40";
+#else
+  const char* neighbours = "150";
+  const char* cell = "4";
+#endif
   const std::vector<std::string> runs[] = {
       {"--planar", "--threads", "2", "--interval", "50", "--max", "300", "--fit", "exp", "--cv",
-       "--cv-neighbours", "150", "survey.txt"},
+       "--cv-neighbours", neighbours, "survey.txt"},
       {"--planar", "--threads", "2", "--interval", "50", "--max", "300", "--fit", "exp",
-       "--krige", "--grid", "4", "--neighbours", "64", "survey.txt"},
+       "--krige", "--grid", cell, "--neighbours", "64", "survey.txt"},
   };
   for (const std::vector<std::string>& arguments : runs) {
     SCOPED_TRACE(arguments[9]);

@@ -267,7 +267,8 @@ RunReport RunAnalysis(const RunRequest& request) {
       const std::vector<NestedModel> models = KrigingModels(request, points.names.size(), made.fits, made.anisotropy);
       if (std::optional<RunReport> failed =
               KrigeForRun(*input.kriging, points, models, input.paths,
-                          writer ? &*writer : nullptr, nullptr, stage.Next(), made.kriging)) {
+                          writer ? &*writer : nullptr, request.krigingWriter, stage.Next(),
+                          made.kriging)) {
         return std::move(*failed);
       }
     }

@@ -17,6 +17,7 @@
 #include "analysis/input/RunControl.h"
 #include "analysis/input/RunPoints.h"
 #include "analysis/kriging/KrigingRequest.h"
+#include "analysis/kriging/KrigingWriter.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "analysis/result/ResultTable.h"
 #include "core/DataFile.h"
@@ -56,6 +57,9 @@ struct RunRequest {
   // is estimated and a direction stands out); its files go beside the
   // result.
   std::optional<KrigingRequest> kriging;
+  // A writer of the caller's that kriging's rows go to as well (a window's
+  // raster in memory); null: none.
+  KrigingWriter* krigingWriter = nullptr;
   // The report keeps the run's points (RunReport::points), for a later
   // request on the same points.
   bool keepPoints = false;
