@@ -1,4 +1,4 @@
-#include "analysis/testing/RunToFile.h"
+#include "analysis/run/RunAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "analysis/result/ResultTable.h"
-#include "analysis/run/RunAnalysis.h"
-#include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/FakeResultFileSystem.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
