@@ -204,14 +204,17 @@ TEST_F(DalkDlgTest, StartsWithOnlyBrowseAndExitAndZeroParameters) {
       EXPECT_EQ(button->GetIcon()->size, QSize(16, 16));
     }
 
-    // The system menu ends with a separator, the directions and map entry
-    // (grey until a point file with a chosen property is loaded) and the
-    // about entry.
+    // The system menu ends with a separator, the directions and map and
+    // the kriging map entries (grey until a point file with a chosen
+    // property is loaded) and the about entry.
     const std::vector<MenuItem>& items = dlg.GetSystemMenu(FALSE)->GetItems();
-    ASSERT_GE(items.size(), 3u);
-    EXPECT_TRUE(items[items.size() - 3].separator);
-    EXPECT_EQ(items[items.size() - 2].text, "&Directions and Map...");
-    EXPECT_EQ(items[items.size() - 2].id, IDM_DIRECTIONS);
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_TRUE(items[items.size() - 4].separator);
+    EXPECT_EQ(items[items.size() - 3].text, "&Directions and Map...");
+    EXPECT_EQ(items[items.size() - 3].id, IDM_DIRECTIONS);
+    EXPECT_FALSE(items[items.size() - 3].enabled);
+    EXPECT_EQ(items[items.size() - 2].text, "&Kriging Map...");
+    EXPECT_EQ(items[items.size() - 2].id, IDM_KRIGING);
     EXPECT_FALSE(items[items.size() - 2].enabled);
     EXPECT_EQ(items.back().text, "&About Dalk...");
     EXPECT_EQ(items.back().id, IDM_ABOUTBOX);

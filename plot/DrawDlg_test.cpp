@@ -753,7 +753,7 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   RightClickPlot();
 
   ASSERT_EQ(responder_.menus.size(), 1u);
-  ASSERT_EQ(responder_.menus[0].items.size(), 3u);
+  ASSERT_EQ(responder_.menus[0].items.size(), 4u);
   EXPECT_EQ(responder_.menus[0].items[0].text, "Save Picture...");
   ASSERT_EQ(responder_.fileDialogs.size(), 1u);
   EXPECT_FALSE(responder_.fileDialogs[0].open);
@@ -904,7 +904,7 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   RightClickPlot();
   ASSERT_EQ(responder_.menus.size(), 1u);
   const std::vector<MenuItem>& items = responder_.menus[0].items;
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[1].text, "Fit Model");
   ASSERT_TRUE(items[1].popup);
   const char* names[] = {"None", "Spherical", "Exponential", "Gaussian", "Best Fit"};
@@ -918,6 +918,10 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   }
   EXPECT_EQ(items[2].text, "Model Parameters...");
   EXPECT_FALSE(items[2].enabled);
+  // Without the points of this session's run there is nothing to krige.
+  EXPECT_EQ(items[3].text, "Kriging Map...");
+  EXPECT_EQ(items[3].id, ID_KRIGING_MAP);
+  EXPECT_FALSE(items[3].enabled);
 
   EXPECT_EQ(dlg_->GetModel(), ID_MODEL_EXPONENTIAL);
   ASSERT_EQ(dlg_->GetFits().size(), 2u);
