@@ -42,9 +42,9 @@ DialogTemplate KrigingDlgTemplate() {
        WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE},
       {IDC_KRIG_KRIGE, K::kPushButton, "&Krige", 40, 166, 89, 14, WS_VISIBLE | WS_TABSTOP},
       {IDC_STATIC, K::kStatic, "Show:", 7, 188, 30, 10, kLabel},
-      {IDC_KRIG_PREDICTION, K::kRadioButton, "&Prediction", 40, 188, 89, 10,
+      {IDC_KRIG_PREDICTION, K::kRadioButton, "&Prediction", 40, 188, 50, 10,
        WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
-      {IDC_KRIG_VARIANCE, K::kRadioButton, "&Variance", 40, 200, 89, 10,
+      {IDC_KRIG_VARIANCE, K::kRadioButton, "&Variance", 40, 200, 50, 10,
        WS_VISIBLE | BS_AUTORADIOBUTTON},
       // The map takes the room the window gains; the notes and the buttons
       // keep to the bottom.

@@ -102,17 +102,21 @@ void CKrigingDlg::DrawMap(CDC* pDC, const CRect& area) const {
   const auto x = [&](double v) { return Round(map.left + (v - xMin) / (xMax - xMin) * mapWidth); };
   const auto y = [&](double v) { return Round(map.top + (yMax - v) / (yMax - yMin) * mapHeight); };
 
-  // One fill per cell, or per pixel where the cells are smaller (each pixel
-  // takes the cell at its middle), and one for a run of a row's fills of
-  // the same colour; no fill where a cell has no estimate.
+  // One fill per cell, its edges at the nearest pixels, or per pixel where
+  // the cells are smaller (each pixel takes the cell at its middle), and
+  // one for a run of a row's fills of the same colour; no fill where a
+  // cell has no estimate.
   const int64_t unitsX = std::min<int64_t>(grid.columns, mapWidth);
   const int64_t unitsY = std::min<int64_t>(grid.rows, mapHeight);
+  const auto edge = [](int64_t unit, int length, int64_t units) {
+    return static_cast<int>((2 * unit * length + units) / (2 * units));
+  };
   const auto columnOf = [&](int64_t i) { return (2 * i + 1) * grid.columns / (2 * unitsX); };
-  const auto leftOf = [&](int64_t i) { return map.left + static_cast<int>(i * mapWidth / unitsX); };
+  const auto leftOf = [&](int64_t i) { return map.left + edge(i, mapWidth, unitsX); };
   for (int64_t j = 0; j < unitsY; ++j) {
     const int64_t row = (2 * j + 1) * grid.rows / (2 * unitsY);
-    const int rowTop = map.top + static_cast<int>(j * mapHeight / unitsY);
-    const int rowBottom = map.top + static_cast<int>((j + 1) * mapHeight / unitsY);
+    const int rowTop = map.top + edge(j, mapHeight, unitsY);
+    const int rowBottom = map.top + edge(j + 1, mapHeight, unitsY);
     const auto colourAt = [&](int64_t i, Rgb& colour) {
       const double v = values[static_cast<size_t>(row * grid.columns + columnOf(i))];
       if (!std::isfinite(v)) return false;
