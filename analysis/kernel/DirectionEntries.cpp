@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis/kernel/PairClasses.h"
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 bool InDirection(double dx, double dy, double d, const PairDirection& direction) {
   if (d == 0) return true;
@@ -170,9 +170,10 @@ __attribute__((always_inline)) inline void ScanChunkOf(double xi, double yi, con
   }
 }
 
-DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-bool ScanChunkCloned(double xi, double yi, const double* x, const double* y, int32_t count,
-                     const Scan& scan, int32_t first, PassState& state, int32_t* out) {
+__attribute__((always_inline)) inline bool ScanChunkLoopBody(double xi, double yi, const double* x,
+                                                             const double* y, int32_t count,
+                                                             const Scan& scan, int32_t first,
+                                                             PassState& state, int32_t* out) {
   if (scan.banded) {
     ScanChunkOf<true>(xi, yi, x, y, count, scan, first, state, out);
   } else {
@@ -182,6 +183,11 @@ bool ScanChunkCloned(double xi, double yi, const double* x, const double* y, int
   for (int32_t t = 0; t < count; ++t) unclear |= state.unclear[t] != 0.0 ? 1 : 0;
   return unclear != 0;
 }
+
+DALK_UNIT_LOOPS(kAvx512, bool, ScanChunkLoop,
+                (double xi, double yi, const double* x, const double* y, int32_t count,
+                 const Scan& scan, int32_t first, PassState& state, int32_t* out),
+                (xi, yi, x, y, count, scan, first, state, out))
 
 }  // namespace
 
@@ -193,7 +199,7 @@ void ClassifyByDirection(double xi, double yi, const double* x, const double* y,
   PassState state;
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = count - first < kChunk ? count - first : kChunk;
-    if (!ScanChunkCloned(xi, yi, x + first, y + first, chunk, scan, first, state, out + first)) {
+    if (!ScanChunkLoop(xi, yi, x + first, y + first, chunk, scan, first, state, out + first)) {
       continue;
     }
     // Coincident points, distances near underflow, pairs on an edge and in
