@@ -329,6 +329,7 @@ void CDalkDlg::OnKrigingMap() {
     return;
   }
   pDlg->SetPointFile(m_strInputFile);
+  pDlg->SetCoordinateSystem(m_data.GetCoordinateSystem().wkt);
   pDlg->ShowWindow(SW_SHOWNORMAL);
   // Whatever came of it, the window stays, to be kriged again with other
   // settings (a property without a fit takes a model typed in).
@@ -381,6 +382,7 @@ void CDalkDlg::KeepRun(RunReport& report, const LagParameters& lags) {
     m_runResult = std::make_shared<const Semivariogram>(std::move(report.semivariograms.front()));
   }
   m_runLags = lags;
+  m_runCrs = m_data.GetCoordinateSystem().wkt;
   m_strRunUnchecked.Empty();
   const std::shared_ptr<const RunPoints>& points = m_runPoints;
   bool tooMany = points == nullptr;
@@ -425,7 +427,7 @@ void CDalkDlg::OnPlot() {
   if (m_strOutputFile == m_strRunResult) {
     if (m_runPoints != nullptr) pDlg->SetRunPoints(m_runPoints);
     if (!m_strRunUnchecked.IsEmpty()) pDlg->SetUncheckedReason(m_strRunUnchecked);
-    pDlg->SetRunResult(m_runResult, m_runLags);
+    pDlg->SetRunResult(m_runResult, m_runLags, m_runCrs);
   }
   CRect mainRect, plotRect;
   GetWindowRect(&mainRect);

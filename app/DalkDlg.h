@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/input/LagParameters.h"
@@ -125,5 +126,6 @@ class CDalkDlg : public CDialog {
   CString m_strRunUnchecked;
   std::shared_ptr<const Semivariogram> m_runResult;
   LagParameters m_runLags;
+  std::string m_runCrs;  // the coordinate reference system of its points
   void KeepRun(RunReport& report, const LagParameters& lags);
 };

@@ -443,8 +443,8 @@ void CDrawDlg::SetRunPoints(std::shared_ptr<const RunPoints> points) {
   m_strUnchecked.Empty();
 }
 
-void CDrawDlg::SetRunResult(std::shared_ptr<const Semivariogram> result,
-                            const LagParameters& lags) {
+void CDrawDlg::SetRunResult(std::shared_ptr<const Semivariogram> result, const LagParameters& lags,
+                            const std::string& crs) {
   m_runResult.reset();
   if (result == nullptr || result->classes() != m_data.rows() ||
       result->properties() != m_data.layout().properties()) {
@@ -458,6 +458,7 @@ void CDrawDlg::SetRunResult(std::shared_ptr<const Semivariogram> result,
   }
   m_runResult = std::move(result);
   m_runLags = lags;
+  m_runCrs = crs;
   if (m_nModel != ID_MODEL_NONE) SetModel(m_nModel);
 }
 
@@ -518,6 +519,7 @@ void CDrawDlg::OnKrigingMap() {
     return;
   }
   pDlg->SetPointFile(m_strResultPath);
+  pDlg->SetCoordinateSystem(m_runCrs);
   pDlg->ShowWindow(SW_SHOWNORMAL);
   pDlg->Compute();
 }

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
@@ -110,12 +111,15 @@ class CDrawDlg : public CDialog {
   void SetRunPoints(std::shared_ptr<const RunPoints> points);
   // Why the fits cannot be checked, instead of the points.
   void SetUncheckedReason(const CString& reason) { m_strUnchecked = reason; }
-  // The result as the run made it, before its file rounded it, and the run's
-  // lag parameters: the fits are then made to its numbers (the Model
-  // Parameters window says so), and with the run's points "Kriging Map..."
-  // kriges them. Taken only when it has the file's classes and properties
-  // (a file that another run replaced since keeps the file's numbers).
-  void SetRunResult(std::shared_ptr<const Semivariogram> result, const LagParameters& lags);
+  // The result as the run made it, before its file rounded it, the run's
+  // lag parameters and the coordinate reference system of its points (a GIS
+  // layer's WKT; empty: none): the fits are then made to its numbers (the
+  // Model Parameters window says so), and with the run's points "Kriging
+  // Map..." kriges them. Taken only when it has the file's classes and
+  // properties (a file that another run replaced since keeps the file's
+  // numbers).
+  void SetRunResult(std::shared_ptr<const Semivariogram> result, const LagParameters& lags,
+                    const std::string& crs = {});
   // Whether the fits are made to the run's own numbers.
   bool FitsTheRun() const { return m_runResult != nullptr; }
 
@@ -186,4 +190,5 @@ class CDrawDlg : public CDialog {
   CString m_strUnchecked = "needs a run since Dalk started";
   std::shared_ptr<const Semivariogram> m_runResult;
   LagParameters m_runLags;
+  std::string m_runCrs;
 };

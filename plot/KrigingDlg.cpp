@@ -178,6 +178,7 @@ CKrigingDlg::ComputeOutcome CKrigingDlg::Compute() {
     GotoDlgCtrl(GetDlgItem(FieldId(wrong)));
     return ComputeOutcome::kRefused;
   }
+  kriging.crs = m_strCrs;
   RunRequest request;
   request.points = std::make_shared<const RunPoints>(PropertyOfRunPoints(*m_points, p));
   request.lags = m_lags;

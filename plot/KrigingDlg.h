@@ -55,6 +55,10 @@ class CKrigingDlg : public CDialog {
   // A file beside which, and after which, Save GeoTIFF... and Save
   // Picture... name theirs (the point file, or the result); none by default.
   void SetPointFile(const CString& strPath) { m_strPointFile = strPath; }
+  // The coordinate reference system of the points (a GIS layer's WKT, or
+  // any definition GDAL accepts) for the GeoTIFF; empty, the default:
+  // EPSG:4326 for longitude/latitude, none for planar data.
+  void SetCoordinateSystem(const std::string& definition) { m_strCrs = definition; }
   // The model each property's field starts with, one per property in the
   // model notation (a plot window's fits); empty: the best fit. Call
   // before Create.
@@ -128,6 +132,7 @@ class CKrigingDlg : public CDialog {
   LagParameters m_lags;
   TargetFrame m_frame;
   CString m_strPointFile;
+  std::string m_strCrs;
   std::vector<CString> m_models;  // per property, what its model field holds
   int m_nProperty = 0;
   KrigingView m_view;

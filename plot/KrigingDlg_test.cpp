@@ -26,6 +26,7 @@
 #include "analysis/kriging/KrigingTestSupport.h"
 #include "analysis/run/RunAnalysis.h"
 #include "analysis/run/RunChecks.h"
+#include "core/CoordinateSystem.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/RecordingDC.h"
 #include "platform/ui/TextBoundsDC.h"
@@ -613,6 +614,11 @@ TEST_F(KrigingWindowTest, SavePictureWritesTheFormatOfTheName) {
 // it says why and leaves every file as it was.
 TEST_F(KrigingWindowTest, SaveGeoTiffWritesTheRaster) {
   Open();
+  // As a GIS layer's table carries it.
+  CoordinateSystem system;
+  std::string error;
+  ASSERT_TRUE(CoordinateSystemFromDefinition("EPSG:28992", system, error)) << error;
+  dlg_->SetCoordinateSystem(system.wkt);
   Field(IDC_KRIG_CELL)->setText("20");
   Field(IDC_KRIG_RADIUS)->setText("60");
   Field(IDC_KRIG_MINIMUM)->setText("3");
@@ -641,7 +647,7 @@ TEST_F(KrigingWindowTest, SaveGeoTiffWritesTheRaster) {
   EXPECT_EQ(back.transform[5], -20);
   EXPECT_GE(back.transform[0] + 20.0 * back.columns, points_->frame.xMax);
   EXPECT_EQ(back.names, (std::vector<std::string>{"Zn", "Zn_var"}));
-  EXPECT_TRUE(back.authority.empty());  // planar data have no reference system
+  EXPECT_EQ(back.authority, "EPSG:28992");
   int missing = 0;
   for (size_t t = 0; t < raster.Predictions(0).size(); ++t) {
     ASSERT_TRUE(Same(back.values[0][t], raster.Predictions(0)[t])) << t;
