@@ -41,6 +41,7 @@
 #include "plot/DirectionsDlg.h"
 #include "plot/DirectionsDlgTemplate.h"
 #include "plot/DrawDlg.h"
+#include "plot/DrawingTestSupport.h"
 #include "plot/KrigingDlg.h"
 #include "plot/KrigingDlgTemplate.h"
 #include "plot/ModelDlgTemplate.h"
@@ -590,26 +591,26 @@ TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
   });
 }
 
+// The entry of the main window's system menu with command `id`.
+MenuItem SystemMenuEntry(CDalkDlg& dlg, UINT id) {
+  for (const MenuItem& item : dlg.GetSystemMenu(FALSE)->GetItems()) {
+    if (item.id == id) return item;
+  }
+  return MenuItem();
+}
+
 // "Directions and Map..." waits for a point file with a chosen property,
 // then opens its window over the window's points and lag parameters.
 TEST_F(DalkDlgTest, DirectionsAndMapOpensOnceAPropertyIsChosen) {
   const CString input = folder_.Write("wells.txt", kWorkedExample);
-  const auto entry = [](CDalkDlg& dlg) {
-    for (const MenuItem& item : dlg.GetSystemMenu(FALSE)->GetItems()) {
-      if (item.id == IDM_DIRECTIONS) return item;
-    }
-    return MenuItem();
-  };
+  const auto entry = [](CDalkDlg& dlg) { return SystemMenuEntry(dlg, IDM_DIRECTIONS); };
   Run([&](CDalkDlg& dlg) {
     EXPECT_FALSE(entry(dlg).enabled);
     LoadWorkedExample(dlg, input);
     EXPECT_TRUE(entry(dlg).enabled);
     responder_.ChooseMenu(IDM_DIRECTIONS);
     QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
-    CDirectionsDlg* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* found = dynamic_cast<CDirectionsDlg*>(CWnd::FromWidget(widget))) window = found;
-    }
+    CDirectionsDlg* window = TopLevelWindowOf<CDirectionsDlg>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->GetWidget()->isVisible());
     CString caption;
@@ -922,10 +923,7 @@ TEST_F(DalkDlgRunTest, CancellingTheDirectionsWindowsFirstRunKeepsTheWindow) {
     QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
     EXPECT_EQ(progressDialogs_, 1);
     EXPECT_EQ(responder_.MessageTexts(), std::vector<CString>{"The run was cancelled."});
-    CDirectionsDlg* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* found = dynamic_cast<CDirectionsDlg*>(CWnd::FromWidget(widget))) window = found;
-    }
+    CDirectionsDlg* window = TopLevelWindowOf<CDirectionsDlg>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_TRUE(window->GetView().directional.empty());
@@ -941,22 +939,14 @@ TEST_F(DalkDlgRunTest, CancellingTheDirectionsWindowsFirstRunKeepsTheWindow) {
 // are named after the point file.
 TEST_F(DalkDlgRunTest, KrigingMapKrigesTheFirstPropertyWithItsBestFit) {
   const CString input = WriteRandomPoints("survey.txt", 300);
-  const auto entry = [](CDalkDlg& dlg) {
-    for (const MenuItem& item : dlg.GetSystemMenu(FALSE)->GetItems()) {
-      if (item.id == IDM_KRIGING) return item;
-    }
-    return MenuItem();
-  };
+  const auto entry = [](CDalkDlg& dlg) { return SystemMenuEntry(dlg, IDM_KRIGING); };
   Run([&](CDalkDlg& dlg) {
     EXPECT_FALSE(entry(dlg).enabled);
     Load(dlg, input);
     EXPECT_TRUE(entry(dlg).enabled);
     responder_.ChooseMenu(IDM_KRIGING);
     QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
-    CKrigingDlg* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* found = dynamic_cast<CKrigingDlg*>(CWnd::FromWidget(widget))) window = found;
-    }
+    CKrigingDlg* window = TopLevelWindowOf<CKrigingDlg>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->GetWidget()->isVisible());
     CString caption;
@@ -982,10 +972,7 @@ TEST_F(DalkDlgRunTest, APlotWindowOfTheRunFitsItsOwnNumbersAndKriges) {
       Load(dlg, input);
       Click(dlg, IDC_GO);
       Click(dlg, IDC_PLOT);
-      CDrawDlg* plot = nullptr;
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = dynamic_cast<CDrawDlg*>(CWnd::FromWidget(widget))) plot = found;
-      }
+      CDrawDlg* plot = TopLevelWindowOf<CDrawDlg>();
       ASSERT_NE(plot, nullptr);
       EXPECT_TRUE(plot->FitsTheRun());
       plot->SetModel(ID_MODEL_BEST);
@@ -1004,10 +991,7 @@ TEST_F(DalkDlgRunTest, APlotWindowOfTheRunFitsItsOwnNumbersAndKriges) {
       plot->SendMessage(WM_CONTEXTMENU, 0, 0);
       ASSERT_EQ(responder_.menus.size(), 1u);
       EXPECT_TRUE(responder_.menus.back().items.back().enabled);
-      CKrigingDlg* kriging = nullptr;
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = dynamic_cast<CKrigingDlg*>(CWnd::FromWidget(widget))) kriging = found;
-      }
+      CKrigingDlg* kriging = TopLevelWindowOf<CKrigingDlg>();
       ASSERT_NE(kriging, nullptr);
       EXPECT_EQ(kriging->GetView().property, 0);
       responder_.menus.clear();

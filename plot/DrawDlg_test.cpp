@@ -47,6 +47,7 @@
 #include "platform/ui/testing/PdfPages.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/DrawingTestSupport.h"
 #include "plot/KrigingDlg.h"
 #include "plot/KrigingDlgTemplate.h"
 #include "plot/ModelCurve.h"
@@ -139,13 +140,6 @@ class PlotWindowTest : public ::testing::Test {
   ResultFixture file_;
   CDrawDlg* dlg_ = nullptr;
 };
-
-std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
-  std::vector<DrawCall> out;
-  std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-               [&](const DrawCall& c) { return c.op == op; });
-  return out;
-}
 
 std::vector<DrawCall> Without(const std::vector<DrawCall>& calls, const std::string& op) {
   std::vector<DrawCall> out;
@@ -1465,10 +1459,7 @@ TEST_F(PlotWindowTest, KrigingMapKrigesTheSelectedPropertyWithItsFit) {
   RightClickPlot();
   ASSERT_EQ(responder_.menus.size(), 1u);
   EXPECT_TRUE(responder_.menus[0].items[3].enabled);
-  CKrigingDlg* kriging = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* found = dynamic_cast<CKrigingDlg*>(CWnd::FromWidget(widget))) kriging = found;
-  }
+  CKrigingDlg* kriging = TopLevelWindowOf<CKrigingDlg>();
   ASSERT_NE(kriging, nullptr);
   EXPECT_TRUE(kriging->IsWindowVisible());
   EXPECT_TRUE(responder_.boxes.empty()) << responder_.boxes[0].text.str();
@@ -1484,7 +1475,5 @@ TEST_F(PlotWindowTest, KrigingMapKrigesTheSelectedPropertyWithItsFit) {
   // The window belongs to the plot window and goes with it.
   dlg_->DestroyWindow();
   dlg_ = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    EXPECT_EQ(dynamic_cast<CKrigingDlg*>(CWnd::FromWidget(widget)), nullptr);
-  }
+  EXPECT_EQ(TopLevelWindowOf<CKrigingDlg>(), nullptr);
 }

@@ -25,7 +25,6 @@
 #include "analysis/kriging/GridKriging.h"
 #include "analysis/kriging/KrigingTestSupport.h"
 #include "analysis/run/RunAnalysis.h"
-#include "analysis/run/RunChecks.h"
 #include "core/CoordinateSystem.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/RecordingDC.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/ColourBar.h"
 #include "plot/ColourScale.h"
+#include "plot/DrawingTestSupport.h"
 #include "plot/KrigingDlgTemplate.h"
 #include "plot/PictureFile.h"
 
@@ -88,21 +88,7 @@ RunPoints SurveyPoints(int count = 300, bool lonLat = false) {
 
 const LagParameters kLags{50, 50, 500};
 
-std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
-  std::vector<DrawCall> out;
-  std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-               [&](const DrawCall& c) { return c.op == op; });
-  return out;
-}
-
-bool HasText(const std::vector<DrawCall>& calls, const std::string& text) {
-  return std::any_of(calls.begin(), calls.end(),
-                     [&](const DrawCall& c) { return c.op == "TextOut" && c.text == text; });
-}
-
 bool Same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
-
-QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // The cell that pixel p of a map `length` pixels long shows of `cells`
 // along it: with fewer cells than pixels the one under the pixel's middle
@@ -113,11 +99,6 @@ int64_t CellUnder(int p, int length, int64_t cells) {
   const int64_t unit = ((2 * p + 1) * units + 2 * length - 1) / (2 * length) - 1;
   return units == cells ? unit : (2 * unit + 1) * cells / (2 * units);
 }
-
-struct Placed {
-  std::string text;
-  QRect box;
-};
 
 // A kriging window on the heap over the survey's points, shown; destroyed
 // (and so deleted) at the end.
@@ -169,10 +150,7 @@ class KrigingWindowTest : public ::testing::Test {
   std::vector<Placed> Texts() {
     CTextBoundsDC dc;
     dlg_->DrawMap(&dc, ClientRect(IDC_KRIG_MAP));
-    std::vector<Placed> texts;
-    for (const CTextBoundsDC::Text& t : dc.GetTexts())
-      texts.push_back({t.text.str(), ToQRect(t.bounds)});
-    return texts;
+    return PlacedTexts(dc);
   }
 
   // What the kriging library makes of the shown property with the model
@@ -331,8 +309,10 @@ TEST_F(KrigingWindowTest, ARefusalIsToldAndTheWindowKeepsItsMap) {
     EXPECT_EQ(responder_.boxes[0].text.str().rfind(c.message, 0), 0u)
         << responder_.boxes[0].text.str();
     QApplication::processEvents();
+    // The window's focus: it need not be the active window (a progress
+    // dialog may have taken the activation).
     if (c.focus != kLeft) {
-      EXPECT_EQ(QApplication::focusWidget(), Control(c.focus));
+      EXPECT_EQ(dlg_->GetWidget()->focusWidget(), Control(c.focus));
     }
     EXPECT_EQ(dlg_->GetView().model, shown);
     Field(c.field)->setText(before.c_str());
@@ -495,16 +475,8 @@ TEST_F(KrigingWindowTest, AxesCarryRoundTicksInTheDatasUnits) {
     }
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(columns.size(), 1u);
-    for (const std::vector<double>* ticks : {&rows.begin()->second, &columns.begin()->second}) {
-      ASSERT_GE(ticks->size(), 3u);
-      const double step = (*ticks)[1] - (*ticks)[0];
-      const double magnitude = std::pow(10, std::floor(std::log10(std::fabs(step))));
-      const double factor = std::fabs(step) / magnitude;
-      EXPECT_TRUE(std::fabs(factor - 1) < 1e-9 || std::fabs(factor - 2) < 1e-9 ||
-                  std::fabs(factor - 5) < 1e-9)
-          << step;
-      for (double tick : *ticks) EXPECT_NEAR(tick / step, std::round(tick / step), 1e-6);
-    }
+    EXPECT_TRUE(AreRoundTicks(rows.begin()->second));
+    EXPECT_TRUE(AreRoundTicks(columns.begin()->second));
     // North up: the higher a number stands, the larger it is.
     const std::vector<double>& north = columns.begin()->second;
     const std::vector<int>& at = heights.begin()->second;
@@ -552,32 +524,7 @@ TEST_F(KrigingWindowTest, PicturesPutEveryTextWhereTheWindowDoes) {
     const int s = CKrigingDlg::kPictureScale;
     ASSERT_EQ(picture.size(), area.size() * s);
 
-    for (const Placed& t : texts) {
-      SCOPED_TRACE(t.text);
-      EXPECT_TRUE(area.contains(t.box));
-      const QRect windowInk = DarkInk(painted, t.box);
-      ASSERT_FALSE(windowInk.isEmpty());
-      const QRect scaled(s * (t.box.left() - area.left()), s * (t.box.top() - area.top()),
-                         s * t.box.width(), s * t.box.height());
-      const QRect pictureInk = DarkInk(picture, scaled);
-      ASSERT_FALSE(pictureInk.isEmpty());
-      EXPECT_GE(pictureInk.height(), 0.8 * s * windowInk.height());
-      EXPECT_NEAR(pictureInk.left(), s * (windowInk.left() - area.left()), 2 * s);
-    }
-    int words = 0;
-    for (const PdfWord& word : page.words) {
-      SCOPED_TRACE(word.text.toStdString());
-      const QRectF box = word.box.translated(area.topLeft());
-      EXPECT_TRUE(QRectF(area).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box));
-      const auto owner = std::find_if(texts.begin(), texts.end(), [&](const Placed& t) {
-        return QRectF(t.box).contains(box.center()) &&
-               t.text.find(word.text.toStdString()) != std::string::npos;
-      });
-      ASSERT_NE(owner, texts.end());
-      EXPECT_NEAR(box.center().y(), QRectF(owner->box).center().y(), 2);
-      ++words;
-    }
-    EXPECT_GE(words, static_cast<int>(texts.size()));
+    ExpectPictureShowsTexts(area, texts, painted, picture, s, page);
   }
 }
 
@@ -677,17 +624,9 @@ TEST(KrigingPicture, DISABLED_Window) {
   const char* dir = std::getenv("DALK_PICTURE_DIR");
   ASSERT_TRUE(pointFile != nullptr && dir != nullptr)
       << "set DALK_PICTURE_POINTS and DALK_PICTURE_DIR (see plot/make_picture.sh)";
-  CDataFile table;
-  ASSERT_GT(table.Load(pointFile), 0);
-  table.SetCoordType(CDataFile::kPlanar);
-  table.SetCoordCols(0, 1);
-  for (int col = 0; col < table.GetCols(); ++col) {
-    table.SetSelect(col, col >= 2 ? CDataFile::kChosen : CDataFile::kNotChosen);
-  }
   RunPoints points;
-  LagRule rule;
   const LagParameters lags{64, 64, 640};
-  ASSERT_FALSE(CheckRun(table, lags, 1, points, rule));
+  ASSERT_TRUE(PlanarRunPointsOf(pointFile, lags, points));
   TestResponder responder;
   auto* dlg = new CKrigingDlg(std::make_shared<const RunPoints>(std::move(points)), lags);
   ASSERT_TRUE(dlg->Create(CKrigingDlg::IDD, nullptr));
