@@ -33,8 +33,10 @@
 namespace {
 
 // A run on a table of at most this many rows keeps a copy of its points for
-// its plot windows' cross-validation (tens of megabytes at most); a larger
-// one has far more points than leave-one-out kriging with all of them takes.
+// its plot windows' cross-validation and kriging (tens of megabytes at
+// most); a larger one has far more points than leave-one-out kriging with
+// all of them takes, and its plot windows krige nothing (the main window's
+// "Kriging Map..." reads the table's points anew).
 constexpr int32_t kKeptPointsRows = 1000000;
 
 }  // namespace
@@ -351,8 +353,8 @@ void CDalkDlg::OnGo() {
     request.table = &m_data;
     request.lags = lags;
     request.resultPath = m_strOutputFile;
-    // The plot windows check their fits over the run's points, which a
-    // small table copies cheaply.
+    // The plot windows check their fits over the run's points and krige
+    // them, which a small table copies cheaply.
     request.keepPoints = m_data.GetRows() <= kKeptPointsRows;
     progress.Run([&request, &report](ProgressTask& task) {
       request.control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
