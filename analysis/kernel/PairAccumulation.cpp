@@ -35,6 +35,7 @@ inline void AddGroup(const GroupLanes& a, const double* vj, double* sums) {
   LoadGroup(b, vj);
   LoadGroup(sum, sums);
   GroupLanes e = a - b;
+  // NOLINTNEXTLINE(misc-redundant-expression): e == e is false for the NaN of a missing value.
   if constexpr (kMissing) e = e == e ? e : GroupLanes{};
   sum += e * e;
   std::memcpy(sums, &sum, sizeof sum);

@@ -212,7 +212,7 @@ class Scheduler {
       reportedWork_ = done;
       RunProgress progress;
       progress.share =
-          plan_.totalWork <= 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / plan_.totalWork);
+          plan_.totalWork <= 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(plan_.totalWork));
       progress.pairsDone = pairsDone_.load(std::memory_order_relaxed);
       progress.pairsTotal = PairsOfRows(plan_.points, 0, plan_.points - 1);
       // A block's work units are the pairs its rows compared.

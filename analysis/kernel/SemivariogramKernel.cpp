@@ -97,7 +97,8 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
     const bool compact = path == PairPath::kCompactGrid;
     if (path != PairPath::kAllPairs && grid.Plan(points, rule.maxDistance, compact)) {
       useGrid = path == PairPath::kGrid || compact ||
-                static_cast<double>(grid.examinedPairs()) < kGridShare * AllPairsOf(n);
+                static_cast<double>(grid.examinedPairs()) <
+                    kGridShare * static_cast<double>(AllPairsOf(n));
       if (useGrid) grid.Fill(points);
     }
     if (!useGrid) grid = PointGrid();  // the plan's cell arrays are not needed
