@@ -99,12 +99,15 @@ std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& file
   return std::nullopt;
 }
 
-// The fits of a result read back, and their cross-validation.
+// The fits of a result read back, and their cross-validation. The run's own
+// numbers where they are given: the file's are rounded to eight decimals,
+// which moves the fit of small semivariances.
 RunReport FitResult(const RunRequest& request) {
   RunReport report;
   report.outcome = RunOutcome::kWritten;
   if (!request.fit) return report;
-  report.fits = FitResultTable(*request.result, *request.fit);
+  report.fits = request.resultAsRun ? FitSemivariogram(*request.resultAsRun, *request.fit)
+                                    : FitResultTable(*request.result, *request.fit);
   if (request.crossValidation && request.points) {
     const std::vector<PropertyPoints> points = PropertyPointsOf(*request.points);
     for (size_t k = 0; k < report.fits.size(); ++k) {
