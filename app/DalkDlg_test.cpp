@@ -1028,12 +1028,13 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
   EXPECT_TRUE(sawProgress);
 }
 
-// A grid that does not fit in memory (faked: allocations of 235 to 245 KB
-// fail, the grid's 12 bytes per point among them, not the table of 20,000
+// A grid that does not fit in memory (faked: allocations of 710 to 730 KB
+// fail, the grid's 12 bytes per point among them, not the table of 60,000
 // points nor the pair loop's arrays): the run compares every pair, its
 // dialog says so on its first line, and the message after the path too.
+// (Enough points that the run outlasts the dialog's first ticks.)
 TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
-  const CString input = WriteRandomPoints("survey.txt", 20000);
+  const CString input = WriteRandomPoints("survey.txt", 60000);
   std::string shownLine;
   onProgress = [&](CProgressDlg& progress) {
     const auto line = [&progress] {
@@ -1049,7 +1050,7 @@ TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
     Enter(dlg, IDC_SEMI_INTERVAL, "20");
     Enter(dlg, IDC_MAX_DISTANCE, "60");
     {
-      LargeAllocationsFail noRoomForTheGrid(235000, 245000);
+      LargeAllocationsFail noRoomForTheGrid(710000, 730000);
       Click(dlg, IDC_GO);
     }
     ASSERT_EQ(responder_.boxes.size(), 1u);
