@@ -528,8 +528,8 @@ void CDrawDlg::OnKrigingMap() {
   }
   std::vector<CString> models;
   for (const PropertyFit& fit : m_fits) {
-    models.emplace_back(
-        fit.fit.status == FitStatus::kOk ? ModelString(fit.fit.nested).c_str() : "");
+    models.emplace_back(fit.fit.status == FitStatus::kOk ? ModelString(fit.fit.nested).c_str()
+                                                         : "");
   }
   // The window owns itself from here on, as this one does.
   auto* pDlg = new CKrigingDlg(m_runPoints, m_runLags);

@@ -1454,6 +1454,20 @@ bool SameModels(const std::vector<PropertyFit>& a, const std::vector<PropertyFit
   return true;
 }
 
+// A plot window on the fixture's result file, given the run that wrote it
+// (its points and its result); null where it does not open.
+CDrawDlg* WindowOnRun(const ResultFixture& file, const SessionRun& run) {
+  auto* dlg = new CDrawDlg;
+  if (!dlg->Create(CDrawDlg::IDD, nullptr)) {
+    delete dlg;
+    return nullptr;
+  }
+  EXPECT_EQ(dlg->LoadResult(file.Path()), 1);
+  dlg->SetRunPoints(run.report.points);
+  dlg->SetRunResult(run.result, run.lags);
+  return dlg;
+}
+
 }  // namespace
 
 // A window on this session's run fits the run's own numbers, and the Model
@@ -1505,11 +1519,8 @@ TEST_F(PlotWindowTest, FitsTheRunsOwnNumbersWhereTheRunIsGiven) {
 // model, its files named after the result.
 TEST_F(PlotWindowTest, KrigingMapKrigesTheSelectedPropertyWithItsFit) {
   SessionRun run = RunOnto(file_);
-  dlg_ = new CDrawDlg;
-  ASSERT_TRUE(dlg_->Create(CDrawDlg::IDD, nullptr));
-  ASSERT_EQ(dlg_->LoadResult(file_.Path()), 1);
-  dlg_->SetRunPoints(run.report.points);
-  dlg_->SetRunResult(run.result, run.lags);
+  dlg_ = WindowOnRun(file_, run);
+  ASSERT_NE(dlg_, nullptr);
   dlg_->m_listItems.SetSel(0, FALSE);
   dlg_->m_listItems.SetSel(2, TRUE);  // W
   dlg_->SetModel(ID_MODEL_EXPONENTIAL);
@@ -1543,11 +1554,8 @@ TEST_F(PlotWindowTest, KrigingMapKrigesTheSelectedPropertyWithItsFit) {
 // string.
 TEST_F(PlotWindowTest, KrigingMapTakesANestedFitWhole) {
   SessionRun run = RunOnto(file_);
-  dlg_ = new CDrawDlg;
-  ASSERT_TRUE(dlg_->Create(CDrawDlg::IDD, nullptr));
-  ASSERT_EQ(dlg_->LoadResult(file_.Path()), 1);
-  dlg_->SetRunPoints(run.report.points);
-  dlg_->SetRunResult(run.result, run.lags);
+  dlg_ = WindowOnRun(file_, run);
+  ASSERT_NE(dlg_, nullptr);
   FitRequest request;
   std::string error;
   ASSERT_TRUE(ParseFitKinds("exp+sph", request, error)) << error;

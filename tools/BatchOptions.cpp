@@ -359,9 +359,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     static const char* const kWithValue[] = {
         "--x",       "--y",         "--props",        "--interval", "--bandwidth",
-        "--max",     "--steps",     "--output",       "--fit",      "--fix",
+        "--max",     "--steps",     "--output",       "--fit",      "--cv-neighbours",
         "--azimuth", "--tolerance", "--azimuth-band", "--threads",  "--layer",
-        "--cv-neighbours"};
+        "--fix"};
     bool known = BatchKrigingOptions::TakesValue(arg) || arg == "--crs";
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -463,8 +463,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     error = "--cv checks models fitted without directions and cannot go with --azimuth";
     return false;
   }
-  error = kriging.Problem(options.krige, options.fit.has_value(),
-                          options.directions.directional(), options.kriging);
+  error = kriging.Problem(options.krige, options.fit.has_value(), options.directions.directional(),
+                          options.kriging);
   if (!error.empty()) return false;
   options.kriging.crs = options.crs;
   return true;

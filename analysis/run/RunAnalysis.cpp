@@ -194,8 +194,7 @@ RunReport RunAnalysis(const RunRequest& request) {
                              !request.kriging->model;
   const int stages = (semivariogram ? 1 : 0) + (omnidirectionalToo ? 1 : 0) +
                      (MakesMap(request) ? 1 : 0) + (request.anisotropy ? 1 : 0) +
-                     (request.crossValidation ? 1 : 0) +
-                     (request.kriging ? 1 : 0);
+                     (request.crossValidation ? 1 : 0) + (request.kriging ? 1 : 0);
   RunStages stage(control, stages);
   bool gridDidNotFit = false;
   auto pairControl = [&] {

@@ -232,8 +232,8 @@ TEST_F(RunAnalysisTest, AResultIsFittedToTheRunsOwnNumbersWhereTheRunIsGiven) {
   // lags.
   double apart = 0;
   for (double h = 1; h <= 600; ++h) {
-    apart = std::max(apart, std::fabs(NestedValueAt(fromFile.nested, h) -
-                                      NestedValueAt(fromRun.nested, h)));
+    apart = std::max(
+        apart, std::fabs(NestedValueAt(fromFile.nested, h) - NestedValueAt(fromRun.nested, h)));
   }
   EXPECT_GT(apart, 0.02 * NestedSill(fromRun.nested))
       << ModelString(fromFile.nested) << " from the file, " << ModelString(fromRun.nested)
