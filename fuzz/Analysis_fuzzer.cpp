@@ -279,12 +279,13 @@ void ReadBack(const std::string& path, const std::vector<std::string>& names, in
   if (rows > kMaxFitClasses) return;
   for (const PropertyFit& property : FitResultTable(result, static_cast<ModelChoice>(rows % 4))) {
     if (property.fit.status != FitStatus::kOk) continue;
-    const VariogramModel& m = property.fit.model;
-    FUZZ_CHECK(std::isfinite(m.nugget) && m.nugget >= 0);
-    FUZZ_CHECK(std::isfinite(m.partialSill) && m.partialSill >= 0);
-    FUZZ_CHECK(std::isfinite(m.range) && m.range > 0);
+    for (const ModelTerm& term : property.fit.nested.terms) {
+      FUZZ_CHECK(std::isfinite(term.partialSill) && term.partialSill >= 0);
+      FUZZ_CHECK(term.kind == TermKind::kNugget || (std::isfinite(term.range) && term.range > 0));
+    }
     FUZZ_CHECK(std::isfinite(property.fit.wsse) && property.fit.wsse >= 0);
-    for (const auto& run : ModelCurve(m, property.variance, result, scale, 100, 50)) {
+    for (const auto& run :
+         ModelCurve(property.fit.nested, property.variance, result, scale, 100, 50)) {
       for (const CurvePoint& p : run) FUZZ_CHECK(p.x >= 0 && p.x <= 100 && p.y >= 0 && p.y <= 50);
     }
   }

@@ -204,12 +204,19 @@ CString CDirectionsDlg::EstimateText() const {
     return text;
   }
   const AnisotropicModel& m = estimate.model;
+  // The spread: each standard error, where the likelihood gives one.
+  auto spread = [](double error, const char* format) {
+    CString text;
+    if (std::isfinite(error)) text.Format(format, error);
+    return text;
+  };
   CString figures;
   figures.Format(
-      ", %s model: major azimuth %.4g degrees, ratio %.3g (major range %.4g m, minor range "
+      ", %s model: major azimuth %.4g%s degrees, ratio %.3g%s (major range %.4g m, minor range "
       "%.4g m), nugget %.4g, partial sill %.4g.",
-      ModelName(m.model.kind), m.azimuth, m.ratio, MajorRange(m), MinorRange(m), m.model.nugget,
-      m.model.partialSill);
+      estimate.modelName.c_str(), m.azimuth, spread(estimate.azimuthError, " +- %.2g").GetString(),
+      m.ratio, spread(estimate.ratioError, " +- %.2g").GetString(), MajorRange(m), MinorRange(m),
+      m.model.nugget, m.model.partialSill);
   text += figures;
   if (estimate.status != AnisotropyStatus::kOk) {
     text += " ";

@@ -234,7 +234,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
       last = point;
     }
     if (curves && variance > 0) {
-      const AnisotropicModel& m = estimates[static_cast<size_t>(p)].estimate.model;
+      const NestedModel& m = estimates[static_cast<size_t>(p)].estimate.nested;
       CPen curvePen(PS_DOT, 1, colour);
       pDC->SelectObject(&curvePen);
       constexpr int kSteps = 60;
@@ -242,7 +242,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
       for (int s = 0; s <= kSteps; ++s) {
         const double lag = maxDistance * s / kSteps;
         const double value =
-            AnisotropicValue(m, lag * std::sin(theta), lag * std::cos(theta)) / variance;
+            NestedValue(m, lag * std::sin(theta), lag * std::cos(theta)) / variance;
         const double relative = std::min(largest, value);
         if (s == 0) {
           pDC->MoveTo(x(lag), y(relative));

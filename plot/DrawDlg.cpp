@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "analysis/fit/FitSummary.h"
 #include "analysis/fit/ModelString.h"
 #include "analysis/fit/NestedModel.h"
 #include "analysis/fit/VariogramModel.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/TextBoundsDC.h"
 #include "platform/ui/WaitCursor.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/FitModelDlg.h"
 #include "plot/KrigingDlg.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
@@ -75,6 +77,8 @@ constexpr ModelEntry kModelEntries[] = {{ID_MODEL_NONE, "None"},
                                         {ID_MODEL_GAUSSIAN, "Gaussian"},
                                         {ID_MODEL_BEST, "Best Fit"}};
 
+constexpr char kOtherModelEntry[] = "Other Model...";
+
 ModelChoice ChoiceOf(UINT nModel) {
   switch (nModel) {
     case ID_MODEL_SPHERICAL:
@@ -102,6 +106,7 @@ ON_COMMAND(ID_MODEL_SPHERICAL, &CDrawDlg::OnModelSpherical)
 ON_COMMAND(ID_MODEL_EXPONENTIAL, &CDrawDlg::OnModelExponential)
 ON_COMMAND(ID_MODEL_GAUSSIAN, &CDrawDlg::OnModelGaussian)
 ON_COMMAND(ID_MODEL_BEST, &CDrawDlg::OnModelBest)
+ON_COMMAND(ID_MODEL_OTHER, &CDrawDlg::OnModelOther)
 ON_COMMAND(ID_MODEL_PARAMETERS, &CDrawDlg::OnModelParameters)
 ON_COMMAND(ID_KRIGING_MAP, &CDrawDlg::OnKrigingMap)
 END_MESSAGE_MAP()
@@ -310,7 +315,7 @@ void CDrawDlg::DrawModelCurves(CDC* pDC) {
   for (int entry = 1; entry < entries; ++entry) {
     const PropertyFit& property = m_fits[entry - 1];
     if (m_listItems.GetSel(entry) <= 0 || property.fit.status != FitStatus::kOk) continue;
-    const auto runs = ModelCurve(property.fit.model, property.variance, m_data, scale, W, H);
+    const auto runs = ModelCurve(property.fit.nested, property.variance, m_data, scale, W, H);
     if (runs.empty()) continue;
     if (!mapped) SetMapping(IDC_PLOT_AREA, pDC, W, H);
     mapped = true;
@@ -404,7 +409,8 @@ void CDrawDlg::DrawLegend(CDC* pDC, int nLeft, int nTop) {
     pDC->MoveTo(nLeft, top + 1 + swatch / 2);
     pDC->LineTo(nLeft + swatch, top + 1 + swatch / 2);
     pDC->SelectObject(pOldPen);
-    pDC->TextOut(textLeft, top, name + ": " + ModelName(m_fits[fit].fit.model.kind) + " model");
+    pDC->TextOut(textLeft, top,
+                 name + ": " + SummariseFit(m_fits[fit].fit).model.c_str() + " model");
     top += kLegendLineHeight;
   }
   pDC->SelectObject(pOldFont);
@@ -429,13 +435,28 @@ void CDrawDlg::SetModel(UINT nModel) {
   m_nModel = nModel;
   m_fits.clear();
   if (nModel != ID_MODEL_NONE) {
+    CWaitCursor wait;
     RunRequest request;
     request.result = &m_data;
     request.resultAsRun = m_runResult;
-    request.fit = ChoiceOf(nModel);
+    request.fit = ChosenFit();
     m_fits = RunAnalysis(request).fits;
   }
   InvalidateDrawing();
+}
+
+FitRequest CDrawDlg::ChosenFit() const {
+  return m_nModel == ID_MODEL_OTHER ? m_request : FitRequest(ChoiceOf(m_nModel));
+}
+
+void CDrawDlg::SetFitRequest(const FitRequest& request) {
+  m_request = request;
+  SetModel(ID_MODEL_OTHER);
+}
+
+void CDrawDlg::OnModelOther() {
+  CFitModelDlg dialog(m_request, this);
+  if (dialog.DoModal() == IDOK) SetFitRequest(dialog.GetRequest());
 }
 
 void CDrawDlg::SetRunPoints(std::shared_ptr<const RunPoints> points) {
@@ -475,7 +496,7 @@ void CDrawDlg::OnModelParameters() {
     request.result = &m_data;
     request.resultAsRun = m_runResult;
     request.points = m_runPoints;
-    request.fit = ChoiceOf(m_nModel);
+    request.fit = ChosenFit();
     request.crossValidation = 0;
     const RunReport report = RunAnalysis(request);
     for (size_t i = 0; i < m_fits.size() && i < report.crossValidation.size(); ++i) {
@@ -507,8 +528,8 @@ void CDrawDlg::OnKrigingMap() {
   }
   std::vector<CString> models;
   for (const PropertyFit& fit : m_fits) {
-    models.emplace_back(
-        fit.fit.status == FitStatus::kOk ? ModelString(NestedModelOf(fit.fit.model)).c_str() : "");
+    models.emplace_back(fit.fit.status == FitStatus::kOk ? ModelString(fit.fit.nested).c_str()
+                                                         : "");
   }
   // The window owns itself from here on, as this one does.
   auto* pDlg = new CKrigingDlg(m_runPoints, m_runLags);
@@ -541,6 +562,9 @@ void CDrawDlg::OnContextMenu(CWnd*, CPoint point) {
     models.AppendMenu(MF_STRING | (entry.id == m_nModel ? MF_CHECKED : MF_UNCHECKED), entry.id,
                       entry.text);
   }
+  models.AppendMenu(MF_SEPARATOR);
+  models.AppendMenu(MF_STRING | (m_nModel == ID_MODEL_OTHER ? MF_CHECKED : MF_UNCHECKED),
+                    ID_MODEL_OTHER, kOtherModelEntry);
   CMenu menu;
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, ID_SAVE_PICTURE, "Save Picture...");

@@ -23,8 +23,8 @@
 class CDC;
 
 // The commands of the plot window's context menu: "Save Picture...", the
-// entries of the "Fit Model" submenu, "Model Parameters..." and "Kriging
-// Map...".
+// entries of the "Fit Model" submenu (its last, "Other Model...", opens the
+// Fit Model dialog), "Model Parameters..." and "Kriging Map...".
 constexpr UINT ID_SAVE_PICTURE = 32771;
 constexpr UINT ID_MODEL_NONE = 32772;
 constexpr UINT ID_MODEL_SPHERICAL = 32773;
@@ -33,6 +33,7 @@ constexpr UINT ID_MODEL_GAUSSIAN = 32775;
 constexpr UINT ID_MODEL_BEST = 32776;
 constexpr UINT ID_MODEL_PARAMETERS = 32777;
 constexpr UINT ID_KRIGING_MAP = 32778;
+constexpr UINT ID_MODEL_OTHER = 32779;
 
 class CDrawDlg : public CDialog {
  public:
@@ -98,10 +99,15 @@ class CDrawDlg : public CDialog {
   // White pixels (of the window) kept around each text in a picture.
   static constexpr int kPictureTextMargin = 2;
 
-  // Chooses the model to fit and draw (ID_MODEL_NONE .. ID_MODEL_BEST),
-  // fits it to every property and repaints the drawing.
+  // Chooses the model to fit and draw (ID_MODEL_NONE .. ID_MODEL_BEST, or
+  // ID_MODEL_OTHER for the request of the Fit Model dialog), fits it to
+  // every property and repaints the drawing.
   void SetModel(UINT nModel);
   UINT GetModel() const { return m_nModel; }
+  // Fits `request` to every property (ID_MODEL_OTHER), as the Fit Model
+  // dialog's OK does; the dialog opens with it the next time.
+  void SetFitRequest(const FitRequest& request);
+  const FitRequest& GetFitRequest() const { return m_request; }
   // The fits of the chosen model, one per property in column order (series
   // list entries 1 on); empty while the model is None.
   const std::vector<PropertyFit>& GetFits() const { return m_fits; }
@@ -155,6 +161,10 @@ class CDrawDlg : public CDialog {
   afx_msg void OnModelExponential() { SetModel(ID_MODEL_EXPONENTIAL); }
   afx_msg void OnModelGaussian() { SetModel(ID_MODEL_GAUSSIAN); }
   afx_msg void OnModelBest() { SetModel(ID_MODEL_BEST); }
+  // Opens the Fit Model dialog and fits what it asks for after OK.
+  afx_msg void OnModelOther();
+  // What the chosen model asks to fit (not for ID_MODEL_NONE).
+  FitRequest ChosenFit() const;
   // Shows the fitted parameters in the model parameters dialog.
   afx_msg void OnModelParameters();
   // Opens the kriging map window over the run's points, for the first
@@ -184,6 +194,7 @@ class CDrawDlg : public CDialog {
   std::map<int, CRect> m_openedRects;
 
   UINT m_nModel = ID_MODEL_NONE;
+  FitRequest m_request;  // of ID_MODEL_OTHER
   std::vector<PropertyFit> m_fits;
   CString m_strResultPath;  // the file LoadResult read
   std::shared_ptr<const RunPoints> m_runPoints;

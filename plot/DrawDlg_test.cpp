@@ -5,10 +5,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +34,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/fit/FitSummary.h"
 #include "analysis/fit/ModelString.h"
 #include "analysis/fit/NestedModel.h"
 #include "analysis/kriging/CrossValidation.h"
@@ -48,6 +51,8 @@
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
 #include "plot/DrawingTestSupport.h"
+#include "plot/FitModelDlg.h"
+#include "plot/FitModelDlgTemplate.h"
 #include "plot/KrigingDlg.h"
 #include "plot/KrigingDlgTemplate.h"
 #include "plot/ModelCurve.h"
@@ -908,11 +913,14 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[1].text, "Fit Model");
   ASSERT_TRUE(items[1].popup);
-  const char* names[] = {"None", "Spherical", "Exponential", "Gaussian", "Best Fit"};
-  const UINT ids[] = {ID_MODEL_NONE, ID_MODEL_SPHERICAL, ID_MODEL_EXPONENTIAL, ID_MODEL_GAUSSIAN,
-                      ID_MODEL_BEST};
-  ASSERT_EQ(items[1].submenu.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
+  const char* names[] = {"None",     "Spherical", "Exponential",   "Gaussian",
+                         "Best Fit", "",          "Other Model..."};
+  const UINT ids[] = {ID_MODEL_NONE,     ID_MODEL_SPHERICAL, ID_MODEL_EXPONENTIAL,
+                      ID_MODEL_GAUSSIAN, ID_MODEL_BEST,      0,
+                      ID_MODEL_OTHER};
+  ASSERT_EQ(items[1].submenu.size(), 7u);
+  EXPECT_TRUE(items[1].submenu[5].separator);
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(items[1].submenu[i].text, names[i]);
     EXPECT_EQ(items[1].submenu[i].id, ids[i]);
     EXPECT_EQ(items[1].submenu[i].checked, i == 0) << names[i];
@@ -940,7 +948,7 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   responder_.ChooseMenu(0);
   RightClickPlot();
   ASSERT_EQ(responder_.menus.size(), 2u);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(responder_.menus[1].items[1].submenu[i].checked, i == 2) << names[i];
   }
   EXPECT_TRUE(responder_.menus[1].items[2].enabled);
@@ -1008,6 +1016,60 @@ TEST_F(PlotWindowTest, ListEntriesShowTheirSeriesColours) {
     ASSERT_FALSE(swatch.isNull()) << row;
     EXPECT_GT(CountColour(swatch.convertToFormat(QImage::Format_RGB32), expected[row]), 0) << row;
   }
+}
+
+// "Other Model..." opens the Fit Model dialog with the last request; OK
+// fits what it asks for to every property, and the submenu checks the entry.
+TEST_F(PlotWindowTest, OtherModelFitsWhatTheDialogAsks) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  dlg_->m_listItems.SetSel(1, TRUE);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
+  int shown = 0;
+  ScopedModalObserver observer([&](CDialog& dialog) {
+    ++shown;
+    auto* fitModel = dynamic_cast<CFitModelDlg*>(&dialog);
+    ASSERT_NE(fitModel, nullptr);
+    auto* kinds = qobject_cast<QComboBox*>(dialog.GetDlgItem(IDC_FIT_KINDS)->GetWidget());
+    auto* fixed = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_FIT_FIXED)->GetWidget());
+    ASSERT_TRUE(kinds != nullptr && fixed != nullptr);
+    EXPECT_EQ(kinds->currentText().toStdString(), shown == 1 ? "sph" : "exp+sph");
+    kinds->lineEdit()->setText("exp+sph");
+    fixed->setText("nugget=0.2");
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDOK)->GetWidget()),
+                      Qt::LeftButton);
+  });
+  responder_.ChooseMenu(ID_MODEL_OTHER);
+  RightClickPlot();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(dlg_->GetModel(), ID_MODEL_OTHER);
+  EXPECT_EQ(FitKindsText(dlg_->GetFitRequest()), "exp+sph");
+  ASSERT_EQ(dlg_->GetFits().size(), 2u);
+  const VariogramFit& a = dlg_->GetFits()[0].fit;
+  ASSERT_EQ(a.status, FitStatus::kOk);
+  ASSERT_EQ(a.nested.terms.size(), 3u);
+  EXPECT_EQ(a.nested.terms[0].partialSill, 0.2);
+  EXPECT_EQ(SummariseFit(a).model, "exponential+spherical");
+  // The legend names the model, the Copy of the parameters carries its
+  // string, and the submenu checks the entry; the next dialog opens with
+  // the request.
+  CTextBoundsDC dc;
+  dlg_->DrawLegend(&dc, 500, 40);
+  std::vector<std::string> texts;
+  for (const CTextBoundsDC::Text& text : dc.GetTexts()) texts.push_back(text.text.str());
+  CString name;
+  dlg_->m_listItems.GetText(1, name);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), name.str() + ": exponential+spherical model"),
+            texts.end());
+  EXPECT_NE(FitTableText(dlg_->GetFits()).str().find(ModelString(a.nested)), std::string::npos);
+  responder_.ChooseMenu(ID_MODEL_OTHER);
+  RightClickPlot();
+  EXPECT_EQ(shown, 2);
+  ASSERT_EQ(responder_.menus.size(), 2u);
+  const std::vector<MenuItem>& models = responder_.menus[1].items[1].submenu;
+  ASSERT_EQ(models.size(), 7u);
+  EXPECT_TRUE(models[6].checked);
+  EXPECT_FALSE(models[4].checked);
 }
 
 TEST_F(PlotWindowTest, SavedPictureHoldsTheCurve) {
@@ -1204,10 +1266,11 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     ASSERT_EQ(TableRows(*table), 2);
     const VariogramFit& a = dlg_->GetFits()[0].fit;
     CString range;
-    range.Format("%.6g", a.model.range);
+    range.Format("%.6g", SummariseFit(a).range);
     EXPECT_EQ(TableText(*table, 0, 0), "A");
-    EXPECT_EQ(TableText(*table, 0, 1), ModelName(a.model.kind));
+    EXPECT_EQ(TableText(*table, 0, 1), SummariseFit(a).model.c_str());
     EXPECT_EQ(TableText(*table, 0, 4), range);
+    EXPECT_EQ(view->topLevelItem(0)->toolTip(1).toStdString(), ModelString(a.nested));
     EXPECT_EQ(TableText(*table, 1, 0), "B");
     EXPECT_EQ(TableText(*table, 1, 1), "no fit");
     EXPECT_EQ(TableText(*table, 1, 2), "");
@@ -1305,7 +1368,7 @@ TEST_F(PlotWindowTest, ModelParametersChecksTheFitsOverTheRunsPoints) {
     a.value.push_back(std::sin(i * 0.7) + 0.01 * i);
   }
   b = a;
-  const CrossValidation expected = CrossValidate(a, dlg_->GetFits()[0].fit.model);
+  const CrossValidation expected = CrossValidate(a, dlg_->GetFits()[0].fit.nested);
   ASSERT_EQ(expected.status, CrossValidationStatus::kOk);
   auto points = std::make_shared<RunPoints>();
   points->x = a.x;
@@ -1383,14 +1446,26 @@ SessionRun RunOnto(const ResultFixture& file) {
 bool SameModels(const std::vector<PropertyFit>& a, const std::vector<PropertyFit>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    const VariogramModel& x = a[i].fit.model;
-    const VariogramModel& y = b[i].fit.model;
-    if (a[i].fit.status != b[i].fit.status || x.kind != y.kind || x.range != y.range ||
-        x.nugget != y.nugget || x.partialSill != y.partialSill) {
+    if (a[i].fit.status != b[i].fit.status ||
+        ModelString(a[i].fit.nested) != ModelString(b[i].fit.nested)) {
       return false;
     }
   }
   return true;
+}
+
+// A plot window on the fixture's result file, given the run that wrote it
+// (its points and its result); null where it does not open.
+CDrawDlg* WindowOnRun(const ResultFixture& file, const SessionRun& run) {
+  auto* dlg = new CDrawDlg;
+  if (!dlg->Create(CDrawDlg::IDD, nullptr)) {
+    delete dlg;
+    return nullptr;
+  }
+  EXPECT_EQ(dlg->LoadResult(file.Path()), 1);
+  dlg->SetRunPoints(run.report.points);
+  dlg->SetRunResult(run.result, run.lags);
+  return dlg;
 }
 
 }  // namespace
@@ -1425,7 +1500,7 @@ TEST_F(PlotWindowTest, FitsTheRunsOwnNumbersWhereTheRunIsGiven) {
   const std::vector<PropertyFit> fromRun = FitSemivariogram(*run.result, ModelChoice::kBest);
   EXPECT_TRUE(SameModels(dlg_->GetFits(), fromRun));
   ASSERT_EQ(fromRun[0].fit.status, FitStatus::kOk);
-  EXPECT_NE(fromRun[0].fit.model.range, fromFile[0].fit.model.range);
+  EXPECT_NE(ModelString(fromRun[0].fit.nested), ModelString(fromFile[0].fit.nested));
   EXPECT_EQ(fittedLine(), CModelDlg::kFittedToRun);
   dlg_->SetModel(ID_MODEL_SPHERICAL);
   EXPECT_TRUE(SameModels(dlg_->GetFits(), FitSemivariogram(*run.result, ModelChoice::kSpherical)));
@@ -1444,11 +1519,8 @@ TEST_F(PlotWindowTest, FitsTheRunsOwnNumbersWhereTheRunIsGiven) {
 // model, its files named after the result.
 TEST_F(PlotWindowTest, KrigingMapKrigesTheSelectedPropertyWithItsFit) {
   SessionRun run = RunOnto(file_);
-  dlg_ = new CDrawDlg;
-  ASSERT_TRUE(dlg_->Create(CDrawDlg::IDD, nullptr));
-  ASSERT_EQ(dlg_->LoadResult(file_.Path()), 1);
-  dlg_->SetRunPoints(run.report.points);
-  dlg_->SetRunResult(run.result, run.lags);
+  dlg_ = WindowOnRun(file_, run);
+  ASSERT_NE(dlg_, nullptr);
   dlg_->m_listItems.SetSel(0, FALSE);
   dlg_->m_listItems.SetSel(2, TRUE);  // W
   dlg_->SetModel(ID_MODEL_EXPONENTIAL);
@@ -1476,4 +1548,28 @@ TEST_F(PlotWindowTest, KrigingMapKrigesTheSelectedPropertyWithItsFit) {
   dlg_->DestroyWindow();
   dlg_ = nullptr;
   EXPECT_EQ(TopLevelWindowOf<CKrigingDlg>(), nullptr);
+}
+
+// A fit of two structures goes to the kriging window whole, as its model
+// string.
+TEST_F(PlotWindowTest, KrigingMapTakesANestedFitWhole) {
+  SessionRun run = RunOnto(file_);
+  dlg_ = WindowOnRun(file_, run);
+  ASSERT_NE(dlg_, nullptr);
+  FitRequest request;
+  std::string error;
+  ASSERT_TRUE(ParseFitKinds("exp+sph", request, error)) << error;
+  dlg_->SetFitRequest(request);
+  const VariogramFit& fit = dlg_->GetFits()[0].fit;
+  ASSERT_EQ(fit.status, FitStatus::kOk);
+  ASSERT_FALSE(fit.simple);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
+  responder_.ChooseMenu(ID_KRIGING_MAP);
+  RightClickPlot();
+  CKrigingDlg* kriging = TopLevelWindowOf<CKrigingDlg>();
+  ASSERT_NE(kriging, nullptr);
+  EXPECT_TRUE(responder_.boxes.empty()) << responder_.boxes[0].text.str();
+  EXPECT_EQ(kriging->GetView().model, ModelString(fit.nested));
+  EXPECT_EQ(ControlText(*kriging, IDC_KRIG_MODEL), ModelString(fit.nested));
 }

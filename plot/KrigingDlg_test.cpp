@@ -196,7 +196,7 @@ TEST_F(KrigingWindowTest, KrigesTheChosenPropertyWithItsBestFit) {
   const RunReport fitted = RunAnalysis(fit);
   ASSERT_EQ(fitted.fits.size(), 1u);
   ASSERT_EQ(fitted.fits[0].fit.status, FitStatus::kOk);
-  EXPECT_EQ(view.model, ModelString(NestedModelOf(fitted.fits[0].fit.model)));
+  EXPECT_EQ(view.model, ModelString(fitted.fits[0].fit.nested));
   EXPECT_EQ(Text(IDC_KRIG_MODEL), view.model);
   // 1000 m / 200: cells of 5 m.
   EXPECT_EQ(Text(IDC_KRIG_CELL), "5");

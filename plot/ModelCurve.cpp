@@ -35,7 +35,7 @@ bool Clip(CurvePoint& a, CurvePoint& b, double width, double height) {
 
 }  // namespace
 
-std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, double variance,
+std::vector<std::vector<CurvePoint>> ModelCurve(const NestedModel& model, double variance,
                                                 const ResultTable& table, const CPlotScale& scale,
                                                 double width, double height) {
   std::vector<std::vector<CurvePoint>> runs;
@@ -43,14 +43,18 @@ std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, dou
   if (!(variance > 0) || !std::isfinite(variance) || !(scale.XRange() > 0) || !(largest > 0)) {
     return runs;
   }
-  // The lags of the pieces' ends, with the spherical model's corner.
+  // The lags of the pieces' ends, with the spherical structures' corners.
   std::vector<double> lags;
   for (int i = 0; i <= kCurvePieces; ++i) lags.push_back(largest * i / kCurvePieces);
-  if (model.kind == VariogramModelKind::kSpherical && model.range < largest) {
-    lags.insert(std::upper_bound(lags.begin(), lags.end(), model.range), model.range);
+  double nugget = 0;
+  for (const ModelTerm& term : model.terms) {
+    if (term.kind == TermKind::kNugget) nugget += term.partialSill;
+    if (term.kind == TermKind::kSpherical && term.range < largest) {
+      lags.insert(std::upper_bound(lags.begin(), lags.end(), term.range), term.range);
+    }
   }
   auto point = [&](double lag) {
-    const double gamma = lag > 0 ? ModelValue(model, lag) : model.nugget;
+    const double gamma = lag > 0 ? NestedValueAt(model, lag) : nugget;
     // Far outside the box either way is as good as infinitely far.
     const double y = std::clamp(scale.ValueY(gamma / variance), -kFar * height, kFar * height);
     return CurvePoint{scale.DistanceX(lag), y};
@@ -70,4 +74,10 @@ std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, dou
     previous = next;
   }
   return runs;
+}
+
+std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, double variance,
+                                                const ResultTable& table, const CPlotScale& scale,
+                                                double width, double height) {
+  return ModelCurve(NestedModelOf(model), variance, table, scale, width, height);
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "analysis/fit/NestedModel.h"
 #include "analysis/fit/VariogramModel.h"
 #include "plot/PlotScale.h"
 
@@ -18,7 +19,12 @@ struct CurvePoint {
 // between runs. At lag 0 the curve starts at the nugget, where the model
 // begins for any lag above 0. Empty when the variance is not above 0, the
 // table's distances do not spread, or nothing of the curve lies in the box.
-// `scale` must have been made for the box's `width` and `height`.
+// `scale` must have been made for the box's `width` and `height`. Each
+// term is taken along its major axis (NestedValueAt).
+std::vector<std::vector<CurvePoint>> ModelCurve(const NestedModel& model, double variance,
+                                                const ResultTable& table, const CPlotScale& scale,
+                                                double width, double height);
+// The same for a one-structure model (its nested form).
 std::vector<std::vector<CurvePoint>> ModelCurve(const VariogramModel& model, double variance,
                                                 const ResultTable& table, const CPlotScale& scale,
                                                 double width, double height);

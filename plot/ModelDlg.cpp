@@ -1,9 +1,12 @@
 #include "plot/ModelDlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "analysis/fit/FitSummary.h"
+#include "analysis/fit/ModelString.h"
 #include "analysis/run/FitTable.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ListCtrl.h"
@@ -65,10 +68,14 @@ BOOL CModelDlg::OnInitDialog() {
       table->SetItemText(row, 1, "no fit");
       continue;
     }
-    const VariogramModel& m = property.fit.model;
-    const double values[4] = {m.nugget, m.partialSill, m.range, PracticalRange(m)};
-    table->SetItemText(row, 1, ModelName(m.kind));
-    for (int c = 0; c < 4; ++c) table->SetItemText(row, 2 + c, Number(values[c]));
+    const FitSummary m = SummariseFit(property.fit);
+    const double values[4] = {m.nugget, m.partialSill, m.range, m.practicalRange};
+    table->SetItemText(row, 1, m.model.c_str());
+    // The whole model, as Copy gives it in its last column, in the tip.
+    table->SetItemToolTip(row, 1, ModelString(property.fit.nested).c_str());
+    for (int c = 0; c < 4; ++c) {
+      table->SetItemText(row, 2 + c, std::isnan(values[c]) ? CString("none") : Number(values[c]));
+    }
     table->SetItemText(row, 6, Number(property.fit.wsse));
     // The checks: the figures, or in their first column why there are none.
     if (!m_checks.unchecked.IsEmpty()) {

@@ -1,8 +1,10 @@
 // CModelDlg: the model parameters dialog (template 107), run modally from a
 // plot window. A table shows, for every property of the result, the fitted
 // model with its nugget, partial sill, range, practical range and WSSE, or
-// "no fit"; Copy puts the table onto the clipboard as tab-separated text
-// (the header and lines dalk-batch --fit prints); Close ends the dialog.
+// "no fit", the model's tip its model string (the whole model, in the
+// notation Dalk reads back); Copy puts the table onto the clipboard as
+// tab-separated text (the header and lines dalk-batch --fit prints, the
+// model string last); Close ends the dialog.
 //
 // Five more columns check each model by leave-one-out cross-validation
 // (MeanError, RMSE, MSSE, CorObsPred, CorPredRes), when the window knows the

@@ -13,7 +13,7 @@
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
     "                  [--interval M] [--bandwidth M] [--max M] [--steps N]\n"
-    "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
+    "                  [--output PATH] [--fit KINDS [--fix PARTS]] [--quiet]\n"
     "                  [--cv [--cv-neighbours K]] [--map]\n"
     "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]]\n"
     "                  [--anisotropy] [--threads N]\n"
@@ -38,9 +38,15 @@ const char kBatchUsage[] =
     "  --steps N          maximum distance := N x interval\n"
     "  --output PATH      result file (default: POINTFILE with .txt replaced by .svg);\n"
     "                     - is standard output\n"
-    "  --fit MODEL        then fit a model to every property of the result and\n"
-    "                     print a table of the fits: sph (spherical), exp\n"
-    "                     (exponential), gau (gaussian) or best (the best of them)\n"
+    "  --fit KINDS        then fit a model to every property of the result and\n"
+    "                     print a table of the fits: a nugget and one of sph\n"
+    "                     (spherical), exp (exponential), gau (gaussian), mat\n"
+    "                     (Matern, kappa fitted; mat:KAPPA fixes it), ste (Matern,\n"
+    "                     Stein's form), pow (power), hol (hole effect); two\n"
+    "                     joined by + (exp+sph); or best (the best of one)\n"
+    "  --fix PARTS        with --fit: hold parts at values, NAME=VALUE,... with\n"
+    "                     nugget, psill, range (of the first structure), psill2,\n"
+    "                     range2 (of the second): --fix nugget=0,range=800\n"
     "  --cv               with --fit: check every fitted model by leave-one-out\n"
     "                     ordinary kriging and add five columns to its line\n"
     "  --cv-neighbours K  with --cv: krige each point from its K nearest other\n"
@@ -55,7 +61,7 @@ const char kBatchUsage[] =
     "  --azimuth-band M   with --azimuth: the most a pair's separation may lie off\n"
     "                     the direction's axis, metres (default: no bound)\n"
     "  --anisotropy       with --fit: estimate every property's geometric anisotropy\n"
-    "                     from its semivariogram map and print a table of them\n"
+    "                     from its points and fit, and print a table of them\n"
     "  --krige            also krige every property onto a grid (default) or the\n"
     "                     points of --at, with the model of --model or else each\n"
     "                     property's --fit model (with --anisotropy its anisotropic\n"
@@ -102,14 +108,16 @@ const char kBatchUsage[] =
     "in the order interval, band width, maximum distance, steps.\n"
     "\n"
     "A fit weighs each lag class h > 0 with N / h^2 (N its pairs) and finds the\n"
-    "nugget c0, partial sill c and range a of the least weighted squared error\n"
-    "(WSSE). Models for h > 0: spherical c0 + c (1.5 h/a - 0.5 (h/a)^3) below a,\n"
-    "c0 + c beyond; exponential c0 + c (1 - exp(-h/a)); gaussian\n"
-    "c0 + c (1 - exp(-(h/a)^2)). Practical range: a, 3a and sqrt(3) a. The table\n"
-    "has one line per property: Property, Model, Nugget, PartialSill, Range,\n"
-    "PracticalRange, WSSE; or the property and \"none\" when it cannot be\n"
-    "fitted (fewer than 3 classes with a lag and pairs above 0, or every\n"
-    "semivariance 0).\n"
+    "nugget c0 and each structure's partial sill c and range a (and kappa) of the\n"
+    "least weighted squared error (WSSE), globally. Structures at x = h/a:\n"
+    "spherical 1.5 x - 0.5 x^3 below 1, 1 beyond; exponential 1 - exp(-x);\n"
+    "gaussian 1 - exp(-x^2); Matern 1 - 2^(1-k)/Gamma(k) x^k K_k(x), kappa k in\n"
+    "0.1 to 10; Stein's Matern the same at 2 sqrt(k) x; power h^a, 0 < a <= 2;\n"
+    "hole effect 1 - sin(x)/x; the model is c0 + sum of c f. The table has one\n"
+    "line per property: Property, Model, Nugget, PartialSill, Range,\n"
+    "PracticalRange, WSSE, ModelString (the whole model as --model reads it); or\n"
+    "the property and \"none\" when it cannot be fitted (fewer than 3 classes\n"
+    "with a lag and pairs above 0, or every semivariance 0).\n"
     "\n"
     "With --cv each point with a value of the property is predicted from the\n"
     "others by ordinary kriging with the fitted model, and the table gains the\n"
@@ -129,9 +137,12 @@ const char kBatchUsage[] =
     "\n"
     "With --anisotropy a table follows the fits: Property, Model, MajorAzimuth\n"
     "(degrees clockwise from North, 0 to 180), Ratio (minor / major range),\n"
-    "MajorRange, MinorRange, Nugget, PartialSill; or the property and \"none\"\n"
-    "when there is no estimate. The numbers are gstat's anis = c(MajorAzimuth,\n"
-    "Ratio). Where no direction stands out, standard error says so.\n"
+    "MajorRange, MinorRange, Nugget, PartialSill, AzimuthSE, RatioSE (standard\n"
+    "errors), ModelString; or the property and \"none\" when there is no\n"
+    "estimate. It is the anisotropic fitted model of the greatest likelihood of\n"
+    "the points; the numbers are gstat's anis = c(MajorAzimuth, Ratio). Where no\n"
+    "direction stands out (the ratio within three standard errors of 1),\n"
+    "standard error says so.\n"
     "\n"
     "POINTFILE may be a pipe or a device, such as /dev/stdin or - (standard input):\n"
     "it is read once, and needs --output. It may also be a GIS file (GeoPackage,\n"
@@ -224,22 +235,24 @@ bool ParseColumnList(const char* text, std::vector<int>& columns, std::string& e
   }
 }
 
-bool ParseFit(const char* text, std::optional<ModelChoice>& fit, std::string& error) {
-  static const struct {
-    const char* name;
-    ModelChoice choice;
-  } kModels[] = {{"sph", ModelChoice::kSpherical},
-                 {"exp", ModelChoice::kExponential},
-                 {"gau", ModelChoice::kGaussian},
-                 {"best", ModelChoice::kBest}};
-  for (const auto& model : kModels) {
-    if (std::strcmp(text, model.name) == 0) {
-      fit = model.choice;
-      return true;
-    }
+bool ParseFit(const char* text, std::optional<FitRequest>& fit, std::string& error) {
+  FitRequest request;
+  std::string problem;
+  if (!ParseFitKinds(text, request, problem)) {
+    error = "--fit '" + std::string(text) + "': " + problem;
+    return false;
   }
-  error = std::string("--fit needs sph, exp, gau or best, not '") + text + "'";
-  return false;
+  fit = request;
+  return true;
+}
+
+bool ParseFix(const char* text, FixedParts& fixed, std::string& error) {
+  std::string problem;
+  if (!ParseFixedParts(text, fixed, problem)) {
+    error = "--fix '" + std::string(text) + "': " + problem;
+    return false;
+  }
+  return true;
 }
 
 // True when an argument from `first` on asks for a fit.
@@ -283,6 +296,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error) {
   bool onlyFiles = false;
   BatchKrigingOptions kriging;
+  // --fix may come before or after --fit.
+  FixedParts fixed;
+  bool fixGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
@@ -344,7 +360,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     static const char* const kWithValue[] = {
         "--x",       "--y",         "--props",        "--interval", "--bandwidth",
         "--max",     "--steps",     "--output",       "--fit",      "--cv-neighbours",
-        "--azimuth", "--tolerance", "--azimuth-band", "--threads",  "--layer"};
+        "--azimuth", "--tolerance", "--azimuth-band", "--threads",  "--layer",
+        "--fix"};
     bool known = BatchKrigingOptions::TakesValue(arg) || arg == "--crs";
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -380,6 +397,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseSteps(text, options.steps, error);
     } else if (arg == "--fit") {
       ok = ParseFit(text, options.fit, error);
+    } else if (arg == "--fix") {
+      ok = ParseFix(text, fixed, error);
+      fixGiven = true;
     } else if (arg == "--cv-neighbours") {
       ok = ParseNeighbours(text, options.cvNeighbours, error);
     } else if (arg == "--azimuth") {
@@ -413,6 +433,18 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     error = "no point file given; see dalk-batch --help";
     return false;
   }
+  if (fixGiven && !options.fit) {
+    error = "--fix fixes parts of the fitted models and needs --fit";
+    return false;
+  }
+  if (options.fit) {
+    options.fit->fixed = fixed;
+    const std::string problem = FixedPartsProblem(*options.fit);
+    if (!problem.empty()) {
+      error = "--fix: " + problem;
+      return false;
+    }
+  }
   if (options.crossValidate && !options.fit) {
     error = "--cv checks the fitted models and needs --fit";
     return false;
@@ -431,8 +463,8 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     error = "--cv checks models fitted without directions and cannot go with --azimuth";
     return false;
   }
-  error = kriging.Problem(options.krige, options.fit.has_value(),
-                          options.directions.directional(), options.kriging);
+  error = kriging.Problem(options.krige, options.fit.has_value(), options.directions.directional(),
+                          options.kriging);
   if (!error.empty()) return false;
   options.kriging.crs = options.crs;
   return true;

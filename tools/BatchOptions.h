@@ -1,7 +1,7 @@
 // The command line of dalk-batch:
 //   dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]
 //              [--interval M] [--bandwidth M] [--max M] [--steps N]
-//              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
+//              [--output PATH] [--fit KINDS [--fix PARTS]] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
 //              [--anisotropy] [--threads N]
@@ -35,14 +35,14 @@ struct BatchOptions {
   std::optional<float> bandWidth;
   std::optional<float> maxDistance;
   std::optional<int32_t> steps;
-  std::string output;              // empty: the result path of the point file
-  std::optional<ModelChoice> fit;  // set: fit this model to every property
-  bool crossValidate = false;      // --cv: cross-validate every fitted model
-  int cvNeighbours = 0;            // --cv-neighbours: the K nearest points; 0: all
-  BatchDirections directions;      // --azimuth, --tolerance, --azimuth-band
-  bool anisotropy = false;         // --anisotropy: estimate every property's anisotropy
-  bool quiet = false;              // no progress line, even on a terminal
-  bool map = false;                // --map: also write the semivariogram map
+  std::string output;             // empty: the result path of the point file
+  std::optional<FitRequest> fit;  // --fit and --fix: fit this to every property
+  bool crossValidate = false;     // --cv: cross-validate every fitted model
+  int cvNeighbours = 0;           // --cv-neighbours: the K nearest points; 0: all
+  BatchDirections directions;     // --azimuth, --tolerance, --azimuth-band
+  bool anisotropy = false;        // --anisotropy: estimate every property's anisotropy
+  bool quiet = false;             // no progress line, even on a terminal
+  bool map = false;               // --map: also write the semivariogram map
   // --threads, else DALK_THREADS: the threads of every parallel part; unset:
   // the processors the process may use.
   std::optional<int> threads;

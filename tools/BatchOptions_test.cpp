@@ -92,6 +92,25 @@ TEST(BatchOptionsTest, EveryOption) {
   }
 }
 
+// The kinds and the fixed parts of --fit and --fix, in either order.
+TEST(BatchOptionsTest, FitKindsAndFixedParts) {
+  BatchOptions options;
+  EXPECT_EQ("", Parse("--fix nugget=0,range2=800 --fit exp+Sph a.txt", options));
+  ASSERT_TRUE(options.fit);
+  EXPECT_FALSE(options.fit->best);
+  EXPECT_EQ((std::vector<StructureRequest>{{TermKind::kExponential, 0}, {TermKind::kSpherical, 0}}),
+            options.fit->structures);
+  EXPECT_EQ(0.0, options.fit->fixed.nugget);
+  EXPECT_EQ(800.0, options.fit->fixed.range[1]);
+  EXPECT_FALSE(options.fit->fixed.range[0]);
+  EXPECT_EQ("", Parse("--fit=mat:1.5 --fix=psill=2 a.txt", options = BatchOptions()));
+  EXPECT_EQ((std::vector<StructureRequest>{{TermKind::kMatern, 1.5}}), options.fit->structures);
+  EXPECT_EQ(2.0, options.fit->fixed.partialSill[0]);
+  EXPECT_EQ("", Parse("--fit best --fix range=50 a.txt", options = BatchOptions()));
+  EXPECT_TRUE(options.fit->best);
+  EXPECT_EQ(50.0, options.fit->fixed.range[0]);
+}
+
 // The azimuths are reduced modulo 180 and put in order for the run.
 // Sets DALK_THREADS for the life of the object, or unsets it (null).
 class ThreadsVariable {
@@ -259,8 +278,38 @@ TEST(BatchOptionsTest, Errors) {
       {"--props= a.txt",
        "--props needs column numbers counted from 0, separated by commas, not ''"},
       {"--output= a.txt", "--output needs a path"},
-      {"--fit spherical a.txt", "--fit needs sph, exp, gau or best, not 'spherical'"},
-      {"--fit= a.txt", "--fit needs sph, exp, gau or best, not ''"},
+      {"--fit spherical a.txt",
+       "--fit 'spherical': 'spherical' is not a kind; give sph, exp, gau, mat, ste, pow or hol, "
+       "two joined by + (exp+sph), or best"},
+      {"--fit= a.txt",
+       "--fit '': no kind given; give sph, exp, gau, mat, ste, pow or hol, two joined by + "
+       "(exp+sph), or best"},
+      {"--fit sph+exp+gau a.txt",
+       "--fit 'sph+exp+gau': at most two structures can be fitted beside the nugget, not 3"},
+      {"--fit sph:2 a.txt",
+       "--fit 'sph:2': only mat and ste take a smoothness (mat:KAPPA), not sph"},
+      {"--fit mat:0 a.txt",
+       "--fit 'mat:0': the smoothness after mat: must be a number above 0 and at most 100"},
+      {"--fit best+sph a.txt",
+       "--fit 'best+sph': best is the best one-structure kind and goes alone"},
+      {"--fit nug a.txt",
+       "--fit 'nug': the nugget is part of every fit; name a structure: sph, exp, gau, mat, "
+       "ste, pow or hol"},
+      {"--fix nugget=0 a.txt", "--fix fixes parts of the fitted models and needs --fit"},
+      {"--fit sph --fix sill=1 a.txt",
+       "--fix 'sill=1': 'sill=1' is not a part to fix; give NAME=VALUE with nugget, psill, range, "
+       "psill2 or range2"},
+      {"--fit sph --fix nugget=-1 a.txt", "--fix 'nugget=-1': nugget must be 0 or above, not -1"},
+      {"--fit sph --fix range=0 a.txt", "--fix 'range=0': range must be above 0, not 0"},
+      {"--fit sph --fix range=abc a.txt",
+       "--fix 'range=abc': the value of range is not a number: 'range=abc'"},
+      {"--fit sph --fix range=1,range=2 a.txt", "--fix 'range=1,range=2': range is given twice"},
+      {"--fit sph --fix range2=5 a.txt",
+       "--fix: range2 fixes a second structure: fit two (such as sph+sph)"},
+      {"--fit best --fix psill2=5 a.txt",
+       "--fix: psill2 fixes a second structure, which Best Fit has not"},
+      {"--fit pow --fix range=3 a.txt",
+       "--fix: pow's range is its exponent, which must be above 0 and at most 2, not 3"},
       {"a.txt --fit", "--fit needs a value"},
       // --help writes no result, so there is nothing to fit.
       {"--fit sph --help", "--fit needs a run that writes a result file, and --help writes none"},

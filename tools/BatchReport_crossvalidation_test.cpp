@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ class BatchCrossValidationTest : public BatchFieldTest {
     std::vector<CrossValidationColumn> figures;
     const std::vector<PropertyPoints> properties = PropertyPointsOf(ReadRunPoints(*points));
     for (size_t k = 0; k < fits.size(); ++k) {
-      const CrossValidation cv = CrossValidate(properties[k], fits[k].fit.model, neighbours);
+      const CrossValidation cv = CrossValidate(properties[k], fits[k].fit.nested, neighbours);
       if (fits[k].fit.status == FitStatus::kOk && cv.status == CrossValidationStatus::kOk) {
         figures.push_back(cv.figures);
       } else {
@@ -93,8 +94,20 @@ TEST_F(BatchCrossValidationTest, TableGainsTheFiveFigures) {
     const std::string table =
         ExpectedTable("field.txt", ModelChoice::kBest, neighbours);
     EXPECT_EQ("Output:field.svg\n" + table, exit.out);
-    EXPECT_NE(std::string::npos, table.find("\tCorPredRes\nZn\t")) << table;
-    EXPECT_EQ(std::string::npos, table.find("none")) << table;
+    EXPECT_NE(std::string::npos, table.find("\tCorPredRes\tModelString\nZn\t")) << table;
+    // Every property is cross-validated: its five figures are numbers.
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+      std::istringstream columns(line);
+      std::string column;
+      for (int c = 0; c < 12 && std::getline(columns, column, '\t'); ++c) {
+        if (c >= 7) {
+          EXPECT_NE("none", column) << line;
+        }
+      }
+    }
   }
 }
 
@@ -114,7 +127,7 @@ TEST_F(BatchCrossValidationTest, CoincidentPointsAreNoneWithTheReason) {
   EXPECT_EQ(std::string::npos, exit.err.find("for Pb")) << exit.err;
   const std::string table = ExpectedTable("twice.txt", ModelChoice::kExponential, 0);
   EXPECT_EQ("Output:twice.svg\n" + table, exit.out);
-  EXPECT_NE(std::string::npos, table.find("\tnone\tnone\tnone\tnone\tnone\nPb\t")) << table;
+  EXPECT_NE(std::string::npos, table.find("\tnone\tnone\tnone\tnone\tnone\t")) << table;
 }
 
 TEST_F(BatchCrossValidationTest, WithoutFitIsAUsageError) {

@@ -15,7 +15,7 @@
 #include "analysis/anisotropy/AnisotropyTable.h"
 #include "analysis/run/DirectionalFitTable.h"
 #include "analysis/run/FitTable.h"
-#include "analysis/anisotropy/AnisotropyOfMap.h"
+#include "analysis/anisotropy/AnisotropyOfPoints.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
@@ -193,7 +193,7 @@ TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
 }
 
 // The table of estimates follows the fits: each property's estimate from
-// its map and the fit just printed, also after a directional run.
+// its points and the fit just printed, also after a directional run.
 TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
   auto table =
       LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2, 3, 4});
@@ -208,11 +208,8 @@ TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
     // fits, not those of a direction.
     const std::vector<PropertyFit> omnidirectional =
         ReferenceFits(*table, {10, 10, 60}, ModelChoice::kExponential);
-    SemivariogramMap map;
-    ASSERT_EQ(ComputeSemivariogramMap(points, rule, map), MapStatus::kOk);
     const std::string tableText =
-        AnisotropyTableText(EstimateAnisotropyOfMap(map, rule, points.variances, omnidirectional))
-            .str();
+        AnisotropyTableText(EstimateAnisotropyOfPoints(points, omnidirectional)).str();
     ASSERT_GE(exit.out.size(), tableText.size());
     EXPECT_EQ(exit.out.substr(exit.out.size() - tableText.size()), tableText) << exit.out;
     EXPECT_EQ(tableText.rfind(std::string(kAnisotropyTableHeader) + "\nZn\t", 0), 0u);
@@ -251,8 +248,8 @@ TEST_F(DalkBatchTest, FitOfLargeValuesIsTheFitOfSmallOnes) {
     EXPECT_EQ(std::string::npos, scaled.out.find("inf")) << scaled.out;
     const auto fields = [](const std::string& out) {
       std::istringstream row(out.substr(out.find("\nZn\t") + 1));
-      std::string name, model;
-      long double nugget, partialSill, range, practicalRange, wsse;
+      std::string name, model, practicalRange;  // "none" for a model without a sill
+      long double nugget, partialSill, range, wsse;
       row >> name >> model >> nugget >> partialSill >> range >> practicalRange >> wsse;
       return std::make_tuple(model, nugget, partialSill, range, wsse);
     };
@@ -274,7 +271,7 @@ TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
   WriteTextFile(dir_.Path("flat.txt"), "X Y W V\n0 0 1 5\n10 0 3 5\n30 0 7 5\n0 20 2 5\n");
   Exit exit = Run("--planar --interval 10 --max 40 --fit best flat.txt");
   EXPECT_EQ(0, exit.status) << exit.err;
-  EXPECT_EQ("Output:flat.svg\nProperty\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE\n",
+  EXPECT_EQ("Output:flat.svg\n" + std::string(kFitTableHeader) + "\n",
             exit.out.substr(0, exit.out.find("W\t")));
   const size_t w = exit.out.find("\nW\t");
   ASSERT_NE(std::string::npos, w) << exit.out;
@@ -531,7 +528,8 @@ TEST_F(DalkBatchTest, ErrorExits) {
       {"--planar --fit best missing.txt", 1,
        "File Not Exist or Format Error!\nThe file cannot be opened: No such file or directory.\n"},
       {"--fit linear field.txt", 2,
-       "dalk-batch: --fit needs sph, exp, gau or best, not 'linear'\n"},
+       "dalk-batch: --fit 'linear': 'linear' is not a kind; give sph, exp, gau, mat, ste, pow or "
+       "hol, two joined by + (exp+sph), or best\n"},
       {"--help --fit exp", 2,
        "dalk-batch: --fit needs a run that writes a result file, and --help writes none\n"},
   };

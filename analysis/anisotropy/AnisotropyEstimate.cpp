@@ -1,206 +1,194 @@
 #include "analysis/anisotropy/AnisotropyEstimate.h"
 
+#include <Eigen/Cholesky>
+#include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 
-#include "analysis/fit/LogScaleMinimum.h"
+#include "analysis/anisotropy/VecchiaLikelihood.h"
+#include "analysis/fit/FitSummary.h"
 #include "analysis/fit/NelderMead.h"
+#include "analysis/input/RunThreads.h"
 
 namespace {
 
-// The coarse search: azimuths every 10 degrees, ratios 0.1 to 1 every 0.1,
-// major ranges on a logarithmic grid. A basin of the WSSE spans several grid
-// steps in each, so the simplex refinement starts inside the right one.
-constexpr int kCoarseAzimuths = 18;
-constexpr int kCoarseRatios = 10;
-constexpr int kCoarseRangesPerDecade = 15;
-// The simplex refinement: the best starts of the coarse search at distinct
-// azimuths (local minima of the best WSSE over azimuth), and its stop rule.
+// The parameters searched: the azimuth (degrees), the logarithms of the
+// range factors along it and across it, and the logit of the nugget's
+// share of the sill.
+enum Parameter { kAzimuth, kAlong, kAcross, kNuggetShare, kParameters };
+
+constexpr double kStartAzimuthStep = 15;
+constexpr double kStartRatios[] = {0.4, 0.7};
 constexpr int kRefinedStarts = 3;
-constexpr double kSimplexTolerance = 1e-10;
-constexpr int kSimplexEvaluations = 2000;
-constexpr int kIsotropicRangesPerDecade = 50;
-// A cell's semivariance is the mean over separations spread across the
-// cell, which near the origin span a wide fan of directions and distances;
-// the model is averaged over a 4 x 4 grid of points in the cells within
-// kAveragedCells widths of the origin and taken at the centre beyond, where
-// it hardly changes across a cell.
-constexpr int kCellSubdivisions = 4;
-constexpr double kAveragedCells = 3;
+// The simplex stops where the deviances on it differ by about 1e-6 of
+// theirs, far below the 1 that a change of the estimate must be worth.
+constexpr double kSimplexTolerance = 1e-7;
+constexpr int kSimplexEvaluations = 500;
+const std::vector<double> kSimplexSteps = {8, 0.15, 0.15, 0.5};
+// Range factors and the nugget's share are held within these bounds.
+constexpr double kLargestLogFactor = 7;
+constexpr double kLargestLogit = 12;
+// The steps of the curvature's central differences.
+const std::vector<double> kCurvatureSteps = {1, 0.02, 0.02, 0.05};
+// The smallest nugget share a search starts from.
+constexpr double kSmallestStartShare = 0.01;
 
-double Radians(double degrees) { return degrees * (std::numbers::pi / 180); }
+double Logit(double share) { return std::log(share / (1 - share)); }
+double Share(double logit) {
+  return 1 / (1 + std::exp(-std::clamp(logit, -kLargestLogit, kLargestLogit)));
+}
+double Factor(double logFactor) {
+  return std::exp(std::clamp(logFactor, -kLargestLogFactor, kLargestLogFactor));
+}
 
-// The usable cells, semivariances divided by the variance and weights by
-// the largest weight, so the sums are well scaled whatever the units; that
-// changes the WSSE by a constant factor only.
-class CellFit {
+// The omnidirectional model's structures with their shares of its rise,
+// turned to an azimuth and narrowed across it.
+class TurnedModel {
  public:
-  CellFit(const std::vector<MapCell>& cells, double cellWidth, double variance,
-          const VariogramModel& omni)
-      : kind_(omni.kind),
-        nugget_(omni.nugget / variance),
-        partialSill_(omni.partialSill / variance),
-        variance_(variance) {
-    for (const MapCell& c : cells) {
-      if (c.pairs < kMinimumCellPairs || !std::isfinite(c.gamma)) continue;
-      const double h2 = c.dx * c.dx + c.dy * c.dy;
-      const double weight = static_cast<double>(c.pairs) / h2;
-      const double gamma = c.gamma / variance;
-      if (!(h2 > 0) || !std::isfinite(h2) || !std::isfinite(weight) || !std::isfinite(gamma)) {
-        continue;
-      }
-      dx_.push_back(c.dx);
-      dy_.push_back(c.dy);
-      weight_.push_back(weight);
-      gamma_.push_back(gamma);
-      weightScale_ = std::max(weightScale_, weight);
-      first_.push_back(sampleDx_.size());
-      if (h2 <= kAveragedCells * kAveragedCells * cellWidth * cellWidth) {
-        for (int i = 0; i < kCellSubdivisions; ++i) {
-          for (int j = 0; j < kCellSubdivisions; ++j) {
-            sampleDx_.push_back(c.dx + cellWidth * ((i + 0.5) / kCellSubdivisions - 0.5));
-            sampleDy_.push_back(c.dy + cellWidth * ((j + 0.5) / kCellSubdivisions - 0.5));
-          }
-        }
+  explicit TurnedModel(const NestedModel& omni) {
+    double rise = 0;
+    for (const ModelTerm& term : omni.terms) {
+      if (term.kind == TermKind::kNugget) {
+        nugget_ += term.partialSill;
       } else {
-        sampleDx_.push_back(c.dx);
-        sampleDy_.push_back(c.dy);
+        structures_.push_back(term);
+        rise += term.partialSill;
       }
     }
-    first_.push_back(sampleDx_.size());
-    for (double& w : weight_) w /= weightScale_;
-    reduced_.resize(sampleDx_.size());
+    for (ModelTerm& term : structures_) term.partialSill /= rise;
+    rise_ = rise;
   }
 
-  size_t Count() const { return dx_.size(); }
+  bool Usable() const {
+    return !structures_.empty() && rise_ > 0 && std::isfinite(rise_) && nugget_ >= 0 &&
+           std::isfinite(nugget_);
+  }
+  double NuggetShare() const { return nugget_ / (nugget_ + rise_); }
 
-  // The smallest and largest separation of a usable cell, metres.
-  double SmallestLag() const { return std::sqrt(Extreme(false)); }
-  double LargestLag() const { return std::sqrt(Extreme(true)); }
-
-  // The smallest eigenvalue of the second moment of the cell centres about
-  // the origin: their mean squared distance from the line through the
-  // origin that passes closest to them.
-  double SpreadAcross() const {
-    double a = 0, b = 0, c = 0;
-    for (size_t k = 0; k < Count(); ++k) {
-      a += dx_[k] * dx_[k];
-      b += dx_[k] * dy_[k];
-      c += dy_[k] * dy_[k];
+  // The model at x with a sill of `sill` (1: the shape the likelihood takes).
+  NestedModel At(const std::vector<double>& x, double sill = 1) const {
+    double azimuth = x[kAzimuth];
+    double along = Factor(x[kAlong]), across = Factor(x[kAcross]);
+    if (across > along) {
+      std::swap(along, across);
+      azimuth += 90;
     }
-    const double n = static_cast<double>(Count());
-    a /= n, b /= n, c /= n;
-    return (a + c) / 2 - std::hypot((a - c) / 2, b);
-  }
-
-  // Sets the reduced distances of the model's points for a major axis at
-  // `azimuth` and a minor range of `ratio` x the major one: metres along
-  // the major axis, stretched by 1 / ratio across it.
-  void Reduce(double azimuth, double ratio) {
-    const double s = std::sin(Radians(azimuth)), c = std::cos(Radians(azimuth));
-    for (size_t k = 0; k < sampleDx_.size(); ++k) {
-      const double u = sampleDx_[k] * s + sampleDy_[k] * c;
-      const double v = (sampleDx_[k] * c - sampleDy_[k] * s) / ratio;
-      reduced_[k] = std::sqrt(u * u + v * v);
+    const double share = Share(x[kNuggetShare]);
+    NestedModel model;
+    model.terms.push_back({TermKind::kNugget, share * sill});
+    for (ModelTerm term : structures_) {
+      term.partialSill *= (1 - share) * sill;
+      term.range *= along;
+      term.azimuth = AxisAzimuth(azimuth);
+      term.ratio = std::min(1.0, across / along);
+      model.terms.push_back(term);
     }
-  }
-  // The scaled WSSE at the major range a1 over the last Reduce.
-  double ReducedWsse(double a1) const {
-    double sum = 0;
-    for (size_t k = 0; k < Count(); ++k) {
-      double shape = 0;
-      for (size_t i = first_[k]; i < first_[k + 1]; ++i) {
-        shape += ModelShape(kind_, reduced_[i] / a1);
-      }
-      shape /= static_cast<double>(first_[k + 1] - first_[k]);
-      const double r = gamma_[k] - nugget_ - partialSill_ * shape;
-      sum += weight_[k] * r * r;
-    }
-    return sum;
-  }
-  // The scaled WSSE with the range a1 along `azimuth` and a2 across it.
-  double Wsse(double azimuth, double a1, double a2) {
-    Reduce(azimuth, a2 / a1);
-    return ReducedWsse(a1);
-  }
-  // The WSSE in the data's units.
-  double Unscaled(double scaledWsse) const {
-    return scaledWsse * weightScale_ * variance_ * variance_;
+    return model;
   }
 
  private:
-  double Extreme(bool largest) const {
-    double e = largest ? 0 : HUGE_VAL;
-    for (size_t k = 0; k < Count(); ++k) {
-      const double h2 = dx_[k] * dx_[k] + dy_[k] * dy_[k];
-      e = largest ? std::max(e, h2) : std::min(e, h2);
-    }
-    return e;
-  }
-
-  VariogramModelKind kind_;
-  double nugget_, partialSill_, variance_;
-  double weightScale_ = 0;
-  std::vector<double> dx_, dy_, weight_, gamma_;
-  // The points at which the model is taken for cell k: first_[k] up to
-  // first_[k + 1]; their reduced distances after the last Reduce.
-  std::vector<size_t> first_;
-  std::vector<double> sampleDx_, sampleDy_, reduced_;
+  std::vector<ModelTerm> structures_;
+  double nugget_ = 0, rise_ = 0;
 };
 
-struct Candidate {
-  double wsse = HUGE_VAL;
-  double azimuth = 0, a1 = 1, a2 = 1;  // a1 along the azimuth, a2 across it
-};
-
-// The best (ratio, range) per coarse azimuth.
-std::vector<Candidate> CoarseProfile(CellFit& fit, double lo, double hi) {
-  const int ranges = 1 + static_cast<int>(std::ceil(std::log10(hi / lo) * kCoarseRangesPerDecade));
-  std::vector<Candidate> profile(kCoarseAzimuths);
-  for (int i = 0; i < kCoarseAzimuths; ++i) {
-    Candidate& best = profile[i];
-    const double azimuth = 180.0 * i / kCoarseAzimuths;
-    for (int j = 1; j <= kCoarseRatios; ++j) {
-      const double ratio = static_cast<double>(j) / kCoarseRatios;
-      fit.Reduce(azimuth, ratio);
-      for (int k = 0; k < ranges; ++k) {
-        const double a1 = lo * std::pow(hi / lo, static_cast<double>(k) / (ranges - 1));
-        const double wsse = fit.ReducedWsse(a1);
-        if (wsse < best.wsse) best = {wsse, azimuth, a1, a1 * ratio};
-      }
-    }
+// The parameters with the longer range along the azimuth, 0 <= azimuth < 180.
+std::vector<double> Canonical(std::vector<double> x) {
+  if (x[kAcross] > x[kAlong]) {
+    std::swap(x[kAlong], x[kAcross]);
+    x[kAzimuth] += 90;
   }
-  return profile;
+  x[kAzimuth] = AxisAzimuth(x[kAzimuth]);
+  return x;
 }
 
-// The starts for the refinement: the local minima of the profile over
-// azimuth (which wraps at 180 degrees), best first.
-std::vector<Candidate> Starts(const std::vector<Candidate>& profile) {
-  std::vector<Candidate> starts;
-  const int n = static_cast<int>(profile.size());
-  for (int i = 0; i < n; ++i) {
-    const Candidate& before = profile[(i + n - 1) % n];
-    const Candidate& after = profile[(i + 1) % n];
-    if (profile[i].wsse <= before.wsse && profile[i].wsse <= after.wsse) {
-      starts.push_back(profile[i]);
-    }
+// Whether the points lie on one line: the smaller axis of their spread is
+// nothing beside the larger.
+bool OnOneLine(const PropertyPoints& points) {
+  const size_t n = points.x.size();
+  double mx = 0, my = 0;
+  for (size_t i = 0; i < n; ++i) mx += points.x[i], my += points.y[i];
+  mx /= static_cast<double>(n), my /= static_cast<double>(n);
+  double a = 0, b = 0, c = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double dx = points.x[i] - mx, dy = points.y[i] - my;
+    a += dx * dx, b += dx * dy, c += dy * dy;
   }
-  std::sort(starts.begin(), starts.end(),
-            [](const Candidate& a, const Candidate& b) { return a.wsse < b.wsse; });
-  if (starts.size() > kRefinedStarts) starts.resize(kRefinedStarts);
-  return starts;
+  const double larger = (a + c) / 2 + std::hypot((a - c) / 2, b);
+  const double smaller = (a + c) / 2 - std::hypot((a - c) / 2, b);
+  return !(smaller > 1e-12 * larger);
 }
 
-Candidate Refine(CellFit& fit, const Candidate& start, double lo, double hi) {
-  const double tLo = std::log(lo), tHi = std::log(hi);
-  const auto range = [&](double t) { return std::exp(std::clamp(t, tLo, tHi)); };
-  const SimplexMinimum m = FindSimplexMinimum(
-      [&](const std::vector<double>& x) { return fit.Wsse(x[0], range(x[1]), range(x[2])); },
-      {start.azimuth, std::log(start.a1), std::log(start.a2)}, {5.0, 0.1, 0.1}, kSimplexTolerance,
-      kSimplexEvaluations);
-  Candidate refined{m.value, m.x[0], range(m.x[1]), range(m.x[2])};
-  return refined.wsse < start.wsse ? refined : start;
+// The standard errors of the azimuth and the ratio at x, the maximum of the
+// likelihood: with f = -2 log L, H its Hessian there (by central
+// differences) and s_i the gradient of point i's term of f, the robust
+// (sandwich) covariance of the parameters H^-1 (sum of s_i s_i') H^-1,
+// which stays honest where the model is not quite the field's; under the
+// model it is 2 H^-1, the inverse of the observed information. Where the
+// nugget's share has no curvature of its own (a share at its bound), it is
+// held at its value. Infinite where H is not positive definite.
+void StandardErrors(
+    const std::function<double(const std::vector<double>&)>& f,
+    const std::function<bool(const std::vector<double>&, std::vector<double>&)>& pointTerms,
+    const std::vector<double>& x, double ratio, double& azimuthError, double& ratioError) {
+  azimuthError = ratioError = std::numeric_limits<double>::infinity();
+  const double centre = f(x);
+  Eigen::Matrix4d h;
+  auto moved = [&](int i, double di, int j, double dj) {
+    std::vector<double> y = x;
+    y[i] += di;
+    if (j >= 0) y[j] += dj;
+    return y;
+  };
+  for (int i = 0; i < kParameters; ++i) {
+    const double s = kCurvatureSteps[i];
+    h(i, i) = (f(moved(i, s, -1, 0)) - 2 * centre + f(moved(i, -s, -1, 0))) / (s * s);
+    for (int j = 0; j < i; ++j) {
+      const double t = kCurvatureSteps[j];
+      h(i, j) = h(j, i) = (f(moved(i, s, j, t)) - f(moved(i, s, j, -t)) - f(moved(i, -s, j, t)) +
+                           f(moved(i, -s, j, -t))) /
+                          (4 * s * t);
+    }
+  }
+  if (!h.allFinite()) return;
+  // The points' scores.
+  std::vector<std::vector<double>> scores(kParameters);
+  std::vector<double> up, down;
+  for (int i = 0; i < kParameters; ++i) {
+    const double s = kCurvatureSteps[i];
+    if (!pointTerms(moved(i, s, -1, 0), up) || !pointTerms(moved(i, -s, -1, 0), down)) return;
+    scores[i].resize(up.size());
+    for (size_t k = 0; k < up.size(); ++k) scores[i][k] = (up[k] - down[k]) / (2 * s);
+  }
+  Eigen::Matrix4d spread = Eigen::Matrix4d::Zero();
+  for (size_t k = 0; k < scores[0].size(); ++k) {
+    Eigen::Vector4d g;
+    for (int i = 0; i < kParameters; ++i) g(i) = scores[i][k];
+    spread += g * g.transpose();
+  }
+  Eigen::Matrix3d covariance;
+  const Eigen::LLT<Eigen::Matrix4d> full(h);
+  if (full.info() == Eigen::Success) {
+    const Eigen::Matrix4d inverse = full.solve(Eigen::Matrix4d::Identity());
+    covariance = (inverse * spread * inverse).topLeftCorner<3, 3>();
+  } else {
+    const Eigen::LLT<Eigen::Matrix3d> fixedShare(h.topLeftCorner<3, 3>());
+    if (fixedShare.info() != Eigen::Success) return;
+    const Eigen::Matrix3d inverse = fixedShare.solve(Eigen::Matrix3d::Identity());
+    covariance = inverse * spread.topLeftCorner<3, 3>() * inverse;
+  }
+  const double logRatioVariance =
+      covariance(kAlong, kAlong) + covariance(kAcross, kAcross) - 2 * covariance(kAlong, kAcross);
+  if (!(covariance(kAzimuth, kAzimuth) > 0) || !(logRatioVariance > 0)) return;
+  azimuthError = std::sqrt(covariance(kAzimuth, kAzimuth));
+  ratioError = ratio * std::sqrt(logRatioVariance);
+}
+
+VariogramModelKind SimpleKindOf(const VariogramFit& fit) {
+  return fit.simple ? fit.model.kind : VariogramModelKind::kSpherical;
 }
 
 }  // namespace
@@ -210,58 +198,101 @@ bool HasEstimate(const AnisotropyEstimate& estimate) {
          estimate.status == AnisotropyStatus::kNoDirection;
 }
 
-AnisotropyEstimate EstimateAnisotropy(const std::vector<MapCell>& cells, double cellWidth,
-                                      double variance, const VariogramFit& omnidirectional) {
+AnisotropyEstimate EstimateAnisotropy(const PropertyPoints& points,
+                                      const VariogramFit& omnidirectional,
+                                      const RunControl& control) {
   AnisotropyEstimate estimate;
-  const VariogramModel& omni = omnidirectional.model;
-  estimate.model.model = omni;
-  if (omnidirectional.status != FitStatus::kOk || !(omni.partialSill > 0) ||
-      !std::isfinite(omni.partialSill) || !std::isfinite(omni.nugget) || !(omni.range > 0) ||
-      !std::isfinite(omni.range) || !(variance > 0) || !std::isfinite(variance)) {
+  const TurnedModel shape(omnidirectional.nested);
+  if (omnidirectional.status != FitStatus::kOk || !HasSill(omnidirectional.nested) ||
+      !shape.Usable()) {
     estimate.status = AnisotropyStatus::kNoModel;
     return estimate;
   }
-  // A width that is no width leaves every cell at its centre and the test
-  // for a single line below to the spread of the centres alone.
-  const double width = cellWidth > 0 && std::isfinite(cellWidth) ? cellWidth : 0;
-  CellFit fit(cells, width, variance, omni);
-  if (fit.Count() < kMinimumCells) {
-    estimate.status = AnisotropyStatus::kTooFewCells;
+  estimate.modelName = SummariseFit(omnidirectional).model;
+  PropertyPoints valued;
+  for (size_t i = 0; i < points.value.size(); ++i) {
+    if (!std::isfinite(points.value[i])) continue;
+    valued.x.push_back(points.x[i]);
+    valued.y.push_back(points.y[i]);
+    valued.value.push_back(points.value[i]);
+  }
+  if (valued.value.size() < kMinimumAnisotropyPoints) {
+    estimate.status = AnisotropyStatus::kTooFewPoints;
     return estimate;
   }
-  // Collinear points put every separation on one line through the origin,
-  // so every usable cell touches it and its centre lies within half a
-  // diagonal, W / sqrt(2), of it.
-  if (fit.SpreadAcross() <= width * width / 2) {
+  if (std::all_of(valued.value.begin(), valued.value.end(),
+                  [&](double v) { return v == valued.value.front(); })) {
+    estimate.status = AnisotropyStatus::kNoModel;
+    return estimate;
+  }
+  if (OnOneLine(valued)) {
     estimate.status = AnisotropyStatus::kOneDirection;
     return estimate;
   }
 
-  const double lo = std::min(kRangeBelowSmallestLag * fit.SmallestLag(), omni.range);
-  const double hi = std::max(kRangeBeyondLargestLag * fit.LargestLag(), omni.range);
-  Candidate best;
-  for (const Candidate& start : Starts(CoarseProfile(fit, lo, hi))) {
-    const Candidate refined = Refine(fit, start, lo, hi);
-    if (refined.wsse < best.wsse) best = refined;
-  }
-  const LogScaleMinimum isotropic = FindLogScaleMinimum([&](double a) { return fit.Wsse(0, a, a); },
-                                                        lo, hi, kIsotropicRangesPerDecade);
-  if (isotropic.value < best.wsse) best = {isotropic.value, 0, isotropic.x, isotropic.x};
+  const VecchiaLikelihood likelihood(valued, RunThreads(control.threads));
+  const std::function<double(const std::vector<double>&)> deviance =
+      [&](const std::vector<double>& x) {
+        // A cancelled search runs out at once on values that are all alike.
+        if (control.Cancelled()) return HUGE_VAL;
+        return likelihood.Deviance(shape.At(x));
+      };
 
-  // The major axis is the one with the longer range.
-  double azimuth = best.azimuth, major = best.a1, minor = best.a2;
-  if (minor > major) {
-    std::swap(major, minor);
-    azimuth += 90;
+  // Starts around the compass, the geometric mean of the two ranges at the
+  // fit's, then the simplex from the best of them.
+  const double share =
+      std::clamp(shape.NuggetShare(), kSmallestStartShare, 1 - kSmallestStartShare);
+  std::vector<std::pair<double, std::vector<double>>> starts;
+  for (double azimuth = 0; azimuth < 180; azimuth += kStartAzimuthStep) {
+    for (double ratio : kStartRatios) {
+      const std::vector<double> x = {azimuth, -0.5 * std::log(ratio), 0.5 * std::log(ratio),
+                                     Logit(share)};
+      starts.push_back({deviance(x), x});
+    }
   }
+  std::stable_sort(starts.begin(), starts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  SimplexMinimum best{starts.front().second, starts.front().first};
+  for (int s = 0; s < kRefinedStarts && s < static_cast<int>(starts.size()); ++s) {
+    const SimplexMinimum m = FindSimplexMinimum(deviance, starts[s].second, kSimplexSteps,
+                                                kSimplexTolerance, kSimplexEvaluations);
+    if (m.value < best.value) best = m;
+  }
+  // Once more from where the best ended: a simplex that has shrunk early
+  // opens again.
+  const SimplexMinimum again =
+      FindSimplexMinimum(deviance, best.x, kSimplexSteps, kSimplexTolerance, kSimplexEvaluations);
+  if (again.value < best.value) best = again;
+  if (!std::isfinite(best.value)) {
+    estimate.status = AnisotropyStatus::kNoModel;
+    return estimate;
+  }
+
+  const std::vector<double> x = Canonical(best.x);
+  double sill = 0, mean = 0;
+  estimate.deviance = likelihood.Deviance(shape.At(x), &sill, &mean);
+  estimate.nested = shape.At(x, sill);
+  estimate.points = likelihood.points();
+  double major = 0;
+  for (const ModelTerm& term : estimate.nested.terms) {
+    if (term.kind == TermKind::kNugget) {
+      estimate.model.model.nugget += term.partialSill;
+      continue;
+    }
+    estimate.model.model.partialSill += term.partialSill;
+    major = std::max(major, term.range);
+    estimate.model.azimuth = term.azimuth;
+    estimate.model.ratio = term.ratio;
+  }
+  estimate.model.model.kind = SimpleKindOf(omnidirectional);
   estimate.model.model.range = major;
-  estimate.model.azimuth = AxisAzimuth(azimuth);
-  estimate.model.ratio = std::min(1.0, minor / major);
-  estimate.wsse = fit.Unscaled(best.wsse);
-  estimate.isotropicWsse = fit.Unscaled(isotropic.value);
-  const bool flat = !(best.wsse < kFlatObjective * isotropic.value);
-  estimate.status = estimate.model.ratio > kIsotropicRatio || flat ? AnisotropyStatus::kNoDirection
-                                                                   : AnisotropyStatus::kOk;
+  const auto pointTerms = [&](const std::vector<double>& at, std::vector<double>& terms) {
+    return likelihood.PointTerms(shape.At(at), mean, sill, terms);
+  };
+  StandardErrors(deviance, pointTerms, x, estimate.model.ratio, estimate.azimuthError,
+                 estimate.ratioError);
+  const bool standsOut = estimate.model.ratio + kRatioErrors * estimate.ratioError < 1;
+  estimate.status = standsOut ? AnisotropyStatus::kOk : AnisotropyStatus::kNoDirection;
   return estimate;
 }
 
@@ -270,14 +301,15 @@ const char* AnisotropyStatusText(AnisotropyStatus status) {
     case AnisotropyStatus::kOk:
       return "";
     case AnisotropyStatus::kNoDirection:
-      return "No direction stands out: the ratio is close to 1 or the estimate is unstable, so "
+      return "No direction stands out: the ratio lies within three standard errors of 1, so "
              "the property may be taken as isotropic.";
     case AnisotropyStatus::kNoModel:
-      return "No anisotropy estimate: the omnidirectional fit gives no model with a partial sill.";
-    case AnisotropyStatus::kTooFewCells:
-      return "No anisotropy estimate: fewer than 12 map cells hold 5 pairs or more.";
+      return "No anisotropy estimate: the omnidirectional fit gives no model with a sill and a "
+             "partial sill above 0.";
+    case AnisotropyStatus::kTooFewPoints:
+      return "No anisotropy estimate: fewer than 30 points hold a value.";
     case AnisotropyStatus::kOneDirection:
-      return "No anisotropy estimate: the pairs of points all lie in one direction.";
+      return "No anisotropy estimate: the points all lie on one line.";
   }
   return "";
 }

@@ -1,12 +1,13 @@
-// The anisotropy estimate from the semivariogram map against the baseline
-// done by hand (directional semivariograms every 15 degrees, tolerance 22.5)
-// over 20 seeded cases with a known anisotropy, azimuths uniform over 0 to
-// 180 and ratios over 0.3 to 0.8, exponential and spherical models in turn.
-// Two sets of figures are printed: on the expected semivariances of the
-// model at the pairs of random points, which shows each method's own error
-// free of noise, and on Gaussian random fields, where the sampling noise of
-// a single field adds its share. Drawing the fields takes a Cholesky factor
-// of 1,000 x 1,000 each, so their figures are made by optimised builds only.
+// The anisotropy estimate against the plain way by hand (directional
+// semivariograms every 15 degrees, tolerance 22.5, a range fitted in each)
+// on 24 seeded Gaussian random fields of 1,200 points with a known
+// anisotropy: azimuths uniform over 0 to 180, ratios over 0.3 to 0.8,
+// exponential and spherical models in turn. The figures are printed (they
+// go in the README): the mean and worst azimuth error and the mean ratio
+// error of both. Then isotropic fields, which should show no direction, and
+// the soil sample, made without any. Drawing a field takes a Cholesky
+// factor of 1,200 x 1,200 and the estimate a few hundred likelihoods, so
+// these figures are made by optimised builds only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,16 +16,23 @@
 #include <random>
 
 #include "analysis/anisotropy/AnisotropyEstimate.h"
+#include "analysis/run/RunAnalysis.h"
 #include "analysis/testing/AnisotropicField.h"
 #include "analysis/testing/DirectionalByHand.h"
 #include "analysis/testing/PointsAnisotropy.h"
-#include "analysis/testing/SemivariogramMapLoop.h"
+#include "analysis/testing/TestTables.h"
 
 namespace {
 
-constexpr int kCases = 20;
-constexpr int kPoints = 1000;
+constexpr int kCases = 24;
+constexpr int kPoints = 1200;
 constexpr double kSide = 100, kInterval = 2, kMaxDistance = 20;
+
+#ifdef NDEBUG
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
 
 struct Errors {
   double azimuthSum = 0, azimuthMax = 0, ratioSum = 0, ratioMax = 0;
@@ -40,7 +48,7 @@ struct Errors {
   double AzimuthMean() const { return azimuthSum / count; }
   double RatioMean() const { return ratioSum / count; }
   void Print(const char* name) const {
-    std::printf("  %-8s azimuth error mean %5.2f max %5.2f deg, ratio error mean %.3f max %.3f\n",
+    std::printf("  %-9s azimuth error mean %5.2f max %5.2f deg, ratio error mean %.3f max %.3f\n",
                 name, AzimuthMean(), azimuthMax, RatioMean(), ratioMax);
   }
 };
@@ -61,88 +69,91 @@ std::vector<AnisotropicModel> Truths(double ratioLow, double ratioHigh) {
 }
 
 struct Comparison {
-  Errors map, byHand;
-  int noDirection = 0;  // map estimates that say no direction stands out
+  Errors estimate, byHand;
+  int noDirection = 0;  // estimates that say no direction stands out
 };
 
-// Both estimates per case, from the fields' values or with `expected` from
-// the models' expected semivariances at the same points.
-Comparison Compare(const std::vector<AnisotropicModel>& truths, bool expected) {
+Comparison Compare(const std::vector<AnisotropicModel>& truths, int cases = kCases) {
   Comparison c;
-  for (int k = 0; k < kCases; ++k) {
+  for (int k = 0; k < cases; ++k) {
     const AnisotropicModel& truth = truths[k];
-    const std::vector<FieldPoint> points = expected
-                                               ? RandomLocations(kPoints, kSide, 100 + k)
-                                               : AnisotropicField(truth, kPoints, kSide, 100 + k);
-    const VariogramModelKind kind = truth.model.kind;
-    const VariogramFit omni =
-        expected
-            ? FitVariogram(
-                  ExpectedDirectionalClasses(points, kInterval, kMaxDistance, 0, 90, truth), kind)
-            : OmnidirectionalFit(points, kInterval, kMaxDistance, kind);
+    const std::vector<FieldPoint> points = AnisotropicField(truth, kPoints, kSide, 100 + k);
+    const VariogramFit omni = OmnidirectionalFit(points, kInterval, kMaxDistance, truth.model.kind);
     EXPECT_EQ(omni.status, FitStatus::kOk) << k;
-    const std::vector<MapCell> cells = expected
-                                           ? ExpectedMapLoop(points, kInterval, kMaxDistance, truth)
-                                           : SemivariogramMapLoop(points, kInterval, kMaxDistance);
-    const double variance = truth.model.nugget + truth.model.partialSill;
-    const AnisotropyEstimate map =
-        EstimateAnisotropy(cells, kInterval, expected ? variance : SampleVariance(points), omni);
-    const ByHandEstimate hand = EstimateAnisotropyByHand(points, kInterval, kMaxDistance,
-                                                         omni.model, expected ? &truth : nullptr);
-    EXPECT_TRUE(HasEstimate(map)) << k;
+    const AnisotropyEstimate e = EstimateFromPoints(points, omni);
+    const ByHandEstimate hand =
+        EstimateAnisotropyByHand(points, kInterval, kMaxDistance, omni.model);
+    EXPECT_TRUE(HasEstimate(e)) << k;
     EXPECT_TRUE(hand.ok) << k;
-    c.map.Add(truth, map.model);
+    c.estimate.Add(truth, e.model);
     c.byHand.Add(truth, hand.model);
-    if (map.status == AnisotropyStatus::kNoDirection) ++c.noDirection;
+    if (e.status == AnisotropyStatus::kNoDirection) ++c.noDirection;
     std::printf(
-        "  case %2d %-11s true %5.1f %.2f  map %5.1f %.2f %s (WSSE %.2f of isotropic)  by hand "
-        "%5.1f %.2f\n",
-        k, ModelName(kind), truth.azimuth, truth.ratio, map.model.azimuth, map.model.ratio,
-        map.status == AnisotropyStatus::kNoDirection ? "none" : "ok  ",
-        map.wsse / map.isotropicWsse, hand.model.azimuth, hand.model.ratio);
+        "  case %2d %-11s true %5.1f %.2f  estimate %5.1f +- %4.1f %.2f +- %.2f %s  by hand %5.1f "
+        "%.2f\n",
+        k, ModelName(truth.model.kind), truth.azimuth, truth.ratio, e.model.azimuth, e.azimuthError,
+        e.model.ratio, e.ratioError, e.status == AnisotropyStatus::kNoDirection ? "none" : "ok  ",
+        hand.model.azimuth, hand.model.ratio);
   }
   return c;
 }
 
-TEST(AnisotropyFigures, ExpectedSemivariances) {
-  std::printf("Expected semivariances, %d cases:\n", kCases);
-  const Comparison c = Compare(Truths(0.3, 0.8), true);
-  c.map.Print("map");
-  c.byHand.Print("by hand");
-  EXPECT_LT(c.map.AzimuthMean(), 1);
-  EXPECT_LT(c.map.RatioMean(), 0.02);
-  EXPECT_LT(c.map.AzimuthMean(), c.byHand.AzimuthMean());
-  EXPECT_LT(c.map.RatioMean(), c.byHand.RatioMean());
-  EXPECT_EQ(c.noDirection, 0);
-}
-
-#ifdef NDEBUG
-constexpr bool kOptimised = true;
-#else
-constexpr bool kOptimised = false;
-#endif
-
 TEST(AnisotropyFigures, GaussianRandomFields) {
-  if (!kOptimised) GTEST_SKIP() << "60 s and more without optimisation";
+  if (!kOptimised) GTEST_SKIP() << "minutes without optimisation";
   std::printf("Gaussian random fields of %d points, %d cases:\n", kPoints, kCases);
-  const Comparison c = Compare(Truths(0.3, 0.8), false);
-  c.map.Print("map");
+  const Comparison c = Compare(Truths(0.3, 0.8));
+  c.estimate.Print("estimate");
   c.byHand.Print("by hand");
-  EXPECT_LT(c.map.AzimuthMean(), 10);
-  EXPECT_LT(c.map.RatioMean(), 0.1);
+  EXPECT_LT(c.estimate.AzimuthMean(), c.byHand.AzimuthMean());
+  EXPECT_LT(c.estimate.RatioMean(), c.byHand.RatioMean());
+  EXPECT_LE(c.estimate.azimuthMax, 15);
   EXPECT_LE(c.noDirection, 2);
 }
 
+// Half as many fields, enough to show that hardly any isotropic field
+// shows a direction.
 TEST(AnisotropyFigures, IsotropicRandomFields) {
-  if (!kOptimised) GTEST_SKIP() << "60 s and more without optimisation";
-  std::printf("Isotropic Gaussian random fields of %d points, %d cases:\n", kPoints, kCases);
-  const Comparison c = Compare(Truths(1, 1), false);
-  c.map.Print("map");
-  c.byHand.Print("by hand");
-  std::printf("  no direction stands out in %d of %d\n", c.noDirection, kCases);
-  EXPECT_GE(c.noDirection, 14);
-  // No ratio exceeds 1, so the mean ratio is 1 less the mean error.
-  EXPECT_GT(1 - c.map.RatioMean(), 0.8);
+  if (!kOptimised) GTEST_SKIP() << "minutes without optimisation";
+  constexpr int kIsotropicCases = kCases / 2;
+  std::printf("Isotropic Gaussian random fields of %d points, %d cases:\n", kPoints,
+              kIsotropicCases);
+  const Comparison c = Compare(Truths(1, 1), kIsotropicCases);
+  std::printf("  no direction stands out in %d of %d\n", c.noDirection, kIsotropicCases);
+  EXPECT_GE(c.noDirection, kIsotropicCases - 1);
+}
+
+// The soil sample (samples/soil_samples.txt, 300 points made without any
+// direction, though the square moving window that made them leaves their
+// correlation a little longer along the diagonals than along the axes)
+// with the best fits at the default lag parameters: every property either
+// shows no direction, or states the spread of its estimate.
+TEST(AnisotropyFigures, SoilSampleShowsNoDirection) {
+  ScratchDir dir;
+  auto table = LoadPlanarTable(dir, "soil.txt", ReadTextFile(DALK_SAMPLES_DIR "/soil_samples.txt"),
+                               {2, 3, 4});
+  RunRequest request;
+  request.table = table.get();
+  request.lags = {64, 64, 640};
+  request.fit = ModelChoice::kBest;
+  request.anisotropy = true;
+  const RunReport report = RunAnalysis(request);
+  ASSERT_EQ(report.outcome, RunOutcome::kWritten) << report.message;
+  ASSERT_EQ(report.anisotropy.size(), 3u);
+  std::printf("The soil sample:\n");
+  int noDirection = 0;
+  for (const PropertyAnisotropy& property : report.anisotropy) {
+    const AnisotropyEstimate& e = property.estimate;
+    std::printf("  %-3s %-11s azimuth %5.1f +- %5.1f ratio %.2f +- %.2f %s\n",
+                property.name.GetString(), e.modelName.c_str(), e.model.azimuth, e.azimuthError,
+                e.model.ratio, e.ratioError,
+                e.status == AnisotropyStatus::kNoDirection ? "no direction" : "");
+    ASSERT_TRUE(HasEstimate(e)) << property.name;
+    EXPECT_TRUE(e.status == AnisotropyStatus::kNoDirection ||
+                (std::isfinite(e.azimuthError) && std::isfinite(e.ratioError)))
+        << property.name;
+    noDirection += e.status == AnisotropyStatus::kNoDirection;
+  }
+  EXPECT_GE(noDirection, 2);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "analysis/anisotropy/AnisotropyTable.h"
 
+#include <cmath>
+
+#include "analysis/fit/ModelString.h"
+
 const char kAnisotropyTableHeader[] =
-    "Property\tModel\tMajorAzimuth\tRatio\tMajorRange\tMinorRange\tNugget\tPartialSill";
+    "Property\tModel\tMajorAzimuth\tRatio\tMajorRange\tMinorRange\tNugget\tPartialSill\t"
+    "AzimuthSE\tRatioSE\tModelString";
 
 namespace {
 
@@ -11,6 +16,13 @@ CString AzimuthText(double azimuth) {
   CString text;
   text.Format("%.9g", azimuth);
   if (text == "180") text = "0";
+  return text;
+}
+
+// A standard error as "%.9g", or "none" where it is not finite.
+CString ErrorText(double error) {
+  CString text = "none";
+  if (std::isfinite(error)) text.Format("%.9g", error);
   return text;
 }
 
@@ -24,10 +36,11 @@ CString AnisotropyTableLine(const PropertyAnisotropy& property) {
     return line;
   }
   const AnisotropicModel& m = e.model;
-  line.Format("%s\t%s\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g", property.name.GetString(),
-              ModelName(m.model.kind), AzimuthText(m.azimuth).GetString(), m.ratio, MajorRange(m),
+  line.Format("%s\t%s\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\t", property.name.GetString(),
+              e.modelName.c_str(), AzimuthText(m.azimuth).GetString(), m.ratio, MajorRange(m),
               MinorRange(m), m.model.nugget, m.model.partialSill);
-  return line;
+  return line + ErrorText(e.azimuthError) + "\t" + ErrorText(e.ratioError) + "\t" +
+         ModelString(e.nested).c_str();
 }
 
 CString AnisotropyTableText(const std::vector<PropertyAnisotropy>& properties) {

@@ -1,9 +1,12 @@
 // The table of anisotropy estimates as dalk-batch prints it: a header line,
 // then per property its name, the model, the major azimuth, the ratio, the
-// major and minor ranges, the nugget and the partial sill, tab-separated,
-// numbers "%.9g"; a property without an estimate has its name and "none".
-// An estimate in which no direction stands out keeps its numbers; the
-// notes say so.
+// major and minor ranges, the nugget, the partial sill, the standard errors
+// of the azimuth and of the ratio (the estimate's spread; "none" where the
+// likelihood leaves them open) and the model string of the anisotropic model
+// (ModelString.h, every structure with its azimuth and ratio), tab-
+// separated, numbers "%.9g"; a property without an estimate has its name and
+// "none". An estimate in which no direction stands out keeps its numbers;
+// the notes say so.
 #pragma once
 
 #include <vector>

@@ -188,13 +188,13 @@ std::string ReadTerm(std::string_view text, ModelTerm& term) {
   return "";
 }
 
-std::string Shortest(double value) {
+}  // namespace
+
+std::string ShortestText(double value) {
   char text[32];
   const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
   return std::string(text, end.ptr);
 }
-
-}  // namespace
 
 bool ParseModelString(const std::string& text, NestedModel& model, std::string& error) {
   if (Trimmed(text).empty()) {
@@ -220,19 +220,19 @@ std::string ModelString(const NestedModel& model) {
   std::string text;
   for (const ModelTerm& term : model.terms) {
     if (!text.empty()) text += " + ";
-    text += Shortest(term.partialSill) + " " + TermKindName(term.kind);
+    text += ShortestText(term.partialSill) + " " + TermKindName(term.kind);
     if (term.kind == TermKind::kNugget) continue;
     text += '(';
-    text += Shortest(term.range);
+    text += ShortestText(term.range);
     if (term.ratio != 1) {
       text += ", ";
-      text += Shortest(term.azimuth);
+      text += ShortestText(term.azimuth);
       text += ", ";
-      text += Shortest(term.ratio);
+      text += ShortestText(term.ratio);
     }
     if (TakesKappa(term.kind)) {
       text += ", kappa=";
-      text += Shortest(term.kappa);
+      text += ShortestText(term.kappa);
     }
     text += ')';
   }

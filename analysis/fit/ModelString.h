@@ -25,3 +25,7 @@ bool ParseModelString(const std::string& text, NestedModel& model, std::string& 
 // The model in the notation, each number with the fewest digits that read
 // back as it; the azimuth and ratio only where the ratio is not 1.
 std::string ModelString(const NestedModel& model);
+
+// A number with the fewest digits that read back as it ("800", "0.25",
+// "1.0000000000000002", "1e+300"), as the notation prints its numbers.
+std::string ShortestText(double value);

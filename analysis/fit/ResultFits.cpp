@@ -2,20 +2,11 @@
 
 #include <cstddef>
 
+#include "analysis/fit/NestedFit.h"
 #include "analysis/result/ResultFile.h"
 
-VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice) {
-  switch (choice) {
-    case ModelChoice::kSpherical:
-      return FitVariogram(classes, VariogramModelKind::kSpherical);
-    case ModelChoice::kExponential:
-      return FitVariogram(classes, VariogramModelKind::kExponential);
-    case ModelChoice::kGaussian:
-      return FitVariogram(classes, VariogramModelKind::kGaussian);
-    case ModelChoice::kBest:
-      break;
-  }
-  return FitBestVariogram(classes);
+VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, const FitRequest& request) {
+  return FitRequested(classes, request);
 }
 
 std::vector<VariogramClass> ResultClasses(const ResultTable& table, int property) {
@@ -44,11 +35,11 @@ double ResultVariance(const ResultTable& table, int property) {
   return variance;
 }
 
-std::vector<PropertyFit> FitResultTable(const ResultTable& table, ModelChoice choice) {
+std::vector<PropertyFit> FitResultTable(const ResultTable& table, const FitRequest& request) {
   std::vector<PropertyFit> fits;
   for (int p = 0; p < table.layout().properties(); ++p) {
     fits.push_back({table.Name(table.layout().Semivariance(p)),
-                    FitModelChoice(ResultClasses(table, p), choice), ResultVariance(table, p)});
+                    FitModelChoice(ResultClasses(table, p), request), ResultVariance(table, p)});
   }
   return fits;
 }
@@ -65,11 +56,11 @@ std::vector<VariogramClass> SemivariogramClasses(const Semivariogram& result, in
   return classes;
 }
 
-std::vector<PropertyFit> FitSemivariogram(const Semivariogram& result, ModelChoice choice) {
+std::vector<PropertyFit> FitSemivariogram(const Semivariogram& result, const FitRequest& request) {
   std::vector<PropertyFit> fits;
   for (int p = 0; p < result.properties(); ++p) {
     fits.push_back({CString(ResultHeaderName(result.names()[static_cast<size_t>(p)])),
-                    FitModelChoice(SemivariogramClasses(result, p), choice),
+                    FitModelChoice(SemivariogramClasses(result, p), request),
                     result.variances()[static_cast<size_t>(p)]});
   }
   return fits;

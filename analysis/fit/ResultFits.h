@@ -7,15 +7,14 @@
 
 #include <vector>
 
+#include "analysis/fit/FitRequest.h"
 #include "analysis/fit/VariogramFit.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/semivariogram/Semivariogram.h"
 #include "platform/base/CString.h"
 
-// What to fit: one model, or each of the three and the best of them.
-enum class ModelChoice { kSpherical, kExponential, kGaussian, kBest };
-
-VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice);
+// The fit of `request` (FitRequested in NestedFit.h).
+VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, const FitRequest& request);
 
 // Property p's classes, one per row: the lag as written (with its decimals), the pairs over
 // which its semivariance was formed (its N_ column where the file has one,
@@ -33,15 +32,15 @@ struct PropertyFit {
   double variance = 0;  // ResultVariance
 };
 
-// The fit of `choice` for every property of the table, in column order.
-std::vector<PropertyFit> FitResultTable(const ResultTable& table, ModelChoice choice);
+// The fit of `request` for every property of the table, in column order.
+std::vector<PropertyFit> FitResultTable(const ResultTable& table, const FitRequest& request);
 
 // Property p's classes as the run computed them, before the result file
 // rounds them: the lag k x interval, the pairs its semivariance was formed
 // over, and the semivariance.
 std::vector<VariogramClass> SemivariogramClasses(const Semivariogram& result, int property);
-// The fit of `choice` for every property of a run's result from these
+// The fit of `request` for every property of a run's result from these
 // classes, with the sample variances as computed; the names as the result
 // file writes them. The run's own numbers: the fit of the same data in any
 // units is the same model.
-std::vector<PropertyFit> FitSemivariogram(const Semivariogram& result, ModelChoice choice);
+std::vector<PropertyFit> FitSemivariogram(const Semivariogram& result, const FitRequest& request);

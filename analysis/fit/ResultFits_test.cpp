@@ -99,13 +99,19 @@ TEST_F(ResultFitsTest, LagsOfAFineIntervalKeepTheirDecimals) {
   const std::vector<PropertyFit> inKilometres = FitResultTable(kilometres, ModelChoice::kBest);
   ASSERT_EQ(inKilometres.size(), 2u);
   for (int p = 0; p < 2; ++p) {
-    const VariogramModel& m = inMetres[p].fit.model;
-    const VariogramModel& km = inKilometres[p].fit.model;
     ASSERT_EQ(inKilometres[p].fit.status, FitStatus::kOk);
-    EXPECT_EQ(km.kind, m.kind) << p;
-    EXPECT_NEAR(km.range * 1000, m.range, 1e-4 * m.range) << p;
-    EXPECT_NEAR(km.nugget, m.nugget, 1e-4 * (m.nugget + m.partialSill)) << p;
-    EXPECT_NEAR(km.partialSill, m.partialSill, 1e-4 * (m.nugget + m.partialSill)) << p;
+    const std::vector<ModelTerm>& m = inMetres[p].fit.nested.terms;
+    const std::vector<ModelTerm>& km = inKilometres[p].fit.nested.terms;
+    ASSERT_EQ(km.size(), m.size()) << p;
+    double sill = 0;
+    for (const ModelTerm& term : m) sill += term.partialSill;
+    for (size_t t = 0; t < m.size(); ++t) {
+      SCOPED_TRACE(std::to_string(p) + " " + TermKindName(m[t].kind));
+      EXPECT_EQ(km[t].kind, m[t].kind);
+      EXPECT_NEAR(km[t].partialSill, m[t].partialSill, 1e-4 * sill);
+      EXPECT_NEAR(km[t].range * 1000, m[t].range, 1e-4 * m[t].range);
+      EXPECT_NEAR(km[t].kappa, m[t].kappa, 1e-4 * m[t].kappa);
+    }
   }
 }
 
@@ -175,16 +181,15 @@ TEST(ResultClassesTest, RunWithMissingValuesFitsByItsOwnPairs) {
 }
 
 TEST(FitTableTest, LinesOfFitsAndOfNone) {
-  PropertyFit fitted{
-      "Zn",
-      {FitStatus::kOk, {VariogramModelKind::kExponential, 0.25, 1234.5678912, 100.0 / 3}, 1e-7 / 3},
-      0};
+  const VariogramModel model{VariogramModelKind::kExponential, 0.25, 1234.5678912, 100.0 / 3};
+  PropertyFit fitted{"Zn", {FitStatus::kOk, model, 1e-7 / 3, NestedModelOf(model)}, 0};
   PropertyFit none{"pH", {FitStatus::kAllZero, {}, 0}, 0};
   EXPECT_EQ(FitTableLine(fitted),
-            "Zn\texponential\t0.25\t1234.56789\t33.3333333\t100\t3.33333333e-08");
+            "Zn\texponential\t0.25\t1234.56789\t33.3333333\t100\t3.33333333e-08\t"
+            "0.25 Nug + 1234.5678912 Exp(33.333333333333336)");
   EXPECT_EQ(FitTableLine(none), "pH\tnone");
   EXPECT_EQ(FitTableText({fitted, none}),
-            "Property\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE\n" +
+            "Property\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE\tModelString\n" +
                 FitTableLine(fitted) + "\n" + FitTableLine(none) + "\n");
 }
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "analysis/fit/FitClasses.h"
 #include "analysis/fit/LogScaleMinimum.h"
 
 namespace {
@@ -15,41 +16,13 @@ constexpr size_t kMinimumClasses = 3;
 // a millisecond at this density (bench/variogram_fit_bench).
 constexpr int kPointsPerDecade = 100;
 
-// The weight N / h^2 of a class, or 0 when the class is not used: a lag or
-// pair count that is not above 0, or a value that is not finite.
-double UsableWeight(const VariogramClass& c) {
-  if (!(c.lag > 0) || !(c.pairs > 0) || !std::isfinite(c.semivariance)) return 0;
-  const double weight = c.pairs / (c.lag * c.lag);
-  return std::isfinite(weight) ? weight : 0;
-}
-
-// The usable classes, scaled so that the largest |semivariance| and the
-// largest weight are 1: the sums below then neither overflow nor underflow
-// whatever the units of the data. Scaling both changes the WSSE by a
-// constant factor only, so the best model is the same.
-class ScaledClasses {
+// The scaled classes with the closed-form sills of a one-structure fit.
+class ScaledClasses : public FitClasses {
  public:
-  explicit ScaledClasses(const std::vector<VariogramClass>& classes) {
-    for (const VariogramClass& c : classes) {
-      const double weight = UsableWeight(c);
-      if (!(weight > 0)) continue;
-      lag_.push_back(c.lag);
-      weight_.push_back(weight);
-      gamma_.push_back(c.semivariance);
-      gammaScale_ = std::max(gammaScale_, std::fabs(c.semivariance));
-      weightScale_ = std::max(weightScale_, weight);
-    }
-    if (gammaScale_ > 0) {
-      for (double& g : gamma_) g /= gammaScale_;
-    }
-    for (double& w : weight_) w /= weightScale_;
+  explicit ScaledClasses(const std::vector<VariogramClass>& classes)
+      : FitClasses(classes), lag_(lags()), weight_(weights()), gamma_(gammas()) {
     shape_.resize(lag_.size());
   }
-
-  size_t Count() const { return lag_.size(); }
-  bool AllZero() const { return gammaScale_ == 0; }
-  double SmallestLag() const { return *std::min_element(lag_.begin(), lag_.end()); }
-  double LargestLag() const { return *std::max_element(lag_.begin(), lag_.end()); }
 
   // The best nugget and partial sill for `range`, in scaled units, and their
   // scaled WSSE. The problem is convex, so its minimum over the quadrant
@@ -106,19 +79,12 @@ class ScaledClasses {
   }
 
   // Back to the units of the data: the sills scaled back, the WSSE summed
-  // in the data's units as the classes give it. Where that sum passes the
-  // range of a double (values near 1e77 and beyond) or falls below its
-  // normal numbers (values near 1e-77 and below) the WSSE of the scaled
-  // problem is scaled back in the wider Wsse instead, where it neither
-  // overflows nor loses digits.
+  // in the data's units as the classes give it (FitClasses::Unscaled).
   void Unscale(VariogramFit& fit, const std::vector<VariogramClass>& classes) const {
     const Wsse scaledWsse = fit.wsse;
-    fit.model.nugget *= gammaScale_;
-    fit.model.partialSill *= gammaScale_;
-    const double wsse = WeightedSquaredError(classes, fit.model);
-    fit.wsse = std::isfinite(wsse) && wsse >= DBL_MIN
-                   ? wsse
-                   : scaledWsse * weightScale_ * gammaScale_ * gammaScale_;
+    fit.model.nugget *= gammaScale();
+    fit.model.partialSill *= gammaScale();
+    fit.wsse = Unscaled(scaledWsse, WeightedSquaredError(classes, fit.model));
   }
 
  private:
@@ -132,9 +98,10 @@ class ScaledClasses {
     return sum;
   }
 
-  std::vector<double> lag_, weight_, gamma_, shape_;
-  double gammaScale_ = 0;
-  double weightScale_ = 0;
+  const std::vector<double>& lag_;
+  const std::vector<double>& weight_;
+  const std::vector<double>& gamma_;
+  std::vector<double> shape_;
 };
 
 VariogramFit Failed(FitStatus status, VariogramModelKind kind) {
@@ -158,12 +125,24 @@ double WeightedSquaredError(const std::vector<VariogramClass>& classes,
   return sum;
 }
 
+double WeightedSquaredError(const std::vector<VariogramClass>& classes, const NestedModel& model) {
+  double sum = 0;
+  for (const VariogramClass& c : classes) {
+    const double weight = UsableWeight(c);
+    if (!(weight > 0)) continue;
+    const double r = c.semivariance - NestedValueAt(model, c.lag);
+    sum += weight * r * r;
+  }
+  return sum;
+}
+
 VariogramFit FitSillsForRange(const std::vector<VariogramClass>& classes, VariogramModelKind kind,
                               double range) {
   ScaledClasses scaled(classes);
   if (scaled.Count() == 0) return Failed(FitStatus::kTooFewClasses, kind);
   VariogramFit fit = scaled.Solve(kind, range);
   scaled.Unscale(fit, classes);
+  fit.nested = NestedModelOf(fit.model);
   return fit;
 }
 
@@ -182,6 +161,7 @@ VariogramFit FitVariogram(const std::vector<VariogramClass>& classes, VariogramM
   if (!std::isfinite(fit.model.nugget) || !std::isfinite(fit.model.partialSill)) {
     return Failed(FitStatus::kOverflow, kind);
   }
+  fit.nested = NestedModelOf(fit.model);
   return fit;
 }
 

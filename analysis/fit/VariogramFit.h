@@ -19,6 +19,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis/fit/NestedModel.h"
 #include "analysis/fit/VariogramModel.h"
 
 // One lag class: lag in metres, pair count, semivariance.
@@ -49,8 +50,15 @@ static_assert(std::numeric_limits<Wsse>::max_exponent >=
 
 struct VariogramFit {
   FitStatus status = FitStatus::kTooFewClasses;
-  VariogramModel model;  // valid when status is Ok
-  Wsse wsse = 0;         // the weighted squared error of `model`, finite
+  VariogramModel model;  // valid when status is Ok and `simple`
+  Wsse wsse = 0;         // the weighted squared error of the model, finite
+  // What was fitted, valid when status is Ok: the nugget term (where the
+  // nugget is above 0 or was fixed) and the structures in the order asked
+  // for, each also where its partial sill came out 0.
+  NestedModel nested = {};
+  // `model` holds the fit too: one spherical, exponential or gaussian
+  // structure. Consumers that take a NestedModel take `nested` always.
+  bool simple = true;
 };
 
 // The least-squares fit of one model to `classes` (in any order; unusable
@@ -73,6 +81,9 @@ VariogramFit FitSillsForRange(const std::vector<VariogramClass>& classes, Variog
 // infinite where it passes the range of a double.
 double WeightedSquaredError(const std::vector<VariogramClass>& classes,
                             const VariogramModel& model);
+// The same for a nested model, taken along each term's major axis
+// (NestedValueAt): for the nested form of a model, the same number.
+double WeightedSquaredError(const std::vector<VariogramClass>& classes, const NestedModel& model);
 
 // The search bracket of the range, metres: a tenth of the smallest usable lag
 // to 100 times the largest.

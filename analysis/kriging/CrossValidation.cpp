@@ -29,17 +29,23 @@ using Eigen::Index;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 
-double Sill(const VariogramModel& model) { return model.nugget + model.partialSill; }
-
-// C(h) = sill - gamma(h); C(0) = sill.
-double Covariance(const VariogramModel& model, double sill, double h) {
-  return sill - ModelValue(model, h);
+// The constant C(0) of the kriging system: the model's sill, or for a model
+// without one (a Pow term) gamma across the points' extent, which is about
+// the largest gamma of two points. Ordinary kriging's weights, predictions
+// and variances are the same for any constant, since the weights sum to 1:
+// this is the variogram form of the system.
+double Sill(const NestedModel& model, const PropertyPoints& points) {
+  if (HasSill(model)) return NestedSill(model);
+  if (points.x.empty()) return 0;
+  const auto [left, right] = std::minmax_element(points.x.begin(), points.x.end());
+  const auto [bottom, top] = std::minmax_element(points.y.begin(), points.y.end());
+  return NestedValueAt(model, std::hypot(*right - *left, *top - *bottom));
 }
 
-double Distance(const PropertyPoints& points, size_t i, size_t j) {
-  const double dx = points.x[i] - points.x[j];
-  const double dy = points.y[i] - points.y[j];
-  return std::sqrt(dx * dx + dy * dy);
+// C(i, j) = sill - gamma(point i - point j); C(i, i) = sill.
+double Covariance(const NestedModel& model, double sill, const PropertyPoints& points, size_t i,
+                  size_t j) {
+  return sill - NestedValue(model, points.x[i] - points.x[j], points.y[i] - points.y[j]);
 }
 
 // Thrown out of the work once the run's cancel flag is set.
@@ -77,12 +83,15 @@ size_t CoincidentPoints(const PropertyPoints& points) {
 }
 
 // Why `points` and `model` admit no cross-validation; Ok when they do.
-CrossValidation Refusals(const PropertyPoints& points, const VariogramModel& model,
-                         int neighbours) {
+CrossValidation Refusals(const PropertyPoints& points, const NestedModel& model, int neighbours) {
   const size_t n = points.value.size();
   if (n < 3) return Refusal(CrossValidationStatus::kTooFewPoints, "fewer than 3 points");
-  const double sill = Sill(model);
-  if (!(sill > 0) || !std::isfinite(sill) || !(model.range > 0)) {
+  const double sill = Sill(model, points);
+  bool ranges = !model.terms.empty();
+  for (const ModelTerm& term : model.terms) {
+    ranges = ranges && (term.kind == TermKind::kNugget || term.range > 0);
+  }
+  if (!(sill > 0) || !std::isfinite(sill) || !ranges) {
     return Refusal(CrossValidationStatus::kNoSill, "the model's sill is 0");
   }
   if (std::all_of(points.value.begin(), points.value.end(),
@@ -120,15 +129,15 @@ bool WellConditioned(double reciprocalCondition) {
 }
 
 // The covariances of `points` among themselves (every entry).
-MatrixXd CovarianceMatrix(const PropertyPoints& points, const VariogramModel& model) {
+MatrixXd CovarianceMatrix(const PropertyPoints& points, const NestedModel& model) {
   const Index n = static_cast<Index>(points.value.size());
-  const double sill = Sill(model);
+  const double sill = Sill(model, points);
   MatrixXd c(n, n);
   for (Index j = 0; j < n; ++j) {
     c(j, j) = sill;
     for (Index i = j + 1; i < n; ++i) {
       c(i, j) = c(j, i) =
-          Covariance(model, sill, Distance(points, static_cast<size_t>(i), static_cast<size_t>(j)));
+          Covariance(model, sill, points, static_cast<size_t>(i), static_cast<size_t>(j));
     }
   }
   return c;
@@ -157,7 +166,7 @@ VectorXd InverseDiagonal(const Eigen::Ref<const MatrixXd>& llt, const RunControl
 // The leave-one-out residual r_i and variance of every point from the
 // inverse of the ordinary-kriging system of all points: A_ii and (A b)_i
 // for i < n, b = (z, 0). False when the system is singular.
-bool GlobalInverseParts(const PropertyPoints& points, const VariogramModel& model,
+bool GlobalInverseParts(const PropertyPoints& points, const NestedModel& model,
                         VectorXd& inverseDiagonal, VectorXd& inverseTimesB,
                         const RunControl& control) {
   const Index n = static_cast<Index>(points.value.size());
@@ -196,7 +205,7 @@ bool GlobalInverseParts(const PropertyPoints& points, const VariogramModel& mode
   return true;
 }
 
-CrossValidation GlobalCrossValidation(const PropertyPoints& points, const VariogramModel& model,
+CrossValidation GlobalCrossValidation(const PropertyPoints& points, const NestedModel& model,
                                       const RunControl& control) {
   VectorXd inverseDiagonal, inverseTimesB;
   if (!GlobalInverseParts(points, model, inverseDiagonal, inverseTimesB, control))
@@ -218,11 +227,11 @@ CrossValidation GlobalCrossValidation(const PropertyPoints& points, const Variog
 // One point's kriging from its neighbours, with the work space of a thread.
 class LocalKriging {
  public:
-  LocalKriging(const PropertyPoints& points, const VariogramModel& model,
+  LocalKriging(const PropertyPoints& points, const NestedModel& model,
                const NeighbourSearch& search, int neighbours)
       : points_(points),
         model_(model),
-        sill_(Sill(model)),
+        sill_(Sill(model, points)),
         search_(search),
         neighbours_(neighbours) {}
 
@@ -237,11 +246,11 @@ class LocalKriging {
     for (Index a = 0; a < m; ++a) {
       const size_t pa = static_cast<size_t>(nearest_[static_cast<size_t>(a)]);
       c_(a, a) = sill_;
-      target_(a) = Covariance(model_, sill_, Distance(points_, pa, static_cast<size_t>(i)));
+      target_(a) = Covariance(model_, sill_, points_, pa, static_cast<size_t>(i));
       values_(a) = points_.value[pa];
       for (Index b = a + 1; b < m; ++b) {
         const size_t pb = static_cast<size_t>(nearest_[static_cast<size_t>(b)]);
-        c_(a, b) = c_(b, a) = Covariance(model_, sill_, Distance(points_, pa, pb));
+        c_(a, b) = c_(b, a) = Covariance(model_, sill_, points_, pa, pb);
       }
     }
     double mu = 0;
@@ -275,7 +284,7 @@ class LocalKriging {
 
  private:
   const PropertyPoints& points_;
-  const VariogramModel& model_;
+  const NestedModel& model_;
   const double sill_;
   const NeighbourSearch& search_;
   const int neighbours_;
@@ -286,7 +295,7 @@ class LocalKriging {
   Eigen::LLT<MatrixXd> llt_;
 };
 
-CrossValidation LocalCrossValidation(const PropertyPoints& points, const VariogramModel& model,
+CrossValidation LocalCrossValidation(const PropertyPoints& points, const NestedModel& model,
                                      int neighbours, const RunControl& control) {
   const int32_t n = static_cast<int32_t>(points.value.size());
   const NeighbourSearch search(points.x, points.y);
@@ -392,7 +401,7 @@ CrossValidationFigures SummariseCrossValidation(const std::vector<double>& obser
   return figures;
 }
 
-CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel& model,
+CrossValidation CrossValidate(const PropertyPoints& points, const NestedModel& model,
                               int neighbours, const RunControl& control) {
   try {
     // The n - 1 nearest other points of each point are all other points.
@@ -419,4 +428,9 @@ CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel
   } catch (const CancelledRun&) {
     return Refusal(CrossValidationStatus::kCancelled, "the cross-validation was cancelled");
   }
+}
+
+CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel& model,
+                              int neighbours, const RunControl& control) {
+  return CrossValidate(points, NestedModelOf(model), neighbours, control);
 }

@@ -5,9 +5,11 @@
 // five figures.
 //
 // The kriging system is written with covariances: C(h) = sill - gamma(h),
-// sill = nugget + partial sill, so C(0) = sill and the nugget is the jump of
-// C just above 0. The ordinary-kriging system of a point predicted from
-// points 1 .. m is
+// sill = the sum of the model's partial sills, so C(0) = sill and the nugget
+// is the jump of C just above 0 (a model without a sill, with a Pow term,
+// takes a constant in its place: the variogram form of the system, which
+// gives the same weights). The ordinary-kriging system of a point predicted
+// from points 1 .. m is
 //   [C 1; 1' 0] [w; mu] = [c; 1],  variance = sill - w'c - mu,
 // C the points' covariances, c theirs with the point.
 //
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/fit/NestedModel.h"
 #include "analysis/fit/VariogramModel.h"
 #include "analysis/input/PropertyPoints.h"
 #include "analysis/input/RunControl.h"
@@ -73,7 +76,11 @@ struct CrossValidation {
 // points, and of the global factorisation's steps), control.cancel stops it
 // within a moment (kCancelled), control.threads (RunThreads) threads share
 // the nearest-neighbour systems; the results do not depend on them. Never
-// throws.
+// throws. Each term of the model sees the separation of two points through
+// its own anisotropy (NestedValue).
+CrossValidation CrossValidate(const PropertyPoints& points, const NestedModel& model,
+                              int neighbours = 0, const RunControl& control = {});
+// The same for a one-structure model (its nested form).
 CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel& model,
                               int neighbours = 0, const RunControl& control = {});
 

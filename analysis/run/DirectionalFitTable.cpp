@@ -3,7 +3,7 @@
 #include "analysis/run/FitTable.h"
 
 const char kDirectionalFitTableHeader[] =
-    "Azimuth\tProperty\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE";
+    "Azimuth\tProperty\tModel\tNugget\tPartialSill\tRange\tPracticalRange\tWSSE\tModelString";
 
 CString DirectionalFitTableText(const std::vector<double>& azimuths,
                                 const std::vector<std::vector<PropertyFit>>& fits) {

@@ -1,14 +1,16 @@
 // The table of fitted models as dalk-batch prints it and the plot window
 // copies it: a header line, then per property its name, the model, nugget,
-// partial sill, range, practical range and WSSE, tab-separated, numbers
-// "%.9g"; a property without a fit has its name and "none". A WSSE beyond
-// the range of a double keeps its true value, so its exponent may pass 308
-// ("2.5e+615").
+// partial sill, range, practical range and WSSE (FitSummary.h), numbers
+// "%.9g" (a practical range "none" where the model has no sill), and last
+// the model string (ModelString.h), which reads back as the fitted model;
+// tab-separated. A property without a fit has its name and "none". A WSSE
+// beyond the range of a double keeps its true value, so its exponent may
+// pass 308 ("2.5e+615").
 //
-// With cross-validation the header and every line gain five columns,
-// MeanError, RMSE, MSSE, CorObsPred and CorPredRes; a property without a fit
-// then has "none" in every column after its name, and one without
-// cross-validation "none" in each of the five.
+// With cross-validation the header and every line gain five columns before
+// the model string, MeanError, RMSE, MSSE, CorObsPred and CorPredRes; a
+// property without a fit then has "none" in every column after its name,
+// and one without cross-validation "none" in each of the five.
 #pragma once
 
 #include <optional>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/anisotropy/AnisotropyOfMap.h"
+#include "analysis/anisotropy/AnisotropyOfPoints.h"
 #include "analysis/directions/DirectionalSemivariogram.h"
 #include "analysis/map/MapFile.h"
 #include "analysis/map/MapLayout.h"
@@ -113,7 +113,7 @@ RunReport FitResult(const RunRequest& request) {
     for (size_t k = 0; k < report.fits.size(); ++k) {
       CrossValidation cv;
       if (report.fits[k].fit.status == FitStatus::kOk && k < points.size()) {
-        cv = CrossValidate(points[k], report.fits[k].fit.model, *request.crossValidation,
+        cv = CrossValidate(points[k], report.fits[k].fit.nested, *request.crossValidation,
                            request.control);
       }
       report.crossValidation.push_back(std::move(cv));
@@ -140,7 +140,7 @@ bool CrossValidateFits(const RunPoints& points, const std::vector<PropertyFit>& 
     }
     CrossValidation cv;
     if (fits[k].fit.status == FitStatus::kOk && k < properties.size()) {
-      cv = CrossValidate(properties[k], fits[k].fit.model, neighbours, property);
+      cv = CrossValidate(properties[k], fits[k].fit.nested, neighbours, property);
       if (cv.status == CrossValidationStatus::kCancelled) return false;
     }
     checks.push_back(std::move(cv));
@@ -193,8 +193,8 @@ RunReport RunAnalysis(const RunRequest& request) {
                              MakesMap(request) || !request.kriging ||
                              !request.kriging->model;
   const int stages = (semivariogram ? 1 : 0) + (omnidirectionalToo ? 1 : 0) +
-                     (MakesMap(request) ? 1 : 0) + (request.crossValidation ? 1 : 0) +
-                     (request.kriging ? 1 : 0);
+                     (MakesMap(request) ? 1 : 0) + (request.anisotropy ? 1 : 0) +
+                     (request.crossValidation ? 1 : 0) + (request.kriging ? 1 : 0);
   RunStages stage(control, stages);
   bool gridDidNotFit = false;
   auto pairControl = [&] {
@@ -266,7 +266,8 @@ RunReport RunAnalysis(const RunRequest& request) {
     }
     if (control.Cancelled()) return Cancelled();
     if (request.anisotropy) {
-      made.anisotropy = EstimateAnisotropyOfMap(made.map, input.rule, points.variances, made.fits);
+      made.anisotropy = EstimateAnisotropyOfPoints(points, made.fits, stage.Next());
+      if (control.Cancelled()) return Cancelled();
     }
     if (request.crossValidation &&
         !CrossValidateFits(points, made.fits, *request.crossValidation, stage.Next(),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/fit/ModelString.h"
+#include "analysis/fit/NestedModel.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
@@ -208,22 +211,33 @@ TEST_F(RunAnalysisTest, AResultIsFittedToTheRunsOwnNumbersWhereTheRunIsGiven) {
     if (fits.size() != 1 || expected.size() != 1) return VariogramFit();
     EXPECT_EQ(expected[0].name, fits[0].name);
     EXPECT_EQ(expected[0].variance, fits[0].variance);
-    EXPECT_EQ(expected[0].fit.model.range, fits[0].fit.model.range);
-    EXPECT_EQ(expected[0].fit.model.partialSill, fits[0].fit.model.partialSill);
+    EXPECT_EQ(ModelString(expected[0].fit.nested), ModelString(fits[0].fit.nested));
     return fits[0].fit;
+  };
+  // The structure of a fit: its last term, after any nugget.
+  const auto structure = [](const VariogramFit& fit) {
+    return fit.nested.terms.empty() ? ModelTerm() : fit.nested.terms.back();
   };
   const VariogramFit fromFile = fitsOf(small, false);
   const VariogramFit fromRun = fitsOf(small, true);
   const VariogramFit unscaled = fitsOf(large, true);
   ASSERT_EQ(FitStatus::kOk, fromRun.status);
   ASSERT_EQ(FitStatus::kOk, unscaled.status);
-  EXPECT_EQ(unscaled.model.kind, fromRun.model.kind);
-  EXPECT_NEAR(unscaled.model.range, fromRun.model.range, 1e-6 * unscaled.model.range);
-  EXPECT_NEAR(unscaled.model.partialSill * 9e-8, fromRun.model.partialSill,
-              1e-6 * fromRun.model.partialSill);
+  const ModelTerm run = structure(fromRun), scaled = structure(unscaled);
+  EXPECT_EQ(scaled.kind, run.kind);
+  EXPECT_NEAR(scaled.range, run.range, 1e-6 * scaled.range);
+  EXPECT_NEAR(scaled.partialSill * 9e-8, run.partialSill, 1e-6 * run.partialSill);
   ASSERT_EQ(FitStatus::kOk, fromFile.status);
-  EXPECT_GT(std::fabs(fromFile.model.range - fromRun.model.range), 0.01 * fromRun.model.range)
-      << fromFile.model.range << " m from the file, " << fromRun.model.range << " m from the run";
+  // The two curves part by more than 2% of the sill somewhere within the
+  // lags.
+  double apart = 0;
+  for (double h = 1; h <= 600; ++h) {
+    apart = std::max(
+        apart, std::fabs(NestedValueAt(fromFile.nested, h) - NestedValueAt(fromRun.nested, h)));
+  }
+  EXPECT_GT(apart, 0.02 * NestedSill(fromRun.nested))
+      << ModelString(fromFile.nested) << " from the file, " << ModelString(fromRun.nested)
+      << " from the run";
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ std::vector<NestedModel> KrigingModels(const RunRequest& request, size_t propert
     if (request.kriging->model) {
       models.push_back(*request.kriging->model);
     } else if (p < anisotropy.size() && anisotropy[p].estimate.status == AnisotropyStatus::kOk) {
-      models.push_back(NestedModelOf(anisotropy[p].estimate.model));
+      models.push_back(anisotropy[p].estimate.nested);
     } else if (p < fits.size() && fits[p].fit.status == FitStatus::kOk) {
-      models.push_back(NestedModelOf(fits[p].fit.model));
+      models.push_back(fits[p].fit.nested);
     } else {
       models.emplace_back();
     }

@@ -50,8 +50,8 @@ struct RunRequest {
   // The semivariogram map, written beside the result (MapPath).
   bool map = false;
   // Fits to every property's semivariogram (to each direction's, in a
-  // directional run).
-  std::optional<ModelChoice> fit;
+  // directional run): the kinds and the fixed parts (FitRequest.h).
+  std::optional<FitRequest> fit;
   // Leave-one-out cross-validation of every omnidirectional fit, from the
   // given number of nearest points (0: all other points).
   std::optional<int> crossValidation;
