@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,16 +67,32 @@ TEST(DirectionalSemivariogramTest, DirectionRule) {
       {"North-east at 45", 7, 7, 45, 1, {}, true},
       {"North-west at 135", -7, 7, 135, 1, {}, true},
       {"North-west is not 45", -7, 7, 45, 22.5, {}, false},
-      // |8| / 10 = 0.8 exactly, and cos of this tolerance is 0.8 exactly.
-      {"exactly at the tolerance", 6, 8, 0, 36.86989764584402, {}, true},
-      // ... and of this one 0.8000000000000002.
-      {"just outside the tolerance", 6, 8, 0, 36.86989764584401, {}, false},
-      // 8 / sqrt(128) rounds to 0.7071067811865475, cos(45 deg) to ...476.
-      {"the diagonal at 45 degrees rounds out", 8, 8, 0, 45, {}, false},
+      // atan(6 / 8) is 36.869897645844021 degrees.
+      {"at the tolerance", 6, 8, 0, 36.86989764584402, {}, true},
+      {"nearer the edge than its margin", 6, 8, 0, 36.86989764584401, {}, true},
+      {"beyond the margin", 6, 8, 0, 36.8698976458, {}, false},
+      // Exactly on an edge, whatever the rounding of the sines and cosines.
+      {"the diagonal at tolerance 45", 8, 8, 0, 45, {}, true},
+      {"the diagonal at azimuth 90", 7, 7, 90, 45, {}, true},
+      {"the other diagonal at azimuth 90", 7, -7, 90, 45, {}, true},
+      {"North on an edge of azimuth 45", 0, 10, 45, 45, {}, true},
+      {"East on an edge of azimuth 135", 10, 0, 135, 45, {}, true},
+      {"East on an edge of azimuth 30, tolerance 60", 10, 0, 30, 60, {}, true},
+      {"East on an edge of azimuth 150, tolerance 60", 10, 0, 150, 60, {}, true},
+      {"East on an edge of azimuth 120, tolerance 30", 10, 0, 120, 30, {}, true},
+      {"North outside azimuth 120, tolerance 30", 0, 10, 120, 30, {}, false},
+      {"North on an edge of azimuth 120, tolerance 60", 0, 10, 120, 60, {}, true},
       {"a tolerance of 90 takes the perpendicular", 10, 0, 0, 90, {}, true},
       {"on the band's edge", 3, 9, 0, 45, 3.0, true},
       {"just beyond the band", 3, 9, 0, 45, 2.999, false},
+      {"on the band's edge at azimuth 90", 9, 3, 90, 45, 3.0, true},
+      {"just beyond the band at azimuth 90", 9, 3, 90, 45, 2.999, false},
+      {"on the band's edge at azimuth 30", 0, 6, 30, 60, 3.0, true},
+      // 10 cos 45 rounds to 7.0710678118654755.
+      {"nearer the band's edge than its margin", 10, 0, 45, 45, 7.071067811865475, true},
+      {"beyond the band's margin", 10, 0, 45, 45, 7.07106781186, false},
       {"a band of 0 keeps the axis", 0, 9, 0, 45, 0.0, true},
+      {"a band of 0 keeps the axis at azimuth 90", 9, 0, 90, 45, 0.0, true},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -216,21 +233,34 @@ TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(50), {2});
   const std::vector<CString> one = {dir.Path("a.svg").c_str()};
-  const std::pair<RunDirections, const char*> cases[] = {
-      {Fan({}), "A directional run needs at least one azimuth."},
-      {Fan({0}, 0), "The angular tolerance must be greater than 0 and at most 90 degrees."},
-      {Fan({0}, 91), "The angular tolerance must be greater than 0 and at most 90 degrees."},
-      {Fan({180}), "An azimuth must lie from 0 up to 180 degrees."},
-      {Fan({45, 45}), "The azimuths must be distinct and in ascending order."},
-      {Fan({0}, 10, -1.0), "The band must be a finite number of metres that is not negative."},
+  const std::vector<CString> three = {dir.Path("a.svg").c_str(), dir.Path("b.svg").c_str(),
+                                      dir.Path("c.svg").c_str()};
+  const struct {
+    RunDirections directions;
+    LagParameters lags;
+    const char* message;
+  } cases[] = {
+      {Fan({}), {100, 100, 1000}, "A directional run needs at least one azimuth."},
+      {Fan({0}, 0),
+       {100, 100, 1000},
+       "The angular tolerance must be greater than 0 and at most 90 degrees."},
+      {Fan({0}, 91),
+       {100, 100, 1000},
+       "The angular tolerance must be greater than 0 and at most 90 degrees."},
+      {Fan({180}), {100, 100, 1000}, "An azimuth must lie from 0 up to 180 degrees."},
+      {Fan({45, 45}), {100, 100, 1000}, "The azimuths must be distinct and in ascending order."},
+      {Fan({0}, 10, -1.0),
+       {100, 100, 1000},
+       "The band must be a finite number of metres that is not negative."},
   };
-  for (const auto& [directions, message] : cases) {
-    const RunResult result =
-        RunDirectionalSemivariograms(*table, {100, 100, 1000}, directions, one);
+  for (const auto& c : cases) {
+    const RunResult result = RunDirectionalSemivariograms(
+        *table, c.lags, c.directions, c.directions.azimuths.size() == 3 ? three : one);
     EXPECT_EQ(result.outcome, RunOutcome::kRefused);
-    EXPECT_EQ(result.message, message);
+    EXPECT_EQ(result.message, c.message);
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("a.svg")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "only the point file";
 }
 
 TEST(DirectionalSemivariogramTest, AzimuthsAndPaths) {
@@ -241,6 +271,40 @@ TEST(DirectionalSemivariogramTest, AzimuthsAndPaths) {
   EXPECT_EQ(DirectionResultPath("/d/wells.svg", 45), "/d/wells-az45.svg");
   EXPECT_EQ(DirectionResultPath("o.svg", 22.5), "o-az22.5.svg");
   EXPECT_EQ(DirectionResultPath("out", 0), "out-az0.svg");
+}
+
+// The sines and cosines are those of the angles in degrees: exact at
+// multiples of 90, and the same numbers for azimuths that mirror each other.
+TEST(DirectionalSemivariogramTest, SinesAndCosinesOfDegrees) {
+  RunDirections fan;
+  fan.azimuths = {0, 30, 45, 60, 90, 120, 135, 150};
+  fan.tolerance = 90;
+  const std::vector<PairDirection> d = PairDirectionsOf(fan);
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[0].sinAzimuth, 0);
+  EXPECT_EQ(d[0].cosAzimuth, 1);
+  EXPECT_EQ(d[4].sinAzimuth, 1);
+  EXPECT_EQ(d[4].cosAzimuth, 0);
+  EXPECT_FALSE(std::signbit(d[4].cosAzimuth));
+  EXPECT_EQ(d[0].cosTolerance, 0);
+  EXPECT_EQ(d[2].sinAzimuth, d[2].cosAzimuth);
+  EXPECT_EQ(d[6].sinAzimuth, -d[6].cosAzimuth);
+  EXPECT_EQ(d[2].sinAzimuth, d[6].sinAzimuth);
+  // 30 and 60 swap, 30 and 150 negate the cosine, 60 and 120 too.
+  EXPECT_EQ(d[1].sinAzimuth, d[3].cosAzimuth);
+  EXPECT_EQ(d[1].cosAzimuth, d[3].sinAzimuth);
+  EXPECT_EQ(d[1].sinAzimuth, d[7].sinAzimuth);
+  EXPECT_EQ(d[1].cosAzimuth, -d[7].cosAzimuth);
+  EXPECT_EQ(d[3].sinAzimuth, d[5].sinAzimuth);
+  EXPECT_EQ(d[3].cosAzimuth, -d[5].cosAzimuth);
+  EXPECT_NEAR(d[1].sinAzimuth, 0.5, 1e-16);
+  // The cosine of a tolerance is the sine of the rest of 90 degrees.
+  for (double tolerance : {10.0, 22.5, 45.0, 60.0, 80.0}) {
+    fan.tolerance = tolerance;
+    fan.azimuths = {90 - tolerance};
+    const PairDirection t = PairDirectionsOf(fan).front();
+    EXPECT_EQ(t.cosTolerance, t.sinAzimuth) << tolerance;
+  }
 }
 
 }  // namespace

@@ -32,15 +32,56 @@ std::string DirectionsProblem(const RunDirections& directions) {
   return "";
 }
 
+namespace {
+
+struct SineCosine {
+  double sine;
+  double cosine;
+};
+
+// The sine and cosine of an angle of 0 to 180 degrees. The angle is first
+// reduced, exactly, to r in [-45, 45] beside the nearest multiple of 90
+// degrees, whose sines and cosines are 0 and +-1 exactly; only r goes to
+// radians. So sin 90 = 1 and cos 90 = 0 exactly, sin 45 = cos 45, and
+// angles that mirror each other about a multiple of 45 degrees (30 and 60,
+// 30 and 150) get the same numbers, swapped or negated: symmetric windows
+// take symmetric pairs.
+SineCosine OfDegrees(double degrees) {
+  // degrees - 90 and degrees - 180 are exact where they are taken.
+  const int quarter = degrees <= 45 ? 0 : (degrees <= 135 ? 1 : 2);
+  const double r = degrees - 90.0 * quarter;
+  const double size = std::fabs(r);
+  double sine, cosine;
+  if (size == 45) {
+    sine = cosine = std::sqrt(0.5);
+  } else {
+    const double radians = size * (std::numbers::pi / 180);
+    sine = std::sin(radians);
+    cosine = std::cos(radians);
+  }
+  if (r < 0) sine = -sine;
+  // Turned by quarter x 90 degrees; + 0.0 makes a zero positive.
+  switch (quarter) {
+    case 0:
+      return {sine + 0.0, cosine + 0.0};
+    case 1:
+      return {cosine + 0.0, -sine + 0.0};
+    default:
+      return {-sine + 0.0, -cosine + 0.0};
+  }
+}
+
+}  // namespace
+
 std::vector<PairDirection> PairDirectionsOf(const RunDirections& directions) {
   std::vector<PairDirection> out;
-  const double tau = directions.tolerance * std::numbers::pi / 180;
+  const double cosTolerance = OfDegrees(directions.tolerance).cosine;
   for (double azimuth : directions.azimuths) {
-    const double theta = azimuth * std::numbers::pi / 180;
+    const SineCosine axis = OfDegrees(azimuth);
     PairDirection direction;
-    direction.sinAzimuth = std::sin(theta);
-    direction.cosAzimuth = std::cos(theta);
-    direction.cosTolerance = directions.tolerance == 90 ? 0.0 : std::cos(tau);
+    direction.sinAzimuth = axis.sine;
+    direction.cosAzimuth = axis.cosine;
+    direction.cosTolerance = cosTolerance;
     direction.banded = directions.band.has_value();
     direction.band = directions.band.value_or(0);
     out.push_back(direction);
