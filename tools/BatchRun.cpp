@@ -255,8 +255,9 @@ int RunCommand(int argc, const char* const* argv, BatchOutput& out, std::FILE* e
   }
   std::vector<CString> resultPaths;
   if (directional) {
-    for (double azimuth : options.directions.Run().azimuths) {
-      resultPaths.emplace_back(DirectionResultPath(resultPath.str(), azimuth));
+    for (const std::string& path :
+         DirectionResultPaths(resultPath.str(), options.directions.Run().azimuths)) {
+      resultPaths.emplace_back(path);
     }
   } else {
     resultPaths.push_back(resultPath);

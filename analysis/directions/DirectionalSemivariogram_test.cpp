@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -200,8 +201,9 @@ TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(300), {2});
   const RunDirections directions = Fan({0, 22.5, 90});
   std::vector<CString> paths;
-  for (double azimuth : directions.azimuths) {
-    paths.emplace_back(DirectionResultPath(dir.Path("points.svg"), azimuth).c_str());
+  for (const std::string& path :
+       DirectionResultPaths(dir.Path("points.svg"), directions.azimuths)) {
+    paths.emplace_back(path);
   }
   std::vector<std::string> texts;
   const RunResult result =
@@ -268,9 +270,25 @@ TEST(DirectionalSemivariogramTest, AzimuthsAndPaths) {
   EXPECT_EQ(ReducedAzimuth(225), 45);
   EXPECT_EQ(ReducedAzimuth(-45), 135);
   EXPECT_EQ(ReducedAzimuth(-1e-20), 0);
-  EXPECT_EQ(DirectionResultPath("/d/wells.svg", 45), "/d/wells-az45.svg");
-  EXPECT_EQ(DirectionResultPath("o.svg", 22.5), "o-az22.5.svg");
-  EXPECT_EQ(DirectionResultPath("out", 0), "out-az0.svg");
+  using Paths = std::vector<std::string>;
+  EXPECT_EQ(DirectionResultPaths("/d/wells.svg", {45}), Paths{"/d/wells-az45.svg"});
+  EXPECT_EQ(DirectionResultPaths("o.svg", {0, 22.5, 112.5}),
+            (Paths{"o-az0.svg", "o-az22.5.svg", "o-az112.5.svg"}));
+  EXPECT_EQ(DirectionResultPaths("out", {0}), Paths{"out-az0.svg"});
+  // Azimuths that "%g" prints alike get the digits that tell them apart;
+  // the others keep their names.
+  EXPECT_EQ(DirectionResultPaths("o.svg", {10, 100.0001, 100.0004, 150}),
+            (Paths{"o-az10.svg", "o-az100.0001.svg", "o-az100.0004.svg", "o-az150.svg"}));
+  EXPECT_EQ(AzimuthLabels({1.0000001, 1.0000002, 1.0000003, 1.5}),
+            (Paths{"1.0000001", "1.0000002", "1.0000003", "1.5"}));
+  EXPECT_EQ(AzimuthLabels({100, 100.0000004}), (Paths{"100", "100.0000004"}));
+  // Neighbouring doubles: as many digits as it takes, up to 17.
+  const double next = std::nextafter(45.0, 46.0);
+  const Paths labels = AzimuthLabels({45, next});
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_NE(labels[0], labels[1]);
+  EXPECT_EQ(std::strtod(labels[0].c_str(), nullptr), 45);
+  EXPECT_EQ(std::strtod(labels[1].c_str(), nullptr), next);
 }
 
 // The sines and cosines are those of the angles in degrees: exact at

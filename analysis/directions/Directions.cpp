@@ -1,5 +1,6 @@
 #include "analysis/directions/Directions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -89,14 +90,58 @@ std::vector<PairDirection> PairDirectionsOf(const RunDirections& directions) {
   return out;
 }
 
-std::string DirectionResultPath(const std::string& resultPath, double azimuth) {
-  char number[64];
-  std::snprintf(number, sizeof number, "%g", azimuth);
+namespace {
+
+std::string Printed(double azimuth, int digits) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*g", digits, azimuth);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> AzimuthLabels(const std::vector<double>& azimuths) {
+  // "%g" has 6 significant digits; 17 tell any two doubles apart.
+  constexpr int kShortest = 6;
+  constexpr int kEnough = 17;
+  const size_t count = azimuths.size();
+  std::vector<int> digits(count, kShortest);
+  std::vector<std::string> labels;
+  for (double azimuth : azimuths) labels.push_back(Printed(azimuth, kShortest));
+  bool alike = true;
+  while (alike) {
+    alike = false;
+    for (size_t a = 0; a < count; ++a) {
+      for (size_t b = a + 1; b < count; ++b) {
+        if (labels[a] != labels[b] || azimuths[a] == azimuths[b] || digits[a] >= kEnough) {
+          continue;
+        }
+        // Every azimuth of that label gets one more digit, so that they keep
+        // one precision among them.
+        const std::string label = labels[a];
+        for (size_t c = 0; c < count; ++c) {
+          if (labels[c] != label) continue;
+          digits[c] = std::min(digits[c] + 1, kEnough);
+          labels[c] = Printed(azimuths[c], digits[c]);
+        }
+        alike = true;
+      }
+    }
+  }
+  return labels;
+}
+
+std::vector<std::string> DirectionResultPaths(const std::string& resultPath,
+                                              const std::vector<double>& azimuths) {
   const std::string suffix = ".svg";
   std::string stem = resultPath;
   if (stem.size() >= suffix.size() &&
       stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0) {
     stem.resize(stem.size() - suffix.size());
   }
-  return stem + "-az" + number + suffix;
+  std::vector<std::string> paths;
+  for (const std::string& label : AzimuthLabels(azimuths)) {
+    paths.push_back(stem + "-az" + label + suffix);
+  }
+  return paths;
 }

@@ -33,7 +33,14 @@ std::string DirectionsProblem(const RunDirections& directions);
 // or negated.
 std::vector<PairDirection> PairDirectionsOf(const RunDirections& directions);
 
-// The result path of direction `azimuth` for the run's result path: its
-// ".svg" replaced by "-az" + the azimuth as "%g" + ".svg" (appended when the
-// path does not end in ".svg").
-std::string DirectionResultPath(const std::string& resultPath, double azimuth);
+// The azimuths of a fan as the user reads them, in order: each as "%g",
+// except that azimuths "%g" prints alike get as many more significant digits
+// as tell them apart (100.0001 and 100.0004 rather than 100 twice), so that
+// different azimuths never share a label.
+std::vector<std::string> AzimuthLabels(const std::vector<double>& azimuths);
+
+// The result path of each direction of a fan for the run's result path, in
+// order: its ".svg" replaced by "-az" + the azimuth's label + ".svg"
+// (appended when the path does not end in ".svg").
+std::vector<std::string> DirectionResultPaths(const std::string& resultPath,
+                                              const std::vector<double>& azimuths);
