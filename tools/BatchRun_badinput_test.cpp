@@ -233,6 +233,7 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
   const struct {
     std::vector<std::string> arguments;
     const char* err;
+    std::vector<std::string> written = {"points.svg"};
   } cases[] = {
       {{"--interval", "10", "--bandwidth", "0"},
        "No pair of points fell into a lag class: the band width is 0, so no class can take a "
@@ -246,6 +247,22 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
        "4 m).\n"},
       // A narrow band that takes the pairs 10, 20 and 30 m apart.
       {{"--interval", "10", "--bandwidth", "1"}, ""},
+      // Every pair lies along x: none in the directions, though within reach.
+      {{"--interval", "10", "--azimuth", "0", "--tolerance", "10"},
+       "No pair of points fell into a lag class: no pair lies in the direction, though other "
+       "pairs are at the distances of its lag classes.\n",
+       {"points-az0.svg"}},
+      {{"--interval", "10", "--azimuth", "0,150", "--tolerance", "10"},
+       "No pair of points fell into a lag class: no pair lies in any of the directions, though "
+       "other pairs are at the distances of their lag classes.\n",
+       {"points-az0.svg", "points-az150.svg"}},
+      {{"--max", "5", "--azimuth", "90"},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(6 m) apart.\n",
+       {"points-az90.svg"}},
+      {{"--interval", "10", "--azimuth", "0,90", "--tolerance", "10"},
+       "",
+       {"points-az0.svg", "points-az90.svg"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -253,9 +270,11 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
     arguments.push_back(points);
     const Exit exit = RunBatchWith(arguments);
     EXPECT_EQ(0, exit.status) << c.err;
-    EXPECT_EQ("Output:" + dir.Path("points.svg") + "\n", exit.out) << c.err;
+    std::string outputs;
+    for (const std::string& name : c.written) outputs += "Output:" + dir.Path(name) + "\n";
+    EXPECT_EQ(outputs, exit.out) << c.err;
     EXPECT_EQ(c.err, exit.err);
-    std::filesystem::remove(dir.Path("points.svg"));
+    for (const std::string& name : c.written) std::filesystem::remove(dir.Path(name));
   }
 }
 

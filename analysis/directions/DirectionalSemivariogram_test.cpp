@@ -265,6 +265,57 @@ TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
       << "only the point file";
 }
 
+// A run whose directions hold no pair says why: no pair lies in them, or,
+// where the lag parameters leave every pair out, what it says without
+// directions.
+TEST(DirectionalSemivariogramTest, DirectionsWithoutPairsSaySo) {
+  ScratchDir dir;
+  // Pairs 10, 20 and 30 m apart, all along x.
+  auto table = LoadPlanarTable(dir, "points.txt", kWorkedExample, {2});
+  const struct {
+    RunDirections directions;
+    LagParameters lags;
+    const char* noPair;
+  } cases[] = {
+      {Fan({0}, 10),
+       {10, 10, 40},
+       "No pair of points fell into a lag class: no pair lies in the direction, though other "
+       "pairs are at the distances of its lag classes."},
+      {Fan({0, 20}, 10),
+       {10, 10, 40},
+       "No pair of points fell into a lag class: no pair lies in any of the directions, though "
+       "other pairs are at the distances of their lag classes."},
+      {Fan({90}, 10), {10, 10, 40}, ""},
+      {Fan({0, 90}, 10), {10, 10, 40}, ""},
+      {Fan({0}, 10, 0.0),
+       {10, 10, 40},
+       "No pair of points fell into a lag class: no pair lies in the direction, though other "
+       "pairs are at the distances of its lag classes."},
+      {Fan({90}, 10),
+       {10, 10, 5},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(5 m) apart."},
+      {Fan({0}, 10),
+       {10, 0, 40},
+       "No pair of points fell into a lag class: the band width is 0, so no class can take a "
+       "pair."},
+      {Fan({0, 90}, 10),
+       {4, 1, 12},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(12 m) apart or lies between the bands of the lag classes (band width 1 m, interval 4 "
+       "m)."},
+  };
+  for (const auto& c : cases) {
+    std::vector<CString> paths;
+    for (const std::string& path : DirectionResultPaths(dir.Path("p.svg"), c.directions.azimuths)) {
+      paths.emplace_back(path);
+    }
+    const RunResult result = RunDirectionalSemivariograms(*table, c.lags, c.directions, paths);
+    ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();
+    EXPECT_EQ(result.noPair, c.noPair);
+  }
+}
+
 TEST(DirectionalSemivariogramTest, AzimuthsAndPaths) {
   EXPECT_EQ(ReducedAzimuth(180), 0);
   EXPECT_EQ(ReducedAzimuth(225), 45);

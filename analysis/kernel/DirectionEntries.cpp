@@ -69,11 +69,12 @@ void Prepare(const LagRule& rule, const DirectionRule& directions, int32_t noCla
 // What a pass leaves per pair for the next: the directions the pair lies in
 // (how many, and the last of them), and 1 where it must be settled one by
 // one (a separation too short for the products, or a pair in several
-// directions).
+// directions); the last pass also leaves 1 for a pair with a lag class.
 struct PassState {
   double hits[kChunk];
   double last[kChunk];
   double unclear[kChunk];
+  double classed[kChunk];
 };
 
 // One pass over `count` pairs against kDirections directions from `from` on
@@ -127,6 +128,7 @@ __attribute__((always_inline)) inline void ScanPass(
       const bool classed = k < classCount;
       unclear = (classed && hits > 1.0) ? 1.0 : (classed ? unclear : 0.0);
       out[t] = static_cast<int32_t>((classed && hits == 1.0) ? last * classCount + k : none);
+      state.classed[t] = classed ? 1.0 : 0.0;
     } else {
       state.hits[t] = hits;
       state.last[t] = last;
@@ -165,32 +167,40 @@ __attribute__((always_inline)) inline void ScanChunkOf(double xi, double yi, con
   }
 }
 
+// Whether a pair must be settled one by one (bit 0) and whether a pair has
+// a lag class (bit 1).
 DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-bool ScanChunkCloned(double xi, double yi, const double* x, const double* y, int32_t count,
-                     const Scan& scan, int32_t first, PassState& state, int32_t* out) {
+int ScanChunkCloned(double xi, double yi, const double* x, const double* y, int32_t count,
+                    const Scan& scan, int32_t first, PassState& state, int32_t* out) {
   if (scan.banded) {
     ScanChunkOf<true>(xi, yi, x, y, count, scan, first, state, out);
   } else {
     ScanChunkOf<false>(xi, yi, x, y, count, scan, first, state, out);
   }
   int64_t unclear = 0;
-  for (int32_t t = 0; t < count; ++t) unclear |= state.unclear[t] != 0.0 ? 1 : 0;
-  return unclear != 0;
+  int64_t classed = 0;
+  for (int32_t t = 0; t < count; ++t) {
+    unclear |= state.unclear[t] != 0.0 ? 1 : 0;
+    classed |= state.classed[t] != 0.0 ? 1 : 0;
+  }
+  return static_cast<int>(unclear | classed << 1);
 }
 
 }  // namespace
 
-void ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
+bool ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
                          const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,
                          int32_t* out, std::vector<SharedPair>& shared) {
   Scan scan;
   Prepare(rule, directions, noClassMask, scan);
   PassState state;
+  bool classed = false;
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = count - first < kChunk ? count - first : kChunk;
-    if (!ScanChunkCloned(xi, yi, x + first, y + first, chunk, scan, first, state, out + first)) {
-      continue;
-    }
+    const int scanned =
+        ScanChunkCloned(xi, yi, x + first, y + first, chunk, scan, first, state, out + first);
+    classed = classed || (scanned & 2) != 0;
+    if ((scanned & 1) == 0) continue;
     // Coincident points, separations too short for the products, and pairs
     // in several directions.
     for (int32_t t = 0; t < chunk; ++t) {
@@ -215,6 +225,7 @@ void ClassifyByDirection(double xi, double yi, const double* x, const double* y,
       if (hits > 1) shared.push_back({first + t, k, mask});
     }
   }
+  return classed;
 }
 
 int32_t DirectionEntriesOf(const int32_t* classes, const int32_t* at, int32_t count,

@@ -27,9 +27,9 @@ struct SharedPair {
 // lies in the one direction d, and a class without pairs, D x K + (t &
 // noClassMask), for the others; those with a lag class in several
 // directions are appended to `shared` in t order. At most kMaxPairDirections.
-// Equal to LagClassOf and InDirection pair by pair. May throw
-// std::bad_alloc.
-void ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
+// Equal to LagClassOf and InDirection pair by pair. Returns whether some pair
+// has a lag class, in a direction or not. May throw std::bad_alloc.
+bool ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
                          const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,
                          int32_t* out, std::vector<SharedPair>& shared);
 

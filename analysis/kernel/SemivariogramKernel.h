@@ -56,6 +56,10 @@ struct PairSums {
   // is missing: every pair counts for every property, and the loop runs as
   // if missing values did not exist.
   int64_t* valuePairs = nullptr;
+  // With directions, where to tell whether some pair has a lag class, in
+  // one of the directions or in none (the classes of a direction may all be
+  // empty while other pairs lie within reach). May be null.
+  bool* anyPairClassed = nullptr;
 };
 
 // The bytes AccumulatePairs allocates for itself per class entry and lane

@@ -183,11 +183,7 @@ RunResult RunAndWrite(const CDataFile& data, const LagParameters& lags,
     for (const Semivariogram& result : results) resultTexts->push_back(ResultFileText(result));
   }
   // No pair is worth a word only when no direction has one.
-  CString noPair;
-  for (const Semivariogram& result : results) {
-    noPair = NoPairMessage(result, lags);
-    if (noPair.IsEmpty()) break;
-  }
+  const CString noPair = NoPairMessage(results, lags);
   RunResult written{RunOutcome::kWritten, message, LeftOutMessage(results.front().leftOut()),
                     SemivariogramStatus::kOk, noPair};
   if (gridDidNotFit) written.gridDidNotFit = kGridDidNotFit;

@@ -115,6 +115,9 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
       result = Semivariogram();
       return SemivariogramStatus::kCancelled;
     }
+    for (int32_t k = 0; k < rule.classes && !result.anyPairClassed_; ++k) {
+      result.anyPairClassed_ = result.counts_[k] > 0;
+    }
   } catch (const std::bad_alloc&) {
     result = Semivariogram();
     return outOfMemory;

@@ -64,6 +64,11 @@ class Semivariogram {
   int64_t ValuePairs(int32_t k, int32_t p) const {
     return valuePairs_.get() ? valuePairs_[int64_t{k} * lanes_ + p] : counts_[k];
   }
+  // Whether some pair of the run's points has a lag class: in a class of
+  // this result, or, for one direction of a directional run, in another
+  // direction or outside every direction. Tells a direction without pairs
+  // from lag parameters that leave every pair out.
+  bool anyPairClassed() const { return anyPairClassed_; }
 
  private:
   friend SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
@@ -88,6 +93,7 @@ class Semivariogram {
   // of a class then counts for every property.
   ZeroedBuffer<int64_t> valuePairs_;
   LeftOutCells leftOut_;
+  bool anyPairClassed_ = false;
 };
 
 // The lag rule of the lag parameters' interval, band width and maximum
