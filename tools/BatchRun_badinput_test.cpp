@@ -165,6 +165,11 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
        "Can Not Generate Output File\n" + dir.Path("taken.svg") + " is a folder.\n"},
       {{"--planar", "--output", dir.Path("points.txt/r.svg"), points},
        "Can Not Generate Output File\n" + points + " is a file, not a folder.\n"},
+      // 1e9 + 1 lag classes would fit, but not three times as many.
+      {{"--planar", "--interval", "1", "--max", "1000000000", "--azimuth", "0,45,90", points},
+       "Too many lag classes: the directions times the lag classes of each (the maximum "
+       "distance divided by the interval, plus 1) give more than 2147483646 classes. Enter a "
+       "larger interval, a smaller maximum distance or fewer directions.\n"},
       // About 2e9 lag classes: tens of gigabytes of class arrays.
       {{"--planar", "--interval", "0.001", "--max", "2000000", points},
        "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "

@@ -254,6 +254,16 @@ TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
       {Fan({0}, 10, -1.0),
        {100, 100, 1000},
        "The band must be a finite number of metres that is not negative."},
+      // 1e9 + 1 lag classes fit, three times as many do not.
+      {Fan({0, 45, 90}),
+       {1, 1, 1e9},
+       "Too many lag classes: the directions times the lag classes of each (the maximum "
+       "distance divided by the interval, plus 1) give more than 2147483646 classes. Enter a "
+       "larger interval, a smaller maximum distance or fewer directions."},
+      {Fan({0, 45, 90}),
+       {1e-30f, 1e-30f, 1e14f},
+       "Too many lag classes: the maximum distance divided by the interval gives more than "
+       "2147483646 classes. Enter a larger interval or a smaller maximum distance."},
   };
   for (const auto& c : cases) {
     const RunResult result = RunDirectionalSemivariograms(

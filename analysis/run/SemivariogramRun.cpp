@@ -30,6 +30,10 @@ const char kNotFinite[] =
 const char kTooManyClasses[] =
     "Too many lag classes: the maximum distance divided by the interval gives more than "
     "2147483646 classes. Enter a larger interval or a smaller maximum distance.";
+const char kTooManyDirectionClasses[] =
+    "Too many lag classes: the directions times the lag classes of each (the maximum distance "
+    "divided by the interval, plus 1) give more than 2147483646 classes. Enter a larger "
+    "interval, a smaller maximum distance or fewer directions.";
 const char kCancelled[] = "The run was cancelled.";
 }  // namespace
 
@@ -50,6 +54,8 @@ RunResult Refusal(SemivariogramStatus status) {
       return {RunOutcome::kRefused, kNotFinite, {}, status};
     case SemivariogramStatus::kTooManyClasses:
       return {RunOutcome::kRefused, kTooManyClasses, {}, status};
+    case SemivariogramStatus::kTooManyDirectionClasses:
+      return {RunOutcome::kRefused, kTooManyDirectionClasses, {}, status};
     case SemivariogramStatus::kCancelled:
       return {RunOutcome::kCancelled, kCancelled, {}, status};
     case SemivariogramStatus::kPointsOutOfMemory:

@@ -33,7 +33,10 @@ SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lag
     return SemivariogramStatus::kInvalidParameters;
   }
   const double steps = std::ceil(static_cast<double>(maxDistance) / interval);
-  if (!((steps + 1) * directions <= kMaxClasses)) return SemivariogramStatus::kTooManyClasses;
+  if (!(steps + 1 <= kMaxClasses)) return SemivariogramStatus::kTooManyClasses;
+  if (!((steps + 1) * directions <= kMaxClasses)) {
+    return SemivariogramStatus::kTooManyDirectionClasses;
+  }
   // Class arrays larger than the machine's memory are refused before they are
   // allocated: an allocation that size may seem to succeed and fail only when
   // touched, or end the process under a memory checker.

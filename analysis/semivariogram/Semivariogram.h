@@ -25,6 +25,8 @@ enum class SemivariogramStatus {
   kInvalidParameters,  // a parameter is negative
   kNotFinite,          // a parameter is infinite or NaN: defaults of a vast extent overflowed
   kTooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
+  // Those classes fit 32 bits, but not times the directions of the run.
+  kTooManyDirectionClasses,
   kOutOfMemory,        // the arrays of the lag classes cannot be allocated
   kPointsOutOfMemory,  // the points of the run (or the pair work over them) cannot be held
   kPairsOutOfMemory,   // the pair work, over points with missing values, cannot be held
