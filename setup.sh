@@ -8,6 +8,7 @@
 #   ./setup.sh tsan         build with ThreadSanitizer (build-tsan/), run the kernel and window tests
 #   ./setup.sh bench        build, then run the benchmarks
 #   ./setup.sh fuzz [secs]  build the fuzz targets with clang (build-fuzz/), run each for secs
+#   ./setup.sh tidy         clang-tidy over the project's sources (.clang-tidy), findings as errors
 #   ./setup.sh package      build, then the Debian package build/dalk_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,6 +19,7 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-de
 PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 PACKAGES+=(libgdal-dev)  # GIS point layers in, GeoTIFF out
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+TIDY_PACKAGES=(clang-tidy)
 # CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh
 # also lintian, Xvfb and xwininfo.
 PACKAGE_PACKAGES=(dpkg-dev file lintian xvfb x11-utils)
@@ -68,7 +70,7 @@ case "$cmd" in
       run_tests build-asan ;;
   tsan)
     # The threads of a run: the kernel's block scheduler with its cancel (also
-    # for directions), the semivariogram map's ordered pipeline, and the
+    # for directions, on up to 33 threads), the thread count of a CPU set, the semivariogram map's ordered pipeline, and the
     # windows' workers with their progress dialog. Qt itself is not
     # built with ThreadSanitizer: cmake/tsan.supp leaves out reports with a
     # frame inside it. (The run's write-failure tests stay out: the
@@ -78,7 +80,7 @@ case "$cmd" in
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|RunControl|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
@@ -100,10 +102,17 @@ case "$cmd" in
       "$f" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/ \
         "$work" "fuzz/corpus/$name"
     done ;;
+  tidy)
+    # The checks of .clang-tidy over every source of the project, on the
+    # compile commands of the Release build; a finding fails the run.
+    install_packages "${PACKAGES[@]}" "${TIDY_PACKAGES[@]}"
+    build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
+    run-clang-tidy -p build -j "$(jobs)" -quiet -warnings-as-errors='*' \
+      "^$PWD/(analysis|core|platform|plot|app|tools|bench|fuzz)/" ;;
   package)
     install_packages "${PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"
     (cd build && cpack -G DEB) ;;
   *)
-    sed -n '2,11p' "$0"; exit 2 ;;
+    sed -n '2,12p' "$0"; exit 2 ;;
 esac

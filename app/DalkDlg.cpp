@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include "analysis/input/RunPoints.h"
-#include "analysis/run/SemivariogramRun.h"
 #include "analysis/kriging/CrossValidation.h"
+#include "analysis/run/RunAnalysis.h"
 #include "analysis/result/ResultPath.h"
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"
@@ -28,6 +27,15 @@
 #include "platform/ui/WorkArea.h"
 #include "plot/DirectionsDlg.h"
 #include "plot/DrawDlg.h"
+
+namespace {
+
+// A run on a table of at most this many rows keeps a copy of its points for
+// its plot windows' cross-validation (tens of megabytes at most); a larger
+// one has far more points than leave-one-out kriging with all of them takes.
+constexpr int32_t kKeptPointsRows = 1000000;
+
+}  // namespace
 
 CDalkDlg::CDalkDlg(CWnd* pParent)
     : CDialog(DalkDlgTemplate(), pParent),
@@ -241,7 +249,7 @@ void CDalkDlg::OpenPointFile(const CString& path) {
 
   m_strOutputFile = MakeResultPath(m_strInputFile);
   m_strRunResult.Empty();
-  m_runPoints.clear();
+  m_runPoints.reset();
   m_btnViewFile.EnableWindow(TRUE);
   m_btnGo.EnableWindow(TRUE);
   m_btnDataSettings.EnableWindow(TRUE);
@@ -264,15 +272,18 @@ void CDalkDlg::OnDirectionsAndMap() {
   // Only a loaded table with a chosen property gets here; the entry is grey
   // otherwise.
   if (!m_btnGo.IsWindowEnabled()) return;
-  RunPoints points;
-  LagRule rule;
-  if (const std::optional<RunResult> refusal =
-          CheckRun(m_data, GetLagParameters(), 1, points, rule)) {
-    MessageBox(refusal->Text());
+  RunRequest request;
+  request.table = &m_data;
+  request.lags = GetLagParameters();
+  request.checkOnly = true;
+  request.keepPoints = true;
+  const RunReport checked = RunAnalysis(request);
+  if (checked.outcome != RunOutcome::kWritten) {
+    MessageBox(checked.Text());
     return;
   }
   // The window owns itself from here on, as a plot window does.
-  auto* pDlg = new CDirectionsDlg(std::move(points), rule);
+  auto* pDlg = new CDirectionsDlg(checked.points, request.lags);
   if (!pDlg->Create(CDirectionsDlg::IDD, this)) {
     delete pDlg;
     return;
@@ -284,22 +295,25 @@ void CDalkDlg::OnDirectionsAndMap() {
 // The run goes on a worker thread; a long one shows its progress dialog,
 // whose event loop keeps the windows painted while the others are blocked.
 void CDalkDlg::OnGo() {
-  RunResult result{RunOutcome::kCancelled, ""};
+  RunReport report;
   {
     CWaitCursor wait;
     CProgressDlg progress(kGoingThroughPairs, this);
     m_pRun = &progress;
     // What the worker thread reads; the modal progress dialog keeps the
     // window from changing the table meanwhile.
-    const LagParameters lags = GetLagParameters();
-    const CDataFile& data = m_data;
-    const CString resultPath = m_strOutputFile;
-    progress.Run([&data, &lags, &resultPath, &result](ProgressTask& task) {
-      RunControl control;
-      control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
-      control.gridFallback = [&task] { task.SetText(kComparingEveryPair); };
-      control.cancel = &task.CancelFlag();
-      result = RunSemivariogram(data, lags, resultPath, control);
+    RunRequest request;
+    request.table = &m_data;
+    request.lags = GetLagParameters();
+    request.resultPath = m_strOutputFile;
+    // The plot windows check their fits over the run's points, which a
+    // small table copies cheaply.
+    request.keepPoints = m_data.GetRows() <= kKeptPointsRows;
+    progress.Run([&request, &report](ProgressTask& task) {
+      request.control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
+      request.control.gridFallback = [&task] { task.SetText(kComparingEveryPair); };
+      request.control.cancel = &task.CancelFlag();
+      report = RunAnalysis(request);
     });
     m_pRun = nullptr;
   }
@@ -308,32 +322,27 @@ void CDalkDlg::OnGo() {
     CDialog::OnClose();
     return;
   }
-  MessageBox(result.Text());
-  if (result.outcome == RunOutcome::kWritten) {
-    KeepRunPoints();
+  MessageBox(report.Text());
+  if (report.outcome == RunOutcome::kWritten) {
+    KeepRunPoints(report.points);
     m_btnPlot.EnableWindow(TRUE);
   }
 }
 
-void CDalkDlg::KeepRunPoints() {
+void CDalkDlg::KeepRunPoints(std::shared_ptr<const RunPoints> points) {
   m_strRunResult = m_strOutputFile;
-  m_runPoints.clear();
+  m_runPoints.reset();
   m_strRunUnchecked.Empty();
-  try {
-    m_runPoints = PropertyPointsOf(ReadRunPoints(m_data));
-  } catch (const std::bad_alloc&) {
-    m_runPoints.clear();
-    m_strRunUnchecked = "not enough memory for the run's points";
+  bool tooMany = points == nullptr;
+  for (size_t p = 0; points != nullptr && p < points->leftOut.values.size(); ++p) {
+    tooMany = tooMany || points->count() - points->leftOut.values[p] > kMaxGlobalPoints;
+  }
+  if (tooMany) {
+    m_strRunUnchecked.Format("more than %d points: dalk-batch --cv --cv-neighbours checks them",
+                             kMaxGlobalPoints);
     return;
   }
-  for (const PropertyPoints& points : m_runPoints) {
-    if (points.x.size() > static_cast<size_t>(kMaxGlobalPoints)) {
-      m_runPoints.clear();
-      m_strRunUnchecked.Format("more than %d points: dalk-batch --cv --cv-neighbours checks them",
-                               kMaxGlobalPoints);
-      return;
-    }
-  }
+  m_runPoints = std::move(points);
 }
 
 void CDalkDlg::OnClose() {

@@ -7,11 +7,12 @@
 // window during a run cancels the run first.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "analysis/input/LagParameters.h"
-#include "analysis/input/PropertyPoints.h"
+#include "analysis/input/RunPoints.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Button.h"
@@ -111,7 +112,7 @@ class CDalkDlg : public CDialog {
   // property, which its plot windows check their fits over; or why they
   // cannot (too many points for kriging with all of them).
   CString m_strRunResult;
-  std::vector<PropertyPoints> m_runPoints;
+  std::shared_ptr<const RunPoints> m_runPoints;
   CString m_strRunUnchecked;
-  void KeepRunPoints();
+  void KeepRunPoints(std::shared_ptr<const RunPoints> points);
 };

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "analysis/run/MemoryMessages.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/TestTables.h"
 #include "app/AboutDlg.h"
@@ -883,7 +883,7 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
 
     const CDataFile& data = dlg.GetData();
     const CString plain = folder_.PathOf("plain.svg");
-    ASSERT_EQ(RunSemivariogram(data, {dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance}, plain)
+    ASSERT_EQ(RunToFile(data, {dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance}, plain)
                   .outcome,
               RunOutcome::kWritten);
     EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), ReadFile(plain));

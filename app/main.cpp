@@ -1,7 +1,10 @@
 // The Dalk program: the application object and the entry point.
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "analysis/input/RunThreads.h"
 #include "app/DalkApp.h"
 #include "platform/base/Version.h"
 
@@ -15,5 +18,13 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  // The threads of every run, before any window opens.
+  std::optional<int> threads;
+  std::string problem;
+  if (!ThreadsFromEnvironment(threads, problem)) {
+    std::fprintf(stderr, "dalk: %s\n", problem.c_str());
+    return 2;
+  }
+  ChooseRunThreads(threads.value_or(0));
   return AfxWinMain(argc, argv);
 }

@@ -26,7 +26,7 @@
 
 #include "BenchSupport.h"
 #include "analysis/input/LagParameters.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "core/DataFile.h"
 
 namespace {
@@ -83,7 +83,7 @@ void BM_LargeRun(benchmark::State& state) {
   ResetPeak();
   const double before = StatusBytes("VmRSS");
   for (auto _ : state) {
-    const RunResult run = RunSemivariogram(table, p, result.c_str());
+    const RunReport run = RunToFile(table, p, result.c_str());
     if (run.outcome != RunOutcome::kWritten) {
       state.SkipWithError(run.message.GetString());
       return;
@@ -130,10 +130,10 @@ void BM_ShortRangeBytesPerPoint(benchmark::State& state) {
 
   ResetPeak();
   const double before = StatusBytes("VmRSS");
-  RunResult run;
+  RunReport run;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    run = RunSemivariogram(*table, p, result.c_str());
+    run = RunToFile(*table, p, result.c_str());
     if (run.outcome != RunOutcome::kWritten) {
       state.SkipWithError(run.message.GetString());
       return;

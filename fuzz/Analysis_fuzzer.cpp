@@ -32,7 +32,7 @@
 #include "analysis/result/ResultTable.h"
 #include "analysis/fit/ResultFits.h"
 #include "analysis/semivariogram/Semivariogram.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "core/DataFile.h"
 #include "plot/ModelCurve.h"
 #include "plot/PlotData.h"
@@ -325,7 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string resultPath = ScratchPath("points.svg");
   WriteBytes(resultPath, kPrevious);
-  const RunResult run = RunSemivariogram(table, lag, resultPath.c_str());
+  const RunReport run = RunToFile(table, lag, resultPath.c_str());
   FUZZ_CHECK(ScratchListing() == "points.svg points.txt ");
   switch (expect) {
     case Expect::kNoProperty:

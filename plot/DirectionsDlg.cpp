@@ -8,9 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "analysis/directions/DirectionalSemivariogram.h"
 #include "analysis/directions/Directions.h"
 #include "analysis/fit/AnisotropicModel.h"
+#include "analysis/map/MapLayout.h"
+#include "analysis/run/RunAnalysis.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
@@ -69,8 +70,9 @@ ON_BN_CLICKED(IDC_DIR_COPY, &CDirectionsDlg::OnCopy)
 ON_BN_CLICKED(IDC_DIR_SAVE, &CDirectionsDlg::OnSavePicture)
 END_MESSAGE_MAP()
 
-CDirectionsDlg::CDirectionsDlg(RunPoints points, const LagRule& rule, CWnd* pParent)
-    : CDialog(RegisteredTemplateId(), pParent), m_points(std::move(points)), m_rule(rule) {}
+CDirectionsDlg::CDirectionsDlg(std::shared_ptr<const RunPoints> points, const LagParameters& lags,
+                               CWnd* pParent)
+    : CDialog(RegisteredTemplateId(), pParent), m_points(std::move(points)), m_lags(lags) {}
 
 void CDirectionsDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -84,7 +86,7 @@ BOOL CDirectionsDlg::OnInitDialog() {
     m_strAzimuths += (d > 0 ? ", " : "") + Number("%g", m_azimuths[d]);
   }
   CDialog::OnInitDialog();
-  for (const CString& name : m_points.names) m_comboProperty.InsertString(-1, name);
+  for (const CString& name : m_points->names) m_comboProperty.InsertString(-1, name);
   m_comboProperty.SetCurSel(0);
   GetClientRect(&m_openedClient);
   for (int id : kFollowingControls) m_openedRects.emplace_back(id, ClientRectOf(id));
@@ -128,52 +130,32 @@ bool CDirectionsDlg::ParseAzimuths(const CString& text, std::vector<double>& azi
 }
 
 bool CDirectionsDlg::Compute() {
-  DirectionsView view;
-  view.azimuths = m_azimuths;
-  RunDirections directions;
-  directions.azimuths = m_azimuths;
-  bool refused = false;
-  CString refusal;
-  const RunPoints& points = m_points;
-  const LagRule& rule = m_rule;
+  RunRequest request;
+  request.points = m_points;
+  request.lags = m_lags;
+  request.directions = RunDirections();
+  request.directions->azimuths = m_azimuths;
+  request.fit = ModelChoice::kBest;
+  request.anisotropy = true;
+  RunReport report;
   CProgressDlg progress("Going through the pairs of points...", this);
-  const bool finished = progress.Run([&](ProgressTask& task) {
-    // The directions take about a third of the work, the omnidirectional
-    // fit and the map the rest.
-    RunControl control;
-    control.cancel = &task.CancelFlag();
-    control.progress = [&task](const RunProgress& done) { task.SetShare(done.share / 3); };
-    const SemivariogramStatus status =
-        ComputeDirectionalSemivariograms(points, rule, directions, view.directional, control);
-    if (status == SemivariogramStatus::kCancelled || task.Cancelled()) return;
-    if (status != SemivariogramStatus::kOk) {
-      refused = true;
-      refusal = "Not enough memory for the directional semivariograms.";
-      return;
-    }
-    control.progress = [&task](const RunProgress& done) {
-      task.SetShare(1.0 / 3 + done.share * 2 / 3);
-    };
-    switch (EstimateRunAnisotropy(points, rule, ModelChoice::kBest, nullptr, view.anisotropy,
-                                  control)) {
-      case AnisotropyRunStatus::kOk:
-      case AnisotropyRunStatus::kCancelled:
-        break;
-      case AnisotropyRunStatus::kMapTooLarge:
-        refused = true;
-        refusal = MapTooLargeMessage(MapCellsPerAxis(rule.interval, rule.maxDistance)).c_str();
-        break;
-      case AnisotropyRunStatus::kOutOfMemory:
-        refused = true;
-        refusal = "Not enough memory for the semivariogram map.";
-        break;
-    }
+  const bool finished = progress.Run([&request, &report](ProgressTask& task) {
+    request.control.cancel = &task.CancelFlag();
+    request.control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
+    report = RunAnalysis(request);
   });
-  if (!finished || progress.Running()) return false;
-  if (refused) {
-    MessageBox(refusal);
+  if (!finished || progress.Running() || report.outcome == RunOutcome::kCancelled) return false;
+  if (report.outcome != RunOutcome::kWritten) {
+    MessageBox(report.Text());
     return false;
   }
+  DirectionsView view;
+  view.azimuths = m_azimuths;
+  view.directional = std::move(report.semivariograms);
+  view.anisotropy.map = std::move(report.map);
+  view.anisotropy.fits = std::move(report.fits);
+  view.anisotropy.estimates = std::move(report.anisotropy);
+  m_rule = view.directional.front().rule();
   m_view = std::move(view);
   ShowEstimate();
   InvalidateAll();
@@ -181,7 +163,7 @@ bool CDirectionsDlg::Compute() {
 }
 
 void CDirectionsDlg::SetProperty(int nProperty) {
-  if (nProperty < 0 || nProperty >= static_cast<int>(m_points.names.size())) return;
+  if (nProperty < 0 || nProperty >= static_cast<int>(m_points->names.size())) return;
   m_nProperty = nProperty;
   m_comboProperty.SetCurSel(nProperty);
   ShowEstimate();
@@ -264,7 +246,7 @@ void CDirectionsDlg::DrawMap(CDC* pDC, const CRect& area) const {
   pDC->SetBkMode(TRANSPARENT);
   pDC->TextOut(area.left + 4, area.top + 2, "Semivariogram map, North up");
   if (k == 0 || p >= map.properties()) return;
-  const double variance = m_points.variances[static_cast<size_t>(p)];
+  const double variance = m_points->variances[static_cast<size_t>(p)];
   // The square of the cells, room left for the labels and the colour bar.
   const int left = area.left + 44;
   const int top = area.top + kTextHeight + 8;
@@ -406,7 +388,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
   const std::vector<PropertyAnisotropy>& estimates = m_view.anisotropy.estimates;
   const bool curves = p < static_cast<int>(estimates.size()) &&
                       HasEstimate(estimates[static_cast<size_t>(p)].estimate);
-  const double variance = m_points.variances[static_cast<size_t>(p)];
+  const double variance = m_points->variances[static_cast<size_t>(p)];
   for (size_t d = 0; d < m_view.directional.size(); ++d) {
     const Semivariogram& result = m_view.directional[d];
     const COLORREF colour = SeriesColour(static_cast<int>(d));

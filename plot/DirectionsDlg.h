@@ -13,11 +13,15 @@
 // deletes itself once its window is destroyed.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "analysis/anisotropy/AnisotropyTable.h"
+#include "analysis/fit/ResultFits.h"
+#include "analysis/input/LagParameters.h"
 #include "analysis/input/RunPoints.h"
+#include "analysis/map/SemivariogramMap.h"
 #include "analysis/semivariogram/Semivariogram.h"
-#include "analysis/anisotropy/AnisotropyRun.h"
 #include "platform/base/CString.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
@@ -26,7 +30,11 @@ class CDC;
 
 // Everything the window shows, computed together in the background.
 struct DirectionsView {
-  RunAnisotropy anisotropy;                // the map, the omnidirectional fits, the estimates
+  struct {
+    SemivariogramMap map;
+    std::vector<PropertyFit> fits;              // omnidirectional, per chosen property
+    std::vector<PropertyAnisotropy> estimates;  // per chosen property
+  } anisotropy;
   std::vector<double> azimuths;            // the fan, degrees
   std::vector<Semivariogram> directional;  // one per azimuth
 };
@@ -35,8 +43,10 @@ class CDirectionsDlg : public CDialog {
  public:
   enum { IDD = 108 };
 
-  // The run's points (checked as a run checks them) and its lag classes.
-  CDirectionsDlg(RunPoints points, const LagRule& rule, CWnd* pParent = nullptr);
+  // The points of a run (checked as a run checks them) and its lag
+  // parameters.
+  CDirectionsDlg(std::shared_ptr<const RunPoints> points, const LagParameters& lags,
+                 CWnd* pParent = nullptr);
 
   // Computes the map, the estimates and the fan's directional semivariograms
   // on a worker thread, with the progress dialog and Cancel of a run, and
@@ -92,8 +102,9 @@ class CDirectionsDlg : public CDialog {
   void InvalidateAll();
   void ShowEstimate();
 
-  RunPoints m_points;
-  LagRule m_rule;
+  std::shared_ptr<const RunPoints> m_points;
+  LagParameters m_lags;
+  LagRule m_rule;  // the lag classes of what the window shows
   DirectionsView m_view;
   std::vector<double> m_azimuths{0, 45, 90, 135};
   int m_nProperty = 0;

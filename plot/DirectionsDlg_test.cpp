@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/run/RunChecks.h"
 #include "analysis/anisotropy/AnisotropyTable.h"
 #include "analysis/testing/AnisotropicField.h"
 #include "platform/ui/ProgressDlg.h"
@@ -57,14 +57,8 @@ RunPoints FieldPoints(int count) {
   return points;
 }
 
-LagRule Rule() {
-  LagRule rule;
-  rule.interval = 50;
-  rule.halfBand = 25;
-  rule.maxDistance = 500;
-  rule.classes = 11;
-  return rule;
-}
+// Interval 50 m up to 500 m: eleven lag classes.
+const LagParameters kLags{50, 50, 500};
 
 std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
   std::vector<DrawCall> out;
@@ -87,7 +81,7 @@ class DirectionsWindowTest : public ::testing::Test {
   }
 
   void Open(int count = 400) {
-    dlg_ = new CDirectionsDlg(FieldPoints(count), Rule());
+    dlg_ = new CDirectionsDlg(std::make_shared<const RunPoints>(FieldPoints(count)), kLags);
     ASSERT_TRUE(dlg_->Create(CDirectionsDlg::IDD, nullptr));
     dlg_->ShowWindow(SW_SHOWNORMAL);
   }
@@ -286,7 +280,8 @@ TEST(DirectionsPicture, DISABLED_Window) {
   LagRule rule;
   ASSERT_FALSE(CheckRun(table, {100, 100, 800}, 1, points, rule));
   TestResponder responder;
-  auto* dlg = new CDirectionsDlg(std::move(points), rule);
+  auto* dlg = new CDirectionsDlg(std::make_shared<const RunPoints>(std::move(points)),
+                                 LagParameters{100, 100, 800});
   ASSERT_TRUE(dlg->Create(CDirectionsDlg::IDD, nullptr));
   dlg->ShowWindow(SW_SHOWNORMAL);
   ASSERT_TRUE(dlg->Compute());

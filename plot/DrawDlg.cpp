@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "analysis/kriging/CrossValidation.h"
+#include "analysis/run/RunAnalysis.h"
 #include "analysis/fit/VariogramModel.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DC.h"
@@ -449,11 +449,16 @@ void CDrawDlg::InvalidateDrawing() {
 void CDrawDlg::SetModel(UINT nModel) {
   m_nModel = nModel;
   m_fits.clear();
-  if (nModel != ID_MODEL_NONE) m_fits = FitResultTable(m_data, ChoiceOf(nModel));
+  if (nModel != ID_MODEL_NONE) {
+    RunRequest request;
+    request.result = &m_data;
+    request.fit = ChoiceOf(nModel);
+    m_fits = RunAnalysis(request).fits;
+  }
   InvalidateDrawing();
 }
 
-void CDrawDlg::SetRunPoints(std::vector<PropertyPoints> points) {
+void CDrawDlg::SetRunPoints(std::shared_ptr<const RunPoints> points) {
   m_runPoints = std::move(points);
   m_strUnchecked.Empty();
 }
@@ -467,9 +472,15 @@ void CDrawDlg::OnModelParameters() {
     CWaitCursor wait;
     checks.figures.resize(m_fits.size());
     checks.reasons.resize(m_fits.size());
-    for (size_t i = 0; i < m_fits.size() && i < m_runPoints.size(); ++i) {
+    RunRequest request;
+    request.result = &m_data;
+    request.points = m_runPoints;
+    request.fit = ChoiceOf(m_nModel);
+    request.crossValidation = 0;
+    const RunReport report = RunAnalysis(request);
+    for (size_t i = 0; i < m_fits.size() && i < report.crossValidation.size(); ++i) {
       if (m_fits[i].fit.status != FitStatus::kOk) continue;
-      const CrossValidation cv = CrossValidate(m_runPoints[i], m_fits[i].fit.model);
+      const CrossValidation& cv = report.crossValidation[i];
       if (cv.status == CrossValidationStatus::kOk) {
         checks.figures[i] = cv.figures;
       } else {

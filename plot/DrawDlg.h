@@ -7,9 +7,10 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
-#include "analysis/input/PropertyPoints.h"
+#include "analysis/input/RunPoints.h"
 #include "analysis/fit/ResultFits.h"
 #include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
@@ -93,7 +94,7 @@ class CDrawDlg : public CDialog {
   // The points of the run that made the result, one set per property in
   // column order, for checking the fits by cross-validation; without them
   // (a result of an earlier session) the checks say so.
-  void SetRunPoints(std::vector<PropertyPoints> points);
+  void SetRunPoints(std::shared_ptr<const RunPoints> points);
   // Why the fits cannot be checked, instead of the points.
   void SetUncheckedReason(const CString& reason) { m_strUnchecked = reason; }
 
@@ -158,6 +159,6 @@ class CDrawDlg : public CDialog {
   UINT m_nModel = ID_MODEL_NONE;
   std::vector<PropertyFit> m_fits;
   CString m_strResultPath;  // the file LoadResult read
-  std::vector<PropertyPoints> m_runPoints;
+  std::shared_ptr<const RunPoints> m_runPoints;
   CString m_strUnchecked = "needs a run since Dalk started";
 };

@@ -1019,7 +1019,12 @@ TEST_F(PlotWindowTest, ModelParametersChecksTheFitsOverTheRunsPoints) {
   b = a;
   const CrossValidation expected = CrossValidate(a, dlg_->GetFits()[0].fit.model);
   ASSERT_EQ(expected.status, CrossValidationStatus::kOk);
-  dlg_->SetRunPoints({a, b});
+  auto points = std::make_shared<RunPoints>();
+  points->x = a.x;
+  points->y = a.y;
+  points->values = {a.value, b.value};
+  for (int i = 0; i < 40; ++i) points->rows.push_back(i);
+  dlg_->SetRunPoints(points);
   int shown = 0;
   ScopedModalObserver observer([&](CDialog& dialog) {
     ++shown;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/input/LagParameters.h"
+#include "analysis/input/RunThreads.h"
 
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
@@ -14,7 +15,7 @@ const char kBatchUsage[] =
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
     "                  [--cv [--cv-neighbours K]] [--map]\n"
     "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]]\n"
-    "                  [--anisotropy] POINTFILE\n"
+    "                  [--anisotropy] [--threads N] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -48,9 +49,13 @@ const char kBatchUsage[] =
     "                     the direction's axis, metres (default: no bound)\n"
     "  --anisotropy       with --fit: estimate every property's geometric anisotropy\n"
     "                     from its semivariogram map and print a table of them\n"
+    "  --threads N        threads for the run, 1 to 1024 (default: DALK_THREADS, else\n"
+    "                     the processors the process may use: its CPU set and quota)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
+    "\n"
+    "An option's value may also follow it after =, as in --interval=50.\n"
     "\n"
     "Without lag options the defaults of the application apply: 10 steps of\n"
     "ceil(half the diagonal of the points / 10) metres. Given values are applied\n"
@@ -291,7 +296,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     static const char* const kWithValue[] = {
         "--x",       "--y",         "--props",       "--interval", "--bandwidth",
         "--max",     "--steps",     "--output",      "--fit",      "--cv-neighbours",
-        "--azimuth", "--tolerance", "--azimuth-band"};
+        "--azimuth", "--tolerance", "--azimuth-band", "--threads"};
     bool known = false;
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -331,6 +336,14 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       ok = ParseTolerance(text, options.directions, error);
     } else if (arg == "--azimuth-band") {
       ok = ParseAzimuthBand(text, options.directions, error);
+    } else if (arg == "--threads") {
+      int threads = 0;
+      ok = ParseThreadCount(value, threads);
+      if (ok) {
+        options.threads = threads;
+      } else {
+        error = ThreadCountProblem(arg, value);
+      }
     } else if (value.empty()) {
       error = "--output needs a path";
       ok = false;
@@ -339,6 +352,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (!ok) return false;
   }
+  if (!options.threads && !ThreadsFromEnvironment(options.threads, error)) return false;
   if (options.pointFile.empty()) {
     error = "no point file given; see dalk-batch --help";
     return false;

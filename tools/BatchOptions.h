@@ -4,7 +4,7 @@
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
-//              [--anisotropy] POINTFILE
+//              [--anisotropy] [--threads N] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,9 @@ struct BatchOptions {
   bool anisotropy = false;         // --anisotropy: estimate every property's anisotropy
   bool quiet = false;              // no progress line, even on a terminal
   bool map = false;                // --map: also write the semivariogram map
+  // --threads, else DALK_THREADS: the threads of every parallel part; unset:
+  // the processors the process may use.
+  std::optional<int> threads;
   std::string pointFile;
 };
 
@@ -48,7 +51,8 @@ extern const char kBatchUsage[];
 // a value outside its range, a missing or second point file, --fit
 // together with --help (which writes no result to fit), --cv without --fit
 // or --cv-neighbours without --cv, direction options that do not go
-// together (DirectionOptionsProblem), --cv with --azimuth, or
-// --anisotropy without --fit.
+// together (DirectionOptionsProblem), --cv with --azimuth,
+// --anisotropy without --fit, or a bad --threads or DALK_THREADS (read
+// when --threads is not given).
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

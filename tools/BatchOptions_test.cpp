@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,67 @@ TEST(BatchOptionsTest, EveryOption) {
 }
 
 // The azimuths are reduced modulo 180 and put in order for the run.
+// Sets DALK_THREADS for the life of the object, or unsets it (null).
+class ThreadsVariable {
+ public:
+  explicit ThreadsVariable(const char* value) {
+    if (const char* old = std::getenv("DALK_THREADS")) old_ = old;
+    if (value != nullptr) {
+      setenv("DALK_THREADS", value, 1);
+    } else {
+      unsetenv("DALK_THREADS");
+    }
+  }
+  ~ThreadsVariable() {
+    if (old_) {
+      setenv("DALK_THREADS", old_->c_str(), 1);
+    } else {
+      unsetenv("DALK_THREADS");
+    }
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+TEST(BatchOptionsTest, ThreadsFromTheOptionOrTheEnvironment) {
+  const struct {
+    const char* variable;  // null: unset
+    const char* line;
+    std::optional<int> threads;
+    const char* error;
+  } cases[] = {
+      {nullptr, "a.txt", std::nullopt, ""},
+      {nullptr, "--threads 1 a.txt", 1, ""},
+      {nullptr, "--threads=1024 a.txt", 1024, ""},
+      // More than the processors is allowed.
+      {nullptr, "--threads 999 a.txt", 999, ""},
+      {"6", "a.txt", 6, ""},
+      {"", "a.txt", std::nullopt, ""},
+      // The option wins, also over a variable that holds no count.
+      {"6", "--threads 2 a.txt", 2, ""},
+      {"lots", "--threads 2 a.txt", 2, ""},
+      {"lots", "a.txt", std::nullopt,
+       "DALK_THREADS needs a whole number of threads from 1 to 1024, not 'lots'"},
+      {"0", "a.txt", std::nullopt,
+       "DALK_THREADS needs a whole number of threads from 1 to 1024, not '0'"},
+      {"4096", "a.txt", std::nullopt,
+       "DALK_THREADS needs a whole number of threads from 1 to 1024, not '4096'"},
+      {" 4", "a.txt", std::nullopt,
+       "DALK_THREADS needs a whole number of threads from 1 to 1024, not ' 4'"},
+  };
+  for (const auto& c : cases) {
+    const ThreadsVariable variable(c.variable);
+    BatchOptions options;
+    SCOPED_TRACE(testing::Message() << "DALK_THREADS " << (c.variable ? c.variable : "unset")
+                                    << ", " << c.line);
+    EXPECT_EQ(c.error, Parse(c.line, options));
+    if (*c.error == '\0') {
+      EXPECT_EQ(c.threads, options.threads);
+    }
+  }
+}
+
 TEST(BatchOptionsTest, Directions) {
   BatchOptions options;
   EXPECT_EQ("",
@@ -147,6 +210,16 @@ TEST(BatchOptionsTest, Errors) {
       {"--anisotropy a.txt", "--anisotropy estimates from the fitted models and needs --fit"},
       {"--azimuth 0 --fit sph --cv a.txt",
        "--cv checks models fitted without directions and cannot go with --azimuth"},
+      {"--threads 0 a.txt", "--threads needs a whole number of threads from 1 to 1024, not '0'"},
+      {"--threads 1025 a.txt",
+       "--threads needs a whole number of threads from 1 to 1024, not '1025'"},
+      {"--threads -2 a.txt", "--threads needs a whole number of threads from 1 to 1024, not '-2'"},
+      {"--threads 2.5 a.txt",
+       "--threads needs a whole number of threads from 1 to 1024, not '2.5'"},
+      {"--threads= a.txt", "--threads needs a whole number of threads from 1 to 1024, not ''"},
+      {"--threads four a.txt",
+       "--threads needs a whole number of threads from 1 to 1024, not 'four'"},
+      {"a.txt --threads", "--threads needs a value"},
   };
   for (const Case& c : cases) {
     BatchOptions options;

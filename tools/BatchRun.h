@@ -3,14 +3,7 @@
 
 #include <cstdio>
 
-#include "analysis/input/LagParameters.h"
-#include "tools/BatchOptions.h"
-
-// The lag parameters of a batch run: the application's defaults from the
-// half-diagonal (metres), then each given value as if typed into its field
-// and the field left, in the order interval, band width, maximum distance,
-// steps.
-LagParameters BatchLagParameters(const BatchOptions& options, double halfDiagonal);
+#include "tools/BatchRequest.h"
 
 // Runs the whole command: "Output:" and the result path on `out`; the
 // application's messages (also the sentences about cells left out of a run

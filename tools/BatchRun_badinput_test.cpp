@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <random>
@@ -186,6 +187,56 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
   }
   EXPECT_EQ("half.txt header.txt huge.txt metres.txt points.txt taken.svg vast.txt west.txt ",
             dir.Listing());
+}
+
+// A thread count that is no count is a usage error naming it, before the
+// point file is read; more threads than processors run as asked.
+TEST(BatchBadInputTest, ThreadCountsThatAreNoCountsExitWithTwo) {
+  ScratchDir dir;
+  const std::string points = dir.Path("points.txt");
+  WriteTextFile(points, kWorkedExample);
+  const struct {
+    const char* variable;  // DALK_THREADS; null: unset
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {nullptr, {"--planar", "--threads", "0", points},
+       "dalk-batch: --threads needs a whole number of threads from 1 to 1024, not '0'\n"},
+      {nullptr, {"--planar", "--threads=many", points},
+       "dalk-batch: --threads needs a whole number of threads from 1 to 1024, not 'many'\n"},
+      {"1025", {"--planar", points},
+       "dalk-batch: DALK_THREADS needs a whole number of threads from 1 to 1024, not '1025'\n"},
+      {"-1", {"--planar", points},
+       "dalk-batch: DALK_THREADS needs a whole number of threads from 1 to 1024, not '-1'\n"},
+  };
+  const char* old = std::getenv("DALK_THREADS");
+  const std::string kept = old != nullptr ? old : "";
+  for (const auto& c : cases) {
+    if (c.variable != nullptr) {
+      setenv("DALK_THREADS", c.variable, 1);
+    } else {
+      unsetenv("DALK_THREADS");
+    }
+    const Exit exit = RunBatchWith(c.arguments);
+    EXPECT_EQ(2, exit.status) << c.err;
+    EXPECT_EQ("", exit.out) << c.err;
+    EXPECT_EQ(c.err, exit.err);
+  }
+  EXPECT_EQ("points.txt ", dir.Listing());
+  // Many threads on few points: the same file as one thread writes.
+  unsetenv("DALK_THREADS");
+  const Exit many = RunBatchWith({"--planar", "--threads", "1024", points});
+  EXPECT_EQ(0, many.status) << many.err;
+  EXPECT_EQ("", many.err);
+  const std::string withMany = ReadTextFile(dir.Path("points.svg"));
+  setenv("DALK_THREADS", "1", 1);
+  EXPECT_EQ(0, RunBatchWith({"--planar", points}).status);
+  EXPECT_EQ(withMany, ReadTextFile(dir.Path("points.svg")));
+  if (old != nullptr) {
+    setenv("DALK_THREADS", kept.c_str(), 1);
+  } else {
+    unsetenv("DALK_THREADS");
+  }
 }
 
 // Memory that runs short, faked: every allocation from `failFrom` bytes up

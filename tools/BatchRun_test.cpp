@@ -1,6 +1,7 @@
 #include "tools/BatchRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -10,11 +11,11 @@
 #include <string>
 #include <tuple>
 
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/run/RunChecks.h"
 #include "analysis/anisotropy/AnisotropyTable.h"
 #include "analysis/run/DirectionalFitTable.h"
 #include "analysis/run/FitTable.h"
-#include "analysis/anisotropy/AnisotropyRun.h"
+#include "analysis/anisotropy/AnisotropyOfMap.h"
 #include "analysis/result/ResultTable.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
@@ -144,9 +145,11 @@ TEST_F(DalkBatchTest, FitPrintsATableOfEveryProperty) {
     const Exit exit = Run(std::string("--planar --props 4,2 --fit ") + c.option + " field.txt");
     EXPECT_EQ(0, exit.status) << exit.err;
     EXPECT_EQ("", exit.err);
-    ResultTable result;
-    ASSERT_TRUE(result.Load(dir_.Path("field.svg").c_str()));
-    const std::vector<PropertyFit> fits = FitResultTable(result, c.choice);
+    // Fitted to the run's own classes, not to those the file rounds.
+    auto table =
+        LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2, 4});
+    const LagParameters lags = BatchLagParameters(BatchOptions(), table->GetHalfDiagonal());
+    const std::vector<PropertyFit> fits = ReferenceFits(*table, lags, c.choice);
     ASSERT_EQ(2u, fits.size());
     EXPECT_EQ("Zn", fits[0].name);
     EXPECT_EQ("pH", fits[1].name);
@@ -177,9 +180,8 @@ TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
       WriteReferenceSemivariogram(*table, {10, 10, 60}, {azimuth, 30}, out);
     });
     EXPECT_EQ(expected, ReadTextFile(dir_.Path(name))) << name;
-    ResultTable result;
-    ASSERT_TRUE(result.Parse(expected));
-    fits.push_back(FitResultTable(result, ModelChoice::kSpherical));
+    const ReferenceDirection direction{azimuth, 30};
+    fits.push_back(ReferenceFits(*table, {10, 10, 60}, ModelChoice::kSpherical, &direction));
   }
   EXPECT_EQ(outputs + DirectionalFitTableText({22.5, 112.5, 135}, fits).str(), exit.out);
   EXPECT_TRUE(std::filesystem::exists(dir_.Path("out-az22.5.svg")));
@@ -228,21 +230,15 @@ TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
     const Exit exit = Run(std::string("--planar --interval 10 --max 60 --fit exp --anisotropy ") +
                           directions + "field.txt");
     ASSERT_EQ(0, exit.status) << exit.err;
-    ResultTable result;
-    ASSERT_TRUE(result.Load(dir_.Path(*directions ? "field-az0.svg" : "field.svg").c_str()));
-    const std::vector<PropertyFit> fits = FitResultTable(result, ModelChoice::kExponential);
-    RunAnisotropy expected;
-    std::vector<PropertyFit> omnidirectional = fits;
-    if (*directions) {
-      // The estimate takes the omnidirectional fits, not those of a direction.
-      ResultTable plain;
-      ASSERT_TRUE(plain.Parse(Expected(10, 10, 60, {2, 3, 4})));
-      omnidirectional = FitResultTable(plain, ModelChoice::kExponential);
-    }
-    ASSERT_EQ(
-        EstimateRunAnisotropy(points, rule, ModelChoice::kExponential, &omnidirectional, expected),
-        AnisotropyRunStatus::kOk);
-    const std::string tableText = AnisotropyTableText(expected.estimates).str();
+    // Also after a directional run, the estimate takes the omnidirectional
+    // fits, not those of a direction.
+    const std::vector<PropertyFit> omnidirectional =
+        ReferenceFits(*table, {10, 10, 60}, ModelChoice::kExponential);
+    SemivariogramMap map;
+    ASSERT_EQ(ComputeSemivariogramMap(points, rule, map), MapStatus::kOk);
+    const std::string tableText =
+        AnisotropyTableText(EstimateAnisotropyOfMap(map, rule, points.variances, omnidirectional))
+            .str();
     ASSERT_GE(exit.out.size(), tableText.size());
     EXPECT_EQ(exit.out.substr(exit.out.size() - tableText.size()), tableText) << exit.out;
     EXPECT_EQ(tableText.rfind(std::string(kAnisotropyTableHeader) + "\nZn\t", 0), 0u);
@@ -254,39 +250,49 @@ TEST_F(DalkBatchTest, AnisotropyFollowsTheFits) {
 // small units, its sills scaled by the square of the unit, and a finite
 // WSSE (near 1e600, beyond a double) scaled by its fourth power.
 TEST_F(DalkBatchTest, FitOfLargeValuesIsTheFitOfSmallOnes) {
-  std::istringstream lines(ReadTextFile(dir_.Path("field.txt")));
-  std::string line, large;
-  std::getline(lines, line);
-  large = line + "\n";
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string x, y, zn, pb, ph;
-    fields >> x >> y >> zn >> pb >> ph;
-    large += x + " " + y + " " + zn + "e150 " + pb + " " + ph + "\n";
+  // Values in other units, as large as a run accepts and so small that the
+  // result file's eight decimals keep two digits of their semivariances:
+  // the fit takes the run's own numbers, so the model is the same.
+  const struct {
+    const char* exponent;
+    long double scale;
+  } units[] = {{"e150", 1e150L}, {"e-5", 1e-5L}};
+  for (const auto& unit : units) {
+    SCOPED_TRACE(unit.exponent);
+    std::istringstream lines(ReadTextFile(dir_.Path("field.txt")));
+    std::string line, scaledText;
+    std::getline(lines, line);
+    scaledText = line + "\n";
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      std::string x, y, zn, pb, ph;
+      fields >> x >> y >> zn >> pb >> ph;
+      scaledText += x + " " + y + " " + zn + unit.exponent + " " + pb + " " + ph + "\n";
+    }
+    WriteTextFile(dir_.Path("scaled.txt"), scaledText);
+    const Exit small = Run("--planar --props 2 --fit best field.txt");
+    const Exit scaled = Run("--planar --props 2 --fit best scaled.txt");
+    ASSERT_EQ(0, small.status) << small.err;
+    ASSERT_EQ(0, scaled.status) << scaled.err;
+    EXPECT_EQ(std::string::npos, scaled.out.find("inf")) << scaled.out;
+    const auto fields = [](const std::string& out) {
+      std::istringstream row(out.substr(out.find("\nZn\t") + 1));
+      std::string name, model;
+      long double nugget, partialSill, range, practicalRange, wsse;
+      row >> name >> model >> nugget >> partialSill >> range >> practicalRange >> wsse;
+      return std::make_tuple(model, nugget, partialSill, range, wsse);
+    };
+    const auto [model, nugget, partialSill, range, wsse] = fields(small.out);
+    const auto [scaledModel, scaledNugget, scaledPartialSill, scaledRange, scaledWsse] =
+        fields(scaled.out);
+    const long double square = unit.scale * unit.scale;
+    EXPECT_EQ(model, scaledModel) << scaled.out;
+    EXPECT_NEAR(scaledRange / range, 1, 1e-6) << scaled.out;
+    const long double sill = nugget + partialSill;
+    EXPECT_NEAR((scaledNugget / square - nugget) / sill, 0, 1e-6) << scaled.out;
+    EXPECT_NEAR((scaledPartialSill / square - partialSill) / sill, 0, 1e-6) << scaled.out;
+    EXPECT_NEAR(scaledWsse / (square * square) / wsse, 1, 1e-6) << scaled.out;
   }
-  WriteTextFile(dir_.Path("large.txt"), large);
-  const Exit small = Run("--planar --props 2 --fit best field.txt");
-  const Exit scaled = Run("--planar --props 2 --fit best large.txt");
-  ASSERT_EQ(0, small.status) << small.err;
-  ASSERT_EQ(0, scaled.status) << scaled.err;
-  EXPECT_EQ(std::string::npos, scaled.out.find("inf")) << scaled.out;
-  const auto fields = [](const std::string& out) {
-    std::istringstream row(out.substr(out.find("\nZn\t") + 1));
-    std::string name, model;
-    long double nugget, partialSill, range, practicalRange, wsse;
-    row >> name >> model >> nugget >> partialSill >> range >> practicalRange >> wsse;
-    return std::make_tuple(model, nugget, partialSill, range, wsse);
-  };
-  const auto [model, nugget, partialSill, range, wsse] = fields(small.out);
-  const auto [largeModel, largeNugget, largePartialSill, largeRange, largeWsse] =
-      fields(scaled.out);
-  EXPECT_EQ(model, largeModel) << scaled.out;
-  EXPECT_NEAR(largeRange / range, 1, 1e-6) << scaled.out;
-  const long double sill = nugget + partialSill;
-  EXPECT_NEAR((largeNugget / 1e300L - nugget) / sill, 0, 1e-6) << scaled.out;
-  EXPECT_NEAR((largePartialSill / 1e300L - partialSill) / sill, 0, 1e-6) << scaled.out;
-  EXPECT_GT(largeWsse, 1e550L) << scaled.out;
-  EXPECT_NEAR(largeWsse / 1e600L / wsse, 1, 1e-6) << scaled.out;
 }
 
 TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
@@ -366,6 +372,50 @@ TEST_F(DalkBatchTest, PipesAndStandardStreams) {
   EXPECT_EQ(1, exit.status);
   EXPECT_EQ("dalk-batch: cannot write to standard output: No space left on device\n", exit.err);
   EXPECT_EQ("field.svg field.txt file.svg piped.svg ", dir_.Listing());
+}
+
+// Results that have no place to go are refused before the run, and nothing
+// is made where it does not belong: beside standard input read from a file,
+// in /dev (also for a directional file named after a device), on a stream
+// that takes no second file, on a closed standard output, or on /dev/tty
+// without a terminal (which once waited for ever).
+TEST_F(DalkBatchTest, ResultsWithoutAPlaceAreRefused) {
+  ASSERT_EQ(0, mkfifo(dir_.Path("fifo").c_str(), 0600));
+  const struct {
+    const char* line;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"$DALK_BATCH --planar - <field.txt >stdout.log", 2,
+       "dalk-batch: the point file - (standard input) lies in a folder of the system, where no "
+       "result file can go beside it; give --output\n"},
+      {"$DALK_BATCH --planar /dev/stdin <field.txt >stdout.log", 2,
+       "dalk-batch: the point file /dev/stdin lies in a folder of the system, where no result "
+       "file can go beside it; give --output\n"},
+      {"$DALK_BATCH --planar --output /dev/dalk-test-result.svg field.txt >stdout.log", 2,
+       "dalk-batch: the file /dev/dalk-test-result.svg would be made in a folder of the system, "
+       "where no file belongs; give --output with a file elsewhere\n"},
+      {"$DALK_BATCH --planar --azimuth 0 --output /dev/null field.txt >stdout.log", 2,
+       "dalk-batch: --azimuth writes one result file per direction, so --output must name a "
+       "file, not a stream\n"},
+      {"$DALK_BATCH --planar --map --output fifo field.txt >stdout.log", 2,
+       "dalk-batch: --map writes the map beside the result file, so --output must name a file, "
+       "not a stream\n"},
+      {"$DALK_BATCH --planar --output - field.txt >stdout.log >&-", 1,
+       "Can Not Generate Output File\nStandard output is closed.\n"},
+      {"setsid -w $DALK_BATCH --planar --output /dev/tty field.txt </dev/null >stdout.log", 1,
+       "Can Not Generate Output File\nThere is no terminal to write to.\n"},
+  };
+  for (const auto& c : cases) {
+    const Exit exit = RunShell(c.line);
+    EXPECT_EQ(c.status, exit.status) << c.line;
+    EXPECT_EQ(c.err, exit.err) << c.line;
+    EXPECT_EQ("", exit.out) << c.line;
+  }
+  EXPECT_EQ("field.txt fifo ", dir_.Listing());
+  EXPECT_FALSE(std::filesystem::exists("/dev/dalk-test-result.svg"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/null-az0.svg"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/stdin.svg"));
 }
 
 // A result path that names standard output or error (as /dev/stdout,

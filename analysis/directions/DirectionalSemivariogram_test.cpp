@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/result/ResultFile.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/ReferenceText.h"
@@ -188,12 +188,12 @@ TEST(DirectionalSemivariogramTest, ToleranceOf90IsTheOmnidirectionalRun) {
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(800), {2});
   const std::string plain = dir.Path("plain.svg");
   const std::string directional = dir.Path("dir.svg");
-  ASSERT_EQ(RunSemivariogram(*table, {120, 120, 1500}, plain.c_str()).outcome,
+  ASSERT_EQ(RunToFile(*table, {120, 120, 1500}, plain.c_str()).outcome,
             RunOutcome::kWritten);
-  const RunResult result = RunDirectionalSemivariograms(*table, {120, 120, 1500}, Fan({30}, 90),
-                                                        {CString(directional.c_str())});
+  const RunReport result =
+      RunDirectionsToFiles(*table, {120, 120, 1500}, Fan({30}, 90), directional.c_str());
   ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();
-  EXPECT_EQ(ReadTextFile(directional), ReadTextFile(plain));
+  EXPECT_EQ(ReadTextFile(dir.Path("dir-az30.svg")), ReadTextFile(plain));
 }
 
 TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
@@ -205,15 +205,15 @@ TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
        DirectionResultPaths(dir.Path("points.svg"), directions.azimuths)) {
     paths.emplace_back(path);
   }
-  std::vector<std::string> texts;
-  const RunResult result =
-      RunDirectionalSemivariograms(*table, {100, 100, 1000}, directions, paths, {}, &texts);
+  const RunReport result =
+      RunDirectionsToFiles(*table, {100, 100, 1000}, directions, dir.Path("points.svg").c_str());
   ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();
   EXPECT_EQ(result.message, "Output:" + paths[0] + "\nOutput:" + paths[1] + "\nOutput:" + paths[2]);
-  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(result.written, paths);
+  ASSERT_EQ(result.semivariograms.size(), 3u);
   for (size_t d = 0; d < 3; ++d) {
-    EXPECT_EQ(ReadTextFile(paths[d].str()), texts[d]);
-    EXPECT_EQ(texts[d], ReferenceText(*table, {100, 100, 1000}, ReferenceOf(directions, d)));
+    EXPECT_EQ(ReadTextFile(paths[d].str()),
+              ReferenceText(*table, {100, 100, 1000}, ReferenceOf(directions, d)));
   }
   EXPECT_EQ(paths[1], dir.Path("points-az22.5.svg").c_str());
 }
@@ -221,11 +221,9 @@ TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
 TEST(DirectionalSemivariogramTest, FailedWriteLeavesNoFile) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(100), {2});
-  const std::vector<CString> paths = {dir.Path("a-az0.svg").c_str(),
-                                      dir.Path("a-az90.svg").c_str()};
   FakeResultFileSystem files(FakeResultFileSystem::Fault::kBufferedWrite);
-  const RunResult result =
-      RunDirectionalSemivariograms(*table, {100, 100, 1000}, Fan({0, 90}), paths, files);
+  const RunReport result = RunDirectionsToFiles(*table, {100, 100, 1000}, Fan({0, 90}),
+                                                dir.Path("a.svg").c_str(), &files);
   EXPECT_EQ(result.outcome, RunOutcome::kCannotWrite);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
       << "only the point file";
@@ -234,9 +232,6 @@ TEST(DirectionalSemivariogramTest, FailedWriteLeavesNoFile) {
 TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(50), {2});
-  const std::vector<CString> one = {dir.Path("a.svg").c_str()};
-  const std::vector<CString> three = {dir.Path("a.svg").c_str(), dir.Path("b.svg").c_str(),
-                                      dir.Path("c.svg").c_str()};
   const struct {
     RunDirections directions;
     LagParameters lags;
@@ -266,8 +261,8 @@ TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
        "2147483646 classes. Enter a larger interval or a smaller maximum distance."},
   };
   for (const auto& c : cases) {
-    const RunResult result = RunDirectionalSemivariograms(
-        *table, c.lags, c.directions, c.directions.azimuths.size() == 3 ? three : one);
+    const RunReport result =
+        RunDirectionsToFiles(*table, c.lags, c.directions, dir.Path("a.svg").c_str());
     EXPECT_EQ(result.outcome, RunOutcome::kRefused);
     EXPECT_EQ(result.message, c.message);
   }
@@ -316,11 +311,8 @@ TEST(DirectionalSemivariogramTest, DirectionsWithoutPairsSaySo) {
        "m)."},
   };
   for (const auto& c : cases) {
-    std::vector<CString> paths;
-    for (const std::string& path : DirectionResultPaths(dir.Path("p.svg"), c.directions.azimuths)) {
-      paths.emplace_back(path);
-    }
-    const RunResult result = RunDirectionalSemivariograms(*table, c.lags, c.directions, paths);
+    const RunReport result =
+        RunDirectionsToFiles(*table, c.lags, c.directions, dir.Path("p.svg").c_str());
     ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();
     EXPECT_EQ(result.noPair, c.noPair);
   }

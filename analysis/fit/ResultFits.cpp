@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "analysis/result/ResultFile.h"
+
 VariogramFit FitModelChoice(const std::vector<VariogramClass>& classes, ModelChoice choice) {
   switch (choice) {
     case ModelChoice::kSpherical:
@@ -47,6 +49,28 @@ std::vector<PropertyFit> FitResultTable(const ResultTable& table, ModelChoice ch
   for (int p = 0; p < table.layout().properties(); ++p) {
     fits.push_back({table.Name(table.layout().Semivariance(p)),
                     FitModelChoice(ResultClasses(table, p), choice), ResultVariance(table, p)});
+  }
+  return fits;
+}
+
+std::vector<VariogramClass> SemivariogramClasses(const Semivariogram& result, int property) {
+  std::vector<VariogramClass> classes;
+  classes.reserve(static_cast<size_t>(result.classes()));
+  for (int32_t k = 0; k < result.classes(); ++k) {
+    const int64_t pairs = result.ValuePairs(k, property);
+    // As the result file forms it, before it rounds it.
+    const double semivariance = pairs != 0 ? result.Sum(k, property) / pairs / 2 : 0.0;
+    classes.push_back({k * result.rule().interval, static_cast<double>(pairs), semivariance});
+  }
+  return classes;
+}
+
+std::vector<PropertyFit> FitSemivariogram(const Semivariogram& result, ModelChoice choice) {
+  std::vector<PropertyFit> fits;
+  for (int p = 0; p < result.properties(); ++p) {
+    fits.push_back({CString(ResultHeaderName(result.names()[static_cast<size_t>(p)])),
+                    FitModelChoice(SemivariogramClasses(result, p), choice),
+                    result.variances()[static_cast<size_t>(p)]});
   }
   return fits;
 }

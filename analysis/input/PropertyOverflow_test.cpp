@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/testing/ReferenceSemivariogram.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST(PropertyOverflowTest, ValuesAtTheLimitRunAndBeyondItAreRefused) {
       auto table = LoadPlanarTable(dir, "points.txt", text, {2});
       ASSERT_EQ(magnitude, table->GetMax(2));
       const std::string path = dir.Path("points.svg");
-      const RunResult result = RunSemivariogram(*table, {10, 10, 100}, path.c_str());
+      const RunReport result = RunToFile(*table, {10, 10, 100}, path.c_str());
       if (magnitude > limit) {
         EXPECT_EQ(RunOutcome::kRefused, result.outcome);
         EXPECT_FALSE(std::filesystem::exists(path));

@@ -12,8 +12,13 @@ AllPairsByDirection::AllPairsByDirection(const PairPoints& points, const LagRule
       noClassMask_(NoClassSlots(directions.count * rule.classes) - 1),
       ownerSums_(ownerSums),
       sums_(sums),
-      entries_(ownerSums != nullptr ? plan.owners : 1, ownerSums != nullptr ? plan.slots : 0),
+      entries_(ownerSums != nullptr ? ownerSums->owners() : OneOwner(),
+               ownerSums != nullptr ? plan.slots : 0),
       workers_(static_cast<size_t>(plan.threads)) {
+  const int32_t classes = directions.count * rule.classes;
+  if (ownerSums != nullptr && points.present == nullptr && classes <= kCountedClasses) {
+    for (int slot = 0; slot < plan.slots; ++slot) entries_[slot].CountClasses(classes);
+  }
   if (ownerSums == nullptr) {
     // A block holds fewer than blockWork pairs before its last row.
     blocks_.resize(static_cast<size_t>(plan.slots));

@@ -24,12 +24,17 @@ class AllPairsRows {
   int32_t Classify(int32_t i, int32_t* classes) const;
 
   const PairPoints& points() const { return points_; }
+  int32_t classCount() const { return rule_.classes; }
 
  private:
   const PairPoints& points_;
   const LagRule& rule_;
   const int64_t blockWork_;
 };
+
+// The most classes, those without class included, whose pairs the
+// all-pairs loop sorts by class for several owners.
+constexpr int32_t kMaxSortedCodes = 4096 + 16;
 
 // All classes in one owner: a block's classes are one array in pair order,
 // read back in the same order.
@@ -49,7 +54,8 @@ class AllPairsWork : public PairWork {
   std::vector<std::unique_ptr<int32_t[]>> classes_;  // per slot
 };
 
-// The classes spread over several owners, each adding its own pairs.
+// The classes spread over several owners: a block's pairs sorted by class,
+// each class's in pair order, so that an owner reads only its own.
 class AllPairsToOwners : public PairWork {
  public:
   AllPairsToOwners(const PairPoints& points, const LagRule& rule, const OwnerSums& sums,
@@ -60,10 +66,17 @@ class AllPairsToOwners : public PairWork {
   void Accumulate(int owner, int slot, int32_t begin, int32_t end) override;
 
  private:
+  struct Block {
+    std::unique_ptr<int32_t[]> classes;  // per pair in pair order
+    std::unique_ptr<int32_t[]> partners;  // per pair, by class, each class in pair order
+    std::vector<int64_t> counts;  // per copy and class (K + NoClassSlots(K) a copy)
+    // Per row and class: the end of the row's partners of the class.
+    std::vector<int32_t> rowEnds;
+    std::vector<int32_t> starts;  // per class: where its partners start
+  };
   const AllPairsRows rows_;
-  const int32_t classes_;  // K
   const OwnerSums& sums_;
-  SlotEntries blocks_;
-  std::vector<std::vector<int32_t>> rowClasses_;  // per worker
-  std::vector<std::vector<PairEntry>> rowPairs_;  // per worker
+  const bool counted_;  // whether the counts go to the owners (no value missing)
+  int32_t codes_ = 0;   // K + NoClassSlots(K)
+  std::vector<Block> blocks_;  // per slot
 };

@@ -2,10 +2,6 @@
 
 namespace {
 
-// The most classes whose pairs a block counts itself: its counts are
-// cleared and handed over once a block.
-constexpr int32_t kCountedClasses = 4096;
-
 }  // namespace
 
 GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRule& rule,
@@ -18,16 +14,16 @@ GridWork::GridWork(const PointGrid& grid, const PairPoints& points, const LagRul
       blockWork_(blockWork),
       ownerSums_(ownerSums),
       sums_(sums),
-      blocks_(plan.owners, plan.slots),
+      blocks_(ownerSums != nullptr ? ownerSums->owners() : OneOwner(), plan.slots),
       scanners_(static_cast<size_t>(plan.threads)) {
   const double rows = points.count - 1.0;
   const double pairs = 0.5 * points.count * rows;
   workPerPair_ = static_cast<double>(grid.examinedPairs()) / pairs;
   workPerRow_ = static_cast<double>(grid.examinedPairs()) / rows;
-  // A single owner is the one thread that adds pairs up: the classifying
-  // threads count them per class where the classes are few.
+  // The owners add the pairs up: the classifying threads count them per
+  // class where the classes are few.
   const int32_t classes = directions.count > 0 ? directions.count * rule.classes : rule.classes;
-  if (ownerSums == nullptr && sums.patterns == nullptr && classes <= kCountedClasses) {
+  if (points.present == nullptr && classes <= kCountedClasses) {
     for (int slot = 0; slot < plan.slots; ++slot) blocks_[slot].CountClasses(classes);
   }
 }
@@ -50,7 +46,7 @@ int32_t GridWork::BlockEnd(int32_t begin) {
 
 namespace {
 
-// A single owner's block takes each row's pairs where the scanner writes them.
+// A block takes each row's pairs where the scanner writes them.
 class BlockRoom : public GridScanner::RowSpace {
  public:
   explicit BlockRoom(BlockEntries& block) : block_(block) {}
@@ -68,18 +64,10 @@ int64_t GridWork::Classify(int worker, int slot, int32_t begin, int32_t end) {
   BlockEntries& block = blocks_[slot];
   block.Start(begin);
   int64_t examined = 0;
-  if (ownerSums_ == nullptr) {
-    BlockRoom room(block);
-    for (int32_t i = begin; i < end; ++i) {
-      const GridScanner::Row row = scanner->Scan(i, &room);
-      block.AddWrittenRow(row.count);
-      examined += row.examined;
-    }
-    return examined;
-  }
+  BlockRoom room(block);
   for (int32_t i = begin; i < end; ++i) {
-    const GridScanner::Row row = scanner->Scan(i);
-    block.AddRow(row.pairs, row.count);
+    const GridScanner::Row row = scanner->Scan(i, &room);
+    block.AddWrittenRow(row.count);
     examined += row.examined;
   }
   return examined;

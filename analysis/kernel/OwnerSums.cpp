@@ -12,14 +12,16 @@ bool AllocatePadded(ZeroedBuffer<T>& buffer, int64_t count) {
 
 }  // namespace
 
-bool OwnerSums::Allocate(int owners, int32_t classes, int32_t lanes, bool missing) {
-  owners_ = ClassOwners(owners);
+bool OwnerSums::Allocate(const ClassOwners& owners, int32_t classes, int32_t lanes,
+                         bool missing) {
+  owners_ = owners;
   classes_ = classes;
   lanes_ = lanes;
-  const int64_t numbers = owners_.NumbersFor(classes);
   sums_.clear();
-  sums_.resize(static_cast<size_t>(owners));
-  for (Arrays& arrays : sums_) {
+  sums_.resize(static_cast<size_t>(owners.count()));
+  for (size_t g = 0; g < sums_.size(); ++g) {
+    Arrays& arrays = sums_[g];
+    const int64_t numbers = owners.NumbersOf(static_cast<int>(g));
     if (!AllocatePadded(arrays.counts, numbers) || !AllocatePadded(arrays.sums, numbers * lanes) ||
         (missing && !AllocatePadded(arrays.patterns, numbers * PatternsPerClass(lanes)))) {
       sums_.clear();  // what was had goes back for the single owner's arrays

@@ -13,10 +13,12 @@
 
 class OwnerSums {
  public:
-  // For `owners` (a power of two) over `classes` classes of `lanes` lanes,
+  // For the owners of `owners` over `classes` classes of `lanes` lanes,
   // counting the pairs by presence pattern when `missing`. False when the
   // memory cannot be had.
-  bool Allocate(int owners, int32_t classes, int32_t lanes, bool missing);
+  bool Allocate(const ClassOwners& owners, int32_t classes, int32_t lanes, bool missing);
+
+  const ClassOwners& owners() const { return owners_; }
 
   ClassSums Of(int owner) const;
 
@@ -30,7 +32,7 @@ class OwnerSums {
     ZeroedBuffer<double> sums;
     ZeroedBuffer<int64_t> patterns;
   };
-  ClassOwners owners_{1};
+  ClassOwners owners_;
   std::vector<Arrays> sums_;  // per owner
   int32_t classes_ = 0;
   int32_t lanes_ = 0;

@@ -193,7 +193,37 @@ void AccumulateEntriesCloned(const double* row, const uint8_t* rowPresent,
   AddPairsAnyWay(row, rowPresent, partners, ListedPartners{entries}, count, out);
 }
 
+// The sums of one class of one group in a register; with lanes dropped the
+// dropped lanes add 0, as their own values would.
+DALK_VECTOR_CLONES("avx2", "default")
+void AccumulateOneClassCloned(const double* row, const PointValues& partners, const int32_t* at,
+                              int32_t count, double* classSums) {
+  const int32_t stride = partners.kept != 0 ? partners.kept : partners.lanes;
+  GroupMask kept;
+  KeptLanes(kept, partners.kept != 0 ? partners.kept : kLanesPerGroup);
+  const double* values = partners.values;
+  GroupLanes a, sum;
+  LoadGroup(a, row);
+  LoadGroup(sum, classSums);
+  for (int32_t t = 0; t < count; ++t) {
+    if (t + kFetchAhead < count) {
+      __builtin_prefetch(values + static_cast<int64_t>(at[t + kFetchAhead]) * stride);
+    }
+    GroupLanes b;
+    LoadGroup(b, values + static_cast<int64_t>(at[t]) * stride);
+    GroupLanes e = a - b;
+    e = kept ? e : GroupLanes{};
+    sum += e * e;
+  }
+  std::memcpy(classSums, &sum, sizeof sum);
+}
+
 }  // namespace
+
+void AccumulateOneClass(const double* row, const PointValues& partners, const int32_t* at,
+                        int32_t count, double* classSums) {
+  AccumulateOneClassCloned(row, partners, at, count, classSums);
+}
 
 void AccumulateRow(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
                    const ClassSums& out) {

@@ -74,6 +74,15 @@ void AccumulateFollowing(const PointValues& points, int32_t i, int32_t firstPart
 void AccumulateEntries(const double* row, const uint8_t* rowPresent, const PointValues& partners,
                        const PairEntry* entries, int32_t count, const ClassSums& out);
 
+// Adds the pairs of the point whose values start at `row` with the `count`
+// partners at positions at[t] of `partners`, in that order, all of the one
+// class whose sums start at `classSums`: one group of lanes, no value
+// missing, the pairs not counted. The class's sums stay in a register from
+// the first pair to the last: the same additions in the same order as
+// AccumulateEntries.
+void AccumulateOneClass(const double* row, const PointValues& partners, const int32_t* at,
+                        int32_t count, double* classSums);
+
 // Adds the pattern counts of `slots` class entries to the pairs per class
 // (every pattern of group 0) and per class and lane (the patterns with the
 // lane's PresenceBit).

@@ -7,14 +7,15 @@
 
 #include "analysis/input/RunControl.h"
 
-// Row i stands for the pairs of point i with its partners j > i, and a block
-// is a run of rows. Each block is first classified and then accumulated by
-// each owner of classes, every owner taking the blocks in row order.
+// Row i stands for the pairs of point i with its partners (j > i for the
+// semivariogram, every j != i for the map), and a block is a run of rows.
+// Each block is first classified and then accumulated by each owner of
+// classes, every owner taking the blocks in row order.
 class PairWork {
  public:
   virtual ~PairWork() = default;
   // The end of the block that starts at row `begin` (begin < end <= rows).
-  // Called by one thread at a time.
+  // Called on one thread, for every block in turn, before any other call.
   virtual int32_t BlockEnd(int32_t begin) = 0;
   // Classifies the rows begin .. end - 1 into buffer `slot`, on worker
   // `worker` (0 .. threads - 1, each runs one task at a time and gets its
@@ -28,12 +29,20 @@ class PairWork {
 
 // How many threads, owners and buffers RunPairThreads uses for n points.
 struct ThreadPlan {
-  int32_t points = 0;     // n; the rows are 0 .. n - 2
+  int32_t points = 0;     // n
+  int32_t rows = -1;      // the rows 0 .. rows - 1; below 0: n - 1
   int64_t totalWork = 0;  // the work units of all blocks, for the share done
   int threads = 1;        // the caller's thread and threads - 1 more
   int owners = 1;
   int slots = 2;  // buffers the work object holds; blocks in flight at most
+
+  int32_t RowCount() const { return rows >= 0 ? rows : points - 1; }
 };
+
+// The buffers for `threads` threads: enough that owners a little behind do
+// not hold up the classifying, few enough that the blocks in flight stay in
+// the caches (and that a thousand threads do not take a buffer each).
+int SlotsFor(int threads);
 
 // The pairs of row i among n points, and of rows begin .. end - 1.
 inline int64_t RowPairs(int32_t n, int32_t i) { return n - 1 - i; }

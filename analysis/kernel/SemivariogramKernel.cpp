@@ -9,6 +9,7 @@
 #include "analysis/input/RunThreads.h"
 #include "analysis/kernel/AllPairsByDirection.h"
 #include "analysis/kernel/AllPairsWork.h"
+#include "analysis/kernel/ClassLoads.h"
 #include "analysis/kernel/GridWork.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
@@ -36,6 +37,9 @@ namespace {
 // least 16 per thread, so that the threads share them evenly.
 constexpr int64_t kMaxBlockWork = int64_t{1} << 16;
 constexpr int64_t kMinBlockWork = int64_t{1} << 12;
+constexpr int64_t kMaxSharedBlockWork = int64_t{1} << 18;
+// The threads of the grid path at most.
+constexpr int kGridThreads = 2;
 constexpr int64_t kBlocksPerThread = 16;
 // Below this much work a helper thread costs more than it saves.
 constexpr int64_t kThreadedMinWork = int64_t{1} << 20;
@@ -48,12 +52,21 @@ constexpr double kGridShare = 1.0 / 3;
 
 int64_t AllPairsOf(int32_t n) { return int64_t{n} * (n - 1) / 2; }
 
-// Owners of classes: one up to three threads, where a single owner keeps up
-// with the others' classifying; then one per two threads, a power of two.
-int OwnersFor(int threads) {
-  int owners = 1;
-  while (threads >= 4 * owners) owners *= 2;
-  return owners;
+// Owners of classes: one on up to two threads; from three on, adding the
+// pairs up takes more time than classifying them, so many owners, each
+// taken by whichever thread is free: up to four per thread, sharing the
+// classes by their pairs (no more owners than classes with pairs).
+int OwnersFor(int threads) { return threads <= 2 ? 1 : 4 * threads; }
+
+// The owners of `classes` classes for the plan's threads.
+ClassOwners OwnersOf(const PairPoints& points, const PointGrid* grid, const LagRule& rule,
+                     const DirectionRule& directions, int32_t classes, int owners) {
+  if (classes <= kBalancedClasses) {
+    return ClassOwners::Balanced(SampleClassLoads(points, grid, rule, directions), owners);
+  }
+  int interleaved = 1;
+  while (2 * interleaved <= owners) interleaved *= 2;
+  return ClassOwners::Interleaved(interleaved, classes);
 }
 
 // Reports a run with nothing left to do as complete.
@@ -94,14 +107,27 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   plan.totalWork = useGrid ? grid.examinedPairs() : AllPairsOf(n);
   plan.threads = control.threads;
   if (plan.threads <= 0) plan.threads = plan.totalWork < kThreadedMinWork ? 1 : RunThreads(0);
-  plan.slots = plan.threads + 1;
-  plan.owners = OwnersFor(plan.threads);
+  // The grid's pairs go to one owner, which two threads keep busy: more
+  // would only wait for it.
+  if (useGrid) plan.threads = std::min(plan.threads, kGridThreads);
+  plan.slots = SlotsFor(plan.threads);
   const bool missing = out.valuePairs != nullptr;
   const bool directional = directions.count > 0;
   const int32_t classes = directional ? directions.count * rule.classes : rule.classes;
   OwnerSums ownerSums;
-  if (plan.owners > 1 && !ownerSums.Allocate(plan.owners, classes, points.lanes, missing)) {
-    plan.owners = 1;
+  // The all-pairs loop sorts a block's pairs by class for its owners, up to
+  // kBalancedClasses classes; the grid's pairs stay with one owner.
+  const bool shareable = !useGrid && (directional || classes <= kBalancedClasses);
+  if (OwnersFor(plan.threads) > 1 && shareable) {
+    try {
+      const ClassOwners owners = OwnersOf(points, useGrid ? &grid : nullptr, rule, directions,
+                                          classes, OwnersFor(plan.threads));
+      if (owners.count() > 1 && ownerSums.Allocate(owners, classes, points.lanes, missing)) {
+        plan.owners = owners.count();
+      }
+    } catch (const std::bad_alloc&) {
+      // One owner, which needs no sample.
+    }
   }
 
   // A single owner adds straight to `out`, the pairs with values missing
@@ -115,8 +141,10 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   }
 
   // A directional block holds up to D entries per pair, so it covers fewer pairs.
-  const int64_t maxBlockWork =
-      std::max(kMinBlockWork, kMaxBlockWork / std::max(1, directions.count));
+  // Several owners each take every block: larger ones cost them fewer hand-overs.
+  const int64_t maxBlockWork = std::max(
+      kMinBlockWork, (plan.owners > 1 ? kMaxSharedBlockWork : kMaxBlockWork) /
+                         std::max(1, directions.count));
   const int64_t blockWork =
       std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, maxBlockWork);
   const OwnerSums* owners = plan.owners > 1 ? &ownerSums : nullptr;

@@ -86,8 +86,9 @@ struct Way {
 };
 const Way kWays[] = {{PairPath::kAllPairs, 1},    {PairPath::kAllPairs, 2},
                      {PairPath::kAllPairs, 3},    {PairPath::kAllPairs, 8},
-                     {PairPath::kGrid, 1},        {PairPath::kGrid, 2},
-                     {PairPath::kGrid, 3},        {PairPath::kGrid, 8},
+                     {PairPath::kAllPairs, 33},   {PairPath::kGrid, 1},
+                     {PairPath::kGrid, 2},        {PairPath::kGrid, 3},
+                     {PairPath::kGrid, 8},        {PairPath::kGrid, 33},
                      {PairPath::kCompactGrid, 1}, {PairPath::kCompactGrid, 3}};
 
 std::ostream& operator<<(std::ostream& out, const Way& way) {

@@ -19,3 +19,19 @@ inline bool HasAvx512() {
   return has;
 }
 #endif
+
+// The vector units the hand-written loops are written for.
+enum class VectorUnit { kPlain, kAvx2, kAvx512 };
+
+// The widest the processor has; AVX-512 with VL and BW.
+inline VectorUnit KernelVectorUnit() {
+#if defined(__x86_64__)
+  static const VectorUnit widest =
+      HasAvx512() && __builtin_cpu_supports("avx512bw") ? VectorUnit::kAvx512
+      : __builtin_cpu_supports("avx2")                  ? VectorUnit::kAvx2
+                                                        : VectorUnit::kPlain;
+  return widest;
+#else
+  return VectorUnit::kPlain;
+#endif
+}

@@ -1,35 +1,16 @@
 #include "analysis/map/MapFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
 #include <new>
 
-#include "analysis/result/InPlaceOutput.h"
+#include "analysis/result/ResultFile.h"
 
 namespace {
 
 constexpr char kResultEnding[] = ".svg";
 constexpr char kMapEnding[] = "-map.tsv";
-
-// True when a result at `path` is written where it stands rather than
-// replaced: one of the process's open descriptors, or something there that
-// is neither a regular file nor a folder.
-bool WrittenInPlace(const CString& path) {
-  if (OpenDescriptorNamed(path) >= 0) return true;
-  struct stat status;
-  return stat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
-// A property name as a header field: NUL bytes as '?', an empty name "?", so
-// that the header has as many fields as every line.
-std::string HeaderField(const CString& name) {
-  std::string field = name.str();
-  std::replace(field.begin(), field.end(), '\0', '?');
-  return field.empty() ? "?" : field;
-}
 
 }  // namespace
 
@@ -38,9 +19,7 @@ CString MapPath(const CString& resultPath) {
   const size_t ending = sizeof kResultEnding - 1;
   if (path.size() >= ending && path.compare(path.size() - ending, ending, kResultEnding) == 0) {
     path.resize(path.size() - ending);
-    return CString(path + kMapEnding);
   }
-  if (WrittenInPlace(resultPath)) return resultPath;
   return CString(path + kMapEnding);
 }
 
@@ -48,7 +27,7 @@ bool WriteMapFile(std::FILE* out, const SemivariogramMap& map) {
   const int32_t properties = map.properties();
   bool ok = std::fputs("DX\tDY", out) >= 0;
   for (int32_t p = 0; p < properties && ok; ++p) {
-    const std::string name = HeaderField(map.names()[p]);
+    const std::string name = ResultHeaderName(map.names()[p]);
     ok = std::fprintf(out, "\tN_%s\t%s", name.c_str(), name.c_str()) >= 0;
   }
   ok = ok && std::fputs("\n", out) >= 0;

@@ -16,9 +16,8 @@
 // Where the map of a run that writes its result to `resultPath` goes: the
 // path with its final ".svg" replaced by "-map.tsv" (wells.svg gives
 // wells-map.tsv). A result path without that ending gets "-map.tsv"
-// appended, unless the result is written where it stands (standard output,
-// a device, a FIFO: ResultFileSystem.h): the map then follows the result
-// there, under the same path.
+// appended. (A result written where it stands, to a stream or a device,
+// takes no map beside it.)
 CString MapPath(const CString& resultPath);
 
 // Writes the whole map to `out`. Returns false as soon as a write fails; the

@@ -24,9 +24,6 @@ TEST(MapPathTest, SvgBecomesMapTsv) {
       // Without the ending, the map is appended to the name.
       {"result.txt", "result.txt-map.tsv"},
       {"wells.SVG", "wells.SVG-map.tsv"},
-      // A result written where it stands takes its map after it.
-      {"/dev/null", "/dev/null"},
-      {"/dev/stdout", "/dev/stdout"},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(c.map), MapPath(c.result).str()) << c.result;
 }

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,12 +110,19 @@ std::FILE* StreamOver(int fd, const std::atomic<bool>* cancel) {
   return stream;
 }
 
+bool IsFifo(const char* path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // Opens `path` without waiting for a FIFO's reader: asks again every moment
-// until one comes or the run is cancelled.
+// until one comes or the run is cancelled. (Only a FIFO waits: a device
+// that says ENXIO, such as /dev/tty without a terminal, never comes.)
 int OpenWithoutWaiting(const char* path, const std::atomic<bool>* cancel) {
+  const bool fifo = IsFifo(path);
   while (true) {
-    const int fd = open(path, O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 || (errno != ENXIO && errno != EINTR)) return fd;
+    const int fd = open(path, O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0 || !((errno == ENXIO && fifo) || errno == EINTR)) return fd;
     if (cancel != nullptr && cancel->load()) {
       errno = ECANCELED;
       return -1;
@@ -124,6 +132,22 @@ int OpenWithoutWaiting(const char* path, const std::atomic<bool>* cancel) {
 }
 
 }  // namespace
+
+int DescriptorOfPath(const char* path) { return DescriptorOfName(path); }
+
+bool NoTerminalBehind(const char* path) {
+  struct stat status;
+  if (stat(path, &status) != 0 || !S_ISCHR(status.st_mode) ||
+      status.st_rdev != makedev(5, 0)) {
+    return false;
+  }
+  const int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return false;
+  }
+  return errno == ENXIO;
+}
 
 int OpenDescriptorNamed(const char* path) {
   const int named = DescriptorOfName(path);
@@ -148,4 +172,10 @@ std::FILE* OpenInPlace(const char* path, const std::atomic<bool>* cancel) {
     fd = OpenWithoutWaiting(path, cancel);
   }
   return fd < 0 ? nullptr : StreamOver(fd, cancel);
+}
+
+bool WrittenInPlace(const char* path) {
+  if (OpenDescriptorNamed(path) >= 0) return true;
+  struct stat status;
+  return stat(path, &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }

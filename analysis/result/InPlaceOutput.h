@@ -15,6 +15,19 @@
 // path names none, or that descriptor is not open.
 int OpenDescriptorNamed(const char* path);
 
+// The descriptor `path` names by its form (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N, ...), open or not; -1 when it names none.
+int DescriptorOfPath(const char* path);
+
+// True when `path` is the controlling terminal's device, /dev/tty, and the
+// process has no controlling terminal to write to.
+bool NoTerminalBehind(const char* path);
+
+// True when a file at `path` would be written where it stands rather than
+// replaced: one of the process's open descriptors, or something there that
+// is neither a regular file nor a folder (a FIFO, a device).
+bool WrittenInPlace(const char* path);
+
 // Opens `path` for writing in place. A path that names an open descriptor is
 // written through a duplicate of it, after the C library's buffered output
 // has been flushed: its offset and append mode hold, nothing is truncated or

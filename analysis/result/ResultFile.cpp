@@ -11,16 +11,13 @@
 
 #include "analysis/result/LagDecimals.h"
 
-namespace {
-
-// The header field of a property name: every NUL byte written as '?', where
-// "%s" would end the name, and "?" for an empty name, so that the header
-// line has as many fields as every row.
-std::string HeaderField(const CString& name) {
+std::string ResultHeaderName(const CString& name) {
   std::string field = name.str();
   std::replace(field.begin(), field.end(), '\0', '?');
   return field.empty() ? "?" : field;
 }
+
+namespace {
 
 // Half the mean squared difference over the pairs of class k whose two
 // values of property p are numbers; 0 when there is none.
@@ -46,15 +43,15 @@ bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
   const int32_t properties = result.properties();
   bool ok = std::fprintf(out, "%s\t%s\t", "Dis", "Density") >= 0;
   for (int32_t p = 0; p < properties && ok; ++p) {
-    ok = std::fprintf(out, "%s\t", HeaderField(result.names()[p]).c_str()) >= 0;
+    ok = std::fprintf(out, "%s\t", ResultHeaderName(result.names()[p]).c_str()) >= 0;
   }
   ok = ok && std::fprintf(out, "%s\t", "REL_Dis") >= 0;
   for (int32_t p = 0; p < properties && ok; ++p) {
-    ok = std::fprintf(out, "REL_%s\t", HeaderField(result.names()[p]).c_str()) >= 0;
+    ok = std::fprintf(out, "REL_%s\t", ResultHeaderName(result.names()[p]).c_str()) >= 0;
   }
   const std::vector<int32_t> ownPairs = OwnPairColumns(result);
   for (size_t c = 0; c < ownPairs.size() && ok; ++c) {
-    ok = std::fprintf(out, "N_%s\t", HeaderField(result.names()[ownPairs[c]]).c_str()) >= 0;
+    ok = std::fprintf(out, "N_%s\t", ResultHeaderName(result.names()[ownPairs[c]]).c_str()) >= 0;
   }
   ok = ok && std::fputs("\n", out) >= 0;
 

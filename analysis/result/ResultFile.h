@@ -12,6 +12,11 @@
 
 #include "analysis/semivariogram/Semivariogram.h"
 
+// A property's name as the header writes it: every NUL byte as '?', where
+// "%s" would end the name, and "?" for an empty name, so that the header
+// line has as many fields as every row.
+std::string ResultHeaderName(const CString& name);
+
 // Writes the whole result to `out`. Returns false as soon as a write fails;
 // the caller then discards what was written.
 bool WriteResultFile(std::FILE* out, const Semivariogram& result);

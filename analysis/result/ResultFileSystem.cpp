@@ -76,6 +76,9 @@ void TakeAttributes(int fd, const std::filesystem::path& replaced) {
 }  // namespace
 
 bool ResultFileSystem::CanReplace(const CString& path) {
+  // A descriptor named but not open (standard output closed) takes nothing.
+  if (DescriptorOfPath(path) >= 0 && OpenDescriptorNamed(path) < 0) return false;
+  if (NoTerminalBehind(path)) return false;
   const int descriptor = OpenDescriptorNamed(path);
   if (descriptor >= 0) {
     const int mode = fcntl(descriptor, F_GETFL);
@@ -129,6 +132,37 @@ bool ResultFileSystem::Rename(const CString& from, const CString& to) {
 }
 
 void ResultFileSystem::Remove(const CString& path) { std::remove(path); }
+
+bool ResultFileSystem::SetAside(const CString& path, CString& asidePath) {
+  asidePath = CString();
+  const ResultTarget target = Resolve(path);
+  if (target.inPlace) return true;
+  struct stat status;
+  if (lstat(target.file.c_str(), &status) != 0) return errno == ENOENT;
+  if (!S_ISREG(status.st_mode)) return true;
+  std::mt19937_64 random(std::random_device{}());
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    const std::filesystem::path candidate =
+        target.file.parent_path() / (".dalk-" + RandomHex(random) + ".old");
+    if (link(target.file.c_str(), candidate.c_str()) == 0) {
+      asidePath = CString(candidate.string());
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    // A file system without hard links keeps a copy instead.
+    if (errno != EPERM && errno != ENOTSUP && errno != EMLINK && errno != ENOSYS) return false;
+    std::error_code error;
+    if (!std::filesystem::copy_file(target.file, candidate, error)) {
+      if (error == std::errc::file_exists) continue;
+      errno = error.value();
+      return false;
+    }
+    asidePath = CString(candidate.string());
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
 
 bool ResultFileSystem::CanCreateBeside(const CString& resultPath) {
   const ResultTarget target = Resolve(resultPath);

@@ -42,6 +42,12 @@ class ResultFileSystem {
   virtual bool Rename(const CString& from, const CString& to);
   // Deletes the file at `path`, ignoring failure.
   virtual void Remove(const CString& path);
+  // Keeps the file `path` leads to under a second name beside it (a hard
+  // link, or a copy where the file system has no links), so that a rename
+  // over it can be undone by renaming `asidePath` back; `asidePath` is left
+  // empty when there is no regular file to keep (nothing there, or a path
+  // written in place). False (errno says why) when it could not be kept.
+  virtual bool SetAside(const CString& path, CString& asidePath);
   // True when the folder of the file `resultPath` leads to lets this process
   // create files in it, as far as its permissions tell, and lets it replace
   // the file there (a sticky folder lets only the owners replace others'

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultFileSystem.h"
 
 namespace {
@@ -44,6 +45,13 @@ CString CannotWriteMessage(const std::string& reason) {
 
 std::string ResultPathProblem(const CString& resultPath) {
   const std::string path = resultPath.str();
+  const int descriptor = DescriptorOfPath(path.c_str());
+  if (descriptor >= 0 && OpenDescriptorNamed(path.c_str()) < 0) {
+    if (descriptor == 1) return "Standard output is closed.";
+    if (descriptor == 2) return "Standard error is closed.";
+    return "Descriptor " + std::to_string(descriptor) + " (" + path + ") is not open.";
+  }
+  if (NoTerminalBehind(path.c_str())) return "There is no terminal to write to.";
   struct stat status;
   if (stat(path.c_str(), &status) != 0) {
     if (errno == ELOOP) return path + " is a symbolic link that leads round in a loop.";
@@ -67,6 +75,14 @@ std::string WriteProblem(int error) {
 
 std::string RenameProblem(int error) {
   return "The result could not be put in place: " + SystemText(error) + ".";
+}
+
+std::string WriteProblem(int error, const CString& path) {
+  return path.str() + " could not be written: " + SystemText(error) + ".";
+}
+
+std::string RenameProblem(int error, const CString& path) {
+  return path.str() + " could not be put in place: " + SystemText(error) + ".";
 }
 
 bool OthersFileInStickyFolder(const std::filesystem::path& file) {

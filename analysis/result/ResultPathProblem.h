@@ -24,6 +24,12 @@ std::string WriteProblem(int error);
 // The reason for a finished result that could not be renamed into place.
 std::string RenameProblem(int error);
 
+// The same for one file of a run that writes several, naming it:
+// "PATH could not be written: REASON." and "PATH could not be put in place:
+// REASON."
+std::string WriteProblem(int error, const CString& path);
+std::string RenameProblem(int error, const CString& path);
+
 // True when `file` exists in a sticky folder (such as /tmp) that lets only
 // its owner, the folder's owner or root replace it, and this process is none
 // of them: a rename over it would fail.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/semivariogram/Semivariogram.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/TestTables.h"
 
@@ -148,7 +148,7 @@ TEST_F(RunControlTest, CancelledRunLeavesThePreviousResultAndNoTemporaryFile) {
     if (listingDuringRun.empty()) listingDuringRun = dir_.Listing();
     cancel = true;
   };
-  const RunResult result = RunSemivariogram(*table_, {10, 10, 1500}, path.c_str(), control);
+  const RunReport result = RunToFile(*table_, {10, 10, 1500}, path.c_str(), nullptr, control);
   EXPECT_EQ(RunOutcome::kCancelled, result.outcome);
   EXPECT_EQ(CString("The run was cancelled."), result.message);
   EXPECT_EQ(result.message, result.Text());  // no word about the cells left out
@@ -167,7 +167,7 @@ TEST_F(RunControlTest, CancelWhileTheResultIsWrittenKeepsThePreviousResult) {
   files.onCreateTemp = [&cancel] { cancel = true; };
   RunControl control;
   control.cancel = &cancel;
-  const RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), files, control);
+  const RunReport result = RunToFile(*table_, {10, 10, 100}, path.c_str(), &files, control);
   EXPECT_EQ(RunOutcome::kCancelled, result.outcome);
   EXPECT_EQ(CString("The run was cancelled."), result.message);
   EXPECT_EQ(kPrevious, ReadTextFile(path));
@@ -181,10 +181,10 @@ TEST_F(RunControlTest, ResultThatCannotBePutInPlaceIsToldBeforeTheComputation) {
   control.progress = [&](const RunProgress&) { ++reports; };
   FakeResultFileSystem folder(FakeResultFileSystem::Fault::kCannotCreateBeside);
   const std::string path = dir_.Path("points.svg");
-  RunResult result = RunSemivariogram(*table_, {10, 10, 100}, path.c_str(), folder, control);
+  RunReport result = RunToFile(*table_, {10, 10, 100}, path.c_str(), &folder, control);
   EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome);
   // The real check: a folder that does not exist.
-  result = RunSemivariogram(*table_, {10, 10, 100}, dir_.Path("none/points.svg").c_str(), control);
+  result = RunToFile(*table_, {10, 10, 100}, dir_.Path("none/points.svg").c_str(), nullptr, control);
   EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome);
   EXPECT_EQ(0, reports);
   EXPECT_EQ("points.txt ", dir_.Listing());

@@ -19,11 +19,17 @@ constexpr double kMaxClasses = INT32_MAX;
 
 SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule,
                                  int32_t directions) {
+  const std::vector<int> columns = ChosenColumns(data);
+  return CheckLagRule(static_cast<int32_t>(columns.size()), HasMissingValues(data, columns), lags,
+                      rule, directions);
+}
+
+SemivariogramStatus CheckLagRule(int32_t propertyCount, bool missingValues,
+                                 const LagParameters& lags, LagRule* rule, int32_t directions) {
   const float interval = lags.interval;
   const float bandWidth = lags.bandWidth;
   const float maxDistance = lags.maxDistance;
-  const std::vector<int> columns = ChosenColumns(data);
-  const double properties = static_cast<double>(columns.size());
+  const double properties = propertyCount;
   if (properties == 0) return SemivariogramStatus::kNoProperty;
   if (interval == 0) return SemivariogramStatus::kZeroInterval;
   if (!std::isfinite(interval) || !std::isfinite(bandWidth) || !std::isfinite(maxDistance)) {
@@ -43,10 +49,9 @@ SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lag
   const int32_t classes = static_cast<int32_t>(steps) + 1;
   const int32_t entries = classes * directions;
   const double slots = static_cast<double>(entries) + NoClassSlots(entries);
-  const double lanes = LanesFor(static_cast<int32_t>(columns.size()));
-  const double laneBytes = HasMissingValues(data, columns)
-                               ? sizeof(double) + sizeof(int64_t) + kPatternBytesPerLane
-                               : sizeof(double);
+  const double lanes = LanesFor(propertyCount);
+  const double laneBytes =
+      missingValues ? sizeof(double) + sizeof(int64_t) + kPatternBytesPerLane : sizeof(double);
   const double classBytes = slots * (sizeof(int64_t) + lanes * laneBytes);
   const double memory = PhysicalMemoryBytes();
   if (memory > 0 && classBytes > memory) return SemivariogramStatus::kOutOfMemory;

@@ -1,7 +1,7 @@
 // The semivariograms of the chosen properties of a point table: per lag class
 // the number of point pairs and, per property, the sum of their squared
 // differences, plus what the result file needs beside them. Standard library
-// only, no file is touched: the run around it lives in SemivariogramRun.h.
+// only, no file is touched: the run around it lives in analysis/run/.
 #pragma once
 
 #include <cstdint>
@@ -107,6 +107,10 @@ class Semivariogram {
 // that many times the classes.
 SemivariogramStatus CheckLagRule(const CDataFile& data, const LagParameters& lags, LagRule* rule,
                                  int32_t directions = 1);
+// The same for a run of `properties` properties, with missing values among
+// them or not (the run's points tell both).
+SemivariogramStatus CheckLagRule(int32_t properties, bool missingValues, const LagParameters& lags,
+                                 LagRule* rule, int32_t directions = 1);
 
 // ValuesTooLarge when a chosen property's values are too large to square and
 // sum (RunPoints::overflow), Ok otherwise.

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "analysis/result/ResultFileSystem.h"
 
@@ -25,6 +28,9 @@ class FakeResultFileSystem : public ResultFileSystem {
   };
 
   explicit FakeResultFileSystem(Fault fault = Fault::kNone) : fault_(fault) {}
+  // The fault hits only the files whose path ends so (a run writes several).
+  FakeResultFileSystem(Fault fault, std::string faultedEnding)
+      : fault_(fault), faultedEnding_(std::move(faultedEnding)) {}
 
   // Called once the temporary file is made (e.g. to cancel the run then).
   std::function<void()> onCreateTemp;
@@ -33,21 +39,24 @@ class FakeResultFileSystem : public ResultFileSystem {
 
   bool CanReplace(const CString& path) override {
     ++touched;
-    return fault_ != Fault::kCannotReplace && ResultFileSystem::CanReplace(path);
+    return !Hits(Fault::kCannotReplace, path) && ResultFileSystem::CanReplace(path);
   }
   bool CanCreateBeside(const CString& resultPath) override {
     ++touched;
-    return fault_ != Fault::kCannotCreateBeside && ResultFileSystem::CanCreateBeside(resultPath);
+    return !Hits(Fault::kCannotCreateBeside, resultPath) &&
+           ResultFileSystem::CanCreateBeside(resultPath);
   }
   std::FILE* CreateTemp(const CString& resultPath, CString& tempPath) override {
     ++touched;
-    if (fault_ == Fault::kCreateTemp) {
+    if (Hits(Fault::kCreateTemp, resultPath)) {
       errno = EACCES;
       return nullptr;
     }
     std::FILE* file = ResultFileSystem::CreateTemp(resultPath, tempPath);
     if (onCreateTemp) onCreateTemp();
-    if (file == nullptr || (fault_ != Fault::kWrite && fault_ != Fault::kBufferedWrite)) {
+    if (file == nullptr ||
+        (!Hits(Fault::kWrite, resultPath) && !Hits(Fault::kBufferedWrite, resultPath))) {
+      if (file != nullptr) faultedFiles_[file] = Hits(Fault::kClose, resultPath);
       return file;
     }
     // The temporary file stays on disk; what is written goes to a stream
@@ -64,14 +73,20 @@ class FakeResultFileSystem : public ResultFileSystem {
   }
   bool Close(std::FILE* file) override {
     ++touched;
+    const auto faulted = faultedFiles_.find(file);
+    const bool fails = faulted == faultedFiles_.end() || faulted->second;
+    if (faulted != faultedFiles_.end()) faultedFiles_.erase(faulted);
     const bool closed = ResultFileSystem::Close(file);
-    if (fault_ != Fault::kClose) return closed;
+    if (fault_ != Fault::kClose || !fails) return closed;
     errno = EIO;
     return false;
   }
   bool Rename(const CString& from, const CString& to) override {
     ++touched;
-    if (fault_ != Fault::kRename) return ResultFileSystem::Rename(from, to);
+    // Renames back to a file set aside are never failed.
+    if (!Hits(Fault::kRename, to) || from.str().ends_with(".old")) {
+      return ResultFileSystem::Rename(from, to);
+    }
     errno = EXDEV;
     return false;
   }
@@ -79,7 +94,18 @@ class FakeResultFileSystem : public ResultFileSystem {
     ++touched;
     ResultFileSystem::Remove(path);
   }
+  bool SetAside(const CString& path, CString& asidePath) override {
+    ++touched;
+    return ResultFileSystem::SetAside(path, asidePath);
+  }
 
  private:
+  bool Hits(Fault fault, const CString& path) const {
+    return fault_ == fault && (faultedEnding_.empty() || path.str().ends_with(faultedEnding_));
+  }
+
   Fault fault_;
+  std::string faultedEnding_;
+  // The streams handed out, and whether their close is to fail.
+  std::map<std::FILE*, bool> faultedFiles_;
 };

@@ -20,8 +20,22 @@ PairDirection PairDirectionOf(const ReferenceDirection& direction) {
   return PairDirectionsOf(run).front();
 }
 
-void WriteReference(const CDataFile& data, const LagParameters& lags,
-                    const ReferenceDirection* direction, std::FILE* out) {
+// What the plain loop adds up: per class its pairs, per property and class
+// the sum of the squared differences and the pairs with two numbers.
+struct ReferenceSums {
+  int n = 0;  // the kept points
+  int P = 0;
+  int K = 0;
+  std::vector<int> pairCount;
+  std::vector<double> sum;       // property-major: p * K + k
+  std::vector<int> valuePairs;   // laid out as `sum`
+  std::vector<double> variance;  // per property
+  std::vector<bool> ownPairs;    // per property: a value is missing
+};
+
+ReferenceSums SumReference(const CDataFile& data, const LagParameters& lags,
+                           const ReferenceDirection* direction) {
+  ReferenceSums r;
   const double fInterval = lags.interval;
   const double fBandWidth = lags.bandWidth;
   const double fMaxDistance = lags.maxDistance;
@@ -39,17 +53,20 @@ void WriteReference(const CDataFile& data, const LagParameters& lags,
     if (kept[i]) ++n;
   }
 
-  int P = 0;
+  int& P = r.P;
   for (int col = 0; col < data.GetCols(); ++col) {
     if (data.GetSelect(col) == CDataFile::kChosen) ++P;
   }
-  const int K = static_cast<int>(std::ceil(fMaxDistance / fInterval) + 1);
-  std::vector<int> pairCount(K, 0);
-  std::vector<double> sum(static_cast<size_t>(P) * K, 0.0);
+  const int K = r.K = static_cast<int>(std::ceil(fMaxDistance / fInterval) + 1);
+  std::vector<int>& pairCount = r.pairCount;
+  pairCount.assign(K, 0);
+  std::vector<double>& sum = r.sum;
+  sum.assign(static_cast<size_t>(P) * K, 0.0);
   // Per property and class: the pairs whose two values are numbers.
-  std::vector<int> valuePairs(static_cast<size_t>(P) * K, 0);
+  std::vector<int>& valuePairs = r.valuePairs;
+  valuePairs.assign(static_cast<size_t>(P) * K, 0);
   // Sample variance of the numbers of each property over the kept points.
-  std::vector<double> variance;
+  std::vector<double>& variance = r.variance;
   for (int col = 0; col < data.GetCols(); ++col) {
     if (data.GetSelect(col) != CDataFile::kChosen) continue;
     int m = 0;
@@ -71,7 +88,7 @@ void WriteReference(const CDataFile& data, const LagParameters& lags,
   }
   // The properties with a value missing among the kept points get a column of
   // their own pair counts, after the relative ones.
-  std::vector<bool> ownPairs;
+  std::vector<bool>& ownPairs = r.ownPairs;
   for (int col = 0; col < data.GetCols(); ++col) {
     if (data.GetSelect(col) != CDataFile::kChosen) continue;
     bool missing = false;
@@ -112,14 +129,32 @@ void WriteReference(const CDataFile& data, const LagParameters& lags,
       }
     }
   }
+  r.n = n;
+  return r;
+}
 
-  // A name is written with '?' for each NUL byte, and an empty one as "?".
+// A name is written with '?' for each NUL byte, and an empty one as "?".
+std::vector<std::string> HeaderNames(const CDataFile& data) {
   std::vector<std::string> names(data.GetCols());
   for (int col = 0; col < data.GetCols(); ++col) {
     const CString name = data.GetName(col);
     for (char ch : name.str()) names[col] += ch == '\0' ? '?' : ch;
     if (names[col].empty()) names[col] += '?';
   }
+  return names;
+}
+
+void WriteReference(const CDataFile& data, const LagParameters& lags,
+                    const ReferenceDirection* direction, std::FILE* out) {
+  ReferenceSums r = SumReference(data, lags, direction);
+  const double fInterval = lags.interval;
+  const int P = r.P, K = r.K, n = r.n;
+  std::vector<double>& sum = r.sum;
+  const std::vector<int>& pairCount = r.pairCount;
+  const std::vector<int>& valuePairs = r.valuePairs;
+  const std::vector<double>& variance = r.variance;
+  const std::vector<bool>& ownPairs = r.ownPairs;
+  const std::vector<std::string> names = HeaderNames(data);
   std::fprintf(out, "%s\t", "Dis");
   std::fprintf(out, "%s\t", "Density");
   for (int col = 0; col < data.GetCols(); ++col) {
@@ -170,4 +205,24 @@ void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lag
 void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags,
                                  const ReferenceDirection& direction, std::FILE* out) {
   WriteReference(data, lags, &direction, out);
+}
+
+std::vector<PropertyFit> ReferenceFits(const CDataFile& data, const LagParameters& lags,
+                                       ModelChoice choice, const ReferenceDirection* direction) {
+  const ReferenceSums r = SumReference(data, lags, direction);
+  const std::vector<std::string> names = HeaderNames(data);
+  std::vector<PropertyFit> fits;
+  for (int col = 0, p = 0; col < data.GetCols(); ++col) {
+    if (data.GetSelect(col) != CDataFile::kChosen) continue;
+    std::vector<VariogramClass> classes;
+    for (int k = 0; k < r.K; ++k) {
+      const size_t at = static_cast<size_t>(p) * r.K + k;
+      const int pairs = r.valuePairs[at];
+      classes.push_back({k * static_cast<double>(lags.interval), static_cast<double>(pairs),
+                         pairs != 0 ? (r.sum[at] / pairs) / 2 : 0});
+    }
+    fits.push_back({CString(names[col]), FitModelChoice(classes, choice), r.variance[p]});
+    ++p;
+  }
+  return fits;
 }

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
+#include "analysis/fit/ResultFits.h"
 #include "analysis/input/LagParameters.h"
 #include "core/DataFile.h"
 
@@ -29,3 +31,11 @@ struct ReferenceDirection {
 // with the sines and cosines of PairDirectionsOf.
 void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags,
                                  const ReferenceDirection& direction, std::FILE* out);
+
+// The fits of `choice` to the classes of the plain loop (over the pairs of
+// `direction` alone where given), as they are before the file rounds them:
+// the lag k x interval, the pairs with two numbers, half their mean squared
+// difference; with the sample variances of the plain loop.
+std::vector<PropertyFit> ReferenceFits(const CDataFile& data, const LagParameters& lags,
+                                       ModelChoice choice,
+                                       const ReferenceDirection* direction = nullptr);

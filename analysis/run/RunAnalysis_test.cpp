@@ -1,4 +1,4 @@
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 const char kPrevious[] = "the previous result\n";
 
-class SemivariogramRunTest : public testing::Test {
+class RunAnalysisTest : public testing::Test {
  protected:
   void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
@@ -30,10 +30,10 @@ class SemivariogramRunTest : public testing::Test {
   std::unique_ptr<CDataFile> table_;
 };
 
-TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
+TEST_F(RunAnalysisTest, WritesResultAndReportsPath) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
-  const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
+  const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str());
   EXPECT_EQ(RunOutcome::kWritten, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   EXPECT_EQ(result.message, result.Text());  // nothing was left out
@@ -43,12 +43,12 @@ TEST_F(SemivariogramRunTest, WritesResultAndReportsPath) {
 
 // A name with NUL bytes is written with '?' for them: the header keeps as
 // many fields as the rows, and reads back with the names as written.
-TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
+TEST_F(RunAnalysisTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
   using namespace std::string_literals;
   auto named =
       LoadPlanarTable(dir_, "named.txt", "X Y \0 A\0\0B\n0 0 1 5\n10 0 3 6\n30 0 7 9\n"s, {2, 3});
   const std::string path = dir_.Path("named.svg");
-  ASSERT_EQ(RunOutcome::kWritten, RunSemivariogram(*named, {10, 10, 40}, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::kWritten, RunToFile(*named, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   EXPECT_EQ("Dis\tDensity\t?\tA??B\tREL_Dis\tREL_?\tREL_A??B\t\n",
             written.substr(0, written.find('\n') + 1));
@@ -63,10 +63,10 @@ TEST_F(SemivariogramRunTest, NulBytesInNamesAreWrittenAsQuestionMarks) {
   EXPECT_EQ("REL_?", back.GetName(5).str());
 }
 
-TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
+TEST_F(RunAnalysisTest, TellsWhatMissingCellsLeftOut) {
   auto gaps = LoadPlanarTable(dir_, "gaps.txt", std::string(kWorkedExample) + "20 0 NA\n\n", {2});
   const std::string path = dir_.Path("gaps.svg");
-  const RunResult result = RunSemivariogram(*gaps, {10, 10, 40}, path.c_str());
+  const RunReport result = RunToFile(*gaps, {10, 10, 40}, path.c_str());
   EXPECT_EQ(RunOutcome::kWritten, result.outcome);
   EXPECT_EQ(CString(("Output:" + path).c_str()), result.message);
   const std::string leftOut =
@@ -76,7 +76,7 @@ TEST_F(SemivariogramRunTest, TellsWhatMissingCellsLeftOut) {
   EXPECT_EQ("Output:" + path + "\n\n" + leftOut, result.Text().str());
 }
 
-TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
+TEST_F(RunAnalysisTest, RefusalsLeaveResultFileAsItWas) {
   auto unchosen = LoadPlanarTable(dir_, "unchosen.txt", kWorkedExample, {});
   auto huge = LoadPlanarTable(dir_, "huge.txt", "X Y V\n0 0 1e160\n10 0 -1e160\n30 0 0\n", {2});
   struct Case {
@@ -110,28 +110,28 @@ TEST_F(SemivariogramRunTest, RefusalsLeaveResultFileAsItWas) {
     SCOPED_TRACE(c.message);
     const std::string existing = dir_.Path("existing.svg");
     WriteTextFile(existing, kPrevious);
-    RunResult result =
-        RunSemivariogram(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
+    RunReport result =
+        RunToFile(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
     EXPECT_EQ(CString(c.message), result.message);
     EXPECT_EQ(kPrevious, ReadTextFile(existing));
 
     // No result file is created either.
     std::filesystem::remove(existing);
-    result = RunSemivariogram(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
+    result = RunToFile(*c.table, {c.interval, c.interval, c.maxDistance}, existing.c_str());
     EXPECT_EQ(c.outcome, result.outcome);
     EXPECT_EQ("example.txt huge.txt unchosen.txt ", dir_.Listing());
   }
 }
 
-TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
+TEST_F(RunAnalysisTest, UnwritablePathsWriteNothing) {
   std::filesystem::create_directory(dir_.Path("taken.svg"));
   WriteTextFile(dir_.Path("taken.svg/inside"), kPrevious);
   const std::pair<std::string, std::string> cases[] = {
       {dir_.Path("missing/example.svg"), "The folder " + dir_.Path("missing") + " does not exist."},
       {dir_.Path("taken.svg"), dir_.Path("taken.svg") + " is a folder."}};
   for (const auto& [path, reason] : cases) {
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str());
     EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome) << path;
     EXPECT_EQ("Can Not Generate Output File\n" + reason, result.message.str()) << path;
   }
@@ -139,7 +139,7 @@ TEST_F(SemivariogramRunTest, UnwritablePathsWriteNothing) {
   EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("taken.svg/inside")));
 }
 
-TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
+TEST_F(RunAnalysisTest, FailedWritesKeepPreviousResult) {
   using Fault = FakeResultFileSystem::Fault;
   const std::pair<Fault, std::string> faults[] = {
       {Fault::kBufferedWrite, "could not be written: No space left on device."},
@@ -151,7 +151,7 @@ TEST_F(SemivariogramRunTest, FailedWritesKeepPreviousResult) {
     SCOPED_TRACE(static_cast<int>(fault));
     WriteTextFile(path, kPrevious);
     FakeResultFileSystem files(fault);
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str(), &files);
     EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome);
     EXPECT_EQ("Can Not Generate Output File\nThe result " + reason, result.message.str());
     EXPECT_EQ(kPrevious, ReadTextFile(path));

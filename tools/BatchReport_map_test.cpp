@@ -42,11 +42,17 @@ TEST_F(BatchMapTest, WritesTheMapBesideTheResult) {
   EXPECT_EQ(0u, exit.out.find("Output:o.svg\nOutput:o-map.tsv\nProperty\tModel\t")) << exit.out;
   EXPECT_EQ(expected, ReadTextFile(dir_.Path("o-map.tsv")));
 
-  // On standard output the map follows the result.
-  exit = Run("--planar --interval 10 --max 30 --output - --map field.txt");
-  EXPECT_EQ(0, exit.status) << exit.err;
-  const std::string result = ReadTextFile(dir_.Path("o.svg"));
-  EXPECT_EQ(result + "Output:/dev/stdout\n" + expected + "Output:/dev/stdout\n", exit.out);
+  // A stream takes the result alone: the map needs a file beside it.
+  for (const char* output : {"-", "/dev/stdout"}) {
+    exit = Run(std::string("--planar --interval 10 --max 30 --output ") + output +
+               " --map field.txt");
+    EXPECT_EQ(2, exit.status) << output;
+    EXPECT_EQ("", exit.out);
+    EXPECT_EQ(
+        "dalk-batch: --map writes the map beside the result file, so --output must name a "
+        "file, not a stream\n",
+        exit.err);
+  }
 }
 
 // A map that cannot be made is refused before the run writes anything.

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "analysis/run/MemoryMessages.h"
-#include "analysis/run/SemivariogramRun.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
@@ -41,7 +41,7 @@ namespace {
 const char kPrevious[] = "the previous result\n";
 const std::string kCannotWrite = "Can Not Generate Output File";
 
-class SemivariogramRunFaultTest : public testing::Test {
+class RunAnalysisFaultTest : public testing::Test {
  protected:
   void SetUp() override { table_ = LoadPlanarTable(dir_, "example.txt", kWorkedExample, {2}); }
 
@@ -49,7 +49,7 @@ class SemivariogramRunFaultTest : public testing::Test {
   // `reason` on its second line.
   void ExpectCannotWrite(const std::string& path, ResultFileSystem& files,
                          const std::string& reason) {
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str(), files);
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str(), &files);
     EXPECT_EQ(RunOutcome::kCannotWrite, result.outcome) << path;
     EXPECT_EQ(kCannotWrite + ("\n" + reason), result.message.str()) << path;
   }
@@ -63,7 +63,7 @@ class SemivariogramRunFaultTest : public testing::Test {
     const pid_t child = fork();
     if (child == 0) {
       if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
-      const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, path.c_str());
+      const RunReport result = RunToFile(*table_, {10, 10, 40}, path.c_str());
       std::FILE* out = std::fopen(report.c_str(), "w");
       if (out == nullptr) _exit(1);
       std::fputs(result.message.GetString(), out);
@@ -81,7 +81,7 @@ class SemivariogramRunFaultTest : public testing::Test {
   std::unique_ptr<CDataFile> table_;
 };
 
-TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
+TEST_F(RunAnalysisFaultTest, ResultPathsThatCannotBeWritten) {
   std::filesystem::create_directory(dir_.Path("empty.svg"));
   std::filesystem::create_symlink("loop.svg", dir_.Path("loop.svg"));
   const std::string tooLong = dir_.Path(std::string(300, 'n') + ".svg");
@@ -107,7 +107,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThatCannotBeWritten) {
 // Folders that another user may not write to, and a sticky folder (as /tmp)
 // that keeps another user's file from being replaced: told before the pairs
 // are computed, the previous result intact.
-TEST_F(SemivariogramRunFaultTest, FoldersOfAnotherUser) {
+TEST_F(RunAnalysisFaultTest, FoldersOfAnotherUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
   const std::string locked = dir_.Path("locked");
@@ -162,7 +162,7 @@ std::filesystem::file_type TypeOf(const std::string& path) {
 // Result paths that are not plain files: a symbolic link is followed and
 // its final target replaced, the link staying a link; a FIFO and a device
 // are written in place. No temporary file is left anywhere.
-TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
+TEST_F(RunAnalysisFaultTest, ResultPathsThroughLinksAndToDevices) {
   using std::filesystem::file_type;
   std::filesystem::create_directory(dir_.Path("other"));
   const std::string expected = Capture([&](std::FILE* out) {
@@ -187,7 +187,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
     SCOPED_TRACE(c.what);
     WriteTextFile(real, kPrevious);
     for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, dir_.Path(link));
-    const RunResult result = RunSemivariogram(*table_, {10, 10, 40}, dir_.Path(c.path).c_str());
+    const RunReport result = RunToFile(*table_, {10, 10, 40}, dir_.Path(c.path).c_str());
     EXPECT_EQ(RunOutcome::kWritten, result.outcome) << result.message.str();
     for (const auto& [link, to] : c.links) {
       EXPECT_EQ(file_type::symlink, TypeOf(dir_.Path(link))) << link;
@@ -204,7 +204,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
   const std::string fifo = dir_.Path("fifo.svg");
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   FifoReader reader(fifo);
-  EXPECT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, fifo.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, fifo.c_str()).outcome);
   EXPECT_EQ(expected, reader.Text());
   EXPECT_EQ(file_type::fifo, TypeOf(fifo));
   std::filesystem::remove(fifo);
@@ -220,7 +220,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
                mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)) {
     GTEST_SKIP() << "root without the right to make device nodes: devices left untested";
   }
-  EXPECT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, null.c_str()).outcome);
+  EXPECT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, null.c_str()).outcome);
   ExpectCannotWrite(full, DefaultResultFileSystem(),
                     "The result could not be written: No space left on device.");
   EXPECT_EQ(file_type::character, TypeOf(null));
@@ -235,7 +235,7 @@ TEST_F(SemivariogramRunFaultTest, ResultPathsThroughLinksAndToDevices) {
 // A replaced result keeps its permission bits, also through a link, and its
 // owner and group where the process may set them (root: any; others: their
 // own).
-TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
+TEST_F(RunAnalysisFaultTest, ReplacedResultKeepsModeAndOwner) {
   const std::string path = dir_.Path("example.svg");
   const bool root = geteuid() == 0;
   const struct {
@@ -260,7 +260,7 @@ TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
       const std::string given = throughLink ? dir_.Path("link.svg") : path;
       if (throughLink) std::filesystem::create_symlink("example.svg", given);
       ASSERT_EQ(RunOutcome::kWritten,
-                RunSemivariogram(*table_, {10, 10, 40}, given.c_str()).outcome);
+                RunToFile(*table_, {10, 10, 40}, given.c_str()).outcome);
       struct stat written;
       ASSERT_EQ(0, stat(path.c_str(), &written));
       EXPECT_EQ(c.mode, written.st_mode & 07777);
@@ -273,7 +273,7 @@ TEST_F(SemivariogramRunFaultTest, ReplacedResultKeepsModeAndOwner) {
   }
 }
 
-TEST_F(SemivariogramRunFaultTest, UncreatableTemporaryFileKeepsThePreviousResult) {
+TEST_F(RunAnalysisFaultTest, UncreatableTemporaryFileKeepsThePreviousResult) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
   // A folder whose files cannot be created, as a read-only folder refuses them.
@@ -283,7 +283,7 @@ TEST_F(SemivariogramRunFaultTest, UncreatableTemporaryFileKeepsThePreviousResult
   EXPECT_EQ("example.svg example.txt ", dir_.Listing());
 }
 
-TEST_F(SemivariogramRunFaultTest, FolderWithoutWritePermission) {
+TEST_F(RunAnalysisFaultTest, FolderWithoutWritePermission) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
@@ -318,7 +318,7 @@ bool MountPrivateTmpfs(const std::string& folder, int bytes) {
 // one (10,001 lag classes, about 500 KB) does not fit. The run happens in a
 // child process, whose mount namespace ends with it; the child reports what
 // it saw through a file outside the tmpfs.
-TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
+TEST_F(RunAnalysisFaultTest, DiskFullDuringTheWrite) {
   const std::string disk = dir_.Path("disk");
   const std::string report = dir_.Path("report");
   std::filesystem::create_directory(disk);
@@ -328,7 +328,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
     if (!MountPrivateTmpfs(disk, 64 * 1024)) _exit(77);
     const std::string path = disk + "/example.svg";
     std::ofstream(path) << kPrevious;
-    const RunResult result = RunSemivariogram(*table_, {1, 1, 10000}, path.c_str());
+    const RunReport result = RunToFile(*table_, {1, 1, 10000}, path.c_str());
     std::ifstream previous(path);
     std::string kept;
     std::getline(previous, kept);
@@ -344,7 +344,7 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) {
     GTEST_SKIP() << "no tmpfs can be mounted here; the injected write failures of "
-                    "SemivariogramRunTest cover the full disk";
+                    "RunAnalysisTest cover the full disk";
   }
   EXPECT_EQ(std::string(kCannotWrite) +
                 "\nThe result could not be written: No space left on device.\n" + kPrevious +
@@ -355,9 +355,9 @@ TEST_F(SemivariogramRunFaultTest, DiskFullDuringTheWrite) {
 // The plot window reads the result file back through the point table; a
 // result file that another program deleted, emptied or cut short in the
 // meantime gives the loader's -1 or the rows that remain, never a crash.
-TEST_F(SemivariogramRunFaultTest, ResultChangedBeforeItIsReadBack) {
+TEST_F(RunAnalysisFaultTest, ResultChangedBeforeItIsReadBack) {
   const std::string path = dir_.Path("example.svg");
-  ASSERT_EQ(RunOutcome::kWritten, RunSemivariogram(*table_, {10, 10, 40}, path.c_str()).outcome);
+  ASSERT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, path.c_str()).outcome);
   const std::string written = ReadTextFile(path);
   CDataFile whole;
   ASSERT_EQ(5, whole.Load(path.c_str()));
@@ -391,7 +391,7 @@ double MemoryBytes() {
 // A tiny interval over a huge maximum distance: about 2e9 lag classes, whose
 // arrays (80 GB for one property) no ordinary machine holds. The run refuses
 // at once with a clear message, before it allocates or touches any file.
-TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
+TEST_F(RunAnalysisFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
   const float interval = 1e-3f;
   const float maxDistance = 2e6f;
   const double classBytes = (static_cast<double>(maxDistance) / interval + 2) * 5 * 8;
@@ -400,8 +400,8 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
   const std::string path = dir_.Path("example.svg");
   WriteTextFile(path, kPrevious);
   FakeResultFileSystem files(FakeResultFileSystem::Fault::kCannotReplace);
-  const RunResult result =
-      RunSemivariogram(*table_, {interval, interval, maxDistance}, path.c_str(), files);
+  const RunReport result =
+      RunToFile(*table_, {interval, interval, maxDistance}, path.c_str(), &files);
   EXPECT_EQ(RunOutcome::kRefused, result.outcome);
   EXPECT_EQ(CString("Not enough memory for the lag classes of this run. Enter a larger interval "
                     "or a smaller maximum distance."),
@@ -415,7 +415,7 @@ TEST_F(SemivariogramRunFaultTest, LagClassesBeyondMemoryAreRefusedUpFront) {
 // names what did not fit, and the previous result stays. Where only the grid
 // does not fit, the run compares every pair instead, writes the same result
 // and says so.
-TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
+TEST_F(RunAnalysisFaultTest, MemoryThatRunsShortIsNamed) {
   const std::string manyPoints = RandomPlanarPoints(10000);
   const struct {
     const char* what;
@@ -454,10 +454,10 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
     int fallbacks = 0;
     RunControl control;
     control.gridFallback = [&fallbacks] { ++fallbacks; };
-    RunResult result{RunOutcome::kCancelled, ""};
+    RunReport result;
     {
       LargeAllocationsFail shortMemory(c.failFrom, c.failBelow);
-      result = RunSemivariogram(*table, c.lags, path.c_str(), control);
+      result = RunToFile(*table, c.lags, path.c_str(), nullptr, control);
       EXPECT_GT(LargeAllocationsFail::refused(), 0);
     }
     EXPECT_EQ("example.txt points.svg points.txt ", dir_.Listing());
@@ -475,7 +475,7 @@ TEST_F(SemivariogramRunFaultTest, MemoryThatRunsShortIsNamed) {
               ReadTextFile(path));
     // With the memory, the grid and no word of it.
     fallbacks = 0;
-    const RunResult plenty = RunSemivariogram(*table, c.lags, path.c_str(), control);
+    const RunReport plenty = RunToFile(*table, c.lags, path.c_str(), nullptr, control);
     EXPECT_EQ(0, fallbacks);
     EXPECT_EQ("Output:" + path, plenty.Text().str());
   }
@@ -540,14 +540,14 @@ TEST(MemoryLimitedRun, ForAParent) {
   limit.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE)) + bytes;
   setrlimit(RLIMIT_AS, &limit);
   const std::string path = table.substr(0, table.rfind('.')) + ".svg";
-  const RunResult result = RunSemivariogram(*points, lags, path.c_str());
+  const RunReport result = RunToFile(*points, lags, path.c_str());
   std::ofstream(report) << result.Text().str();
 }
 
 // A real limit on the memory of the process: the run's points (a million,
 // 28 MB) do not fit in 16 MB more than the table took, and 50 million lag
 // classes (2 GB) do not fit in 256 MB.
-TEST_F(SemivariogramRunFaultTest, RealMemoryLimitNamesWhatDidNotFit) {
+TEST_F(RunAnalysisFaultTest, RealMemoryLimitNamesWhatDidNotFit) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #else

@@ -1,9 +1,5 @@
 // dalk-batch --cv: its options, and the table it prints, against the
 // cross-validation of the fits of the result file read back.
-#include "tools/BatchCrossValidation.h"
-
-#include "analysis/result/ResultTable.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,11 +9,15 @@
 #include <vector>
 
 #include "analysis/kriging/CrossValidation.h"
+#include "analysis/result/ResultTable.h"
+#include "analysis/run/FitTable.h"
 #include "analysis/input/PropertyPoints.h"
 #include "analysis/input/RunPoints.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
 #include "tools/BatchTestRun.h"
 #include "tools/BatchOptions.h"
+#include "tools/BatchRequest.h"
 
 namespace {
 
@@ -58,16 +58,15 @@ TEST(BatchCrossValidationOptionsTest, CvGoesWithFitAndNeighboursWithCv) {
 class BatchCrossValidationTest : public BatchFieldTest {
  protected:
   // The table dalk-batch should print for `file` (planar, every property
-  // but X and Y chosen): the fits of its result file, each checked over the
-  // points with a value.
-  std::string ExpectedTable(const std::string& file, const std::string& result, ModelChoice choice,
+  // but X and Y chosen): the fits of its run's classes, each checked over
+  // the points with a value.
+  std::string ExpectedTable(const std::string& file, ModelChoice choice,
                             int neighbours) {
     auto points = LoadPlanarTable(dir_, "copy.txt", ReadTextFile(dir_.Path(file)), {});
     for (int column = 2; column < points->GetCols(); ++column)
       points->SetSelect(column, CDataFile::kChosen);
-    ResultTable table;
-    EXPECT_TRUE(table.Load(dir_.Path(result).c_str()));
-    const std::vector<PropertyFit> fits = FitResultTable(table, choice);
+    const LagParameters lags = BatchLagParameters(BatchOptions(), points->GetHalfDiagonal());
+    const std::vector<PropertyFit> fits = ReferenceFits(*points, lags, choice);
     std::vector<CrossValidationColumn> figures;
     const std::vector<PropertyPoints> properties = PropertyPointsOf(ReadRunPoints(*points));
     for (size_t k = 0; k < fits.size(); ++k) {
@@ -92,7 +91,7 @@ TEST_F(BatchCrossValidationTest, TableGainsTheFiveFigures) {
     EXPECT_EQ(0, exit.status) << exit.err;
     EXPECT_EQ("", exit.err);
     const std::string table =
-        ExpectedTable("field.txt", "field.svg", ModelChoice::kBest, neighbours);
+        ExpectedTable("field.txt", ModelChoice::kBest, neighbours);
     EXPECT_EQ("Output:field.svg\n" + table, exit.out);
     EXPECT_NE(std::string::npos, table.find("\tCorPredRes\nZn\t")) << table;
     EXPECT_EQ(std::string::npos, table.find("none")) << table;
@@ -113,7 +112,7 @@ TEST_F(BatchCrossValidationTest, CoincidentPointsAreNoneWithTheReason) {
                           "leave-one-out kriging needs distinct places\n"))
       << exit.err;
   EXPECT_EQ(std::string::npos, exit.err.find("for Pb")) << exit.err;
-  const std::string table = ExpectedTable("twice.txt", "twice.svg", ModelChoice::kExponential, 0);
+  const std::string table = ExpectedTable("twice.txt", ModelChoice::kExponential, 0);
   EXPECT_EQ("Output:twice.svg\n" + table, exit.out);
   EXPECT_NE(std::string::npos, table.find("\tnone\tnone\tnone\tnone\tnone\nPb\t")) << table;
 }

@@ -1,0 +1,309 @@
+#include "analysis/run/RunAnalysis.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/anisotropy/AnisotropyOfMap.h"
+#include "analysis/directions/DirectionalSemivariogram.h"
+#include "analysis/map/MapFile.h"
+#include "analysis/map/MapLayout.h"
+#include "analysis/result/FileSet.h"
+#include "analysis/result/ResultFile.h"
+#include "analysis/result/ResultPathProblem.h"
+#include "analysis/run/LeftOutMessage.h"
+#include "analysis/run/MemoryMessages.h"
+#include "analysis/run/NoPairMessage.h"
+#include "analysis/run/RunChecks.h"
+#include "analysis/run/RunStages.h"
+
+const char kMapOutOfMemory[] =
+    "Not enough memory for the semivariogram map. Enlarge the interval or reduce the maximum "
+    "distance.";
+
+namespace {
+
+RunReport Refused(RunOutcome outcome, const CString& message) {
+  RunReport report;
+  report.outcome = outcome;
+  report.message = message;
+  return report;
+}
+
+RunReport CannotWrite(const std::string& reason) {
+  return Refused(RunOutcome::kCannotWrite, CannotWriteMessage(reason));
+}
+
+// What a run works on once its checks are passed.
+struct RunInput {
+  std::shared_ptr<const RunPoints> points;
+  // The same points when the run read them itself, and may give them up.
+  std::shared_ptr<RunPoints> own;
+  LagRule rule;
+  RunFilePaths paths;
+};
+
+bool MakesMap(const RunRequest& request) { return request.map || request.anisotropy; }
+
+// The checks, in the order their refusals are told: the directions, the
+// points and lag parameters, the map's size, then the files.
+std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& files,
+                               RunInput& input) {
+  const int32_t directions =
+      request.directions ? static_cast<int32_t>(request.directions->azimuths.size()) : 1;
+  if (request.directions) {
+    const std::string problem = DirectionsProblem(*request.directions);
+    const bool chosen = request.table == nullptr || !ChosenColumns(*request.table).empty();
+    if (!problem.empty() && chosen) return Refused(RunOutcome::kRefused, problem);
+  }
+  if (request.table != nullptr) {
+    auto points = std::make_shared<RunPoints>();
+    if (std::optional<RunReport> refusal =
+            CheckRun(*request.table, request.lags, directions, *points, input.rule)) {
+      return refusal;
+    }
+    input.own = points;
+    input.points = std::move(points);
+  } else {
+    input.points = request.points;
+    const SemivariogramStatus status =
+        CheckLagRule(input.points->properties(), input.points->missingValues, request.lags,
+                     &input.rule, directions);
+    if (status != SemivariogramStatus::kOk) return RefusalOf(status);
+  }
+  if (MakesMap(request)) {
+    MapLayout layout;
+    double cellsPerAxis = 0;
+    if (MapLayoutOf(input.rule, &layout, &cellsPerAxis) != MapStatus::kOk) {
+      return Refused(RunOutcome::kRefused, CString(MapTooLargeMessage(cellsPerAxis)));
+    }
+  }
+  input.paths = FilePathsOf(request);
+  const std::vector<CString> paths = input.paths.All();
+  if (std::optional<std::string> problem = FileSet::ProblemOf(files, paths)) {
+    return CannotWrite(*problem);
+  }
+  return std::nullopt;
+}
+
+// Writes every file of the run into `set` and puts them in place together.
+RunReport WriteFiles(const RunRequest& request, const RunInput& input, const RunReport& made,
+                     ResultFileSystem& files) {
+  const RunControl& control = request.control;
+  FileSet set(files, control.cancel);
+  // A cancel that ends a wait for a FIFO's reader or a full pipe is a
+  // cancel, not a write error.
+  auto failed = [&control](const std::string& problem) {
+    return control.Cancelled() ? RefusalOf(SemivariogramStatus::kCancelled) : CannotWrite(problem);
+  };
+  auto write = [&](const CString& path, bool first,
+                   const std::function<bool(std::FILE*)>& content) -> std::optional<RunReport> {
+    const int entry = set.Add(path);
+    if (set.File(entry) == nullptr) {
+      const int error = errno;
+      const std::string problem = ResultPathProblem(path);
+      if (!problem.empty()) return failed(problem);
+      return failed(first ? WriteProblem(error) : WriteProblem(error, path));
+    }
+    bool ok = content(set.File(entry));
+    int error = errno;
+    if (!set.Close(entry) && ok) {
+      ok = false;
+      error = errno;
+    }
+    if (!ok) return failed(first ? WriteProblem(error) : WriteProblem(error, path));
+    return std::nullopt;
+  };
+  for (size_t r = 0; r < input.paths.results.size(); ++r) {
+    std::optional<RunReport> problem = write(
+        input.paths.results[r], r == 0,
+        [&made, r](std::FILE* out) { return WriteResultFile(out, made.semivariograms[r]); });
+    if (problem) return std::move(*problem);
+  }
+  if (!input.paths.map.IsEmpty()) {
+    std::optional<RunReport> problem =
+        write(input.paths.map, false, [&made](std::FILE* out) { return WriteMapFile(out, made.map); });
+    if (problem) return std::move(*problem);
+  }
+  const Replacement placed = set.PlaceAll();
+  switch (placed.outcome) {
+    case ReplaceOutcome::kReplaced:
+      break;
+    case ReplaceOutcome::kCancelled:
+      return RefusalOf(SemivariogramStatus::kCancelled);
+    case ReplaceOutcome::kCannotWrite:
+      return CannotWrite(placed.problem);
+  }
+  RunReport written;
+  written.outcome = RunOutcome::kWritten;
+  written.written = input.paths.All();
+  for (size_t f = 0; f < written.written.size(); ++f) {
+    if (f > 0) written.message += "\n";
+    written.message += "Output:" + written.written[f];
+  }
+  return written;
+}
+
+// The fits of a result read back, and their cross-validation.
+RunReport FitResult(const RunRequest& request) {
+  RunReport report;
+  report.outcome = RunOutcome::kWritten;
+  if (!request.fit) return report;
+  report.fits = FitResultTable(*request.result, *request.fit);
+  if (request.crossValidation && request.points) {
+    const std::vector<PropertyPoints> points = PropertyPointsOf(*request.points);
+    for (size_t k = 0; k < report.fits.size(); ++k) {
+      CrossValidation cv;
+      if (report.fits[k].fit.status == FitStatus::kOk && k < points.size()) {
+        cv = CrossValidate(points[k], report.fits[k].fit.model, *request.crossValidation);
+      }
+      report.crossValidation.push_back(std::move(cv));
+    }
+  }
+  return report;
+}
+
+}  // namespace
+
+RunFilePaths FilePathsOf(const RunRequest& request) {
+  RunFilePaths paths;
+  if (request.resultPath.IsEmpty()) return paths;
+  if (request.directions) {
+    for (const std::string& path :
+         DirectionResultPaths(request.resultPath.str(), request.directions->azimuths)) {
+      paths.results.emplace_back(path);
+    }
+  } else {
+    paths.results.push_back(request.resultPath);
+  }
+  if (request.map) paths.map = MapPath(request.resultPath);
+  return paths;
+}
+
+RunReport RunAnalysis(const RunRequest& request) {
+  if (request.result != nullptr) return FitResult(request);
+  ResultFileSystem& files = request.files != nullptr ? *request.files : DefaultResultFileSystem();
+  const RunControl& control = request.control;
+  RunInput input;
+  if (std::optional<RunReport> refusal = Check(request, files, input)) return std::move(*refusal);
+  const RunPoints& points = *input.points;
+  if (request.checkOnly) {
+    RunReport checked;
+    checked.outcome = RunOutcome::kWritten;
+    if (request.keepPoints) checked.points = input.points;
+    return checked;
+  }
+
+  RunReport made;
+  const bool directional = request.directions.has_value();
+  // A directional run's anisotropy needs the omnidirectional fits as well.
+  const bool omnidirectionalToo = directional && request.anisotropy;
+  const int stages = 1 + (omnidirectionalToo ? 1 : 0) + (MakesMap(request) ? 1 : 0);
+  RunStages stage(control, stages);
+  bool gridDidNotFit = false;
+  auto pairControl = [&] {
+    RunControl next = stage.Next();
+    next.gridFallback = [&control, &gridDidNotFit] {
+      if (!gridDidNotFit && control.gridFallback) control.gridFallback();
+      gridDidNotFit = true;
+    };
+    return next;
+  };
+  // The pair work takes the points it is given and frees their values as it
+  // packs them; later parts need them, so it then gets a copy.
+  const bool pointsAfter = MakesMap(request) || request.crossValidation || request.keepPoints ||
+                           omnidirectionalToo || !input.own;
+  auto pointsForPairs = [&]() -> RunPoints {
+    if (pointsAfter) return points;
+    return std::move(*input.own);
+  };
+  SemivariogramStatus status = SemivariogramStatus::kOk;
+  try {
+    if (directional) {
+      status = ComputeDirectionalSemivariograms(pointsForPairs(), input.rule,
+                                                *request.directions, made.semivariograms,
+                                                pairControl());
+    } else {
+      made.semivariograms.emplace_back();
+      status = ComputeCheckedSemivariogram(pointsForPairs(), input.rule,
+                                           made.semivariograms.front(), pairControl());
+    }
+  } catch (const std::bad_alloc&) {
+    status = SemivariogramStatus::kPointsOutOfMemory;
+  }
+  if (status != SemivariogramStatus::kOk) return RefusalOf(status);
+  if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
+
+  try {
+    // The fits take the run's own numbers, not those the file rounds.
+    if (request.fit) {
+      if (directional) {
+        for (const Semivariogram& result : made.semivariograms) {
+          made.directionalFits.push_back(FitSemivariogram(result, *request.fit));
+        }
+      } else {
+        made.fits = FitSemivariogram(made.semivariograms.front(), *request.fit);
+      }
+    }
+    if (omnidirectionalToo) {
+      Semivariogram omnidirectional;
+      status = ComputeCheckedSemivariogram(points, input.rule, omnidirectional, pairControl());
+      if (status != SemivariogramStatus::kOk) return RefusalOf(status);
+      made.fits = FitSemivariogram(omnidirectional, *request.fit);
+    }
+    if (MakesMap(request)) {
+      switch (ComputeSemivariogramMap(points, input.rule, made.map, stage.Next())) {
+        case MapStatus::kOk:
+          break;
+        case MapStatus::kTooLarge:  // told by the checks
+        case MapStatus::kOutOfMemory:
+          return Refused(RunOutcome::kRefused, kMapOutOfMemory);
+        case MapStatus::kCancelled:
+          return RefusalOf(SemivariogramStatus::kCancelled);
+      }
+    }
+    if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
+    if (request.anisotropy) {
+      made.anisotropy = EstimateAnisotropyOfMap(made.map, input.rule, points.variances, made.fits);
+    }
+    if (request.crossValidation) {
+      const std::vector<PropertyPoints> properties = PropertyPointsOf(points);
+      for (size_t k = 0; k < made.fits.size(); ++k) {
+        CrossValidation cv;
+        if (made.fits[k].fit.status == FitStatus::kOk && k < properties.size()) {
+          cv = CrossValidate(properties[k], made.fits[k].fit.model, *request.crossValidation);
+        }
+        made.crossValidation.push_back(std::move(cv));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return RefusalOf(SemivariogramStatus::kOutOfMemory);
+  }
+  if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
+
+  RunReport report;
+  if (input.paths.results.empty()) {
+    report.outcome = RunOutcome::kWritten;
+  } else {
+    report = WriteFiles(request, input, made, files);
+    if (report.outcome != RunOutcome::kWritten) return report;
+  }
+  // No pair is worth a word only when no direction has one.
+  report.noPair = NoPairMessage(made.semivariograms, request.lags);
+  report.leftOut = LeftOutMessage(made.semivariograms.front().leftOut());
+  if (gridDidNotFit) report.gridDidNotFit = kGridDidNotFit;
+  if (request.keepPoints) report.points = input.points;
+  report.semivariograms = std::move(made.semivariograms);
+  report.fits = std::move(made.fits);
+  report.directionalFits = std::move(made.directionalFits);
+  report.crossValidation = std::move(made.crossValidation);
+  report.map = std::move(made.map);
+  report.anisotropy = std::move(made.anisotropy);
+  return report;
+}
