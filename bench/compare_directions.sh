@@ -13,18 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALK_WITH_UI=OFF
-fi
-cmake --build "$build" --target dalk-batch
-
-if ! Rscript -e 'suppressMessages({library(sp); library(gstat)})' >/dev/null 2>&1; then
-  echo "Installing r-cran-gstat"
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends r-cran-gstat
-fi
+. bench/gstat_side.sh
+build_targets dalk-batch
+need_gstat
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

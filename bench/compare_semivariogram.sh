@@ -15,18 +15,9 @@ n=${1:-20000}
 build=${BUILD:-build}
 case "$n" in 5000 | 20000 | 50000) ;; *) echo "N must be 5000, 20000 or 50000" >&2; exit 2 ;; esac
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALK_WITH_UI=OFF
-fi
-cmake --build "$build" --target dalk-batch semivariogram_bench
-
-if ! Rscript -e 'suppressMessages(library(gstat))' >/dev/null 2>&1; then
-  echo "Installing r-cran-gstat"
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends r-cran-gstat
-fi
+. bench/gstat_side.sh
+build_targets dalk-batch semivariogram_bench
+need_gstat
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
