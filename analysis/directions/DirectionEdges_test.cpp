@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,7 +284,7 @@ TEST(DirectionEdgesTest, EdgesOfRandomWindows) {
     // Turned away from the axis, and towards it.
     const double away = edge > azimuth ? 1 : -1;
     for (double turn : {1e-9, -1e-9}) {
-      const double radians = (edge + away * turn * 180 / M_PI) * M_PI / 180;
+      const double radians = edge * (std::numbers::pi / 180) + away * turn;
       const double x = length * std::sin(radians), y = length * std::cos(radians);
       EXPECT_EQ(InDirection(x, y, std::sqrt(y * y + x * x), direction), turn < 0)
           << "azimuth " << azimuth << ", tolerance " << tolerance << ", turned " << turn;

@@ -122,18 +122,21 @@ __attribute__((always_inline)) inline void ScanPass(
       hits += in ? 1.0 : 0.0;
       last = in ? indices[index] : last;
     }
+    // Stored in every pass (0 before the last): a store in one branch alone
+    // keeps the loop from vectorising.
+    double classed = 0.0;
     if (lastPass) {
       const double none = firstNone + ((first + t) & noClassMask);
       const double k = LagClassOf(d, interval, halfBand, maxDistance, classCount);
-      const bool classed = k < classCount;
-      unclear = (classed && hits > 1.0) ? 1.0 : (classed ? unclear : 0.0);
-      out[t] = static_cast<int32_t>((classed && hits == 1.0) ? last * classCount + k : none);
-      state.classed[t] = classed ? 1.0 : 0.0;
+      classed = k < classCount ? 1.0 : 0.0;
+      unclear = (classed != 0.0 && hits > 1.0) ? 1.0 : (classed != 0.0 ? unclear : 0.0);
+      out[t] = static_cast<int32_t>((classed != 0.0 && hits == 1.0) ? last * classCount + k : none);
     } else {
       state.hits[t] = hits;
       state.last[t] = last;
     }
     state.unclear[t] = unclear;
+    state.classed[t] = classed;
   }
 }
 
