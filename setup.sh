@@ -18,6 +18,9 @@ PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-de
           libeigen3-dev fonts-dejavu-core fonts-liberation2)
 PACKAGES+=(desktop-file-utils)  # desktop-file-validate, for the desktop entry's test
 PACKAGES+=(libgdal-dev)  # GIS point layers in, GeoTIFF out
+PACKAGES+=(qt6-base-private-dev)  # window tests: the offscreen platform's screens
+PACKAGES+=(libpoppler-qt6-dev)  # window tests: saved PDF documents read back
+PACKAGES+=(qt6-image-formats-plugins)  # TIFF pictures
 FUZZ_PACKAGES=(clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 TIDY_PACKAGES=(clang-tidy)
 # CPack's Debian generator needs dpkg-shlibdeps and file; packaging/check_package.sh
@@ -70,8 +73,10 @@ case "$cmd" in
       run_tests build-asan ;;
   tsan)
     # The threads of a run: the kernel's block scheduler with its cancel (also
-    # for directions, on up to 33 threads), the thread count of a CPU set, the semivariogram map's ordered pipeline, and the
-    # windows' workers with their progress dialog. Qt itself is not
+    # for directions, on up to 33 threads), the thread count of a CPU set, the
+    # semivariogram map's ordered pipeline (also kriging's, with
+    # cross-validation's threads), and the windows' workers with their
+    # progress dialog. Qt itself is not
     # built with ThreadSanitizer: cmake/tsan.supp leaves out reports with a
     # frame inside it. (The run's write-failure tests stay out: the
     # sanitizer's stream interceptors change the errno they check.)
@@ -80,7 +85,7 @@ case "$cmd" in
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|GridKrigingTest|CrossValidationTest.ProgressCancelAndThreads|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"

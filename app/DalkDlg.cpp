@@ -288,8 +288,11 @@ void CDalkDlg::OnDirectionsAndMap() {
     delete pDlg;
     return;
   }
+  pDlg->SetPointFile(m_strInputFile);
   pDlg->ShowWindow(SW_SHOWNORMAL);
-  if (!pDlg->Compute()) pDlg->DestroyWindow();
+  // Cancelled, the window stays, to be computed again with Apply; refused,
+  // it has nothing to show.
+  if (pDlg->Compute() == CDirectionsDlg::ComputeOutcome::kRefused) pDlg->DestroyWindow();
 }
 
 // The run goes on a worker thread; a long one shows its progress dialog,

@@ -39,6 +39,7 @@
 #include "platform/ui/testing/ScopedHomeFolder.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DirectionsDlg.h"
+#include "plot/DirectionsDlgTemplate.h"
 
 namespace {
 
@@ -379,6 +380,42 @@ TEST_F(DalkDlgTest, LeavingAFieldWithEnterMovesOnAndAppliesItsRule) {
     EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"124", "124", "1000", "0"}));
     Enter(dlg, IDC_SEMI_INTERVAL, "30");
     EXPECT_EQ(ParameterTexts(dlg), (std::vector<std::string>{"30", "30", "0", "0"}));
+    EXPECT_TRUE(responder_.boxes.empty());
+  });
+}
+
+// The lag fields take digits only; a typed '.' (or any other character) is
+// not taken, and a balloon at the field says why. It goes with the next key.
+TEST_F(DalkDlgTest, ATypedNonDigitShowsABalloonAtTheField) {
+  Run([&](CDalkDlg& dlg) {
+    for (int id : kParameterFields) {
+      SCOPED_TRACE(id);
+      auto* edit = qobject_cast<QLineEdit*>(ControlWidget(dlg, id));
+      ASSERT_NE(edit, nullptr);
+      TypeInto(dlg, id, "12");
+      EXPECT_FALSE(QToolTip::isVisible());
+      QTest::keyClick(edit, '.');
+      EXPECT_EQ(edit->text(), "12");
+      ASSERT_TRUE(QToolTip::isVisible());
+      const QString tip = QToolTip::text();
+      EXPECT_TRUE(tip.contains("Unacceptable Character")) << tip.toStdString();
+      EXPECT_TRUE(tip.contains("You can only type a number here.")) << tip.toStdString();
+      // At the field: just under it.
+      QWidget* balloon = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->inherits("QTipLabel")) balloon = widget;
+      }
+      ASSERT_NE(balloon, nullptr);
+      const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
+      EXPECT_LE(std::abs(balloon->y() - field.bottom()), 30)
+          << balloon->y() << " " << field.bottom();
+      EXPECT_TRUE(balloon->x() >= field.left() - 30 && balloon->x() <= field.right());
+      // The next key takes it away at once (within the toolkit's fade of
+      // a fraction of a second, long before the balloon's own time is up).
+      QTest::keyClick(edit, '5');
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000));
+      EXPECT_EQ(edit->text(), "125");
+    }
     EXPECT_TRUE(responder_.boxes.empty());
   });
 }
@@ -860,6 +897,33 @@ TEST_F(DalkDlgRunTest, CancelAfterTheFirstStepKeepsThePreviousResult) {
   });
   EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), "the previous result\n");
   EXPECT_EQ(Listing(), "survey.svg survey.txt");
+}
+
+// Cancelling the first run of the directions and map window keeps the
+// window, with nothing drawn yet; Apply then computes it.
+TEST_F(DalkDlgRunTest, CancellingTheDirectionsWindowsFirstRunKeepsTheWindow) {
+  const CString input = WriteRandomPoints("survey.txt", 3000);
+  onProgress = [&](CProgressDlg& progress) {
+    QTest::mouseClick(progress.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  };
+  Run([&](CDalkDlg& dlg) {
+    Load(dlg, input);
+    responder_.ChooseMenu(IDM_DIRECTIONS);
+    QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_EQ(progressDialogs_, 1);
+    EXPECT_EQ(responder_.MessageTexts(), std::vector<CString>{"The run was cancelled."});
+    CDirectionsDlg* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = dynamic_cast<CDirectionsDlg*>(CWnd::FromWidget(widget))) window = found;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(window->GetView().directional.empty());
+    onProgress = [](CProgressDlg&) {};
+    QTest::mouseClick(ControlWidget(*window, IDC_DIR_APPLY), Qt::LeftButton);
+    EXPECT_EQ(window->GetView().directional.size(), 4u);
+    window->DestroyWindow();
+  });
 }
 
 TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {

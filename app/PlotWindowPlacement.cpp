@@ -8,9 +8,8 @@ CRect At(int left, int top, const CRect& size) {
   return CRect(left, top, left + size.Width(), top + size.Height());
 }
 
-bool Inside(const CRect& r, const CRect& area) {
-  return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
-         r.bottom <= area.bottom;
+bool CornerInside(const CRect& r, const CRect& area) {
+  return r.left >= area.left && r.top >= area.top && r.left < area.right && r.top < area.bottom;
 }
 
 // Moved into `area` as far as it fits; the top left corner wins.
@@ -33,7 +32,9 @@ CRect BesideMain(const CRect& main, const CRect& size, const CRect& workArea) {
 CRect PlacePlotWindow(const CRect& main, const CRect& size, const std::optional<CRect>& last,
                       const CRect& workArea) {
   const CRect first = Clamped(BesideMain(main, size, workArea), workArea);
-  if (!last) return first;
-  const CRect next = At(last->left + kPlotCascadeStep, last->top + kPlotCascadeStep, size);
-  return Inside(next, workArea) ? next : first;
+  if (!last || !CornerInside(*last, workArea)) return first;
+  const CRect next =
+      Clamped(At(last->left + kPlotCascadeStep, last->top + kPlotCascadeStep, size), workArea);
+  if (next.left == last->left && next.top == last->top) return first;
+  return next;
 }

@@ -1,6 +1,7 @@
 // Where a new plot window goes: beside the main window rather than over it,
 // so that the main window's buttons stay reachable, each further one a step
-// down and to the right of the last (cascaded), and always on the screen.
+// down and to the right of the last (cascaded), and always wholly on the
+// screen.
 #pragma once
 
 #include <optional>
@@ -13,10 +14,11 @@ inline constexpr int kPlotCascadeStep = 28;
 inline constexpr int kPlotWindowGap = 8;
 
 // The screen rectangle (frame included) for a plot window of `size` (only
-// its width and height count). The first goes to the right of `main`, top
-// edges aligned, or to its left when the right has no room; the next ones
-// (`last` the one placed before) a cascade step further, starting over
-// beside the main window once a step would leave `workArea`. The result is
-// moved into `workArea` as far as it fits (its top left corner first).
+// its width and height count), inside `workArea` as far as it fits (its
+// top left corner first). The first goes to the right of `main`, top edges
+// aligned, or to its left when the right has no room. Each next one (`last`
+// the one placed before) goes a cascade step further, shifted up or left
+// where the step would leave `workArea`; once no step is left there, or
+// when `last` is on another screen, it starts over beside the main window.
 CRect PlacePlotWindow(const CRect& main, const CRect& size, const std::optional<CRect>& last,
                       const CRect& workArea);

@@ -30,8 +30,14 @@ TEST(PlotWindowPlacementTest, BesideTheMainWindowThenCascadedOnTheScreen) {
        "508,620 660x420"},
       {"a step on from the last", CRect(100, 50, 500, 350), CRect(508, 50, 1168, 470),
        "536,78 660x420"},
-      {"beside the main window again once a step would leave the screen", CRect(100, 50, 500, 350),
-       CRect(1250, 600, 1910, 1020), "508,50 660x420"},
+      {"a step shifted up and left where it would leave the screen", CRect(100, 50, 500, 350),
+       CRect(1250, 600, 1910, 1020), "1260,620 660x420"},
+      {"a step along the bottom edge", CRect(1400, 700, 1800, 1000), CRect(732, 620, 1392, 1040),
+       "760,620 660x420"},
+      {"beside the main window again once no step is left", CRect(100, 50, 500, 350),
+       CRect(1260, 620, 1920, 1040), "508,50 660x420"},
+      {"beside the main window again after one on another screen", CRect(100, 50, 500, 350),
+       CRect(2000, 50, 2660, 470), "508,50 660x420"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Text(PlacePlotWindow(c.main, plot, c.last, screen)), c.placed) << c.what;

@@ -22,6 +22,7 @@
 #include "platform/base/Trace.h"
 #include "platform/ui/RecordingDC.h"
 #include "platform/ui/WorkArea.h"
+#include "platform/ui/testing/OffscreenScreens.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlg.h"
 #include "plot/DrawDlgTemplate.h"
@@ -149,11 +150,9 @@ TEST_F(PlotWindowsTest, TwoPlotWindowsAreUnchangedByALaterRun) {
   });
 }
 
-// Each plot window goes where PlacePlotWindow puts it: beside the main
-// window where the screen has room, a cascade step from the last, on the
-// screen. (The offscreen screen is small: there the windows start over at
-// one place. The platform may shift a window by its frame, the same for
-// every window.)
+// Each plot window goes where PlacePlotWindow puts it, frame included:
+// beside the main window where the screen has room, a cascade step from the
+// last, on the screen.
 TEST_F(PlotWindowsTest, PlotWindowsArePlacedBesideTheMainWindowAndCascaded) {
   Run([&](CDalkDlg& dlg) {
     LoadAndGo(dlg, "40");
@@ -162,7 +161,6 @@ TEST_F(PlotWindowsTest, PlotWindowsArePlacedBesideTheMainWindowAndCascaded) {
     dlg.GetWindowRect(&main);
     std::optional<CRect> last;
     std::vector<CDrawDlg*> known;
-    std::optional<CPoint> frameShift;
     for (int i = 0; i < 3; ++i) {
       Click(dlg, IDC_PLOT);
       std::vector<CDrawDlg*> shown = ShownPlotWindows();
@@ -176,16 +174,55 @@ TEST_F(PlotWindowsTest, PlotWindowsArePlacedBesideTheMainWindowAndCascaded) {
       CRect r;
       newest->GetWindowRect(&r);
       const CRect expected = PlacePlotWindow(main, r, last, area);
-      const CPoint shift{r.left - expected.left, r.top - expected.top};
-      if (!frameShift) frameShift = shift;
-      EXPECT_EQ(shift.x, frameShift->x) << "window " << i;
-      EXPECT_EQ(shift.y, frameShift->y) << "window " << i;
+      EXPECT_EQ(r, expected) << "window " << i;
       last = expected;
     }
-    // A frame's worth at most.
-    EXPECT_LE(std::abs(frameShift->x), 30);
-    EXPECT_LE(std::abs(frameShift->y), 30);
   });
+}
+
+// With the main window near a screen's lower right corner, each plot window
+// opens a step on from the last one and wholly on that screen, frame
+// included: on the primary screen and on a second one beside it.
+TEST_F(PlotWindowsTest, PlotWindowsStepOnAndStayWhollyOnTheScreen) {
+  const QRect primary(0, 0, 1280, 720), second(1280, 0, 1024, 768);
+  const ScopedOffscreenScreens screens({primary, second});
+  ASSERT_TRUE(screens.Active());
+  for (const QRect& screen : {primary, second}) {
+    SCOPED_TRACE(screen.x());
+    Run([&](CDalkDlg& dlg) {
+      LoadAndGo(dlg, "40");
+      CRect main;
+      dlg.GetWindowRect(&main);
+      const CRect corner(screen.right() - 40 - main.Width(), screen.bottom() - 60 - main.Height(),
+                         screen.right() - 40, screen.bottom() - 60);
+      dlg.MoveWindow(&corner);
+      QApplication::processEvents();
+      const CRect area = GetWorkArea(&dlg);
+      ASSERT_EQ(area, CRect(screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1));
+      std::vector<CDrawDlg*> known;
+      std::vector<CRect> placed;
+      for (int i = 0; i < 6; ++i) {
+        Click(dlg, IDC_PLOT);
+        CDrawDlg* newest = nullptr;
+        for (CDrawDlg* plot : ShownPlotWindows()) {
+          if (std::find(known.begin(), known.end(), plot) == known.end()) newest = plot;
+        }
+        ASSERT_NE(newest, nullptr) << "window " << i;
+        known.push_back(newest);
+        CRect r;
+        newest->GetWindowRect(&r);
+        EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+                    r.bottom <= area.bottom)
+            << "window " << i << " at " << r.left << "," << r.top << " " << r.Width() << "x"
+            << r.Height();
+        if (!placed.empty()) {
+          EXPECT_EQ(r.left - placed.back().left, kPlotCascadeStep) << "window " << i;
+          EXPECT_LE(r.top - placed.back().top, kPlotCascadeStep) << "window " << i;
+        }
+        placed.push_back(r);
+      }
+    });
+  }
 }
 
 TEST_F(PlotWindowsTest, ClosingAndPlottingAgainGivesANewWindowWithTheFirstEntry) {

@@ -13,9 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 
-. bench/gstat_side.sh
-build_targets dalk-batch
-need_gstat
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALK_WITH_UI=OFF
+fi
+cmake --build "$build" --target dalk-batch
+
+source bench/ensure_gstat.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -15,9 +15,12 @@ n=${1:-20000}
 build=${BUILD:-build}
 case "$n" in 5000 | 20000 | 50000) ;; *) echo "N must be 5000, 20000 or 50000" >&2; exit 2 ;; esac
 
-. bench/gstat_side.sh
-build_targets dalk-batch semivariogram_bench
-need_gstat
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDALK_WITH_UI=OFF
+fi
+cmake --build "$build" --target dalk-batch semivariogram_bench
+
+source bench/ensure_gstat.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

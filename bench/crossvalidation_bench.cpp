@@ -41,6 +41,12 @@ void BM_CrossValidation(benchmark::State& state) {
 }
 // Points, neighbours (0: all).
 BENCHMARK(BM_CrossValidation)->Args({1000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+// K = n - 1 is all other points: the global factorisation.
+BENCHMARK(BM_CrossValidation)
+    ->Args({5001, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_CrossValidation)
     ->Args({100000, 32})
     ->Unit(benchmark::kMillisecond)

@@ -6,11 +6,13 @@
 // up, the estimated major axis and the anisotropy ellipse over it) beside
 // the directional semivariograms of a fan of directions (editable; each
 // direction a series in its own colour, the sill line, the curves of the
-// estimated anisotropic model), and the estimate as text under them. Copy
-// puts the table of every property's estimate on the clipboard as
-// dalk-batch --anisotropy prints it; Save Picture... writes the drawing as a
-// PNG picture (3x) or a PDF document. The window lives on the heap and
-// deletes itself once its window is destroyed.
+// estimated anisotropic model), and the estimate as text under them; the
+// axes carry ticks at round numbers. Enter in the fan's field applies it;
+// only Escape and the close box close the window. Copy puts the table of
+// every property's estimate on the clipboard as dalk-batch --anisotropy
+// prints it; Save Picture... writes the drawing as a picture (PNG, JPEG, BMP
+// or TIFF at 3x) or a PDF document that looks as the window does. The
+// window lives on the heap and deletes itself once its window is destroyed.
 #pragma once
 
 #include <memory>
@@ -48,16 +50,24 @@ class CDirectionsDlg : public CDialog {
   CDirectionsDlg(std::shared_ptr<const RunPoints> points, const LagParameters& lags,
                  CWnd* pParent = nullptr);
 
+  // The point file the points come from (a full path), for the name Save
+  // Picture... suggests; none by default.
+  void SetPointFile(const CString& strPath) { m_strPointFile = strPath; }
+
   // Computes the map, the estimates and the fan's directional semivariograms
   // on a worker thread, with the progress dialog and Cancel of a run, and
-  // shows them. False when cancelled or refused (said in a message box); the
-  // window then shows what it showed before. Call after Create.
-  bool Compute();
+  // shows them. A cancelled run says "The run was cancelled.", a refused one
+  // why; the window then shows what it showed before. Call after Create.
+  enum class ComputeOutcome { kShown, kCancelled, kRefused };
+  ComputeOutcome Compute();
 
   // The fan as text, "0, 45, 90, 135": azimuths in degrees separated by
-  // commas or spaces, taken modulo 180, each once, at most eight. False
-  // (nothing changed) for anything else.
-  static bool ParseAzimuths(const CString& text, std::vector<double>& azimuths);
+  // commas or spaces, taken modulo 180, each once, at most eight. Empty when
+  // it is one, with `azimuths` set (in increasing order); otherwise what is
+  // wrong, naming the entry as typed ("abc is not a number: ...", "225 is the
+  // same direction as 45: ...", "The fan takes at most eight directions."),
+  // with `azimuths` unchanged.
+  static CString ParseAzimuths(const CString& text, std::vector<double>& azimuths);
 
   const DirectionsView& GetView() const { return m_view; }
   // The property shown: an index into the chosen properties.
@@ -67,15 +77,27 @@ class CDirectionsDlg : public CDialog {
   CString EstimateText() const;
   // What Copy puts on the clipboard.
   CString CopyText() const;
+  // The name Save Picture... suggests: POINTFILE-PROPERTY-directions.png
+  // beside the point file (PROPERTY-directions.png without one), characters
+  // no file name may hold replaced by '_'.
+  CString PictureName() const;
 
-  // The map with its axes, colour bar and ellipse, in client pixels of `area`.
+  // The drawing, in client pixels of `area`, laid out from the sizes of its
+  // texts (CDC::GetTextExtent): the map with its axes, colour bar and
+  // ellipse; the directional semivariograms with their axes, curves and
+  // legend (in columns where one does not fit beside the plot); the
+  // estimate, wrapped at the area's width.
   void DrawMap(CDC* pDC, const CRect& area) const;
-  // The directional semivariograms with their axes, curves and legend.
   void DrawSeries(CDC* pDC, const CRect& area) const;
-  // Writes the drawing and the estimate: a PDF document when the path ends
-  // in ".pdf" (any case), else a PNG picture at 3 times the window's
-  // resolution. False when the file cannot be written.
+  void DrawEstimate(CDC* pDC, const CRect& area) const;
+  // The estimate's lines at `width` pixels in the surface's font.
+  std::vector<CString> EstimateLines(const CDC& dc, int width) const;
+  // Writes the drawing in the format the path's ending asks for (see
+  // PictureFile.h): a PDF document, or a PNG, JPEG, BMP or TIFF picture at
+  // 3 times the window's resolution. False for another ending or when the
+  // file cannot be written.
   bool SavePicture(const CString& strPath);
+  static constexpr int kPictureScale = 3;
 
   // The colour of direction d's series.
   static COLORREF SeriesColour(int d);
@@ -86,9 +108,11 @@ class CDirectionsDlg : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void PostNcDestroy() override;
+  // Enter applies the fan in its field and clicks a focused Apply, Copy or
+  // Save Picture... button; it never closes the window.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   afx_msg void OnPaint();
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSelChangeProperty();
   afx_msg void OnApply();
   afx_msg void OnCopy();
@@ -100,17 +124,14 @@ class CDirectionsDlg : public CDialog {
  private:
   CRect ClientRectOf(int nID) const;
   void InvalidateAll();
-  void ShowEstimate();
 
   std::shared_ptr<const RunPoints> m_points;
   LagParameters m_lags;
   LagRule m_rule;  // the lag classes of what the window shows
+  CString m_strPointFile;
   DirectionsView m_view;
   std::vector<double> m_azimuths{0, 45, 90, 135};
   int m_nProperty = 0;
   CComboBox m_comboProperty;  // control 1080
   CString m_strAzimuths;      // control 1081
-  CString m_strEstimate;      // control 1085
-  CRect m_openedClient;
-  std::vector<std::pair<int, CRect>> m_openedRects;
 };

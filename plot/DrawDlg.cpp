@@ -44,10 +44,9 @@ void CreateLabelFont(CFont& font, int height, int escapement) {
 // The hatch of the density bars.
 constexpr COLORREF kBarColour = RGB(0, 10, 0);
 
-// The controls that follow the window's size (OnSize).
-constexpr int kFollowingControls[] = {IDC_PLOT_AREA,    IDC_REDRAW_AREA, IDC_TOP_TITLE,
-                                      IDC_BOTTOM_TITLE, IDC_LIST_ITEMS,  IDC_LEFT_TITLE,
-                                      IDC_VALUE_SCALE};
+// The regions the labels are put out on (SetTextMapping).
+constexpr int kTextRegions[] = {IDC_PLOT_AREA, IDC_VALUE_SCALE, IDC_BOTTOM_TITLE, IDC_TOP_TITLE,
+                                IDC_LEFT_TITLE};
 
 // The title that runs down the left title strip.
 constexpr char kSideTitle[] = "Properties";
@@ -57,8 +56,9 @@ CRect Union(const CRect& a, const CRect& b) {
                std::max(a.bottom, b.bottom));
 }
 
-// Model curves are drawn on a logical box this many times finer than the
-// marks' 100 x 50, so that they keep their shape to the pixel.
+// The reference line and the model curves are drawn on a logical box this
+// many times finer than the marks' 100 x 50, so that they keep their place
+// and shape to the pixel.
 constexpr int kCurveUnits = 100;
 
 struct ModelEntry {
@@ -89,7 +89,6 @@ ModelChoice ChoiceOf(UINT nModel) {
 BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
 ON_WM_PAINT()
 ON_WM_CLOSE()
-ON_WM_SIZE()
 ON_LBN_SELCHANGE(IDC_LIST_ITEMS, &CDrawDlg::OnSelChangeItems)
 ON_WM_CTLCOLOR()
 ON_WM_CONTEXTMENU()
@@ -152,41 +151,8 @@ int CDrawDlg::LoadResult(CString strPath) {
   m_dYMax = data.dYMax;
   UpdateData(FALSE);
   MakeRoomForTexts();
-  GetClientRect(&m_openedClient);
-  for (int id : kFollowingControls) m_openedRects[id] = ClientRectOf(id);
+  for (int id : kTextRegions) m_openedRects[id] = ClientRectOf(id);
   return 1;
-}
-
-void CDrawDlg::OnSize(UINT /*nType*/, int cx, int cy) {
-  if (m_openedRects.empty()) return;
-  // Never smaller than as opened (the window may be, its drawing is not).
-  const int dx = std::max(0, cx - m_openedClient.Width());
-  const int dy = std::max(0, cy - m_openedClient.Height());
-  for (const auto& [id, opened] : m_openedRects) {
-    CRect r = opened;
-    switch (id) {
-      case IDC_PLOT_AREA:
-      case IDC_REDRAW_AREA:
-        r.right += dx;
-        r.bottom += dy;
-        break;
-      case IDC_TOP_TITLE:
-        r.right += dx;
-        break;
-      case IDC_BOTTOM_TITLE:
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
-        break;
-      default:  // the series list, the side title and the value scale
-        r.bottom += dy;
-        break;
-    }
-    GetDlgItem(id)->MoveWindow(&r);
-  }
-  CRect client;
-  GetClientRect(&client);
-  InvalidateRect(&client, TRUE);
 }
 
 CRect CDrawDlg::ClientRectOf(int nID) const {
@@ -207,7 +173,8 @@ std::vector<CTextBoundsDC::Text> CDrawDlg::DrawnTexts() {
 // may run into the series list, and the last distance label past the
 // window's right edge. The side title's strip moves off the list, keeping
 // the gap the template leaves between them, and the window grows until
-// every text is inside it; the template's other geometry stays.
+// every text is inside it; the template's other geometry stays, and the
+// drawing grows with the window from there (the template's anchors).
 void CDrawDlg::MakeRoomForTexts() {
   const CRect list = ClientRectOf(IDC_LIST_ITEMS);
   CRect strip = ClientRectOf(IDC_LEFT_TITLE);
@@ -234,7 +201,7 @@ void CDrawDlg::MakeRoomForTexts() {
   // Still centred where it was.
   window = CRect(window.left - wider / 2, window.top - taller / 2, window.right + wider - wider / 2,
                  window.bottom + taller - taller / 2);
-  MoveWindow(&window);
+  MoveWindowAsLaidOut(&window);
 }
 
 void CDrawDlg::SetMapping(int nID, CDC* pDC, int nWidth, int nHeight) {
@@ -287,12 +254,19 @@ void CDrawDlg::DrawGraph(CDC* pDC, int nXDiv, int nYDiv) {
     pDC->LineTo(x, H);
   }
 
-  const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
+  // The reference line at relative value 1, on the curves' finer box: on
+  // the box of 100 x 50 its height would be cut to a whole unit, up to a
+  // fiftieth of the plot below where the value scale puts 1.
   CPen referencePen(PS_DASH, 0, RGB(200, 200, 200));
   pDC->SelectObject(&referencePen);
-  const int y1 = ToLogical(scale.ReferenceY());
+  SetMapping(IDC_PLOT_AREA, pDC, W * kCurveUnits, H * kCurveUnits);
+  const CPlotScale fine(m_data, m_dYMin, m_dYMax, W * kCurveUnits, H * kCurveUnits);
+  const int y1 = ToLogical(fine.ReferenceY());
   pDC->MoveTo(0, y1);
-  pDC->LineTo(W, y1);
+  pDC->LineTo(W * kCurveUnits, y1);
+  SetMapping(IDC_PLOT_AREA, pDC, W, H);
+
+  const CPlotScale scale(m_data, m_dYMin, m_dYMax, W, H);
 
   CBrush barBrush(HS_BDIAGONAL, kBarColour);
   const int h = SeriesCount(m_data);
@@ -523,17 +497,23 @@ void CDrawDlg::OnSavePicture() {
   const std::string picture =
       std::filesystem::path(m_strResultPath.str()).replace_extension(".png").string();
   CFileDialog dialog(FALSE, "png", picture.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||", this);
+                     kPictureFilter, this);
   if (dialog.DoModal() != IDOK) return;
+  if (!IsPictureName(dialog.GetPathName())) {
+    MessageBox(kPictureFormatsMessage);
+    return;
+  }
   if (!SavePicture(dialog.GetPathName())) MessageBox("The picture could not be saved.");
 }
 
-bool CDrawDlg::SavePicture(const CString& strPath) {
+CDrawDlg::PictureLayout CDrawDlg::LayOutPicture() {
   // The redraw area and the bottom title strip, widened on each side where
   // a text reaches beyond them, so that it shows whole with a little white
   // around it.
   const CRect regions = Union(ClientRectOf(IDC_REDRAW_AREA), ClientRectOf(IDC_BOTTOM_TITLE));
-  CRect area = regions;
+  PictureLayout layout;
+  CRect& area = layout.area;
+  area = regions;
   for (const CTextBoundsDC::Text& text : DrawnTexts()) {
     const CRect& t = text.bounds;
     if (t.left < regions.left) area.left = std::min(area.left, t.left - kPictureTextMargin);
@@ -545,19 +525,23 @@ bool CDrawDlg::SavePicture(const CString& strPath) {
   }
   // The legend stands right of the drawing, level with the plot area; the
   // picture grows to hold it with the same white margin as a text.
-  const int legendLeft = area.right + kLegendGap;
-  const int legendTop = ClientRectOf(IDC_PLOT_AREA).top;
+  layout.legend = CPoint{area.right + kLegendGap, ClientRectOf(IDC_PLOT_AREA).top};
   CTextBoundsDC legend;
-  DrawLegend(&legend, legendLeft, legendTop);
+  DrawLegend(&legend, layout.legend.x, layout.legend.y);
   if (!legend.GetTexts().empty()) {
     const CRect bounds = legend.GetBounds();
     area.right = std::max(area.right, bounds.right + kPictureTextMargin);
     area.bottom = std::max(area.bottom, bounds.bottom + kPictureTextMargin);
   }
+  return layout;
+}
+
+bool CDrawDlg::SavePicture(const CString& strPath) {
+  const PictureLayout layout = LayOutPicture();
   const auto draw = [&](CDC& dc) {
     DrawGraph(&dc, 9, 5);
     DrawLabels(&dc, 9, 5);
-    DrawLegend(&dc, legendLeft, legendTop);
+    DrawLegend(&dc, layout.legend.x, layout.legend.y);
   };
-  return SaveDrawing(strPath, area, kPictureScale, draw);
+  return SaveDrawing(strPath, layout.area, kPictureScale, draw);
 }

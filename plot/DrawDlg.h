@@ -57,7 +57,10 @@ class CDrawDlg : public CDialog {
   void SetTextMapping(int nID, CDC* pDC, int nWidth, int nHeight);
   // Frame, grid (nXDiv x nYDiv), reference line, density bars and marks in
   // the plot area, then the curve of the fitted model of every property
-  // drawn (when a model is chosen). Expects the defaults of a new surface.
+  // drawn (when a model is chosen). The reference line and the curves are
+  // drawn on a logical box 100 times finer than the marks' 100 x 50, so
+  // that they stand where the value scale puts their values. Expects the
+  // defaults of a new surface.
   void DrawGraph(CDC* pDC, int nXDiv, int nYDiv);
   // Distance and value tick labels and the three titles.
   void DrawLabels(CDC* pDC, int nXDiv, int nYDiv);
@@ -74,13 +77,20 @@ class CDrawDlg : public CDialog {
   // Renders the drawing of a paint (DrawGraph, DrawLabels) and its legend
   // (DrawLegend, right of the redraw area, level with the plot area) on
   // white into a file at strPath, cut to the redraw area and the bottom
-  // title strip, widened where a text or the legend reaches beyond them: a
-  // PDF document of vectors and text when the path ends in ".pdf" (any
-  // case), else a PNG picture at kPictureScale times the window's
-  // resolution. False when the file cannot be written; an existing file is
-  // then kept.
+  // title strip, widened where a text or the legend reaches beyond them, in
+  // the format the path's ending asks for (see PictureFile.h): a PDF
+  // document of vectors and text, or a PNG, JPEG, BMP or TIFF picture at
+  // kPictureScale times the window's resolution. False for another ending or
+  // when the file cannot be written; an existing file is then kept.
   bool SavePicture(const CString& strPath);
   static constexpr int kPictureScale = 3;
+  // Where a picture's drawing goes, in client pixels: the rectangle it
+  // shows, and the upper left corner of its legend.
+  struct PictureLayout {
+    CRect area;
+    CPoint legend;
+  };
+  PictureLayout LayOutPicture();
   // White pixels (of the window) kept around each text in a picture.
   static constexpr int kPictureTextMargin = 2;
 
@@ -115,18 +125,15 @@ class CDrawDlg : public CDialog {
 
   afx_msg void OnPaint();
   afx_msg void OnClose();
-  // The drawing regions follow the window's size: the plot area grows both
-  // ways, the title strips and the value scale along it, the bottom strip
-  // moves down; the series list keeps its width.
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSelChangeItems();
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   // A right click offers "Save Picture...", the "Fit Model" submenu (the
   // chosen model checked) and "Model Parameters..." (while a model is
   // chosen).
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
-  // Asks for a PNG or PDF path in a save dialog, which suggests the result
-  // file's name with ".png" beside it, and writes the picture there.
+  // Asks for a picture's path in a save dialog, which suggests the result
+  // file's name with ".png" beside it, and writes the picture there; a name
+  // with an ending of no format is refused with the list of formats.
   afx_msg void OnSavePicture();
   afx_msg void OnModelNone() { SetModel(ID_MODEL_NONE); }
   afx_msg void OnModelSpherical() { SetModel(ID_MODEL_SPHERICAL); }
@@ -151,9 +158,8 @@ class CDrawDlg : public CDialog {
   // until every text of the drawing shows whole.
   void MakeRoomForTexts();
 
-  // The client size and the controls' rectangles as the window opened
-  // (after MakeRoomForTexts); OnSize lays out from them. Empty before.
-  CRect m_openedClient;
+  // The text regions' rectangles as the window opened (after
+  // MakeRoomForTexts), for SetTextMapping. Empty before.
   std::map<int, CRect> m_openedRects;
 
   UINT m_nModel = ID_MODEL_NONE;

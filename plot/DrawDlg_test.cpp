@@ -7,17 +7,21 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -33,15 +37,26 @@
 #include "platform/ui/TextBoundsDC.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/ControlState.h"
+#include "platform/ui/testing/ImageInk.h"
+#include "platform/ui/testing/PdfPages.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
 #include "plot/ModelDlgTemplate.h"
+#include "plot/PictureFile.h"
 #include "plot/PlotScale.h"
 #include "plot/ResultFixture.h"
 
 namespace {
+
+std::string ControlText(const CWnd& dialog, int id) {
+  CString text;
+  dialog.GetDlgItem(id)->GetWindowText(text);
+  return text.str();
+}
+
+QWidget* ControlWidget(const CWnd& dialog, int id) { return dialog.GetDlgItem(id)->GetWidget(); }
 
 constexpr int kBlack = 0;
 constexpr int kRed = 0x0000FF;
@@ -399,13 +414,14 @@ TEST_F(PlotWindowTest, DrawGraphOfElevenRows) {
   };
   // The frame in the pen the surface had; dotted red grid lines at every
   // fifth of the height and ninth of the width; the dashed grey reference
-  // line at relative value 1.
+  // line at relative value 1 (on the finer box of 10000 x 5000).
   std::vector<Drawn> expected = {in("frame", {0, 0, 100, 50}, {PS_SOLID, kBlack})};
   for (int y : {10, 20, 30, 40}) expected.push_back(in("line", {0, y, 100, y}, {PS_DOT, kRed}));
   for (int x : {11, 22, 33, 44, 55, 66, 77, 88}) {
     expected.push_back(in("line", {x, 0, x, 50}, {PS_DOT, kRed}));
   }
-  expected.push_back(in("line", {0, 25, 100, 25}, {PS_DASH, kGrey}));
+  expected.push_back(
+      Drawn{"line", {0, 2500, 10000, 2500}, "", {PS_DASH, kGrey}, plot, {10000, 5000}});
   // Bars 5 wide, clipped at both edges; heights from the density's own
   // extremes 0 .. 0.5.
   const int bars[11][3] = {{0, 2, 0},    {7, 12, 12},  {17, 22, 25}, {27, 32, 37},
@@ -471,7 +487,63 @@ TEST_F(PlotWindowTest, ReferenceLineIsDrawnOutsideTheRangeToo) {
   ASSERT_EQ(dlg_->m_dYMax, 0.5);
   const std::vector<DrawCall> lines = Only(RecordGraph(), "LineTo");
   ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines.back(), (DrawCall{"LineTo", {100, 100}, ""}));
+  EXPECT_EQ(lines.back(), (DrawCall{"LineTo", {10000, 10000}, ""}));
+}
+
+// The rows of `image` in which at least `share` of the pixels have `colour`.
+std::vector<int> RowsOf(const QImage& image, QRgb colour, double share) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+    if (count >= share * image.width()) rows.push_back(y);
+  }
+  return rows;
+}
+
+// The sill line (relative value 1) stands where the value scale puts 1.0:
+// two thirds up the plot area on a scale of 0 .. 1.5, to the pixel, at the
+// size the window opened with, resized to any size, and in a picture.
+TEST_F(PlotWindowTest, TheSillLineStandsWhereTheValueScalePutsOne) {
+  ASSERT_EQ(Open(TenRows()), 1);
+  ASSERT_EQ(dlg_->m_dYMin, 0.0);
+  ASSERT_EQ(dlg_->m_dYMax, 1.5);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  QWidget* window = dlg_->GetWidget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QSize opened = window->size();
+  for (const QSize& grown : {QSize(0, 0), QSize(200, 120), QSize(37, 53), QSize(3, 1)}) {
+    window->resize(opened + grown);
+    QTest::qWait(10);
+    const CRect plot = ClientRect(IDC_PLOT_AREA);
+    const double one = plot.bottom - 1.0 / 1.5 * plot.Height();
+    std::vector<Drawn> sill;
+    for (const Drawn& d : Replay(RecordGraph()).drawn) {
+      if (d.what == "line" && d.look == std::vector<int>{PS_DASH, kGrey}) sill.push_back(d);
+    }
+    ASSERT_EQ(sill.size(), 1u);
+    const Drawn& line = sill[0];
+    EXPECT_EQ(line.at[1], line.at[3]);
+    const double y =
+        line.area.bottom - static_cast<double>(line.at[1]) * line.area.Height() / line.box.cy;
+    EXPECT_NEAR(y, one, 0.5) << "grown by " << grown.width() << " x " << grown.height();
+  }
+
+  // In the picture, three pixels to the window's one, the sill line lies as
+  // far below the plot area's frame as in the window.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sill.png");
+  ASSERT_TRUE(dlg_->SavePicture(CString(path.toStdString())));
+  const QImage picture(path);
+  const CRect plot = ClientRect(IDC_PLOT_AREA);
+  const int s = CDrawDlg::kPictureScale;
+  const std::vector<int> frame =
+      RowsOf(picture, qRgb(0, 0, 0), 0.5 * s * plot.Width() / picture.width());
+  const std::vector<int> sill =
+      RowsOf(picture, qRgb(200, 200, 200), 0.3 * s * plot.Width() / picture.width());
+  ASSERT_FALSE(frame.empty());
+  ASSERT_FALSE(sill.empty());
+  EXPECT_NEAR(sill.front() - frame.front(), s * (1.0 - 1.0 / 1.5) * plot.Height(), s);
 }
 
 TEST_F(PlotWindowTest, DrawLabelsTicksAndTitles) {
@@ -538,10 +610,13 @@ TEST_F(PlotWindowTest, AnyTableTheLoaderAcceptsIsDrawn) {
     EXPECT_TRUE(dlg_->SavePicture(CString(dir.filePath("p.png").toStdString()))) << c.name;
     // And so do the curves of any model the table allows, inside the box.
     dlg_->SetModel(ID_MODEL_BEST);
+    // (The dashed reference line shares their box, and may lie outside it.)
     bool curves = false;  // on the curves' logical box of 10000 x 5000
+    bool dashed = false;
     for (const DrawCall& call : RecordGraph()) {
       if (call.op == "SetWindowExt") curves = call.args[0] == 10000;
-      if (!curves || (call.op != "LineTo" && call.op != "MoveTo")) continue;
+      if (call.op == "SelectPen") dashed = call.args[0] == PS_DASH;
+      if (!curves || dashed || (call.op != "LineTo" && call.op != "MoveTo")) continue;
       EXPECT_TRUE(call.args[0] >= 0 && call.args[0] <= 10000 && call.args[1] >= 0 &&
                   call.args[1] <= 5000)
           << c.name << " " << call;
@@ -682,8 +757,7 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_EQ(responder_.menus[0].items[0].text, "Save Picture...");
   ASSERT_EQ(responder_.fileDialogs.size(), 1u);
   EXPECT_FALSE(responder_.fileDialogs[0].open);
-  EXPECT_EQ(responder_.fileDialogs[0].filter,
-            "PNG Picture(*.png)|*.png|PDF Document(*.pdf)|*.pdf||");
+  EXPECT_EQ(responder_.fileDialogs[0].filter, kPictureFilter);
   // Suggested beside the result file, with its name.
   const std::filesystem::path result(file_.Path().str());
   EXPECT_EQ(responder_.fileDialogs[0].folder, CString(result.parent_path().string()));
@@ -725,18 +799,55 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   EXPECT_TRUE(responder_.boxes.empty());
 }
 
-TEST_F(PlotWindowTest, PictureAsPdfDocument) {
+// The name's ending chooses the format, in any case: the file starts as
+// that format's files do, and a picture reads back at three times the
+// window's size; any other ending is refused with the list of formats and
+// writes nothing.
+TEST_F(PlotWindowTest, ThePictureNamesEndingChoosesItsFormat) {
   ASSERT_EQ(Open(ElevenRows()), 1);
-  QTemporaryDir dir;
   dlg_->SetModel(ID_MODEL_EXPONENTIAL);
-  for (const char* name : {"plot.pdf", "PLOT2.PDF"}) {
-    responder_.AnswerFile(CString(dir.filePath(name).toStdString()));
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QByteArray start;  // the format's signature; empty: refused
+    const char* reader;
+  } cases[] = {
+      {"plot.png", "\x89PNG", "PNG"},
+      {"plot.jpg", "\xFF\xD8\xFF", "JPEG"},
+      {"PLOT2.JPEG", "\xFF\xD8\xFF", "JPEG"},
+      {"plot.bmp", "BM", "BMP"},
+      {"plot.tif", QByteArray("II*\0", 4), "TIFF"},
+      {"plot.Tiff", QByteArray("II*\0", 4), "TIFF"},
+      {"plot.pdf", "%PDF-", nullptr},
+      {"PLOT2.PDF", "%PDF-", nullptr},
+      {"plot.gif", "", nullptr},
+      {"plot.svg", "", nullptr},
+      {"plot", "", nullptr},
+  };
+  QSize pictureSize;
+  for (const auto& c : cases) {
+    responder_.boxes.clear();
+    responder_.AnswerFile(CString(dir.filePath(c.name).toStdString()));
     dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SAVE_PICTURE, 0));
-    QFile file(dir.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    EXPECT_TRUE(file.readAll().startsWith("%PDF-")) << name;
+    QFile file(dir.filePath(c.name));
+    if (c.start.isEmpty()) {
+      EXPECT_FALSE(file.exists()) << c.name;
+      ASSERT_EQ(responder_.MessageTexts(), std::vector<CString>{kPictureFormatsMessage}) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(responder_.boxes.empty()) << c.name;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+    EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.name;
+    if (c.reader == nullptr) continue;
+    const QImage picture(file.fileName(), c.reader);
+    ASSERT_FALSE(picture.isNull()) << c.name;
+    if (pictureSize.isEmpty()) pictureSize = picture.size();
+    EXPECT_EQ(picture.size(), pictureSize) << c.name;
   }
-  EXPECT_TRUE(responder_.boxes.empty());
+  EXPECT_GE(pictureSize.width(), CDrawDlg::kPictureScale * ClientRect(IDC_REDRAW_AREA).Width());
+  EXPECT_EQ(std::string(kPictureFormatsMessage),
+            "A picture is saved as PNG (.png), JPEG (.jpg, .jpeg), BMP (.bmp), TIFF (.tif, "
+            ".tiff) or PDF (.pdf): end its name with one of these.");
 }
 
 TEST_F(PlotWindowTest, SavingPictureCanBeCancelledAndReportsFailure) {
@@ -959,6 +1070,110 @@ TEST_F(PlotWindowTest, SavedPictureCarriesALegendOfTheDrawnSeriesAndModels) {
   EXPECT_GT(CountColour(picture, qRgb(243, 111, 6)), 0);
 }
 
+// The plot window's pictures, read back: in the PDF document at 96 dpi and
+// in the PNG picture at three times the window's resolution every text of
+// the drawing stands where the window draws it, at its size (the legend
+// where the picture puts it, each line on its swatch's line), at the size
+// the window opened with and larger.
+TEST_F(PlotWindowTest, PicturesPutEveryTextWhereTheWindowDoes) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  dlg_->m_listItems.SetSel(-1, TRUE);
+  dlg_->SetModel(ID_MODEL_EXPONENTIAL);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  QWidget* window = dlg_->GetWidget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  const QSize opened = window->size();
+  QTemporaryDir dir;
+  for (const QSize& grown : {QSize(0, 0), QSize(170, 90)}) {
+    SCOPED_TRACE(grown.width());
+    window->resize(opened + grown);
+    QTest::qWait(10);
+    const CDrawDlg::PictureLayout layout = dlg_->LayOutPicture();
+    const QRect area(layout.area.left, layout.area.top, layout.area.Width(), layout.area.Height());
+    struct Placed {
+      std::string text;
+      QRect box;
+      bool upright;
+    };
+    std::vector<Placed> texts;
+    CTextBoundsDC labels, legend;
+    dlg_->DrawLabels(&labels, 9, 5);
+    for (const CTextBoundsDC::Text& t : labels.GetTexts()) {
+      // The side title runs down and the distance labels (whole metres)
+      // rise at 35 degrees; the value labels ("0.3") and the titles are
+      // upright.
+      const std::string& text = t.text.str();
+      const bool distance =
+          std::isdigit(static_cast<unsigned char>(text[0])) && text.find('.') == std::string::npos;
+      const bool upright = text != "Properties" && !distance;
+      texts.push_back({t.text.str(),
+                       QRect(QPoint(t.bounds.left, t.bounds.top),
+                             QPoint(t.bounds.right - 1, t.bounds.bottom - 1)),
+                       upright});
+    }
+    dlg_->DrawLegend(&legend, layout.legend.x, layout.legend.y);
+    ASSERT_EQ(legend.GetTexts().size(), 4u);  // Density, A, A's model, B
+    for (const CTextBoundsDC::Text& t : legend.GetTexts()) {
+      texts.push_back({t.text.str(),
+                       QRect(QPoint(t.bounds.left, t.bounds.top),
+                             QPoint(t.bounds.right - 1, t.bounds.bottom - 1)),
+                       true});
+    }
+    const QString pdf = dir.filePath("p.pdf"), png = dir.filePath("p.png");
+    ASSERT_TRUE(dlg_->SavePicture(CString(pdf.toStdString())));
+    ASSERT_TRUE(dlg_->SavePicture(CString(png.toStdString())));
+    const PdfPage page = ReadPdfPage(pdf);
+    ASSERT_TRUE(page.read);
+    EXPECT_EQ(page.image.size(), area.size());
+    const QImage picture(png);
+    const int s = CDrawDlg::kPictureScale;
+    ASSERT_EQ(picture.size(), area.size() * s);
+
+    for (const Placed& t : texts) {
+      SCOPED_TRACE(t.text);
+      EXPECT_TRUE(area.contains(t.box));
+      if (!t.upright) continue;
+      const QRect scaled(s * (t.box.left() - area.left()), s * (t.box.top() - area.top()),
+                         s * t.box.width(), s * t.box.height());
+      const QRect ink = DarkInk(picture, scaled);
+      ASSERT_FALSE(ink.isEmpty());
+      EXPECT_GE(ink.height(), scaled.height() / 3);
+      EXPECT_LE(std::abs(ink.center().y() - scaled.center().y()), scaled.height() / 4);
+    }
+    for (const PdfWord& word : page.words) {
+      SCOPED_TRACE(word.text.toStdString());
+      const QRectF box = word.box.translated(area.topLeft());
+      const auto owner = std::find_if(texts.begin(), texts.end(), [&](const Placed& t) {
+        return QRectF(t.box).adjusted(-1, -1, 1, 1).contains(box.center()) &&
+               t.text.find(word.text.toStdString()) != std::string::npos;
+      });
+      ASSERT_NE(owner, texts.end());
+      if (!owner->upright) continue;
+      EXPECT_NEAR(box.center().y(), QRectF(owner->box).center().y(), 2);
+      EXPECT_NEAR(box.height(), owner->box.height(), 3);
+    }
+  }
+
+  // Each legend line's swatch (or stroke) is centred on its text's line.
+  CRecordingDC recording;
+  dlg_->DrawLegend(&recording, 0, 0);
+  CTextBoundsDC legend;
+  dlg_->DrawLegend(&legend, 0, 0);
+  std::vector<int> marks;  // the vertical centre of each swatch or stroke, in order
+  int strokeFrom = 0;
+  for (const DrawCall& call : recording.GetCalls()) {
+    if (call.op == "FillRect") marks.push_back((call.args[1] + call.args[3] - 1) / 2);
+    if (call.op == "MoveTo") strokeFrom = call.args[1];
+    if (call.op == "LineTo") marks.push_back(strokeFrom);
+  }
+  ASSERT_EQ(marks.size(), legend.GetTexts().size());
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const CRect& text = legend.GetTexts()[i].bounds;
+    EXPECT_LE(std::abs(marks[i] - (text.top + text.bottom - 1) / 2), 1)
+        << legend.GetTexts()[i].text.str();
+  }
+}
+
 TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
   ASSERT_EQ(Open(ModelRows()), 1);
   // While no model is chosen there is nothing to show.
@@ -975,8 +1190,12 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
     auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
     ASSERT_EQ(view->columnCount(), 12);
     for (int c = 0; c < 12; ++c) EXPECT_EQ(view->headerItem()->text(c), CModelDlg::kHeadings[c]);
-    // A window not opened on a run of this session cannot check its fits.
-    EXPECT_EQ(TableText(*table, 0, 7), "needs a run since Dalk started");
+    // A window not opened on a run of this session cannot check its fits:
+    // the cell says so, its tip and the line under the table say why.
+    EXPECT_EQ(TableText(*table, 0, 7), "not checked");
+    EXPECT_EQ(view->topLevelItem(0)->toolTip(7).toStdString(),
+              "Not checked: needs a run since Dalk started");
+    EXPECT_EQ(ControlText(dialog, IDC_MODEL_NOTE), "Not checked: needs a run since Dalk started");
     ASSERT_EQ(TableRows(*table), 2);
     const VariogramFit& a = dlg_->GetFits()[0].fit;
     CString range;
@@ -1002,6 +1221,73 @@ TEST_F(PlotWindowTest, ModelParametersShowsTheTableAndCopiesIt) {
   dlg_->SetModel(ID_MODEL_BEST);
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
   EXPECT_EQ(shown, 1);
+}
+
+// The dialog opens wide enough to show every column whole, without a
+// horizontal scroll bar, whatever the checks say; a property that cannot
+// be checked says "none", and why in the cell's tip and under the table.
+TEST_F(PlotWindowTest, ModelParametersShowsEveryColumnAndWhyChecksAreMissing) {
+  ASSERT_EQ(Open(ModelRows()), 1);
+  dlg_->SetModel(ID_MODEL_BEST);
+  ASSERT_EQ(dlg_->GetFits()[0].fit.status, FitStatus::kOk);
+  auto two = std::make_shared<RunPoints>();  // too few to leave one out
+  two->x = {0, 10};
+  two->y = {0, 0};
+  two->values = {{1, 2}, {1, 2}};
+  two->rows = {0, 1};
+  const struct {
+    const char* what;
+    std::function<void()> give;
+    const char* cell;
+    const char* note;
+  } cases[] = {
+      {"too many points",
+       [&] {
+         dlg_->SetUncheckedReason(
+             "more than 5000 points: dalk-batch --cv --cv-neighbours checks them");
+       },
+       "not checked",
+       "Not checked: more than 5000 points: dalk-batch --cv --cv-neighbours "
+       "checks them"},
+      {"too few points",
+       [&] {
+         dlg_->SetRunPoints(two);
+       },
+       "none", "No cross-validation for A: fewer than 3 points"},
+  };
+  for (const auto& c : cases) {
+    c.give();
+    int shown = 0;
+    ScopedModalObserver observer([&](CDialog& dialog) {
+      ++shown;
+      auto* table = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(IDC_MODEL_TABLE));
+      ASSERT_NE(table, nullptr);
+      auto* view = qobject_cast<QTreeWidget*>(table->GetWidget());
+      EXPECT_EQ(TableText(*table, 0, 7), c.cell) << c.what;
+      EXPECT_EQ(ControlText(dialog, IDC_MODEL_NOTE), c.note) << c.what;
+      EXPECT_EQ(
+          view->topLevelItem(0)->toolTip(7).toStdString(),
+          std::string(c.cell == std::string("none") ? "No cross-validation: " : "Not checked: ") +
+              (std::string(c.note).substr(std::string(c.note).find(": ") + 2)))
+          << c.what;
+      QTest::qWait(10);
+      EXPECT_LE(view->header()->length(), view->viewport()->width()) << c.what;
+      EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << c.what;
+      // The note and the buttons stay inside the window, off the table.
+      const QRect window = dialog.GetWidget()->rect();
+      for (int id : {IDC_MODEL_NOTE, IDC_COPY_TABLE, IDCANCEL}) {
+        const QRect r = ControlWidget(dialog, id)->geometry();
+        EXPECT_TRUE(window.contains(r)) << c.what << ", control " << id;
+        EXPECT_FALSE(r.intersects(view->geometry())) << c.what << ", control " << id;
+      }
+      EXPECT_FALSE(ControlWidget(dialog, IDC_MODEL_NOTE)
+                       ->geometry()
+                       .intersects(ControlWidget(dialog, IDC_COPY_TABLE)->geometry()));
+      dialog.EndDialog(IDCANCEL);
+    });
+    dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+    EXPECT_EQ(shown, 1) << c.what;
+  }
 }
 
 // Given the points of the run, the dialog checks each fit by cross-validation

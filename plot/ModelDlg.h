@@ -6,15 +6,19 @@
 //
 // Five more columns check each model by leave-one-out cross-validation
 // (MeanError, RMSE, MSSE, CorObsPred, CorPredRes), when the window knows the
-// points of the run that made its result; otherwise they say why not. Copy
-// then carries them as dalk-batch --fit --cv prints them.
+// points of the run that made its result; otherwise they say "not checked"
+// (or "none" for a property that cannot be checked), the cell's tip and the
+// line under the table saying why. Copy then carries them as dalk-batch
+// --fit --cv prints them. The dialog opens wide enough for every column.
 #pragma once
 
 #include <vector>
 
-#include "analysis/run/FitTable.h"
 #include "analysis/fit/ResultFits.h"
+#include "analysis/run/FitTable.h"
 #include "platform/ui/Dialog.h"
+
+class CListCtrl;
 
 class CModelDlg : public CDialog {
  public:
@@ -42,6 +46,8 @@ class CModelDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void ShowEveryColumn(const CListCtrl& table);
+
   const std::vector<PropertyFit>& m_fits;
   const Checks& m_checks;
 };

@@ -6,7 +6,10 @@
 
 constexpr int IDC_MODEL_TABLE = 1070;
 constexpr int IDC_COPY_TABLE = 1071;
+constexpr int IDC_MODEL_NOTE = 1072;  // the line under the table
 
-// The template: 330 x 112 dialog units, caption "Model Parameters": the
-// table, then Copy and Close (IDCANCEL, the default button) below it.
+// The template: 480 x 112 dialog units, caption "Model Parameters": the
+// table, under it the note line and Copy and Close (IDCANCEL, the default
+// button). Widened, the table and the note grow and the buttons keep to
+// the right.
 DialogTemplate ModelDlgTemplate();

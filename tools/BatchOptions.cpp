@@ -8,6 +8,7 @@
 
 #include "analysis/input/LagParameters.h"
 #include "analysis/input/RunThreads.h"
+#include "tools/BatchKriging.h"
 
 const char kBatchUsage[] =
     "Usage: dalk-batch [--planar | --lonlat] [--x COL] [--y COL] [--props COL,COL,...]\n"
@@ -15,7 +16,11 @@ const char kBatchUsage[] =
     "                  [--output PATH] [--fit sph|exp|gau|best] [--quiet]\n"
     "                  [--cv [--cv-neighbours K]] [--map]\n"
     "                  [--azimuth A,... [--tolerance T] [--azimuth-band M]]\n"
-    "                  [--anisotropy] [--threads N] POINTFILE\n"
+    "                  [--anisotropy] [--threads N]\n"
+    "                  [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]\n"
+    "                   [--neighbours N] [--search-radius R] [--min-neighbours M]\n"
+    "                   [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]\n"
+    "                   [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
@@ -49,6 +54,37 @@ const char kBatchUsage[] =
     "                     the direction's axis, metres (default: no bound)\n"
     "  --anisotropy       with --fit: estimate every property's geometric anisotropy\n"
     "                     from its semivariogram map and print a table of them\n"
+    "  --krige            also krige every property onto a grid (default) or the\n"
+    "                     points of --at, with the model of --model or else each\n"
+    "                     property's --fit model (with --anisotropy its anisotropic\n"
+    "                     one); writes POINTFILE with .txt replaced by -krige.tsv,\n"
+    "                     and for a grid -krige.tif (see man dalk-batch)\n"
+    "  --model MODEL      with --krige: the model, terms joined by +, each PSILL KIND,\n"
+    "                     PSILL KIND(RANGE) or PSILL KIND(RANGE, AZIMUTH, RATIO), KIND\n"
+    "                     Nug, Sph, Exp, Gau, Mat, Ste, Pow or Hol (Mat and Ste take\n"
+    "                     \", kappa=K\" last): \"0.05 Nug + 0.59 Sph(897)\"\n"
+    "  --mean M           with --krige: simple kriging with the known mean M\n"
+    "  --trend xy         with --krige: universal kriging, a mean linear in x and y\n"
+    "                     (default: ordinary kriging, an unknown constant mean)\n"
+    "  --block W[,H]      with --krige: block kriging of W x H metre blocks\n"
+    "  --neighbours N     with --krige: the N nearest points of each target (default:\n"
+    "                     all points up to 2000, else the 30 nearest)\n"
+    "  --search-radius R  with --krige: only points within R metres of the target\n"
+    "  --min-neighbours M\n"
+    "                     with --krige: no estimate where fewer than M points lie\n"
+    "                     within the search radius\n"
+    "  --per-quadrant Q   with --krige and --search-radius: at most the Q nearest\n"
+    "                     points in each quadrant around the target\n"
+    "  --at FILE          with --krige: krige at the points of FILE, a point file\n"
+    "                     whose columns 0 and 1 hold their coordinates\n"
+    "  --grid CELL[,CELL]\n"
+    "                     with --krige: the grid's cell size in the data's units\n"
+    "                     (default: the longer side of the extent / 200, rounded)\n"
+    "  --extent XMIN,YMIN,XMAX,YMAX\n"
+    "                     with --krige: the grid's extent (default: the points')\n"
+    "  --crs CRS          the coordinate reference system of the data, an EPSG code\n"
+    "                     or any definition GDAL accepts (longitude/latitude: by\n"
+    "                     default EPSG:4326)\n"
     "  --threads N        threads for the run, 1 to 1024 (default: DALK_THREADS, else\n"
     "                     the processors the process may use: its CPU set and quota)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
@@ -240,6 +276,7 @@ bool ParseSteps(const char* text, std::optional<int32_t>& steps, std::string& er
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error) {
   bool onlyFiles = false;
+  BatchKrigingOptions kriging;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
@@ -286,6 +323,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       options.anisotropy = true;
       continue;
     }
+    if (arg == "--krige") {
+      options.krige = true;
+      continue;
+    }
     // Options with a value: "--x 3" or "--x=3".
     std::string value;
     const size_t equals = arg.find('=');
@@ -297,7 +338,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
         "--x",       "--y",         "--props",       "--interval", "--bandwidth",
         "--max",     "--steps",     "--output",      "--fit",      "--cv-neighbours",
         "--azimuth", "--tolerance", "--azimuth-band", "--threads"};
-    bool known = false;
+    bool known = BatchKrigingOptions::TakesValue(arg) || arg == "--crs";
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
       error = "unknown option '" + arg + "'; see dalk-batch --help";
@@ -312,7 +353,11 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     const char* text = value.c_str();
     bool ok = true;
-    if (arg == "--x") {
+    if (BatchKrigingOptions::TakesValue(arg)) {
+      ok = kriging.Parse(arg, text, options.kriging, error);
+    } else if (arg == "--crs") {
+      ok = ParseCrs(text, options.crs, error);
+    } else if (arg == "--x") {
       ok = ParseColumn(arg, text, options.xCol, error);
     } else if (arg == "--y") {
       ok = ParseColumn(arg, text, options.yCol, error);
@@ -375,5 +420,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     error = "--cv checks models fitted without directions and cannot go with --azimuth";
     return false;
   }
+  error = kriging.Problem(options.krige, options.fit.has_value(),
+                          options.directions.directional(), options.kriging);
+  if (!error.empty()) return false;
+  options.kriging.crs = options.crs;
   return true;
 }

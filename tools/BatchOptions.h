@@ -4,7 +4,11 @@
 //              [--output PATH] [--fit sph|exp|gau|best] [--quiet]
 //              [--cv [--cv-neighbours K]] [--map]
 //              [--azimuth A,... [--tolerance T] [--azimuth-band M]]
-//              [--anisotropy] [--threads N] POINTFILE
+//              [--anisotropy] [--threads N]
+//              [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]
+//               [--neighbours N] [--search-radius R] [--min-neighbours M]
+//               [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]
+//               [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "analysis/fit/ResultFits.h"
+#include "analysis/kriging/KrigingRequest.h"
 #include "core/DataFile.h"
 #include "tools/BatchDirections.h"
 
@@ -40,6 +45,11 @@ struct BatchOptions {
   // --threads, else DALK_THREADS: the threads of every parallel part; unset:
   // the processors the process may use.
   std::optional<int> threads;
+  // --krige and its options: krige every property onto a grid or target
+  // points; the grid is filled in (default cells) unless --at gives points.
+  bool krige = false;
+  KrigingRequest kriging;
+  std::string crs;  // --crs: checked with GDAL; also in kriging.crs
   std::string pointFile;
 };
 
@@ -52,7 +62,8 @@ extern const char kBatchUsage[];
 // together with --help (which writes no result to fit), --cv without --fit
 // or --cv-neighbours without --cv, direction options that do not go
 // together (DirectionOptionsProblem), --cv with --azimuth,
-// --anisotropy without --fit, or a bad --threads or DALK_THREADS (read
-// when --threads is not given).
+// --anisotropy without --fit, a bad --threads or DALK_THREADS (read when
+// --threads is not given), or kriging options that do not go together
+// (BatchKrigingOptions::Problem).
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -9,8 +11,9 @@
 
 namespace {
 
-// Parses the words of `line` (split at spaces) after a program name; returns
-// the error, or "" when they parse.
+// Parses the words of `line` (split at spaces, then '_' turned into a blank,
+// for values such as model strings) after a program name; returns the
+// error, or "" when they parse.
 std::string Parse(const std::string& line, BatchOptions& options) {
   std::vector<std::string> words = {"dalk-batch"};
   size_t start = 0;
@@ -18,6 +21,7 @@ std::string Parse(const std::string& line, BatchOptions& options) {
     size_t space = line.find(' ', start);
     if (space == std::string::npos) space = line.size();
     words.push_back(line.substr(start, space - start));
+    std::replace(words.back().begin(), words.back().end(), '_', ' ');
     start = space + 1;
   }
   std::vector<const char*> argv;
@@ -159,6 +163,69 @@ TEST(BatchOptionsTest, Directions) {
   EXPECT_FALSE(options.directions.directional());
 }
 
+// The kriging options fill the request; --krige without --at krigs onto a
+// grid of default cells.
+TEST(BatchOptionsTest, Kriging) {
+  BatchOptions options;
+  const char* const argv[] = {"dalk-batch",
+                              "--krige",
+                              "--model",
+                              "0.05 Nug + 0.59 Sph(897, 30, 0.5)",
+                              "--trend",
+                              "xy",
+                              "--block",
+                              "20",
+                              "--neighbours",
+                              "40",
+                              "--search-radius=900",
+                              "--min-neighbours",
+                              "5",
+                              "--per-quadrant",
+                              "8",
+                              "--grid",
+                              "10,12.5",
+                              "--extent",
+                              "0,-5,100,200",
+                              "--crs",
+                              "EPSG:32632",
+                              "a.txt"};
+  std::string error;
+  ASSERT_TRUE(ParseBatchOptions(static_cast<int>(std::size(argv)), argv, options, error)) << error;
+  EXPECT_TRUE(options.krige);
+  const KrigingRequest& k = options.kriging;
+  ASSERT_TRUE(k.model);
+  ASSERT_EQ(k.model->terms.size(), 2u);
+  EXPECT_EQ(k.model->terms[1].azimuth, 30);
+  EXPECT_EQ(k.kind, KrigingKind::kUniversal);
+  EXPECT_EQ(k.blockWidth, 20);
+  EXPECT_EQ(k.blockHeight, 20);
+  EXPECT_EQ(k.neighbours, 40);
+  EXPECT_EQ(*k.searchRadius, 900);
+  EXPECT_EQ(k.minNeighbours, 5);
+  EXPECT_EQ(k.perQuadrant, 8);
+  ASSERT_TRUE(k.grid);
+  EXPECT_EQ(k.grid->cellX, 10);
+  EXPECT_EQ(k.grid->cellY, 12.5);
+  EXPECT_EQ(k.grid->extent->yMin, -5);
+  EXPECT_EQ(k.grid->extent->xMax, 100);
+  EXPECT_EQ(options.crs, "EPSG:32632");
+  EXPECT_EQ(k.crs, "EPSG:32632");
+
+  EXPECT_EQ("", Parse("--fit sph --krige --mean 2.5 --block 10,4 --at t.txt a.txt",
+                      options = BatchOptions()));
+  EXPECT_FALSE(options.kriging.model);  // each property's fit
+  EXPECT_EQ(options.kriging.kind, KrigingKind::kSimple);
+  EXPECT_EQ(options.kriging.mean, 2.5);
+  EXPECT_EQ(options.kriging.blockHeight, 4);
+  EXPECT_EQ(options.kriging.points.file, "t.txt");
+  EXPECT_FALSE(options.kriging.grid);
+  EXPECT_EQ("", Parse("--fit best --krige a.txt", options = BatchOptions()));
+  ASSERT_TRUE(options.kriging.grid);
+  EXPECT_EQ(options.kriging.grid->cellX, 0);  // the default cells
+  EXPECT_FALSE(options.kriging.grid->extent);
+  EXPECT_EQ(options.kriging.kind, KrigingKind::kOrdinary);
+}
+
 TEST(BatchOptionsTest, Errors) {
   struct Case {
     const char* line;
@@ -220,6 +287,49 @@ TEST(BatchOptionsTest, Errors) {
       {"--threads four a.txt",
        "--threads needs a whole number of threads from 1 to 1024, not 'four'"},
       {"a.txt --threads", "--threads needs a value"},
+      {"--krige a.txt", "--krige needs a model: --model \"0.05 Nug + 0.59 Sph(897)\", or --fit"},
+      {"--grid 10 a.txt", "--grid is an option of --krige and needs it"},
+      {"--fit sph --mean 1 a.txt", "--mean is an option of --krige and needs it"},
+      {"--krige --model 1_Sph a.txt", "--model: term 1, \"1 Sph\": Sph needs a range: Sph(RANGE)"},
+      {"--krige --model=1_Sph(10)_+_0.3_Sph(abc) a.txt",
+       "--model: term 2, \"0.3 Sph(abc)\": the range is not a number"},
+      {"--fit sph --krige --mean x a.txt",
+       "--mean needs the mean of simple kriging, a number, not 'x'"},
+      {"--fit sph --krige --trend x a.txt",
+       "--trend takes xy (a mean linear in the coordinates), not 'x'"},
+      {"--fit sph --krige --block 0 a.txt",
+       "--block needs the block's sides in metres above 0, W or W,H, not '0'"},
+      {"--fit sph --krige --block 1,2,3 a.txt",
+       "--block needs the block's sides in metres above 0, W or W,H, not '1,2,3'"},
+      {"--fit sph --krige --neighbours 0 a.txt",
+       "--neighbours needs a whole number of at least 1, not '0'"},
+      {"--fit sph --krige --min-neighbours 2.5 a.txt",
+       "--min-neighbours needs a whole number of at least 1, not '2.5'"},
+      {"--fit sph --krige --search-radius -1 a.txt",
+       "--search-radius needs a distance in metres above 0, not '-1'"},
+      {"--fit sph --krige --per-quadrant 4 a.txt",
+       "--per-quadrant counts points within --search-radius and needs it"},
+      {"--fit sph --krige --grid 0 a.txt",
+       "--grid needs the cell size above 0, CELL or CELL,CELL, not '0'"},
+      {"--fit sph --krige --extent 0,0,10 a.txt",
+       "--extent needs XMIN,YMIN,XMAX,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,0,10'"},
+      {"--fit sph --krige --extent 0,5,10,5 a.txt",
+       "--extent needs XMIN,YMIN,XMAX,YMAX with XMIN < XMAX and YMIN < YMAX, not '0,5,10,5'"},
+      {"--fit sph --krige --at= a.txt", "--at needs the point file of the targets"},
+      {"--fit sph --krige --at t.txt --grid 5 a.txt",
+       "--at gives the targets, so --grid cannot go with it"},
+      {"--fit sph --krige --at t.txt --extent 0,0,1,1 a.txt",
+       "--at gives the targets, so --extent cannot go with it"},
+      {"--fit sph --krige --mean 1 --trend xy a.txt",
+       "--mean (simple kriging) and --trend xy (universal kriging) cannot go together"},
+      {"--krige --model 1_Pow(1.5) --mean 0 a.txt",
+       "--mean (simple kriging) needs a model with a sill, and Pow has none"},
+      {"--fit sph --krige --azimuth 45 a.txt",
+       "--krige kriges with the models of the omnidirectional semivariogram and cannot go with "
+       "--azimuth"},
+      {"--crs EPSG:99999999 a.txt",
+       "--crs needs a coordinate reference system GDAL knows (such as EPSG:32632), not "
+       "'EPSG:99999999'"},
   };
   for (const Case& c : cases) {
     BatchOptions options;

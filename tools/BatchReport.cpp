@@ -79,6 +79,11 @@ int PrintBatchReport(const RunReport& report, const BatchOptions& options, const
     out.Put(AnisotropyTableText(report.anisotropy).GetString());
     std::fputs(AnisotropyNotes(report.anisotropy).GetString(), err);
   }
+  if (options.krige) {
+    for (const std::string& note : KrigingNotes(report.kriging)) {
+      std::fprintf(err, "%s\n", note.c_str());
+    }
+  }
   // What the run found wanting goes with the warnings, not into the output.
   for (const CString* sentence : {&report.noPair, &report.leftOut, &report.gridDidNotFit}) {
     if (!sentence->IsEmpty()) std::fprintf(err, "%s\n", sentence->GetString());

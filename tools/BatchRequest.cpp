@@ -152,6 +152,11 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
                       "--map writes the map beside the result file, so --output must name a "
                       "file, not a stream");
   }
+  if (options.krige && stream) {
+    return UsageError(err,
+                      "--krige writes its files beside the result file, so --output must name "
+                      "a file, not a stream");
+  }
   request.table = &table;
   request.lags = BatchLagParameters(options, table.GetHalfDiagonal());
   request.resultPath = resultPath;
@@ -160,6 +165,7 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
   request.fit = options.fit;
   if (options.crossValidate) request.crossValidation = options.cvNeighbours;
   request.anisotropy = options.anisotropy;
+  if (options.krige) request.kriging = options.kriging;
 
   return CheckFilePaths(options, request, pointFile, err);
 }

@@ -374,6 +374,32 @@ TEST_F(DalkBatchTest, PipesAndStandardStreams) {
   EXPECT_EQ("field.svg field.txt file.svg piped.svg ", dir_.Listing());
 }
 
+// --krige: the table and, for a grid, the GeoTIFF beside the result, their
+// "Output:" lines after the result's, what kriging did on standard error;
+// kriged with each property's fit or the model given.
+TEST_F(DalkBatchTest, KrigingWritesItsFilesBesideTheResult) {
+  Exit exit = Run("--planar --props 2 --fit sph --krige --grid 20 field.txt");
+  ASSERT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(0u, exit.out.find("Output:field.svg\nOutput:field-krige.tsv\nOutput:field-krige.tif\n"
+                              "Property\t"))
+      << exit.out;
+  EXPECT_EQ(0u, exit.err.find("Zn kriged with ")) << exit.err;
+  EXPECT_EQ(0u, ReadTextFile(dir_.Path("field-krige.tsv")).find("X\tY\tZn\tZn_var\n"));
+
+  exit = Run("--planar --props 2 --krige --model \"1 Nug + 100 Exp(50)\" --at field.txt "
+             "--output at.svg field.txt");
+  ASSERT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:at.svg\nOutput:at-krige.tsv\n", exit.out);
+  EXPECT_EQ(0u, exit.err.find("Zn kriged with 1 Nug + 100 Exp(50) from all ")) << exit.err;
+
+  exit = Run("--planar --krige --model \"1 Exp(50)\" --output - field.txt");
+  EXPECT_EQ(2, exit.status);
+  EXPECT_EQ(
+      "dalk-batch: --krige writes its files beside the result file, so --output must name a "
+      "file, not a stream\n",
+      exit.err);
+}
+
 // Results that have no place to go are refused before the run, and nothing
 // is made where it does not belong: beside standard input read from a file,
 // in /dev (also for a directional file named after a device), on a stream
@@ -416,6 +442,27 @@ TEST_F(DalkBatchTest, ResultsWithoutAPlaceAreRefused) {
   EXPECT_FALSE(std::filesystem::exists("/dev/dalk-test-result.svg"));
   EXPECT_FALSE(std::filesystem::exists("/dev/null-az0.svg"));
   EXPECT_FALSE(std::filesystem::exists("/dev/stdin.svg"));
+}
+
+// Under a limit of the address space (ulimit -v) a run starts no more
+// threads than it has room for: their stacks and heap arenas once took it
+// all, and the map was refused for want of memory.
+TEST_F(DalkBatchTest, ALimitedAddressSpaceTakesFewerThreads) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+  std::string points = "X Y V\n";
+  for (int i = 0; i < 20000; ++i) {
+    points += std::to_string(i % 150) + ' ' + std::to_string(i / 150) + ' ' +
+              std::to_string(i % 11) + '\n';
+  }
+  WriteTextFile(dir_.Path("many.txt"), points);
+  const Exit exit = RunShell(
+      "ulimit -v 300000 && $DALK_BATCH --planar --threads 64 --interval 2 --max 10 --map "
+      "many.txt >stdout.log");
+  EXPECT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ("Output:many.svg\nOutput:many-map.tsv\n", exit.out);
+#endif
 }
 
 // A result path that names standard output or error (as /dev/stdout,

@@ -70,8 +70,22 @@ class BatchSignalsTest : public testing::Test {
   // Reads the terminal until `text` has come, the program has ended or a
   // minute has passed; true when the text came.
   bool ReadUntil(const std::string& text) {
+    return ReadUntil([&text](const std::string& shown) {
+      return shown.find(text) != std::string::npos;
+    });
+  }
+  // Reads until a progress line of `percent` % or more has come.
+  bool ReadUntilShare(int percent) {
+    return ReadUntil([percent](const std::string& shown) {
+      for (int p = percent; p < 100; ++p) {
+        if (shown.find(std::to_string(p) + "% done") != std::string::npos) return true;
+      }
+      return false;
+    });
+  }
+  bool ReadUntil(const std::function<bool(const std::string&)>& come) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (shown_.find(text) == std::string::npos) {
+    while (!come(shown_)) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
@@ -145,6 +159,44 @@ std::string TemporaryFileIn(const std::filesystem::path& folder) {
     if (name.rfind(".dalk-", 0) == 0) return name;
   }
   return "";
+}
+
+// A signal during a part of the run after its pair work (cross-validation
+// of the fits, kriging onto a grid, the latter half of the progress): it
+// stops as the pair work does, the progress having gone on there, and every
+// previous file stays. Cross-validation once ended the process at once,
+// without a word, the result already replaced.
+TEST_F(BatchSignalsTest, SignalsDuringTheLaterPartsStopTheRunCleanly) {
+  WritePoints("survey.txt", 40000);
+  // Two threads, so that each part lasts some seconds on any machine; less
+  // work where the sanitizers make it many times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const char* neighbours = "40";
+  const char* cell = "40";
+#else
+  const char* neighbours = "150";
+  const char* cell = "4";
+#endif
+  const std::vector<std::string> runs[] = {
+      {"--planar", "--threads", "2", "--interval", "50", "--max", "300", "--fit", "exp", "--cv",
+       "--cv-neighbours", neighbours, "survey.txt"},
+      {"--planar", "--threads", "2", "--interval", "50", "--max", "300", "--fit", "exp",
+       "--krige", "--grid", cell, "--neighbours", "64", "survey.txt"},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[9]);
+    WriteTextFile(dir_.Path("survey.svg"), kPrevious);
+    shown_.clear();
+    Start(arguments);
+    // Past the pair work: a share of 60 % and more.
+    ASSERT_TRUE(ReadUntilShare(60)) << shown_;
+    kill(child_, SIGTERM);
+    EXPECT_EQ(143, Finish()) << shown_;
+    EXPECT_NE(std::string::npos, shown_.find("The run was cancelled.\r\n")) << shown_;
+    EXPECT_EQ("", ReadTextFile(logs_ + "/stdout.log"));
+    EXPECT_EQ(kPrevious, ReadTextFile(dir_.Path("survey.svg")));
+    EXPECT_EQ("survey.svg survey.txt ", dir_.Listing());
+  }
 }
 
 // A signal while the temporary result file is written (a million lag

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
@@ -74,6 +75,26 @@ LeftOutCells FindLeftOutCells(const CDataFile& data, const RunPoints& points) {
   return leftOut;
 }
 
+// The frame of the kept points of `data`.
+PointFrame FrameOf(const CDataFile& data, const std::vector<int32_t>& rows) {
+  PointFrame frame;
+  frame.lonLat = data.GetCoordType() != CDataFile::kPlanar;
+  frame.lon0 = data.GetMin(data.GetXCol());
+  frame.lat0 = data.GetMin(data.GetYCol());
+  if (rows.empty()) return frame;
+  frame.xMin = frame.yMin = std::numeric_limits<double>::infinity();
+  frame.xMax = frame.yMax = -std::numeric_limits<double>::infinity();
+  for (int32_t row : rows) {
+    const double x = data.GetValue(row, data.GetXCol());
+    const double y = data.GetValue(row, data.GetYCol());
+    frame.xMin = std::min(frame.xMin, x);
+    frame.xMax = std::max(frame.xMax, x);
+    frame.yMin = std::min(frame.yMin, y);
+    frame.yMax = std::max(frame.yMax, y);
+  }
+  return frame;
+}
+
 }  // namespace
 
 std::vector<int> ChosenColumns(const CDataFile& data) {
@@ -138,6 +159,7 @@ RunPoints ReadRunPoints(const CDataFile& data) {
   points.leftOut = FindLeftOutCells(data, points);
   points.overflow = FindOverflow(points);
   points.nonDegrees = FindNonDegrees(data);
+  points.frame = FrameOf(data, points.rows);
   return points;
 }
 

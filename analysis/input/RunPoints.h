@@ -26,6 +26,18 @@ std::vector<int> ChosenColumns(const CDataFile& data);
 // numbers. Cheap: asks the table's per-column counts.
 bool HasMissingValues(const CDataFile& data, const std::vector<int>& columns);
 
+// Where the planar coordinates of a run's points come from: on
+// longitude/latitude, metres from the corner (lon0, lat0), the smallest
+// longitude and latitude of the table (CDataFile::ToMetres); and the kept
+// points' bounding box in the table's own coordinates (degrees on
+// longitude/latitude). What kriging needs to place targets as the points.
+struct PointFrame {
+  bool lonLat = false;
+  double lon0 = 0;
+  double lat0 = 0;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // all 0 without points
+};
+
 struct RunPoints {
   std::vector<int> columns;      // the chosen columns, ascending
   std::vector<CString> names;    // their names
@@ -47,6 +59,7 @@ struct RunPoints {
   // On longitude/latitude, the first coordinate of a kept point that cannot
   // be degrees; none on planar coordinates.
   NonDegreesCell nonDegrees;
+  PointFrame frame;
 
   int32_t count() const { return static_cast<int32_t>(rows.size()); }
   int32_t properties() const { return static_cast<int32_t>(columns.size()); }

@@ -1,6 +1,8 @@
 #include "analysis/input/RunThreads.h"
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +17,15 @@
 namespace {
 
 std::atomic<int> g_chosen{0};
+
+constexpr double kMebibyte = 1024.0 * 1024.0;
+// What a thread takes of the address space besides the run's arrays: its
+// stack, and the heap arena the C library reserves for it (64 MiB on a
+// 64-bit system, reserved whole though rarely used).
+constexpr double kArenaBytes = 64 * kMebibyte;
+// The share of the free address space the threads' stacks and arenas may
+// take; the rest is the run's.
+constexpr double kThreadShareOfAddressSpace = 0.5;
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path);
@@ -123,8 +134,28 @@ bool ThreadsFromEnvironment(std::optional<int>& threads, std::string& problem) {
 
 void ChooseRunThreads(int threads) { g_chosen.store(std::max(0, threads)); }
 
+std::optional<int> AddressSpaceThreads() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  // What the process holds now (the first field of statm, in pages).
+  long pages = 0;
+  std::ifstream statm("/proc/self/statm");
+  statm >> pages;
+  const double used = static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE));
+  const double free = static_cast<double>(limit.rlim_cur) - used;
+  rlimit stack;
+  const double stackBytes = getrlimit(RLIMIT_STACK, &stack) == 0 &&
+                                    stack.rlim_cur != RLIM_INFINITY
+                                ? static_cast<double>(stack.rlim_cur)
+                                : 8.0 * kMebibyte;
+  return std::max(1, static_cast<int>(free * kThreadShareOfAddressSpace /
+                                      (stackBytes + kArenaBytes)));
+}
+
 int RunThreads(int requested) {
-  if (requested > 0) return requested;
-  const int chosen = g_chosen.load();
-  return chosen > 0 ? chosen : ProcessorsOfProcess();
+  int threads = requested;
+  if (threads <= 0) threads = g_chosen.load();
+  if (threads <= 0) threads = ProcessorsOfProcess();
+  if (const std::optional<int> fit = AddressSpaceThreads()) threads = std::min(threads, *fit);
+  return threads;
 }

@@ -37,6 +37,13 @@ bool ThreadsFromEnvironment(std::optional<int>& threads, std::string& problem);
 // start (0: none, the processors of the process).
 void ChooseRunThreads(int threads);
 
+// Under a limit of the address space (ulimit -v), the threads whose stacks
+// and heap arenas fit in half of what is free of it, at least 1; nullopt
+// without a limit.
+std::optional<int> AddressSpaceThreads();
+
 // The threads for a part of a run: `requested` when it is above 0 (a
-// RunControl's threads), else the user's choice, else ProcessorsOfProcess().
+// RunControl's threads), else the user's choice, else ProcessorsOfProcess();
+// no more than AddressSpaceThreads(), so that a run under a limit of the
+// address space does not spend it on threads.
 int RunThreads(int requested);

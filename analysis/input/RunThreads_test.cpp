@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -101,6 +103,45 @@ TEST(RunThreadsTest, ACpuSetOfTwoProcessorsGivesTwoThreads) {
               ChooseRunThreads(6);
               return RunThreads(0);
             }));
+}
+
+// A limit of the address space bounds the threads: 200 MiB free take one
+// thread's stack and arena at most in its half (64 asked for included).
+TEST(RunThreadsTest, ALimitedAddressSpaceBoundsTheThreads) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+  rlimit limit;
+  ASSERT_EQ(0, getrlimit(RLIMIT_AS, &limit));
+  if (limit.rlim_cur == RLIM_INFINITY) {
+    EXPECT_FALSE(AddressSpaceThreads().has_value());
+  }
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit tight = limit;
+    tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                     (200ul << 20);
+    if (setrlimit(RLIMIT_AS, &tight) != 0) _exit(3);
+    const std::string text =
+        std::to_string(AddressSpaceThreads().value_or(-1)) + " " + std::to_string(RunThreads(64));
+    if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buffer[64];
+  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ("1 1", text);
+#endif
 }
 
 TEST(RunThreadsTest, TheEnvironmentsCount) {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "analysis/input/RunThreads.h"
-#include "analysis/kriging/NeighbourGrid.h"
+#include "analysis/kriging/NeighbourSearch.h"
 
 namespace {
 
@@ -40,6 +40,20 @@ double Distance(const PropertyPoints& points, size_t i, size_t j) {
   const double dx = points.x[i] - points.x[j];
   const double dy = points.y[i] - points.y[j];
   return std::sqrt(dx * dx + dy * dy);
+}
+
+// Thrown out of the work once the run's cancel flag is set.
+struct CancelledRun {};
+
+void StopIfCancelled(const RunControl& control) {
+  if (control.Cancelled()) throw CancelledRun{};
+}
+
+void Report(const RunControl& control, double share) {
+  if (!control.progress) return;
+  RunProgress progress;
+  progress.share = share;
+  control.progress(progress);
 }
 
 CrossValidation Refusal(CrossValidationStatus status, std::string reason) {
@@ -123,10 +137,14 @@ MatrixXd CovarianceMatrix(const PropertyPoints& points, const VariogramModel& mo
 // The diagonal of C^-1 = L^-T L^-1: entry j is the squared norm of column j
 // of L^-1, which is zero above row j. Worked out in blocks of columns so that
 // only n x kInverseBlock more doubles are needed.
-VectorXd InverseDiagonal(const Eigen::Ref<const MatrixXd>& llt) {
+VectorXd InverseDiagonal(const Eigen::Ref<const MatrixXd>& llt, const RunControl& control) {
   const Index n = llt.rows();
   VectorXd diagonal(n);
   for (Index first = 0; first < n; first += kInverseBlock) {
+    StopIfCancelled(control);
+    // The blocks shrink as they go: block k costs about (n - first)^2.
+    const double left = static_cast<double>(n - first) / static_cast<double>(n);
+    Report(control, 0.5 + 0.5 * (1 - left * left * left));
     const Index columns = std::min<Index>(kInverseBlock, n - first);
     const Index rows = n - first;
     MatrixXd block = MatrixXd::Identity(rows, columns);
@@ -140,12 +158,16 @@ VectorXd InverseDiagonal(const Eigen::Ref<const MatrixXd>& llt) {
 // inverse of the ordinary-kriging system of all points: A_ii and (A b)_i
 // for i < n, b = (z, 0). False when the system is singular.
 bool GlobalInverseParts(const PropertyPoints& points, const VariogramModel& model,
-                        VectorXd& inverseDiagonal, VectorXd& inverseTimesB) {
+                        VectorXd& inverseDiagonal, VectorXd& inverseTimesB,
+                        const RunControl& control) {
   const Index n = static_cast<Index>(points.value.size());
   const VectorXd z = Eigen::Map<const VectorXd>(points.value.data(), n);
   {
     MatrixXd c = CovarianceMatrix(points, model);
+    StopIfCancelled(control);
     Eigen::LLT<Eigen::Ref<MatrixXd>> llt(c);
+    StopIfCancelled(control);
+    Report(control, 0.5);
     if (llt.info() == Eigen::Success && WellConditioned(llt.rcond())) {
       // With C^-1 known, the inverse of [C 1; 1' 0] has the top-left block
       // C^-1 - v v' / s, v = C^-1 1, s = 1'v, and the top-right v / s.
@@ -153,7 +175,7 @@ bool GlobalInverseParts(const PropertyPoints& points, const VariogramModel& mode
       const VectorXd u = llt.solve(z);
       const double s = v.sum();
       const double weightOfMean = u.sum() / s;
-      inverseDiagonal = InverseDiagonal(llt.matrixLLT()) - v.cwiseProduct(v) / s;
+      inverseDiagonal = InverseDiagonal(llt.matrixLLT(), control) - v.cwiseProduct(v) / s;
       inverseTimesB = u - v * weightOfMean;
       return true;
     }
@@ -174,9 +196,11 @@ bool GlobalInverseParts(const PropertyPoints& points, const VariogramModel& mode
   return true;
 }
 
-CrossValidation GlobalCrossValidation(const PropertyPoints& points, const VariogramModel& model) {
+CrossValidation GlobalCrossValidation(const PropertyPoints& points, const VariogramModel& model,
+                                      const RunControl& control) {
   VectorXd inverseDiagonal, inverseTimesB;
-  if (!GlobalInverseParts(points, model, inverseDiagonal, inverseTimesB)) return Singular();
+  if (!GlobalInverseParts(points, model, inverseDiagonal, inverseTimesB, control))
+    return Singular();
   const size_t n = points.value.size();
   CrossValidation cv;
   cv.predicted.resize(n);
@@ -194,14 +218,18 @@ CrossValidation GlobalCrossValidation(const PropertyPoints& points, const Variog
 // One point's kriging from its neighbours, with the work space of a thread.
 class LocalKriging {
  public:
-  LocalKriging(const PropertyPoints& points, const VariogramModel& model, const NeighbourGrid& grid,
-               int neighbours)
-      : points_(points), model_(model), sill_(Sill(model)), grid_(grid), neighbours_(neighbours) {}
+  LocalKriging(const PropertyPoints& points, const VariogramModel& model,
+               const NeighbourSearch& search, int neighbours)
+      : points_(points),
+        model_(model),
+        sill_(Sill(model)),
+        search_(search),
+        neighbours_(neighbours) {}
 
   // The prediction and variance of point i; Singular when its system cannot
   // be solved, NoVariance for a variance of 0 or below.
   CrossValidationStatus Predict(int32_t i, double& predicted, double& variance) {
-    grid_.Nearest(i, neighbours_, nearest_, candidates_);
+    search_.Nearest(i, neighbours_, nearest_, candidates_);
     const Index m = static_cast<Index>(nearest_.size());
     c_.resize(m, m);
     target_.resize(m);
@@ -249,35 +277,47 @@ class LocalKriging {
   const PropertyPoints& points_;
   const VariogramModel& model_;
   const double sill_;
-  const NeighbourGrid& grid_;
+  const NeighbourSearch& search_;
   const int neighbours_;
   std::vector<int32_t> nearest_;
-  NeighbourGrid::Candidates candidates_;
+  NeighbourSearch::Candidates candidates_;
   MatrixXd c_, system_;
   VectorXd target_, values_, u_, v_, weights_, right_;
   Eigen::LLT<MatrixXd> llt_;
 };
 
 CrossValidation LocalCrossValidation(const PropertyPoints& points, const VariogramModel& model,
-                                     int neighbours) {
+                                     int neighbours, const RunControl& control) {
   const int32_t n = static_cast<int32_t>(points.value.size());
-  const NeighbourGrid grid(points.x, points.y);
+  const NeighbourSearch search(points.x, points.y);
   CrossValidation cv;
   cv.predicted.resize(static_cast<size_t>(n));
   cv.variance.resize(static_cast<size_t>(n));
   std::vector<CrossValidationStatus> status(static_cast<size_t>(n), CrossValidationStatus::kOk);
   std::atomic<int32_t> next{0};
+  std::atomic<int32_t> done{0};
   std::atomic<bool> outOfMemory{false};
+  std::atomic<bool> cancelled{false};
   // Every point is worked out on its own, so the results do not depend on
-  // which thread takes it.
+  // which thread takes it. Only the calling thread reports progress.
+  const std::thread::id caller = std::this_thread::get_id();
   auto work = [&] {
     try {
-      LocalKriging kriging(points, model, grid, neighbours);
+      LocalKriging kriging(points, model, search, neighbours);
       for (int32_t first; (first = next.fetch_add(kPointsPerTask)) < n;) {
-        for (int32_t i = first; i < std::min(n, first + kPointsPerTask); ++i) {
+        if (control.Cancelled()) {
+          cancelled = true;
+          next = n;
+          break;
+        }
+        const int32_t last = std::min(n, first + kPointsPerTask);
+        for (int32_t i = first; i < last; ++i) {
           const size_t k = static_cast<size_t>(i);
           status[k] = kriging.Predict(i, cv.predicted[k], cv.variance[k]);
         }
+        const int32_t finished = done.fetch_add(last - first) + (last - first);
+        if (std::this_thread::get_id() == caller)
+          Report(control, static_cast<double>(finished) / static_cast<double>(n));
       }
     } catch (const std::bad_alloc&) {
       outOfMemory = true;
@@ -285,8 +325,8 @@ CrossValidation LocalCrossValidation(const PropertyPoints& points, const Variogr
     }
   };
   const int32_t tasks = (n + kPointsPerTask - 1) / kPointsPerTask;
-  const int32_t threads = std::max<int32_t>(
-      1, std::min<int32_t>(tasks, RunThreads(0)));
+  const int32_t threads =
+      std::max<int32_t>(1, std::min<int32_t>(tasks, RunThreads(control.threads)));
   std::vector<std::thread> helpers;
   try {
     for (int32_t t = 1; t < threads; ++t) helpers.emplace_back(work);
@@ -296,6 +336,7 @@ CrossValidation LocalCrossValidation(const PropertyPoints& points, const Variogr
   work();
   for (std::thread& helper : helpers) helper.join();
   if (outOfMemory) throw std::bad_alloc();
+  if (cancelled) throw CancelledRun{};
   for (CrossValidationStatus s : status) {
     if (s == CrossValidationStatus::kSingular) return Singular();
     if (s == CrossValidationStatus::kNoVariance) return NoVariance();
@@ -352,13 +393,18 @@ CrossValidationFigures SummariseCrossValidation(const std::vector<double>& obser
 }
 
 CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel& model,
-                              int neighbours) {
+                              int neighbours, const RunControl& control) {
   try {
+    // The n - 1 nearest other points of each point are all other points.
+    const int64_t n = static_cast<int64_t>(points.value.size());
+    const bool global = neighbours <= 0 || neighbours >= n - 1;
     CrossValidation cv = Refusals(points, model, neighbours);
     if (cv.status != CrossValidationStatus::kOk) return cv;
-    cv = neighbours > 0 ? LocalCrossValidation(points, model, neighbours)
-                        : GlobalCrossValidation(points, model);
+    cv = global ? GlobalCrossValidation(points, model, control)
+                : LocalCrossValidation(points, model, neighbours, control);
     if (cv.status != CrossValidationStatus::kOk) return cv;
+    // A cancel that came after the last point still tells the run so.
+    StopIfCancelled(control);
     cv.figures = SummariseCrossValidation(points.value, cv.predicted, cv.variance);
     const CrossValidationFigures& f = cv.figures;
     for (double figure : {f.meanError, f.rmse, f.msse, f.corObsPred, f.corPredRes}) {
@@ -366,8 +412,11 @@ CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel
         return Refusal(CrossValidationStatus::kOverflow, "the figures pass the range of a double");
       }
     }
+    Report(control, 1);
     return cv;
   } catch (const std::bad_alloc&) {
     return Refusal(CrossValidationStatus::kOutOfMemory, "not enough memory");
+  } catch (const CancelledRun&) {
+    return Refusal(CrossValidationStatus::kCancelled, "the cross-validation was cancelled");
   }
 }

@@ -16,8 +16,10 @@
 //   of C) and the leave-one-out residual and variance of point i follow from
 //   its inverse A (Dubrule 1983): r_i = (A b)_i / A_ii, variance 1 / A_ii,
 //   b = (z, 0). Up to kMaxGlobalPoints points (n^2 doubles, n^3 work).
+//   K >= n - 1 nearest other points are all other points, and take this
+//   way too, with the same results.
 // - the K nearest other points (planar distance; among equally near ones
-//   the lower index): one small system per point, on every core.
+//   the lower index): one small system per point, on the run's threads.
 // A covariance matrix that Cholesky cannot factor well (not positive
 // definite, or a reciprocal condition below 1e-12) falls back to a full-
 // pivoting LU of the whole system; a system that is singular even so gives
@@ -27,8 +29,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/input/PropertyPoints.h"
 #include "analysis/fit/VariogramModel.h"
+#include "analysis/input/PropertyPoints.h"
+#include "analysis/input/RunControl.h"
 
 constexpr int kMaxGlobalPoints = 5000;
 
@@ -43,6 +46,7 @@ enum class CrossValidationStatus {
   kNoVariance,        // a kriging variance of 0 or below
   kOverflow,          // a figure beyond the range of a double
   kOutOfMemory,
+  kCancelled,  // the run's cancel flag was set
 };
 
 // With r = observed - predicted and z = r / kriging standard deviation.
@@ -65,9 +69,13 @@ struct CrossValidation {
 
 // Leave-one-out cross-validation of `model` over `points` (their x, y and
 // value), with the `neighbours` nearest other points of each, or all other
-// points for 0. Never throws.
+// points for 0. Progress goes to control.progress (the share of the
+// points, and of the global factorisation's steps), control.cancel stops it
+// within a moment (kCancelled), control.threads (RunThreads) threads share
+// the nearest-neighbour systems; the results do not depend on them. Never
+// throws.
 CrossValidation CrossValidate(const PropertyPoints& points, const VariogramModel& model,
-                              int neighbours = 0);
+                              int neighbours = 0, const RunControl& control = {});
 
 // The five figures of observed values, predictions and kriging variances
 // (above 0) of equal length, summed in point order.

@@ -5,6 +5,8 @@
 #include <Eigen/Cholesky>
 #include <Eigen/Core>
 #include <Eigen/LU>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -292,6 +294,58 @@ TEST(CrossValidationTest, SummaryOfGivenResiduals) {
   const CrossValidationFigures flat = SummariseCrossValidation({3, 1, 2}, {2, 2, 2}, {1, 1, 1});
   EXPECT_EQ(flat.corObsPred, 0);
   EXPECT_EQ(flat.corPredRes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// K >= n - 1 nearest other points are all other points: the global
+// factorisation gives them, bit for bit (crossvalidation_bench times 5,001
+// points with K = 5000).
+TEST(CrossValidationTest, AllOtherPointsAsNearestTakeTheGlobalWay) {
+  const VariogramModel model = Model(VariogramModelKind::kExponential, 0.2, 1, 150);
+  const PropertyPoints few = RandomPoints(40, 32, 200);
+  const CrossValidation global = CrossValidate(few, model);
+  for (int neighbours : {39, 40, 500}) {
+    const CrossValidation all = CrossValidate(few, model, neighbours);
+    EXPECT_EQ(all.predicted, global.predicted) << neighbours;
+    EXPECT_EQ(all.variance, global.variance) << neighbours;
+  }
+}
+
+// Progress rises to 1 on both ways; a cancel flag set from the progress
+// callback stops either way with kCancelled and no numbers; the threads
+// do not change a result.
+TEST(CrossValidationTest, ProgressCancelAndThreads) {
+  const PropertyPoints points = RandomPoints(700, 33, 1500);
+  const VariogramModel model = Model(VariogramModelKind::kSpherical, 0.1, 1, 300);
+  for (int neighbours : {0, 16}) {
+    SCOPED_TRACE(neighbours);
+    std::vector<double> shares;
+    RunControl control;
+    control.progress = [&](const RunProgress& p) { shares.push_back(p.share); };
+    const CrossValidation cv = CrossValidate(points, model, neighbours, control);
+    ASSERT_EQ(cv.status, CrossValidationStatus::kOk) << cv.reason;
+    ASSERT_FALSE(shares.empty());
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_EQ(shares.back(), 1);
+
+    std::atomic<bool> cancel{false};
+    RunControl stopping;
+    stopping.cancel = &cancel;
+    stopping.progress = [&](const RunProgress&) { cancel = true; };
+    const CrossValidation stopped = CrossValidate(points, model, neighbours, stopping);
+    EXPECT_EQ(stopped.status, CrossValidationStatus::kCancelled);
+    EXPECT_EQ(stopped.reason, "the cross-validation was cancelled");
+    EXPECT_TRUE(stopped.predicted.empty());
+
+    RunControl one;
+    one.threads = 1;
+    const CrossValidation single = CrossValidate(points, model, neighbours, one);
+    EXPECT_EQ(single.predicted, cv.predicted);
+    EXPECT_EQ(single.variance, cv.variance);
+  }
 }
 
 }  // namespace

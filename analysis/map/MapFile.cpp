@@ -6,22 +6,9 @@
 #include <new>
 
 #include "analysis/result/ResultFile.h"
+#include "analysis/result/ResultPath.h"
 
-namespace {
-
-constexpr char kResultEnding[] = ".svg";
-constexpr char kMapEnding[] = "-map.tsv";
-
-}  // namespace
-
-CString MapPath(const CString& resultPath) {
-  std::string path = resultPath.str();
-  const size_t ending = sizeof kResultEnding - 1;
-  if (path.size() >= ending && path.compare(path.size() - ending, ending, kResultEnding) == 0) {
-    path.resize(path.size() - ending);
-  }
-  return CString(path + kMapEnding);
-}
+CString MapPath(const CString& resultPath) { return BesideResultPath(resultPath, "-map.tsv"); }
 
 bool WriteMapFile(std::FILE* out, const SemivariogramMap& map) {
   const int32_t properties = map.properties();

@@ -9,3 +9,8 @@
 // folders stay as they are (old.txt.files/pts.txt gives
 // old.txt.files/pts.svg). Never equals the input.
 CString MakeResultPath(const CString& inputPath);
+
+// A file written beside the result at `resultPath`: the path with its final
+// ".svg" replaced by `ending` (wells.svg and "-map.tsv" give wells-map.tsv),
+// or with `ending` appended to a path without that ending.
+CString BesideResultPath(const CString& resultPath, const char* ending);

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -16,11 +15,14 @@
 #include "analysis/map/MapLayout.h"
 #include "analysis/result/FileSet.h"
 #include "analysis/result/ResultFile.h"
+#include "analysis/result/ResultPath.h"
 #include "analysis/result/ResultPathProblem.h"
 #include "analysis/run/LeftOutMessage.h"
 #include "analysis/run/MemoryMessages.h"
 #include "analysis/run/NoPairMessage.h"
 #include "analysis/run/RunChecks.h"
+#include "analysis/run/RunFileWriter.h"
+#include "analysis/run/RunKriging.h"
 #include "analysis/run/RunStages.h"
 
 const char kMapOutOfMemory[] =
@@ -36,9 +38,7 @@ RunReport Refused(RunOutcome outcome, const CString& message) {
   return report;
 }
 
-RunReport CannotWrite(const std::string& reason) {
-  return Refused(RunOutcome::kCannotWrite, CannotWriteMessage(reason));
-}
+RunReport Cancelled() { return RefusalOf(SemivariogramStatus::kCancelled); }
 
 // What a run works on once its checks are passed.
 struct RunInput {
@@ -47,12 +47,13 @@ struct RunInput {
   std::shared_ptr<RunPoints> own;
   LagRule rule;
   RunFilePaths paths;
+  std::optional<PreparedKriging> kriging;
 };
 
 bool MakesMap(const RunRequest& request) { return request.map || request.anisotropy; }
 
 // The checks, in the order their refusals are told: the directions, the
-// points and lag parameters, the map's size, then the files.
+// points and lag parameters, the map's size, kriging, then the files.
 std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& files,
                                RunInput& input) {
   const int32_t directions =
@@ -84,70 +85,18 @@ std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& file
       return Refused(RunOutcome::kRefused, CString(MapTooLargeMessage(cellsPerAxis)));
     }
   }
+  if (request.kriging) {
+    input.kriging.emplace();
+    if (std::optional<RunReport> refusal =
+            PrepareKriging(request, *input.points, *input.kriging)) {
+      return refusal;
+    }
+  }
   input.paths = FilePathsOf(request);
-  const std::vector<CString> paths = input.paths.All();
-  if (std::optional<std::string> problem = FileSet::ProblemOf(files, paths)) {
-    return CannotWrite(*problem);
+  if (std::optional<std::string> problem = FileSet::ProblemOf(files, input.paths.All())) {
+    return Refused(RunOutcome::kCannotWrite, CannotWriteMessage(*problem));
   }
   return std::nullopt;
-}
-
-// Writes every file of the run into `set` and puts them in place together.
-RunReport WriteFiles(const RunRequest& request, const RunInput& input, const RunReport& made,
-                     ResultFileSystem& files) {
-  const RunControl& control = request.control;
-  FileSet set(files, control.cancel);
-  // A cancel that ends a wait for a FIFO's reader or a full pipe is a
-  // cancel, not a write error.
-  auto failed = [&control](const std::string& problem) {
-    return control.Cancelled() ? RefusalOf(SemivariogramStatus::kCancelled) : CannotWrite(problem);
-  };
-  auto write = [&](const CString& path, bool first,
-                   const std::function<bool(std::FILE*)>& content) -> std::optional<RunReport> {
-    const int entry = set.Add(path);
-    if (set.File(entry) == nullptr) {
-      const int error = errno;
-      const std::string problem = ResultPathProblem(path);
-      if (!problem.empty()) return failed(problem);
-      return failed(first ? WriteProblem(error) : WriteProblem(error, path));
-    }
-    bool ok = content(set.File(entry));
-    int error = errno;
-    if (!set.Close(entry) && ok) {
-      ok = false;
-      error = errno;
-    }
-    if (!ok) return failed(first ? WriteProblem(error) : WriteProblem(error, path));
-    return std::nullopt;
-  };
-  for (size_t r = 0; r < input.paths.results.size(); ++r) {
-    std::optional<RunReport> problem = write(
-        input.paths.results[r], r == 0,
-        [&made, r](std::FILE* out) { return WriteResultFile(out, made.semivariograms[r]); });
-    if (problem) return std::move(*problem);
-  }
-  if (!input.paths.map.IsEmpty()) {
-    std::optional<RunReport> problem =
-        write(input.paths.map, false, [&made](std::FILE* out) { return WriteMapFile(out, made.map); });
-    if (problem) return std::move(*problem);
-  }
-  const Replacement placed = set.PlaceAll();
-  switch (placed.outcome) {
-    case ReplaceOutcome::kReplaced:
-      break;
-    case ReplaceOutcome::kCancelled:
-      return RefusalOf(SemivariogramStatus::kCancelled);
-    case ReplaceOutcome::kCannotWrite:
-      return CannotWrite(placed.problem);
-  }
-  RunReport written;
-  written.outcome = RunOutcome::kWritten;
-  written.written = input.paths.All();
-  for (size_t f = 0; f < written.written.size(); ++f) {
-    if (f > 0) written.message += "\n";
-    written.message += "Output:" + written.written[f];
-  }
-  return written;
 }
 
 // The fits of a result read back, and their cross-validation.
@@ -161,12 +110,39 @@ RunReport FitResult(const RunRequest& request) {
     for (size_t k = 0; k < report.fits.size(); ++k) {
       CrossValidation cv;
       if (report.fits[k].fit.status == FitStatus::kOk && k < points.size()) {
-        cv = CrossValidate(points[k], report.fits[k].fit.model, *request.crossValidation);
+        cv = CrossValidate(points[k], report.fits[k].fit.model, *request.crossValidation,
+                           request.control);
       }
       report.crossValidation.push_back(std::move(cv));
     }
   }
   return report;
+}
+
+// Per fit its leave-one-out cross-validation over the property's points;
+// false when cancelled.
+bool CrossValidateFits(const RunPoints& points, const std::vector<PropertyFit>& fits,
+                       int neighbours, const RunControl& control,
+                       std::vector<CrossValidation>& checks) {
+  const std::vector<PropertyPoints> properties = PropertyPointsOf(points);
+  for (size_t k = 0; k < fits.size(); ++k) {
+    // The properties share the stage's progress in turn.
+    RunControl property = control;
+    if (control.progress) {
+      property.progress = [&control, k, &fits](const RunProgress& done) {
+        RunProgress share = done;
+        share.share = (static_cast<double>(k) + done.share) / static_cast<double>(fits.size());
+        control.progress(share);
+      };
+    }
+    CrossValidation cv;
+    if (fits[k].fit.status == FitStatus::kOk && k < properties.size()) {
+      cv = CrossValidate(properties[k], fits[k].fit.model, neighbours, property);
+      if (cv.status == CrossValidationStatus::kCancelled) return false;
+    }
+    checks.push_back(std::move(cv));
+  }
+  return true;
 }
 
 }  // namespace
@@ -183,6 +159,12 @@ RunFilePaths FilePathsOf(const RunRequest& request) {
     paths.results.push_back(request.resultPath);
   }
   if (request.map) paths.map = MapPath(request.resultPath);
+  if (request.kriging) {
+    paths.krigingTable = BesideResultPath(request.resultPath, kKrigingTableEnding);
+    if (request.kriging->grid) {
+      paths.krigingRaster = BesideResultPath(request.resultPath, kKrigingRasterEnding);
+    }
+  }
   return paths;
 }
 
@@ -204,7 +186,8 @@ RunReport RunAnalysis(const RunRequest& request) {
   const bool directional = request.directions.has_value();
   // A directional run's anisotropy needs the omnidirectional fits as well.
   const bool omnidirectionalToo = directional && request.anisotropy;
-  const int stages = 1 + (omnidirectionalToo ? 1 : 0) + (MakesMap(request) ? 1 : 0);
+  const int stages = 1 + (omnidirectionalToo ? 1 : 0) + (MakesMap(request) ? 1 : 0) +
+                     (request.crossValidation ? 1 : 0) + (request.kriging ? 1 : 0);
   RunStages stage(control, stages);
   bool gridDidNotFit = false;
   auto pairControl = [&] {
@@ -217,8 +200,8 @@ RunReport RunAnalysis(const RunRequest& request) {
   };
   // The pair work takes the points it is given and frees their values as it
   // packs them; later parts need them, so it then gets a copy.
-  const bool pointsAfter = MakesMap(request) || request.crossValidation || request.keepPoints ||
-                           omnidirectionalToo || !input.own;
+  const bool pointsAfter = MakesMap(request) || request.crossValidation || request.kriging ||
+                           request.keepPoints || omnidirectionalToo || !input.own;
   auto pointsForPairs = [&]() -> RunPoints {
     if (pointsAfter) return points;
     return std::move(*input.own);
@@ -238,8 +221,12 @@ RunReport RunAnalysis(const RunRequest& request) {
     status = SemivariogramStatus::kPointsOutOfMemory;
   }
   if (status != SemivariogramStatus::kOk) return RefusalOf(status);
-  if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
+  if (control.Cancelled()) return Cancelled();
 
+  // The files are written into one set as their parts are made (kriging's
+  // as it goes), and put in place together at the end.
+  std::optional<RunFileWriter> writer;
+  if (!input.paths.results.empty()) writer.emplace(files, control);
   try {
     // The fits take the run's own numbers, not those the file rounds.
     if (request.fit) {
@@ -265,33 +252,50 @@ RunReport RunAnalysis(const RunRequest& request) {
         case MapStatus::kOutOfMemory:
           return Refused(RunOutcome::kRefused, kMapOutOfMemory);
         case MapStatus::kCancelled:
-          return RefusalOf(SemivariogramStatus::kCancelled);
+          return Cancelled();
       }
     }
-    if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
+    if (control.Cancelled()) return Cancelled();
     if (request.anisotropy) {
       made.anisotropy = EstimateAnisotropyOfMap(made.map, input.rule, points.variances, made.fits);
     }
-    if (request.crossValidation) {
-      const std::vector<PropertyPoints> properties = PropertyPointsOf(points);
-      for (size_t k = 0; k < made.fits.size(); ++k) {
-        CrossValidation cv;
-        if (made.fits[k].fit.status == FitStatus::kOk && k < properties.size()) {
-          cv = CrossValidate(properties[k], made.fits[k].fit.model, *request.crossValidation);
-        }
-        made.crossValidation.push_back(std::move(cv));
+    if (request.crossValidation &&
+        !CrossValidateFits(points, made.fits, *request.crossValidation, stage.Next(),
+                           made.crossValidation)) {
+      return Cancelled();
+    }
+    if (input.kriging) {
+      const std::vector<NestedModel> models = KrigingModels(request, points.names.size(), made.fits, made.anisotropy);
+      if (std::optional<RunReport> failed =
+              KrigeForRun(*input.kriging, points, models, input.paths,
+                          writer ? &*writer : nullptr, request.krigingWriter, stage.Next(),
+                          made.kriging)) {
+        return std::move(*failed);
       }
     }
   } catch (const std::bad_alloc&) {
     return RefusalOf(SemivariogramStatus::kOutOfMemory);
   }
-  if (control.Cancelled()) return RefusalOf(SemivariogramStatus::kCancelled);
+  if (control.Cancelled()) return Cancelled();
 
   RunReport report;
-  if (input.paths.results.empty()) {
+  if (!writer) {
     report.outcome = RunOutcome::kWritten;
   } else {
-    report = WriteFiles(request, input, made, files);
+    for (size_t r = 0; r < input.paths.results.size(); ++r) {
+      std::optional<RunReport> failed = writer->Write(
+          input.paths.results[r], r == 0,
+          [&made, r](std::FILE* out) { return WriteResultFile(out, made.semivariograms[r]); });
+      if (failed) return std::move(*failed);
+    }
+    if (!input.paths.map.IsEmpty()) {
+      std::optional<RunReport> failed = writer->Write(
+          input.paths.map, false, [&made](std::FILE* out) { return WriteMapFile(out, made.map); });
+      if (failed) return std::move(*failed);
+    }
+    // The last moment a cancel keeps the previous files.
+    if (control.Cancelled()) return Cancelled();
+    report = writer->PlaceAll(input.paths.All());
     if (report.outcome != RunOutcome::kWritten) return report;
   }
   // No pair is worth a word only when no direction has one.
@@ -305,5 +309,6 @@ RunReport RunAnalysis(const RunRequest& request) {
   report.crossValidation = std::move(made.crossValidation);
   report.map = std::move(made.map);
   report.anisotropy = std::move(made.anisotropy);
+  report.kriging = std::move(made.kriging);
   return report;
 }

@@ -20,14 +20,19 @@ RunReport RunAnalysis(const RunRequest& request);
 
 // The files `request` writes, in the order they are put in place: the
 // result, or one per direction (DirectionResultPaths), then the map
-// (MapPath); none without a result path.
+// (MapPath), the kriging table and, for a grid, its GeoTIFF; none without a
+// result path.
 struct RunFilePaths {
   std::vector<CString> results;
-  CString map;  // empty without a map
+  CString map;            // empty without a map
+  CString krigingTable;   // empty without kriging
+  CString krigingRaster;  // empty without kriging onto a grid
 
   std::vector<CString> All() const {
     std::vector<CString> all = results;
-    if (!map.IsEmpty()) all.push_back(map);
+    for (const CString* path : {&map, &krigingTable, &krigingRaster}) {
+      if (!path->IsEmpty()) all.push_back(*path);
+    }
     return all;
   }
 };

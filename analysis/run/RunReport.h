@@ -12,6 +12,7 @@
 #include "analysis/input/CoordinateRange.h"
 #include "analysis/input/RunPoints.h"
 #include "analysis/kriging/CrossValidation.h"
+#include "analysis/kriging/GridKriging.h"
 #include "analysis/map/SemivariogramMap.h"
 #include "analysis/semivariogram/Semivariogram.h"
 #include "platform/base/CString.h"
@@ -47,7 +48,7 @@ struct RunReport {
   CString gridDidNotFit = {};
 
   // The files put in place, in order: the result (or one per direction),
-  // then the map.
+  // the map, the kriging table and raster.
   std::vector<CString> written;
   // The run's points, when the request asked to keep them.
   std::shared_ptr<const RunPoints> points;
@@ -64,6 +65,8 @@ struct RunReport {
   SemivariogramMap map;
   // Per property its anisotropy estimate, when asked for.
   std::vector<PropertyAnisotropy> anisotropy;
+  // What kriging did, when asked for (KrigingNotes words it).
+  KrigingReport kriging;
 
   // The exact text to show: the message, then after a blank line each of
   // the sentences about no pair, the cells left out and the grid that did

@@ -1,6 +1,7 @@
 // What a front end asks of a run: where its points come from, the lag
 // parameters, which parts to make (directions, the map, fits, their
-// cross-validation, the anisotropy estimate) and where the files go.
+// cross-validation, the anisotropy estimate, kriging) and where the files
+// go.
 // dalk-batch turns its options into one, the windows their controls;
 // RunAnalysis (RunAnalysis.h) carries it out and says what came of it in a
 // RunReport.
@@ -15,6 +16,8 @@
 #include "analysis/input/LagParameters.h"
 #include "analysis/input/RunControl.h"
 #include "analysis/input/RunPoints.h"
+#include "analysis/kriging/KrigingRequest.h"
+#include "analysis/kriging/KrigingWriter.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "analysis/result/ResultTable.h"
 #include "core/DataFile.h"
@@ -49,6 +52,14 @@ struct RunRequest {
   // The anisotropy estimate of every property, from the map and the
   // omnidirectional fits of `fit`.
   bool anisotropy = false;
+  // Kriging of every property onto a grid or target points, with the given
+  // model or each property's fit (the anisotropic one where the anisotropy
+  // is estimated and a direction stands out); its files go beside the
+  // result.
+  std::optional<KrigingRequest> kriging;
+  // A writer of the caller's that kriging's rows go to as well (a window's
+  // raster in memory); null: none.
+  KrigingWriter* krigingWriter = nullptr;
   // The report keeps the run's points (RunReport::points), for a later
   // request on the same points.
   bool keepPoints = false;

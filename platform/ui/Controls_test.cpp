@@ -315,6 +315,13 @@ TEST_F(ControlsTest, ListControlHoldsATableUnderHeadings) {
   EXPECT_GE(view->columnWidth(1), view->fontMetrics().horizontalAdvance("spherical"));
   EXPECT_TRUE(list->SetColumnWidth(1, 30));
   EXPECT_EQ(view->columnWidth(1), 30);
+  EXPECT_EQ(list->GetColumnWidth(1), 30);
+  EXPECT_EQ(list->GetColumnWidth(3), 0);
+  // A cell's tip.
+  EXPECT_TRUE(list->SetItemToolTip(1, 2, "no range: no fit"));
+  EXPECT_EQ(view->topLevelItem(1)->toolTip(2), "no range: no fit");
+  EXPECT_FALSE(list->SetItemToolTip(1, 3, "x"));
+  EXPECT_FALSE(list->SetItemToolTip(2, 0, "x"));
 }
 
 TEST(ClipboardTest, TextGoesOntoTheClipboard) {

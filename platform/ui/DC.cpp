@@ -1,8 +1,12 @@
 #include "platform/ui/DC.h"
 
+#include <QFontMetricsF>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "platform/ui/DeviceText.h"
 
 namespace {
 
@@ -52,7 +56,6 @@ CSize CDC::SetWindowExt(int cx, int cy) {
 
 CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrg, CPoint{x, y}); }
 
-
 CSize CDC::GetWindowExt() const { return m_windowExt; }
 
 double CDC::DeviceX(double x) const {
@@ -77,6 +80,18 @@ void CDC::LPtoDP(CPoint* points, int count) const {
   for (int i = 0; i < count; ++i) {
     points[i] = CPoint{ClampToDevice(DeviceX(points[i].x)), ClampToDevice(DeviceY(points[i].y))};
   }
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+  const QFontMetricsF metrics(MappingFont(*this, m_font));
+  // Pixels of the mapping to each logical unit.
+  const double perUnitX = DeviceWidth(1) / m_nDeviceScale;
+  const double perUnitY = DeviceHeight(1) / m_nDeviceScale;
+  const auto units = [](double pixels, double perUnit) {
+    return perUnit > 0 ? ClampToDevice(std::ceil(pixels / perUnit)) : 0;
+  };
+  return CSize{units(metrics.horizontalAdvance(QString::fromLocal8Bit(text.GetString())), perUnitX),
+               units(metrics.height(), perUnitY)};
 }
 
 CPen* CDC::SelectObject(CPen* pen) {

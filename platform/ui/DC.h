@@ -74,6 +74,12 @@ class CDC {
   virtual BOOL TextOut(int x, int y, const CString& text);
   virtual BOOL DrawIcon(int x, int y, HICON icon);
 
+  // The width and height of `text` in the current font, in logical units
+  // of the current mapping, rounded up: as large as a window shows it (at a
+  // device scale of 1), so that a layout made with it is the same on every
+  // surface. The height is the font's line, ascent and descent.
+  CSize GetTextExtent(const CString& text) const;
+
   CPoint GetCurrentPosition() const { return m_position; }
   const PenParams& GetCurrentPen() const { return m_pen; }
   const BrushParams& GetCurrentBrush() const { return m_brush; }

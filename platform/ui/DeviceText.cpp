@@ -12,7 +12,9 @@ namespace {
 constexpr int kMaxFontPixels = 2000;
 }  // namespace
 
-QFont DeviceFont(const CDC& dc, const FontParams& params) {
+namespace {
+
+QFont FontAtScale(const CDC& dc, const FontParams& params, int scale) {
   QFont font = QGuiApplication::font();
   if (!params.face.empty()) font.setFamily(QString::fromStdString(params.face));
   switch (params.pitchAndFamily & 0xF0) {
@@ -41,24 +43,40 @@ QFont DeviceFont(const CDC& dc, const FontParams& params) {
   font.setItalic(params.italic != 0);
   font.setUnderline(params.underline != 0);
   font.setStrikeOut(params.strikeOut != 0);
+  // DeviceHeight and DeviceWidth count the device's own scale; this font's
+  // scale may differ.
+  const double rescale = static_cast<double>(scale) / dc.GetDeviceScale();
   if (params.height != 0) {
-    double pixels = std::min(dc.DeviceHeight(params.height), double{kMaxFontPixels});
+    double pixels = std::min(dc.DeviceHeight(params.height) * rescale, double{kMaxFontPixels});
     if (params.height > 0) {
       // A positive height is the whole cell (ascent + descent); Qt sizes the em.
       font.setPixelSize(100);
       pixels *= 100.0 / QFontMetricsF(font).height();
     }
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  } else {
+    // The default font's size on the screen, scaled as the device is: a
+    // picture at three times the window's resolution shows it three times
+    // as large in its pixels, and a document at the size it has on screen.
+    font.setPixelSize(std::max(1, QFontInfo(QGuiApplication::font()).pixelSize() * scale));
   }
   if (params.width != 0) {
     const double natural = QFontMetricsF(font).averageCharWidth();
-    const double wanted = std::min(dc.DeviceWidth(params.width), double{kMaxFontPixels});
+    const double wanted = std::min(dc.DeviceWidth(params.width) * rescale, double{kMaxFontPixels});
     if (natural > 0) {
       font.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * wanted / natural)), 1, 4000));
     }
   }
   return font;
 }
+
+}  // namespace
+
+QFont DeviceFont(const CDC& dc, const FontParams& params) {
+  return FontAtScale(dc, params, dc.GetDeviceScale());
+}
+
+QFont MappingFont(const CDC& dc, const FontParams& params) { return FontAtScale(dc, params, 1); }
 
 QTransform TextTransform(const CDC& dc, int x, int y) {
   CPoint origin{x, y};

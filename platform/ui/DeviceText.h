@@ -12,8 +12,14 @@
 // The toolkit font for `params` on the device of `dc`: the face (or a
 // fallback of its family), the weight, and the height in logical units of
 // the current mapping (positive: the whole cell, ascent and descent;
-// negative: the em), at most 2000 device pixels.
+// negative: the em), at most 2000 device pixels. Height 0 is the size of
+// the toolkit's default font on the screen, in pixels of the mapping, so
+// that every surface puts such text at the size a window shows it. Sized
+// in device pixels: measure it on any device.
 QFont DeviceFont(const CDC& dc, const FontParams& params);
+// The same at one device pixel to each pixel of the mapping, whatever the
+// device's scale: how large a text is in the window.
+QFont MappingFont(const CDC& dc, const FontParams& params);
 
 // Device coordinates of a text put out at logical (x, y): from the text's
 // own coordinates, with its cell's upper left corner at (0, 0) and its

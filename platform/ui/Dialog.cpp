@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/OtherWindowsInputBlock.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowParts.h"
@@ -212,7 +213,6 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 
 void CDialog::NextDlgCtrl() { MoveFocus(QApplication::focusWidget(), true); }
 
-
 void CDialog::MoveFocus(const QWidget* from, bool forward) {
   WindowParts* parts = WindowParts::Of(*this);
   if (parts == nullptr || parts->controls.empty()) return;
@@ -227,6 +227,15 @@ void CDialog::MoveFocus(const QWidget* from, bool forward) {
       return;
     }
   }
+}
+
+void CDialog::MoveWindowAsLaidOut(const CRect* lpRect) {
+  WindowParts* parts = WindowParts::Of(*this);
+  if (parts == nullptr) return;
+  ++parts->anchorHold;
+  MoveWindow(lpRect);
+  --parts->anchorHold;
+  KeepLayout(*parts, GetWidget()->size());
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {

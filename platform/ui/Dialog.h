@@ -58,6 +58,12 @@ class CDialog : public CWnd {
   // Gives the focus to a control, selecting all the text of an edit.
   void GotoDlgCtrl(CWnd* pWndCtrl);
 
+  // Moves and sizes the window as MoveWindow does, but as if its template
+  // had given it this size: the controls stay where they are, and the
+  // anchored ones follow the window's edges from this size on (see
+  // ControlAnchors). For a window that makes room for what it shows.
+  void MoveWindowAsLaidOut(const CRect* lpRect);
+
  protected:
   // DoModal then does not make the dialog modal; it only keeps the user's
   // input from the other windows, which still hear the desktop's close

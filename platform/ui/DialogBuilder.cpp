@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonLook.h"
 #include "platform/ui/ComboBox.h"
@@ -128,6 +129,13 @@ QWidget* CreateControlWidget(const DialogControl& c, QWidget* parent) {
       bar->setTextVisible(false);
       return bar;
     }
+    case ControlKind::kDrawingArea: {
+      // Only its rectangle counts: it never shows, so it covers none of the
+      // window's painting and takes none of its clicks.
+      auto* area = new QWidget(parent);
+      area->setAttribute(Qt::WA_TransparentForMouseEvents);
+      return area;
+    }
   }
   return new QWidget(parent);
 }
@@ -155,7 +163,8 @@ std::unique_ptr<CWnd> CreateControlObject(ControlKind kind) {
 
 bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::kGroupBox && kind != ControlKind::kStatic &&
-         kind != ControlKind::kIcon && kind != ControlKind::kProgress;
+         kind != ControlKind::kIcon && kind != ControlKind::kProgress &&
+         kind != ControlKind::kDrawingArea;
 }
 
 // Radio buttons form exclusive groups: a run of consecutive radio buttons,
@@ -219,7 +228,7 @@ void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
     slot.widget->setGeometry(r.left, r.top, r.Width(), height);
     slot.widget->setFocusPolicy(TakesFocus(c.kind) ? Qt::StrongFocus : Qt::NoFocus);
     slot.widget->setEnabled(!(c.style & WS_DISABLED));
-    slot.widget->setHidden(!(c.style & WS_VISIBLE));
+    slot.widget->setHidden(!(c.style & WS_VISIBLE) || c.kind == ControlKind::kDrawingArea);
     if (c.id != IDC_STATIC) {
       slot.own = CreateControlObject(c.kind);
       WindowParts::BindControl(*slot.own, slot.widget, &dialog, c.id, c.style);
@@ -237,6 +246,7 @@ void BuildDialogWindow(CWnd& dialog, const DialogTemplate& tmpl, CWnd* owner) {
   FitControlTexts(parts->controls, QRect(0, 0, client.Width(), client.Height()),
                   MapDialogRect(0, 0, 2, 0, base).Width());
   for (const ControlSlot& slot : parts->controls) window->WatchControl(slot);
+  KeepLayout(*parts, window->size());
 
   window->move(CentredPosition(window, ownerWidget, tmpl.style & DS_CENTER));
   if (owner != nullptr && WindowParts::Of(*owner) != nullptr) {

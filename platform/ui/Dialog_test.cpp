@@ -127,6 +127,28 @@ TEST_F(DialogTest, MoveWindowMovesAControlOrResizesTheDialog) {
   EXPECT_EQ(dlg.GetWidget()->minimumSize(), dlg.GetWidget()->maximumSize());
 }
 
+// A window that has not shown yet has no frame from the desktop: it is
+// taken to get its owner's, so that a frame rectangle given before it
+// shows is the one it has once shown.
+TEST_F(DialogTest, AFrameRectangleGivenBeforeAWindowShowsIsKept) {
+  dlg.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetWidget()));
+  CDialog owned(SampleTemplate(), &dlg);
+  ASSERT_TRUE(owned.Create(SampleTemplate(), &dlg));
+  CRect window, client;
+  owned.GetWindowRect(&window);
+  owned.GetClientRect(&client);
+  EXPECT_GT(window.Width(), client.Width());
+  const CRect placed(40, 50, 40 + window.Width() + 30, 50 + window.Height() + 20);
+  owned.MoveWindow(&placed);
+  owned.ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(owned.GetWidget()));
+  CRect shown;
+  owned.GetWindowRect(&shown);
+  EXPECT_EQ(shown, placed);
+  owned.DestroyWindow();
+}
+
 TEST_F(DialogTest, ClicksReachTheMessageMap) {
   QTest::mouseClick(Widget(kGoButton), Qt::LeftButton);
   QTest::mouseClick(Widget(kSecondRadio), Qt::LeftButton, {}, QPoint(5, 5));

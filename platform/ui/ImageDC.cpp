@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -31,11 +32,13 @@ const QImage& CImageDC::GetImage() {
   return m_image;
 }
 
-bool CImageDC::SaveAsPng(const CString& path) {
+bool CImageDC::SaveAs(const CString& path, const char* format) {
   End();
   QSaveFile file(QString::fromLocal8Bit(path.GetString()));
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!m_image.save(&file, "PNG")) {
+  // Thin lines and small text keep their edges at this JPEG quality.
+  const int quality = std::string_view(format) == "JPEG" ? 95 : -1;
+  if (!m_image.save(&file, format, quality)) {
     file.cancelWriting();
     return false;
   }

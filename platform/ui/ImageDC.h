@@ -1,4 +1,5 @@
-// CImageDC: a surface that renders onto an image, to be saved as a PNG file.
+// CImageDC: a surface that renders onto an image, to be saved as a picture
+// file (PNG, JPEG, BMP or TIFF).
 // The image shows one rectangle of a window's client area, so a drawing laid
 // out in client coordinates can be cut out as a picture, at the window's
 // resolution or a whole multiple of it.
@@ -19,10 +20,12 @@ class CImageDC : public CPainterDC {
 
   // Ends drawing (later calls draw nothing) and returns the picture.
   const QImage& GetImage();
-  // Ends drawing and writes the picture as PNG to `path`, replacing the file
-  // only once the whole picture is written. False, with any previous file
-  // untouched, when it cannot be written.
-  bool SaveAsPng(const CString& path);
+  // Ends drawing and writes the picture to `path` in `format`, the name of
+  // one of the toolkit's image writers ("PNG", "JPEG" at quality 95, "BMP",
+  // "TIFF"), replacing the file only once the whole picture is written.
+  // False, with any previous file untouched, when it cannot be written or
+  // the format has no writer.
+  bool SaveAs(const CString& path, const char* format);
 
  private:
   QImage m_image;

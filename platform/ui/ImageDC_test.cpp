@@ -252,13 +252,13 @@ TEST(ImageDCTest, IconIsDrawnAtItsSizeFromTheMappedCorner) {
   EXPECT_EQ(image.pixel(9, 19), kWhite);
 }
 
-TEST(ImageDCTest, SavesAPngAndNeverAHalfWrittenOne) {
+TEST(ImageDCTest, SavesAPictureAndNeverAHalfWrittenOne) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   CImageDC dc(CRect(0, 0, 64, 32));
   dc.Rectangle(0, 0, 64, 32);
   const QString path = dir.filePath("picture.png");
-  ASSERT_TRUE(dc.SaveAsPng(CString(path.toStdString())));
+  ASSERT_TRUE(dc.SaveAs(CString(path.toStdString()), "PNG"));
   QImage back(path, "PNG");
   ASSERT_FALSE(back.isNull());
   EXPECT_EQ(back.size(), QSize(64, 32));
@@ -266,8 +266,11 @@ TEST(ImageDCTest, SavesAPngAndNeverAHalfWrittenOne) {
   EXPECT_EQ(back.pixel(30, 15), kWhite);
 
   const QString missing = dir.filePath("no/such/folder/picture.png");
-  EXPECT_FALSE(dc.SaveAsPng(CString(missing.toStdString())));
+  EXPECT_FALSE(dc.SaveAs(CString(missing.toStdString()), "PNG"));
   EXPECT_FALSE(QFile::exists(missing));
+  // A format without a writer leaves no file either.
+  const QString unknown = dir.filePath("picture.xyz");
+  EXPECT_FALSE(dc.SaveAs(CString(unknown.toStdString()), "XYZ"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"});
 }
 
@@ -316,21 +319,43 @@ TEST(ImageDCTest, ScaledImageIsTheSameDrawingAtHigherResolution) {
   EXPECT_EQ(different, 0);
 }
 
+// Text is drawn three times as large at three times the resolution, in a
+// font of the mapping's units and in the surface's own (at the size a
+// window shows it).
 TEST(ImageDCTest, ScaledTextIsDrawnAtTheScaledSize) {
-  auto ink = [](int scale) {
-    CImageDC dc(CRect(0, 0, 240, 240), RGB(255, 255, 255), scale);
-    MapBox(dc);
-    CFont font;
-    font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
-    dc.SelectObject(&font);
-    dc.TextOut(10, 40, "L");
-    return FindInk(dc.GetImage(), QRect(0, 0, 240 * scale, 240 * scale));
-  };
-  const Ink one = ink(1);
-  const Ink three = ink(3);
-  ASSERT_GT(one.count, 20);
-  EXPECT_NEAR(three.left, 3 * one.left, 3);
-  EXPECT_NEAR(three.top, 3 * one.top, 3);
-  EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4);
+  for (const bool ownFont : {false, true}) {
+    auto ink = [ownFont](int scale) {
+      CImageDC dc(CRect(0, 0, 240, 240), RGB(255, 255, 255), scale);
+      MapBox(dc);
+      CFont font;
+      font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_SWISS, "Arial");
+      if (!ownFont) dc.SelectObject(&font);
+      dc.TextOut(10, 40, "Lg");
+      return FindInk(dc.GetImage(), QRect(0, 0, 240 * scale, 240 * scale));
+    };
+    const Ink one = ink(1);
+    const Ink three = ink(3);
+    ASSERT_GT(one.count, 20) << ownFont;
+    EXPECT_NEAR(three.left, 3 * one.left, 3) << ownFont;
+    EXPECT_NEAR(three.top, 3 * one.top, 3) << ownFont;
+    EXPECT_NEAR(three.bottom - three.top, 3 * (one.bottom - one.top), 4) << ownFont;
+    EXPECT_NEAR(three.right - three.left, 3 * (one.right - one.left), 6) << ownFont;
+  }
+}
+
+// Every surface measures a text (GetTextExtent) as large as a window shows
+// it, the cell a text surface bounds, whatever its resolution.
+TEST(ImageDCTest, TextExtentIsTheWindowsOnEverySurface) {
+  CImageDC single(CRect(0, 0, 10, 10)), triple(CRect(0, 0, 10, 10), RGB(255, 255, 255), 3);
+  CTextBoundsDC bounds;
+  bounds.TextOut(0, 0, "Hg 45");
+  const CRect cell = bounds.GetTexts()[0].bounds;
+  EXPECT_EQ(single.GetTextExtent("Hg 45"), triple.GetTextExtent("Hg 45"));
+  EXPECT_NEAR(single.GetTextExtent("Hg 45").cx, cell.Width(), 1);
+  EXPECT_NEAR(single.GetTextExtent("Hg 45").cy, cell.Height(), 1);
+  // In logical units of a mapping of two pixels per unit: half as many.
+  MapBox(single);
+  EXPECT_NEAR(single.GetTextExtent("Hg 45").cx, cell.Width() / 2.0, 1);
 }

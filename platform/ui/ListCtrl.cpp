@@ -22,6 +22,17 @@ void Align(QTreeWidgetItem* item, const QVariantList& alignments) {
   }
 }
 
+// The row of the cell (nItem, nSubItem), or null when the table has no
+// such cell.
+QTreeWidgetItem* RowOfCell(const CWnd& wnd, int nItem, int nSubItem) {
+  QTreeWidget* table = TableOf(wnd);
+  if (table == nullptr || nItem < 0 || nItem >= table->topLevelItemCount() || nSubItem < 0 ||
+      nSubItem >= Columns(*table)) {
+    return nullptr;
+  }
+  return table->topLevelItem(nItem);
+}
+
 }  // namespace
 
 int CListCtrl::InsertColumn(int nCol, const char* lpszColumnHeading, int nFormat, int nWidth) {
@@ -63,6 +74,12 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
   return TRUE;
 }
 
+int CListCtrl::GetColumnWidth(int nCol) const {
+  const QTreeWidget* table = TableOf(*this);
+  if (table == nullptr || nCol < 0 || nCol >= Columns(*table)) return 0;
+  return table->columnWidth(nCol);
+}
+
 int CListCtrl::InsertItem(int nItem, const char* lpszItem) {
   QTreeWidget* table = TableOf(*this);
   if (table == nullptr || nItem < 0) return -1;
@@ -75,12 +92,15 @@ int CListCtrl::InsertItem(int nItem, const char* lpszItem) {
 }
 
 BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const char* lpszText) {
-  QTreeWidget* table = TableOf(*this);
-  if (table == nullptr || nItem < 0 || nItem >= table->topLevelItemCount() || nSubItem < 0 ||
-      nSubItem >= Columns(*table)) {
-    return FALSE;
-  }
-  table->topLevelItem(nItem)->setText(nSubItem, ToQString(lpszText));
+  QTreeWidgetItem* row = RowOfCell(*this, nItem, nSubItem);
+  if (row == nullptr) return FALSE;
+  row->setText(nSubItem, ToQString(lpszText));
   return TRUE;
 }
 
+BOOL CListCtrl::SetItemToolTip(int nItem, int nSubItem, const char* lpszText) {
+  QTreeWidgetItem* row = RowOfCell(*this, nItem, nSubItem);
+  if (row == nullptr) return FALSE;
+  row->setToolTip(nSubItem, ToQString(lpszText));
+  return TRUE;
+}

@@ -16,10 +16,15 @@ class CListCtrl : public CWnd {
   // Pixels, or LVSCW_AUTOSIZE or LVSCW_AUTOSIZE_USEHEADER: both fit the
   // widest text of the column, heading included.
   BOOL SetColumnWidth(int nCol, int cx);
+  // The column's width in pixels; 0 for a column that does not exist.
+  int GetColumnWidth(int nCol) const;
 
   // Inserts a row whose first column holds `lpszItem` (at the end when nItem
   // is past it); returns its index.
   int InsertItem(int nItem, const char* lpszItem);
   BOOL SetItemText(int nItem, int nSubItem, const char* lpszText);
+  // The tip shown while the mouse rests on a cell, for a text too long for
+  // it (the info tip of the classic control, which asks its window for it).
+  BOOL SetItemToolTip(int nItem, int nSubItem, const char* lpszText);
   // The text of a cell; empty for a cell that does not exist.
 };

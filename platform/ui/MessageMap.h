@@ -29,7 +29,6 @@
 //   ON_WM_QUERYDRAGICON() HCURSOR OnQueryDragIcon()
 //   ON_WM_CTLCOLOR()      HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 //   ON_WM_CONTEXTMENU()   void OnContextMenu(CWnd* pWnd, CPoint screenPoint)
-//   ON_WM_SIZE()          void OnSize(UINT nType, int cx, int cy)  (client pixels)
 // The control entries take the control id and a `void ()` member:
 //   ON_BN_CLICKED, ON_EN_KILLFOCUS, ON_CBN_SELCHANGE, ON_LBN_SELCHANGE, and
 //   ON_COMMAND for menu commands (code 0, as BN_CLICKED).
@@ -132,13 +131,6 @@ LRESULT ContextMenu(CCmdTarget* t, WPARAM w, LPARAM l) {
   return 0;
 }
 
-template <auto F>
-LRESULT Size(CCmdTarget* t, WPARAM w, LPARAM l) {
-  const CPoint size = LParamToPoint(l);
-  (static_cast<ClassOf<F>*>(t)->*F)(static_cast<UINT>(w), size.x, size.y);
-  return 0;
-}
-
 }  // namespace message_map_detail
 
 #define DECLARE_MESSAGE_MAP()                       \
@@ -178,4 +170,3 @@ LRESULT Size(CCmdTarget* t, WPARAM w, LPARAM l) {
 #define ON_WM_CTLCOLOR() {WM_CTLCOLOR, 0, 0, &message_map_detail::CtlColor<&ThisClass::OnCtlColor>},
 #define ON_WM_CONTEXTMENU() \
   {WM_CONTEXTMENU, 0, 0, &message_map_detail::ContextMenu<&ThisClass::OnContextMenu>},
-#define ON_WM_SIZE() {WM_SIZE, 0, 0, &message_map_detail::Size<&ThisClass::OnSize>},

@@ -184,7 +184,7 @@ BOOL CPainterDC::TextOut(int x, int y, const CString& text) {
   CDC::TextOut(x, y, text);
   if (!IsPainting()) return FALSE;
   const QFont font = DeviceFont(*this, GetCurrentFont());
-  const QFontMetricsF metrics(font);
+  const QFontMetricsF metrics(font, m_painter.device());
   const QString qtext = QString::fromLocal8Bit(text.GetString());
   m_painter.save();
   m_painter.setTransform(TextTransform(*this, x, y), true);

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "platform/ui/TextBoundsDC.h"
+#include "platform/ui/testing/PdfPages.h"
+
 namespace {
 
 QByteArray ReadAll(const QString& path) {
@@ -33,6 +36,39 @@ TEST(PdfDCTest, OnePageOfTheAreaInPoints) {
   EXPECT_NEAR(box.captured(2).toDouble(), 225, 0.5);
   // The text is embedded as a font, not drawn as a picture.
   EXPECT_TRUE(pdf.contains("/FontFile") || pdf.contains("/Font")) << "no font";
+}
+
+// Read back, a text stands where a text surface says the same call puts
+// it, at its height: in the surface's own font and in a font of the
+// mapping's units alike.
+TEST(PdfDCTest, TextLandsWhereItsBoundsSay) {
+  QTemporaryDir dir;
+  const CRect area(50, 20, 450, 320);
+  CPdfDC pdf(area);
+  CTextBoundsDC bounds;
+  CFont font;
+  font.CreateFont(20, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+  for (CDC* dc : {static_cast<CDC*>(&pdf), static_cast<CDC*>(&bounds)}) {
+    dc->SetBkMode(TRANSPARENT);
+    dc->TextOut(70, 40, "Semivariogram");
+    dc->SelectObject(&font);
+    dc->TextOut(100, 200, "DALK");
+  }
+  const QString path = dir.filePath("text.pdf");
+  ASSERT_TRUE(pdf.SaveAsPdf(CString(path.toStdString())));
+  const PdfPage page = ReadPdfPage(path);
+  ASSERT_TRUE(page.read);
+  ASSERT_EQ(page.words.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const CRect& cell = bounds.GetTexts()[i].bounds;
+    const QRectF& word = page.words[i].box;  // from the page's corner, the area's
+    EXPECT_EQ(page.words[i].text.toStdString(), bounds.GetTexts()[i].text.str());
+    EXPECT_NEAR(word.left(), cell.left - area.left, 2) << i;
+    EXPECT_NEAR(word.top(), cell.top - area.top, 2) << i;
+    EXPECT_NEAR(word.height(), cell.Height(), 2) << i;
+    EXPECT_NEAR(word.width(), cell.Width(), 3) << i;
+  }
 }
 
 TEST(PdfDCTest, UnwritablePathKeepsNothing) {

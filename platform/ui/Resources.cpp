@@ -1,6 +1,8 @@
 #include "platform/ui/Resources.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QStyle>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -54,6 +56,10 @@ int GetSystemMetrics(int nIndex) {
     case SM_CXSMICON:
     case SM_CYSMICON:
       return 16;
+    case SM_CXVSCROLL:
+      return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    case SM_CXEDGE:
+      return QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     default:
       return 0;
   }

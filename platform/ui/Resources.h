@@ -17,5 +17,7 @@ BOOL AfxLoadString(UINT nID, CString& rString);
 // as long as the process.
 HICON LoadIconImage(UINT nID, int cx, int cy);
 
-// SM_CXICON / SM_CYICON: 32; SM_CXSMICON / SM_CYSMICON: 16; others 0.
+// SM_CXICON / SM_CYICON: 32; SM_CXSMICON / SM_CYSMICON: 16; SM_CXVSCROLL:
+// the width of a vertical scroll bar and SM_CXEDGE: of a control's sunken
+// border, in the toolkit's style; others 0.
 int GetSystemMetrics(int nIndex);

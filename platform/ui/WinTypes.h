@@ -88,9 +88,6 @@ constexpr UINT MB_ICONMASK = 0x00F0;
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMAXIMIZED = 3;
-// WM_SIZE types.
-constexpr UINT SIZE_RESTORED = 0;
-constexpr UINT SIZE_MAXIMIZED = 2;
 constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
@@ -98,7 +95,6 @@ constexpr int SW_RESTORE = 9;
 
 // Messages. WM_COMMAND carries MAKEWPARAM(control id, notification code)
 // and, for a control's notification, the control's CWnd* as lParam.
-constexpr UINT WM_SIZE = 0x0005;  // wParam SIZE_xxx, lParam the client size (PointToLParam)
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CTLCOLOR = 0x0019;
@@ -226,6 +222,8 @@ constexpr DWORD OFN_HIDEREADONLY = 0x0004;
 constexpr UINT SF_TEXT = 0x0001;
 
 // System metrics.
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CXEDGE = 45;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CXSMICON = 49;

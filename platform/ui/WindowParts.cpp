@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/NumberBalloon.h"
 #include "platform/ui/RefusedFieldFocus.h"
 
 ControlSlot* WindowParts::FindById(int id) {
@@ -147,7 +149,11 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
     QString text = key->text();
     bool typed = !text.isEmpty() && text.at(0).isPrint() &&
                  !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (typed && !text.at(0).isDigit()) return true;  // not a digit: not taken
+    HideNumberBalloon(edit);
+    if (typed && !text.at(0).isDigit()) {  // not a digit: not taken, and the user is told
+      ShowNumberBalloon(edit);
+      return true;
+    }
   }
   return false;
 }
@@ -165,8 +171,7 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 void DialogWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (wnd_ == nullptr) return;
-  wnd_->SendMessage(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                      PointToLParam(CPoint{width(), height()}));
+  if (WindowParts* parts = WindowParts::Of(*wnd_)) FollowWindowSize(*parts, size());
 }
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {

@@ -3,6 +3,8 @@
 // icons), and the widget class every dialog stands on.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -20,6 +22,7 @@ struct ControlSlot {
   std::unique_ptr<CWnd> own;  // the layer's CWnd of a control with an id
   CWnd* bound = nullptr;      // what GetDlgItem returns: own or a DDX_Control member
   QButtonGroup* radioGroup = nullptr;
+  QRect laidOut;  // the control's rectangle in the window's layout (AnchorLayout.h)
 };
 
 struct WindowParts {
@@ -32,6 +35,10 @@ struct WindowParts {
   unsigned refusals = 0;
   // While positive, control notifications are not sent to the window.
   int notificationHold = 0;
+  // The client size the controls' layout is for, and while positive the
+  // anchored controls stay where they are (AnchorLayout.h).
+  QSize layoutSize;
+  int anchorHold = 0;
 
   ControlSlot* FindById(int id);
   // The slot whose widget is `widget` or one of its ancestors.
@@ -47,8 +54,9 @@ struct WindowParts {
 };
 
 // The top-level widget of a dialog: routes painting, closing and the context
-// menu to its CWnd, and watches its controls (kill-focus of edits, the
-// digits-only filter). Its keys go through the layer's key router.
+// menu to its CWnd, places its anchored controls as it is resized, and
+// watches its controls (kill-focus of edits, the digits-only filter). Its
+// keys go through the layer's key router.
 class DialogWidget : public QWidget {
  public:
   DialogWidget(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/UiResponder.h"
@@ -49,13 +50,41 @@ CWnd* CWnd::GetDlgItem(int nID) const {
   return slot ? slot->bound : nullptr;
 }
 
+namespace {
+
+QMargins FrameOf(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+// The frame the desktop puts around a top-level window. It is known once
+// the window shows; before, the window is taken to get the frame of the
+// window that owns it, or else of another shown window, so that frame
+// rectangles place a window the same before and after it shows.
+QMargins FrameMargins(const QWidget* window) {
+  const QMargins own = FrameOf(window);
+  if (!own.isNull() || window->isVisible()) return own;
+  if (const QWidget* owner = window->parentWidget(); owner != nullptr) {
+    const QMargins owners = FrameOf(owner->window());
+    if (!owners.isNull()) return owners;
+  }
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other->isVisible() && !FrameOf(other).isNull()) return FrameOf(other);
+  }
+  return own;
+}
+
+}  // namespace
+
 void CWnd::GetWindowRect(CRect* lpRect) const {
   if (lpRect == nullptr) return;
   if (m_pWidget == nullptr) {
     *lpRect = CRect();
     return;
   }
-  QRect r = m_pWidget->isWindow() ? m_pWidget->frameGeometry()
+  QRect r = m_pWidget->isWindow() ? m_pWidget->geometry().marginsAdded(FrameMargins(m_pWidget))
                                   : QRect(m_pWidget->mapToGlobal(QPoint(0, 0)), m_pWidget->size());
   *lpRect = CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
 }
@@ -83,12 +112,15 @@ void CWnd::MoveWindow(const CRect* lpRect, BOOL /*bRepaint*/) {
   if (lpRect == nullptr || m_pWidget == nullptr) return;
   if (!m_pWidget->isWindow()) {
     m_pWidget->setGeometry(lpRect->left, lpRect->top, lpRect->Width(), lpRect->Height());
+    WindowParts* parts = m_pParentWnd != nullptr ? m_pParentWnd->m_parts.get() : nullptr;
+    if (ControlSlot* slot = parts != nullptr ? parts->FindByWidget(m_pWidget) : nullptr) {
+      KeepControlPlace(*parts, *slot, m_pParentWnd->m_pWidget->size());
+    }
     return;
   }
-  const QRect frame = m_pWidget->frameGeometry();
-  const QRect client = m_pWidget->geometry();
-  const QSize size(lpRect->Width() - (frame.width() - client.width()),
-                   lpRect->Height() - (frame.height() - client.height()));
+  const QMargins frame = FrameMargins(m_pWidget);
+  const QSize size(lpRect->Width() - frame.left() - frame.right(),
+                   lpRect->Height() - frame.top() - frame.bottom());
   // A dialog keeps the fixed size its template gave it, now the new one.
   if (m_pWidget->minimumSize() == m_pWidget->maximumSize()) {
     m_pWidget->setFixedSize(size);
@@ -96,6 +128,8 @@ void CWnd::MoveWindow(const CRect* lpRect, BOOL /*bRepaint*/) {
     m_pWidget->resize(size);
   }
   m_pWidget->move(lpRect->left, lpRect->top);
+  // A hidden window hears of its new size only once it shows.
+  if (m_parts) FollowWindowSize(*m_parts, m_pWidget->size());
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {

@@ -61,7 +61,10 @@ class CWnd : public CCmdTarget {
   void ScreenToClient(CPoint* lpPoint) const;
   // Moves and sizes the window to lpRect: a control in its dialog's client
   // coordinates, a dialog in screen coordinates, frame included (as
-  // GetWindowRect gives them). bRepaint is ignored: the toolkit repaints.
+  // GetWindowRect gives them). A dialog's anchored controls follow its new
+  // size; a control moved keeps its new place as its own and follows its
+  // anchors from there (see ControlAnchors). bRepaint is ignored: the
+  // toolkit repaints.
   void MoveWindow(const CRect* lpRect, BOOL bRepaint = TRUE);
 
   // State. EnableWindow returns nonzero if the window was disabled before;
