@@ -10,6 +10,7 @@
 #include "app/DalkDlgTemplate.h"
 #include "app/DataDlg.h"
 #include "app/FileView.h"
+#include "app/LayerDlg.h"
 #include "app/PlotWindowPlacement.h"
 #include "app/Resource.h"
 #include "core/LoadErrorMessage.h"
@@ -229,7 +230,11 @@ void CDalkDlg::OnKillFocusInputFile() { UpdateData(TRUE); }
 
 void CDalkDlg::OnBrowse() {
   CFileDialog dlgFile(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                      "DataFile(*.txt)|*.txt|All files (*)|*||", this);
+                      "DataFile(*.txt)|*.txt|"
+                      "GIS point layers (*.gpkg *.shp *.geojson *.fgb *.gml *.kml)|"
+                      "*.gpkg;*.shp;*.geojson;*.fgb;*.gml;*.kml|"
+                      "All files (*)|*||",
+                      this);
   if (dlgFile.DoModal() != IDOK) return;
   OpenPointFile(dlgFile.GetPathName());
 }
@@ -237,9 +242,17 @@ void CDalkDlg::OnBrowse() {
 void CDalkDlg::OnOpenStartFile() { OpenPointFile(m_strStartFile); }
 
 void CDalkDlg::OpenPointFile(const CString& path) {
+  // A GIS file of several layers of points: the user picks one, or keeps
+  // everything as it was.
+  CString layer;
+  if (const std::vector<std::string> layers = CDataFile::PointLayerNames(path); layers.size() > 1) {
+    CLayerDlg dlgLayer(this, layers);
+    if (dlgLayer.DoModal() != IDOK) return;
+    layer = dlgLayer.m_strLayer;
+  }
   m_strInputFile = path;
   m_data.Reset();
-  if (m_data.Load(m_strInputFile) == -1) {
+  if (m_data.Load(m_strInputFile, layer) == -1) {
     MessageBox(LoadFailureMessage(m_data.GetLoadError()));
     DisableTableActions();
     m_strInputFile.Empty();

@@ -290,7 +290,10 @@ TEST_F(DalkDlgTest, BrowseRunsTheDataSettingsBeforeTheFieldShowsThePath) {
     EXPECT_EQ(request.defaultExt, "");
     EXPECT_EQ(request.fileName, "");
     EXPECT_EQ(request.flags, 6u);
-    EXPECT_EQ(request.filter, "DataFile(*.txt)|*.txt|All files (*)|*||");
+    EXPECT_EQ(request.filter,
+              "DataFile(*.txt)|*.txt|"
+              "GIS point layers (*.gpkg *.shp *.geojson *.fgb *.gml *.kml)|"
+              "*.gpkg;*.shp;*.geojson;*.fgb;*.gml;*.kml|All files (*)|*||");
 
     Browse(dlg, second);
     EXPECT_EQ(fieldDuringSettings, first.str());

@@ -6,10 +6,41 @@
 #include "analysis/input/CoordinateRange.h"
 #include "app/DataDlgTemplate.h"
 #include "app/Resource.h"
+#include "core/LoadNotesMessage.h"
 #include "platform/ui/DataExchange.h"
 
+namespace {
+
+// The notes of the table's load as the dialog shows them, one paragraph
+// each.
+CString NotesText(const CDataFile& table) {
+  CString text;
+  for (const CString& note : LoadNoteTexts(table.GetLoadNotes())) {
+    if (!text.IsEmpty()) text += '\n';
+    text += note;
+  }
+  return text;
+}
+
+// The footer for the table: its layer and system, and room for its notes.
+// The lines are counted for the narrowest text the notes' width holds, so
+// that the words that wrap never leave the last line without room.
+DataDlgFooter FooterOf(const CDataFile& table) {
+  constexpr int kCharsPerLine = 34;
+  DataDlgFooter footer;
+  footer.layer = !table.GetLayerName().IsEmpty();
+  for (const CString& note : LoadNoteTexts(table.GetLoadNotes())) {
+    footer.noteLines += (note.GetLength() + kCharsPerLine - 1) / kCharsPerLine;
+  }
+  return footer;
+}
+
+}  // namespace
+
 CDataDlg::CDataDlg(CWnd* pParent, CDataFile* pDataFile)
-    : CDialog(DataDlgTemplate(), pParent), m_pDataFile(pDataFile), m_nCoordRadio(-1) {}
+    : CDialog(DataDlgTemplateWithFooter(FooterOf(*pDataFile)), pParent),
+      m_pDataFile(pDataFile),
+      m_nCoordRadio(-1) {}
 
 CDataDlg::~CDataDlg() = default;
 
@@ -74,6 +105,12 @@ BOOL CDataDlg::OnInitDialog() {
   for (int c = 0; c < m_pDataFile->GetCols(); c++) {
     if (m_pDataFile->GetSelect(c) == CDataFile::kChosen) m_lstProperties.SetSel(c, TRUE);
   }
+  if (CWnd* pLayer = GetDlgItem(IDC_LAYER_NAME)) {
+    pLayer->SetWindowText(m_pDataFile->GetLayerName());
+    const CoordinateSystem& system = m_pDataFile->GetCoordinateSystem();
+    GetDlgItem(IDC_CRS_NAME)->SetWindowText(system.empty() ? "none" : system.name.c_str());
+  }
+  if (CWnd* pNotes = GetDlgItem(IDC_LOAD_NOTES)) pNotes->SetWindowText(NotesText(*m_pDataFile));
   UpdateDegreesNote();
   return TRUE;
 }
@@ -99,8 +136,10 @@ void CDataDlg::UpdateDegreesNote() {
   CRect noteRect;
   pNote->GetWindowRect(&noteRect);
   const int shift = m_bDegreesNoteShown ? noteRect.Height() : -noteRect.Height();
-  for (int id : {IDC_X_COL_LABEL, IDC_X_COL, IDC_Y_COL_LABEL, IDC_Y_COL, IDC_OK_BUTTON}) {
+  for (int id : {IDC_X_COL_LABEL, IDC_X_COL, IDC_Y_COL_LABEL, IDC_Y_COL, IDC_OK_BUTTON,
+                 IDC_LAYER_LABEL, IDC_LAYER_NAME, IDC_CRS_LABEL, IDC_CRS_NAME, IDC_LOAD_NOTES}) {
     CWnd* pControl = GetDlgItem(id);
+    if (pControl == nullptr) continue;  // a footer this table does not have
     CRect rect;
     pControl->GetWindowRect(&rect);
     ScreenToClient(&rect);

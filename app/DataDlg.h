@@ -1,6 +1,8 @@
 // CDataDlg: the data settings dialog (template 105). Shows a loaded point
-// table's title, size and coordinate extremes, and lets the user choose the
-// coordinate type, the x and y columns and the properties to analyse. It
+// table's title, size and coordinate extremes (for a table read from a GIS
+// file also its layer and coordinate system, and the notes of its load
+// under everything else), and lets the user choose the coordinate type, the
+// x and y columns and the properties to analyse. It
 // keeps no settings of its own: it starts from the table's and writes the
 // new ones into the table on OK. Escape and the close box leave the table
 // as it was.

@@ -1,5 +1,7 @@
 #include "app/DataDlgTemplate.h"
 
+#include <algorithm>
+
 #include "app/Resource.h"
 
 DialogTemplate DataDlgTemplate() {
@@ -52,5 +54,29 @@ DialogTemplate DataDlgTemplate() {
       // grows by its height and the controls under it move down.
       {IDC_NOT_DEGREES, K::kStatic, "", 98, 123, 79, kNotDegreesHeight, SS_LEFT | SS_NOPREFIX},
   };
+  return t;
+}
+
+DialogTemplate DataDlgTemplateWithFooter(const DataDlgFooter& footer) {
+  DialogTemplate t = DataDlgTemplate();
+  constexpr DWORD kLabel = WS_VISIBLE | SS_RIGHT;
+  constexpr DWORD kValue = WS_VISIBLE | SS_LEFT | WS_BORDER;
+  using K = ControlKind;
+  int y = t.cy;
+  if (footer.layer) {
+    // The system's name may take two lines.
+    t.controls.push_back({IDC_LAYER_LABEL, K::kStatic, "Layer:", 6, y + 2, 32, 8, kLabel});
+    t.controls.push_back({IDC_LAYER_NAME, K::kStatic, "", 41, y, 136, 11, kValue | SS_NOPREFIX});
+    t.controls.push_back({IDC_CRS_LABEL, K::kStatic, "System:", 6, y + 16, 32, 8, kLabel});
+    t.controls.push_back({IDC_CRS_NAME, K::kStatic, "", 41, y + 14, 136, 19, kValue | SS_NOPREFIX});
+    y += kLayerRowsHeight;
+  }
+  if (footer.noteLines > 0) {
+    const int height = footer.noteLines * kNoteLineHeight;
+    t.controls.push_back({IDC_LOAD_NOTES, K::kStatic, "", 7, y, 170, std::max(height, 16),
+                          WS_VISIBLE | SS_LEFT | SS_NOPREFIX});
+    y += std::max(height, 16) + 4;
+  }
+  t.cy = y;
   return t;
 }

@@ -11,5 +11,21 @@
 // degrees.
 DialogTemplate DataDlgTemplate();
 
+// What the dialog shows under all of that, for some tables: the layer and
+// coordinate system of a table read from a GIS file (IDC_LAYER_NAME,
+// IDC_CRS_NAME, with their labels), and the notes of what the load found
+// (IDC_LOAD_NOTES, `noteLines` lines high). The dialog grows by them; with
+// neither it is the template above.
+struct DataDlgFooter {
+  bool layer = false;
+  int noteLines = 0;
+};
+DialogTemplate DataDlgTemplateWithFooter(const DataDlgFooter& footer);
+
+// The height of the layer's two rows, and of a line of notes, in dialog
+// units.
+inline constexpr int kLayerRowsHeight = 36;
+inline constexpr int kNoteLineHeight = 8;
+
 // The height of that note in dialog units: four lines, and a gap.
 inline constexpr int kNotDegreesHeight = 36;

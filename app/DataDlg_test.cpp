@@ -10,6 +10,7 @@
 #include "app/Resource.h"
 #include "app/WindowTestSupport.h"
 #include "core/DataFile.h"
+#include "core/testing/GisFiles.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/testing/TestResponder.h"
 
@@ -269,6 +270,83 @@ TEST_F(DataDlgTest, ColumnsThatCannotBeDegreesGetANoteUnderTheCoordinateType) {
     ChooseComboEntry(dlg, IDC_Y_COL, 3);
     EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(window->height(), tall - shift);
+  });
+}
+
+// A table read from a GIS layer: the dialog shows the layer and the name of
+// its coordinate system under everything else, with the notes of the load,
+// and starts on the coordinate type the system implies; the user can still
+// choose the other.
+TEST_F(DataDlgTest, GisLayerShowsItsLayerAndSystemAndStartsOnItsType) {
+  TestLayer layer;
+  layer.name = "wells";
+  layer.system = "EPSG:28992";
+  layer.fields = {{"Zn", OFTReal}, {"Label", OFTString}};
+  layer.features = {{"POINT (155000 463000)", {153.3, std::string("w1")}},
+                    {"POINT (155100 463200)", {41.0, std::string("w2")}}};
+  const CString path = folder_.PathOf("wells.gpkg");
+  WriteGisFile(path.str(), "GPKG", {layer});
+  ASSERT_EQ(table_.Load(path), 2);
+  const Outcome outcome = Run([&](CDataDlg& dlg) {
+    EXPECT_EQ(ControlText(dlg, IDC_FILE_TITLE), "wells");
+    EXPECT_EQ(ControlText(dlg, IDC_LAYER_NAME), "wells");
+    EXPECT_EQ(ControlText(dlg, IDC_CRS_NAME), "Amersfoort / RD New (EPSG:28992)");
+    EXPECT_EQ(ControlText(dlg, IDC_LOAD_NOTES), "A field was left out: Label (text).");
+    EXPECT_TRUE(IsChecked(dlg, IDC_RADIO_XY));
+    EXPECT_EQ(ControlText(dlg, IDC_X_COL_LABEL), "X:");
+    EXPECT_EQ(ListItems(dlg),
+              (std::vector<std::string>{"X(155000.000000)", "Y(463000.000000)", "Zn(153.300000)"}));
+    // Every row shows whole, in the window, under the property list.
+    QWidget* window = dlg.GetWidget();
+    const int listBottom = ControlWidget(dlg, IDC_PROPERTIES)->geometry().bottom();
+    for (int id : {IDC_LAYER_LABEL, IDC_LAYER_NAME, IDC_CRS_LABEL, IDC_CRS_NAME, IDC_LOAD_NOTES}) {
+      QWidget* control = ControlWidget(dlg, id);
+      ASSERT_NE(control, nullptr) << id;
+      EXPECT_TRUE(control->isVisible()) << id;
+      EXPECT_TRUE(window->rect().contains(control->geometry())) << id;
+      EXPECT_GT(control->y(), listBottom) << id;
+    }
+    auto* notes = qobject_cast<QLabel*>(ControlWidget(dlg, IDC_LOAD_NOTES));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_LE(notes->heightForWidth(notes->width()), notes->height());
+
+    // Longitude/latitude is still there to choose: the metres then get the
+    // note, and the rows under it make room.
+    Click(dlg, IDC_RADIO_LONLAT);
+    QWidget* note = ControlWidget(dlg, IDC_NOT_DEGREES);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GE(ControlWidget(dlg, IDC_LAYER_NAME)->y(), ControlWidget(dlg, IDC_OK_BUTTON)->y());
+    EXPECT_TRUE(window->rect().contains(ControlWidget(dlg, IDC_LOAD_NOTES)->geometry()));
+    Click(dlg, IDC_RADIO_XY);
+    ClickListItem(dlg, IDC_PROPERTIES, 2);
+    Click(dlg, IDC_OK_BUTTON);
+  });
+  EXPECT_EQ(outcome.result, IDOK);
+  EXPECT_EQ(table_.GetCoordType(), CDataFile::kPlanar);
+}
+
+// A text file keeps the dialog as it was; one whose lines hold ';' gets its
+// note, in as many lines as it needs.
+TEST_F(DataDlgTest, TextFilesShowNotesOnlyWhenTheLoadHasSome) {
+  Load("metals.txt", kMetals);
+  int plainHeight = 0;
+  Run([&](CDataDlg& dlg) {
+    for (int id : {IDC_LAYER_NAME, IDC_CRS_NAME, IDC_LOAD_NOTES}) {
+      EXPECT_EQ(dlg.GetDlgItem(id), nullptr) << id;
+    }
+    plainHeight = dlg.GetWidget()->height();
+  });
+  table_.Reset();
+  Load("semicolons.txt", "444,1;548,3;153,3;41,0;6,52\n221,1;652,5;95,9;44,0;6,20\n");
+  Run([&](CDataDlg& dlg) {
+    EXPECT_EQ(dlg.GetDlgItem(IDC_CRS_NAME), nullptr);
+    EXPECT_EQ(ControlText(dlg, IDC_LOAD_NOTES).rfind("Line 1 holds ';', which does not ", 0), 0u);
+    auto* notes = qobject_cast<QLabel*>(ControlWidget(dlg, IDC_LOAD_NOTES));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_LE(notes->heightForWidth(notes->width()), notes->height());
+    EXPECT_GT(dlg.GetWidget()->height(), plainHeight);
+    EXPECT_TRUE(dlg.GetWidget()->rect().contains(notes->geometry()));
   });
 }
 

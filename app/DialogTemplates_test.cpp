@@ -15,6 +15,7 @@
 #include "app/DalkDlgTemplate.h"
 #include "app/DataDlgTemplate.h"
 #include "app/FileViewTemplate.h"
+#include "app/LayerDlgTemplate.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressDlg.h"
 #include "platform/ui/testing/TextRoom.h"
@@ -43,6 +44,9 @@ const NamedTemplate kTemplates[] = {
     {"about box", AboutDlgTemplate},
     {"main window", DalkDlgTemplate},
     {"data settings", DataDlgTemplate},
+    {"data settings of a GIS layer with notes",
+     [] { return DataDlgTemplateWithFooter({true, 6}); }},
+    {"layer question", LayerDlgTemplate},
     {"file viewer", FileViewTemplate},
     {"plot window", DrawDlgTemplate},
     {"model parameters", ModelDlgTemplate},

@@ -57,3 +57,9 @@ constexpr int IDC_Y_MAX = 1042;
 constexpr int IDC_POINTS = 1043;
 constexpr int IDC_COLUMNS = 1044;
 constexpr int IDC_NOT_DEGREES = 1045;  // data settings: the coordinates cannot be degrees
+// Data settings of a table read from a GIS layer, and notes of a load.
+constexpr int IDC_LAYER_LABEL = 1046;
+constexpr int IDC_LAYER_NAME = 1047;
+constexpr int IDC_CRS_LABEL = 1048;
+constexpr int IDC_CRS_NAME = 1049;
+constexpr int IDC_LOAD_NOTES = 1050;

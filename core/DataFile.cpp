@@ -40,6 +40,9 @@ void CDataFile::ReleaseTable() {
   m_pNames.reset();
   m_pSelect.reset();
   m_missing.Reset(0, 0);
+  m_loadNotes = LoadNotes();
+  m_strLayerName.Empty();
+  m_coordinateSystem = CoordinateSystem();
   m_nRows = 0;
   m_nCols = 0;
   m_nHeadLines = 0;
@@ -87,6 +90,13 @@ int CDataFile::Scan(PointInput& input) {
         if (first.tooLong()) return Fail(LoadErrorCode::kFirstLineTooLong);
         if (first.done() && outsideFormat()) return Fail(fieldCount());
       }
+      if (m_loadNotes.semicolonLine == 0) {
+        if (const void* semicolon = std::memchr(piece.data(), ';', piece.size())) {
+          const std::size_t before =
+              static_cast<std::size_t>(static_cast<const char*>(semicolon) - piece.data());
+          m_loadNotes.semicolonLine = lineEnds + CountLineEnds(piece.substr(0, before)) + 1;
+        }
+      }
       lineEnds += CountLineEnds(piece);
       last = piece.back();
     }
@@ -133,10 +143,7 @@ int CDataFile::Scan(PointInput& input) {
   return m_nRows;
 }
 
-int CDataFile::Load(const CString& path) {
-  PointInput input;
-  return Load(path, input);
-}
+int CDataFile::Load(const CString& path) { return Load(path, CString()); }
 
 int CDataFile::Load(const CString& path, PointInput& input) {
   m_strFileName = path;
@@ -169,6 +176,7 @@ int CDataFile::Load(const CString& path, PointInput& input) {
     if (input.failed()) return Fail(input.error());
     if (overflow) return Fail(tooLarge());
     if (!parser.full()) return Fail(LoadErrorCode::kChanged);
+    m_loadNotes.decimalCommaLine = parser.decimalCommaLine();
   } catch (const std::bad_alloc&) {
     return Fail(LoadErrorCode::kOutOfMemory);
   }

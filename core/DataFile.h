@@ -1,8 +1,8 @@
-// CDataFile: the point table. Reads a delimited text file of sample points
-// into a dense row-major table of doubles with a name, extremes and a
-// selection flag per column, and turns the coordinate columns into planar
-// metres. It knows which cells hold no number (missing cells). Loading
-// returns the row count or -1 with a reason; the caller words every message.
+// CDataFile: the point table. Reads a delimited text file of sample points,
+// or a point layer of a GIS file, into a dense row-major table of doubles
+// with a name, extremes and a selection flag per column, and turns the
+// coordinate columns into planar metres. It knows which cells hold no number (missing cells).
+// Loading returns the row count or -1 with a reason; the caller words every message.
 //
 // Queries outside the table do not fail: each says below what it answers for
 // a row or column outside 0 .. GetRows() - 1 and 0 .. GetCols() - 1 (every
@@ -12,12 +12,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/CoordinateSystem.h"
 #include "core/LoadError.h"
+#include "core/LoadNotes.h"
 #include "core/MissingCells.h"
 #include "platform/base/CString.h"
 
+class GDALDataset;
+class OGRLayer;
 class PointInput;
+struct LayerColumns;
+struct LayerSystem;
 
 class CDataFile {
  public:
@@ -39,7 +47,9 @@ class CDataFile {
   CDataFile(const CDataFile&) = delete;
   CDataFile& operator=(const CDataFile&) = delete;
 
-  // Reads the point file at `path` into this table, replacing what it held.
+  // Reads the point file at `path` into this table, replacing what it held:
+  // a GIS file as Load(path, layer) describes (its first layer of points),
+  // any other file as text.
   // Returns the number of data rows (0 for a header-only file) or -1 when the
   // file cannot be read, lies outside the format (fewer than 3 or more than
   // 29 fields on its first line, no line at all, a first line longer than
@@ -47,17 +57,38 @@ class CDataFile {
   // or changed while it was read; GetLoadError() then tells which. A pipe or
   // a device is read once and gives the table of the same bytes in a file.
   // A failed load leaves the table empty. The coordinate settings are kept
-  // either way; the path is stored. Every column's flag starts as kNeverSet.
+  // either way (but for the type a GIS layer's system implies); the path is
+  // stored. Every column's flag starts as kNeverSet.
   int Load(const CString& path);
-  // The same, reading through `input`, which has not been opened yet (tests
-  // give one with a small memory limit, or one that changes the file between
-  // the passes).
+  // The same for a GIS file (a GeoPackage, Shapefile, GeoJSON, FlatGeobuf,
+  // GML or KML file, and a CSV file of point geometries that the text format
+  // refuses), read through GDAL: its layer named `layer`, or with an empty
+  // `layer` its first layer of points. Its columns are the points' x and y
+  // ("X" and "Y", or "LON" and "LAT" for a geographic system), then its
+  // numeric fields (LayerColumns.h); each point of a multipoint is a row; a
+  // null field or coordinate, NaN and infinity are missing cells. The
+  // layer's coordinate system sets the coordinate type where it implies one
+  // (x,y for a projected system, longitude/latitude for a geographic one)
+  // and converts coordinates in other units to metres or degrees. Every
+  // other file is read as text, as by Load(path); naming a layer of one is
+  // refused (kNoLayers). GetLoadNotes() says what the reading left out,
+  // renamed or converted.
+  int Load(const CString& path, const CString& layer);
+  // The text format alone, reading through `input`, which has not been
+  // opened yet (tests give one with a small memory limit, or one that
+  // changes the file between the passes).
   int Load(const CString& path, PointInput& input);
+  // The layers of points of the GIS file at `path`, in the file's order;
+  // none for a file that is not one or cannot be read.
+  static std::vector<std::string> PointLayerNames(const CString& path);
   // Releases the arrays and returns to the empty state (coordinate settings
   // included); keeps the path.
   void Reset();
   // Why the last Load returned -1; code kNone after a successful one.
   const LoadError& GetLoadError() const { return m_loadError; }
+  // What the last successful Load found that the user should know (none
+  // after a failed one).
+  const LoadNotes& GetLoadNotes() const { return m_loadNotes; }
 
   int GetCols() const { return m_nCols; }
   int GetRows() const { return m_nRows; }
@@ -102,6 +133,10 @@ class CDataFile {
   // path last given to Load.
   CString GetFileTitle() const;
   const CString& GetFileName() const { return m_strFileName; }
+  // The layer the table was read from; empty for a text file.
+  const CString& GetLayerName() const { return m_strLayerName; }
+  // The coordinate system of that layer; empty without one, and for text.
+  const CoordinateSystem& GetCoordinateSystem() const { return m_coordinateSystem; }
 
   // Planar coordinates in metres of every row into x and y, which the
   // caller allocates with GetRows() elements each. A missing cell counts as
@@ -131,6 +166,13 @@ class CDataFile {
   // tells why. Returns -1.
   int Fail(LoadError error);
   int Fail(LoadErrorCode code);
+  // Reads the layer named `layer` of `dataset` (empty: its first layer of
+  // points) into the table; returns the row count or -1, as Load does.
+  int LoadLayer(GDALDataset& dataset, const std::string& layer);
+  // Reads every point of `source` into the table's columns `columns`, its
+  // coordinates as `system` says; counts the multipoints into `notes`.
+  int ReadLayer(OGRLayer& source, const LayerColumns& columns, const LayerSystem& system,
+                LoadNotes& notes);
 
   int16_t m_nCoordType;
   int16_t m_nXCol;
@@ -146,4 +188,7 @@ class CDataFile {
   int32_t m_nCols;
   MissingCells m_missing;
   LoadError m_loadError;
+  LoadNotes m_loadNotes;
+  CString m_strLayerName;
+  CoordinateSystem m_coordinateSystem;
 };

@@ -146,27 +146,38 @@ TEST(DataFileBadInputTest, NulBytesAreOrdinaryCharacters) {
   EXPECT_EQ(LoadText(leading, "\0\0\0\n"s), -1);  // one field: not a point file
 }
 
-// UTF-16 text as an editor on another system saves it, in either byte
-// order, with or without a byte order mark.
-std::string Utf16(const std::string& ascii, bool bigEndian, bool mark) {
-  std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
-  for (const char ch : ascii) {
-    bytes += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
-  }
+// UTF-16 or UTF-32 text (`width` 2 or 4 bytes a character) as an editor on
+// another system saves it, in either byte order, with or without a byte
+// order mark.
+std::string Utf(int width, const std::string& ascii, bool bigEndian, bool mark) {
+  const auto character = [width, bigEndian](char32_t ch) {
+    std::string bytes(static_cast<std::size_t>(width), '\0');
+    for (int i = 0; i < width; ++i) {
+      bytes[static_cast<std::size_t>(bigEndian ? width - 1 - i : i)] =
+          static_cast<char>((ch >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+  };
+  std::string bytes = mark ? character(0xFEFF) : "";
+  for (const char ch : ascii) bytes += character(static_cast<unsigned char>(ch));
   return bytes;
 }
 
-TEST(DataFileBadInputTest, Utf16TextIsRefusedByName) {
+TEST(DataFileBadInputTest, Utf16AndUtf32TextAreRefusedByName) {
   const std::string text = "X Y V\r\n1 2 3\r\n4 5 6\r\n";
-  for (const bool bigEndian : {false, true}) {
-    for (const bool mark : {false, true}) {
-      SCOPED_TRACE(testing::Message()
-                   << (bigEndian ? "big" : "little") << " endian" << (mark ? ", with a mark" : ""));
-      CDataFile table;
-      EXPECT_EQ(LoadText(table, Utf16(text, bigEndian, mark)), -1);
-      EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(),
-                "File Not Exist or Format Error!\nThe file is UTF-16 text; save it as UTF-8 or "
-                "plain text.");
+  for (const int width : {2, 4}) {
+    for (const bool bigEndian : {false, true}) {
+      for (const bool mark : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << "UTF-" << 8 * width << ", " << (bigEndian ? "big" : "little") << " endian"
+                     << (mark ? ", with a mark" : ""));
+        CDataFile table;
+        EXPECT_EQ(LoadText(table, Utf(width, text, bigEndian, mark)), -1);
+        EXPECT_EQ(LoadFailureMessage(table.GetLoadError()).str(),
+                  std::string("File Not Exist or Format Error!\nThe file is ") +
+                      (width == 2 ? "UTF-16" : "UTF-32") +
+                      " text; save it as UTF-8 or plain text.");
+      }
     }
   }
 }

@@ -43,7 +43,9 @@ std::string_view PointInput::Next() {
   }
   const std::string_view piece = reader_->Next();
   if (reader_->failed()) {
-    if (reader_->utf16()) {
+    if (reader_->utf32()) {
+      error_.code = LoadErrorCode::kUtf32;
+    } else if (reader_->utf16()) {
       error_.code = LoadErrorCode::kUtf16;
     } else {
       error_ = LoadError::FromSystem(LoadErrorCode::kCannotRead, reader_->error());

@@ -76,7 +76,23 @@ void RowParser::EndField() {
   missing_.SetFirstField(textCol_, fieldText_);
 }
 
+void RowParser::NoteSeparator(const char* p, const char* pieceStart, const char* end) {
+  const bool comma = *p == ',';
+  pendingBlank_ = !comma;
+  // A comma between two digits, as in "444,1" of a decimal comma. Digits in
+  // another piece are not looked at.
+  if (comma && p > pieceStart && p + 1 < end && IsDigit(p[-1]) && IsDigit(p[1])) {
+    lineCommaBetweenDigits_ = true;
+  }
+}
+
 void RowParser::EndRow() {
+  if (lineCommaBetweenDigits_ && lineBlankSeparator_ && decimalCommaLine_ == 0) {
+    decimalCommaLine_ = firstLine_ + row_;
+  }
+  lineCommaBetweenDigits_ = false;
+  lineBlankSeparator_ = false;
+  pendingBlank_ = false;
   for (int c = col_; c < cols_; ++c) missing_.Mark(row_, c, firstLine_ + row_);
   ++row_;
   col_ = 0;
@@ -140,7 +156,9 @@ bool RowParser::Feed(std::string_view piece) {
         break;
       }
       case State::kBetween: {
+        const char* const run = p;
         while (p < end && IsSeparator(*p)) ++p;
+        for (const char* q = run; q < p; ++q) pendingBlank_ |= *q != ',';
         if (p == end) break;
         if (*p == '\n') {
           // After a separator the line end makes an empty field; a line
@@ -150,6 +168,9 @@ bool RowParser::Feed(std::string_view piece) {
           ++p;
           break;
         }
+        // A field starts: blanks before it lay between two fields.
+        lineBlankSeparator_ |= pendingBlank_ & (col_ > 0);
+        pendingBlank_ = false;
         state_ = State::kFieldTail;
         if (col_ >= cols_) break;  // fields beyond the last column are ignored
         if (const char* rest = ReadFieldFast(p, end)) {
@@ -180,6 +201,7 @@ bool RowParser::Feed(std::string_view piece) {
         if (*p == '\n') {
           EndRow();
         } else {
+          NoteSeparator(p, piece.data(), end);
           state_ = State::kBetween;
         }
         ++p;

@@ -35,6 +35,10 @@ class RowParser {
   bool Finish();
 
   bool full() const { return row_ >= rows_; }
+  // The file line of the first row that looks as if decimal commas split its
+  // numbers: a comma between two digits, and blanks or tabs between other
+  // fields ("444,1 548,3"). 0 when no row read so far does.
+  int64_t decimalCommaLine() const { return decimalCommaLine_; }
   // The cell being read: after a false return, the one that overflowed.
   int row() const { return row_; }
   int col() const { return col_; }
@@ -59,6 +63,9 @@ class RowParser {
   void StoreEmptyField();
   void KeepFieldText(const char* begin, const char* end);
   void EndField();
+  // Takes note of the separator at `p`, which ends a field, for
+  // decimalCommaLine(); [pieceStart, end) is the current piece.
+  void NoteSeparator(const char* p, const char* pieceStart, const char* end);
   // Marks the columns the row has no field for, then starts the next row.
   void EndRow();
   // Reads the field starting at `p` with the number rule. Returns where its
@@ -77,6 +84,13 @@ class RowParser {
   int col_ = 0;
   State state_;
   bool atLineStart_ = true;  // the last byte read, if any, was a line end
+  // The row so far has a comma between two digits; blanks or tabs between
+  // two of its fields; blanks or tabs since its last field, which count
+  // once another field follows.
+  bool lineCommaBetweenDigits_ = false;
+  bool lineBlankSeparator_ = false;
+  bool pendingBlank_ = false;
+  int64_t decimalCommaLine_ = 0;
   NumberScanner scanner_;
   // The text of the field being read, while it may be a column's first
   // missing cell: bounded to one byte beyond what is shown.

@@ -36,6 +36,18 @@ bool LooksLikeUtf16(const unsigned char* start, std::size_t size) {
   return littleEndian || bigEndian;
 }
 
+// True when the first bytes of a file are UTF-32: a byte order mark of
+// either order, or an ASCII character with its three NUL bytes. Asked
+// before LooksLikeUtf16, whose little-endian mark begins UTF-32's.
+bool LooksLikeUtf32(const unsigned char* start, std::size_t size) {
+  if (size < 4) return false;
+  const bool littleEndian = start[0] != 0 && start[1] == 0 && start[2] == 0 && start[3] == 0;
+  const bool bigEndian = start[0] == 0 && start[1] == 0 && start[2] == 0 && start[3] != 0;
+  const bool littleMark = start[0] == 0xFF && start[1] == 0xFE && start[2] == 0 && start[3] == 0;
+  const bool bigMark = start[0] == 0 && start[1] == 0 && start[2] == 0xFE && start[3] == 0xFF;
+  return littleEndian || bigEndian || littleMark || bigMark;
+}
+
 }  // namespace
 
 TextChunkReader::LineEnds TextChunkReader::FirstLineEnd(std::string_view text, bool atEnd) {
@@ -73,7 +85,13 @@ std::string_view TextChunkReader::Next() {
     std::size_t start = 0;
     if (atStart_) {
       atStart_ = false;
-      if (LooksLikeUtf16(reinterpret_cast<const unsigned char*>(buffer), size)) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(buffer);
+      if (LooksLikeUtf32(bytes, size)) {
+        failed_ = utf32_ = true;
+        atEnd_ = true;
+        return {};
+      }
+      if (LooksLikeUtf16(bytes, size)) {
         failed_ = utf16_ = true;
         atEnd_ = true;
         return {};

@@ -2,8 +2,8 @@
 // CR LF pair becomes one LF (also across piece boundaries) and a UTF-8 byte
 // order mark at the very start is dropped. A file whose first line ends in
 // a lone CR (followed by neither CR nor LF: old Mac text) has CR line ends:
-// then every lone CR becomes LF too. UTF-16 text is refused. Memory: one buffer of the chunk
-// size, whatever the file or line length.
+// then every lone CR becomes LF too. UTF-16 and UTF-32 text are refused.
+// Memory: one buffer of the chunk size, whatever the file or line length.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +25,14 @@ class TextChunkReader {
   std::string_view Next();
 
   // True when reading failed (an I/O error, a directory, ...), or the file
-  // is UTF-16 text (see utf16()).
+  // is UTF-16 or UTF-32 text (see utf16(), utf32()).
   bool failed() const { return failed_; }
   // True when the file starts as UTF-16 text does: a UTF-16 byte order mark,
   // or ASCII characters each with a NUL byte. Nothing of it is delivered.
   bool utf16() const { return utf16_; }
+  // True when the file starts as UTF-32 text does: a UTF-32 byte order mark,
+  // or an ASCII character with three NUL bytes. Nothing of it is delivered.
+  bool utf32() const { return utf32_; }
   // The system's error number of the failure (an errno value), once failed().
   int error() const { return error_; }
 
@@ -43,6 +46,7 @@ class TextChunkReader {
   int error_ = 0;
   bool heldCr_ = false;  // the last piece ended in CR, kept back to pair it
   bool utf16_ = false;
+  bool utf32_ = false;
 
   enum class LineEnds { kUnknown, kLf, kCr };
   LineEnds lineEnds_ = LineEnds::kUnknown;

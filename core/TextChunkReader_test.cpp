@@ -56,17 +56,25 @@ TEST(TextChunkReaderTest, FoldsCrLfAndDropsByteOrderMarkAtEveryChunkSize) {
   }
 }
 
-TEST(TextChunkReaderTest, Utf16IsToldAndNotRead) {
+TEST(TextChunkReaderTest, Utf16AndUtf32AreToldAndNotRead) {
   using namespace std::string_literals;
-  const std::string utf16[] = {"\xFF\xFE"s, "\xFE\xFFX"s, "X\0Y\0"s, "\0X\0Y\0 "s};
-  for (const std::string& bytes : utf16) {
-    ScratchFile file(bytes);
+  const struct {
+    std::string bytes;
+    bool utf32;
+  } cases[] = {
+      {"\xFF\xFE"s, false},    {"\xFE\xFFX"s, false},   {"X\0Y\0"s, false},
+      {"\0X\0Y\0 "s, false},   {"\xFF\xFE\0\0"s, true},  // UTF-32's mark begins with UTF-16's
+      {"\0\0\xFE\xFF"s, true}, {"X\0\0\0"s, true},      {"\0\0\0X"s, true},
+  };
+  for (const auto& c : cases) {
+    ScratchFile file(c.bytes);
     std::FILE* stream = std::fopen(file.path().c_str(), "rb");
     ASSERT_NE(stream, nullptr);
     TextChunkReader reader(stream);
     EXPECT_EQ(reader.Next(), "");
     EXPECT_TRUE(reader.failed());
-    EXPECT_TRUE(reader.utf16());
+    EXPECT_EQ(reader.utf16(), !c.utf32) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(reader.utf32(), c.utf32) << testing::PrintToString(c.bytes);
     std::fclose(stream);
   }
   ScratchFile nul("X\0Y Z\n"s);

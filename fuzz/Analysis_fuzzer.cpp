@@ -26,6 +26,7 @@
 #include "PlainPointReader.h"
 #include "analysis/input/LagParameters.h"
 #include "analysis/run/LeftOutMessage.h"
+#include "analysis/run/RunChecks.h"
 #include "analysis/input/RunPoints.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/result/ResultFile.h"
@@ -34,6 +35,7 @@
 #include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/testing/RunToFile.h"
 #include "core/DataFile.h"
+#include "core/PointInput.h"
 #include "plot/ModelCurve.h"
 #include "plot/PlotData.h"
 #include "plot/PlotScale.h"
@@ -298,7 +300,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     size - kSettingsBytes);
   WriteBytes(pointPath, pointBytes);
   CDataFile table;
-  if (table.Load(pointPath.c_str()) < 0 || table.GetRows() > kMaxPoints) return 0;
+  PointInput input;  // the text format alone, never GDAL's parsers
+  if (table.Load(pointPath.c_str(), input) < 0 || table.GetRows() > kMaxPoints) return 0;
 
   const int cols = table.GetCols();
   const uint8_t mode = in.Byte();

@@ -1,4 +1,5 @@
-// Fuzz target: arbitrary bytes, written to a file and loaded as a point file.
+// Fuzz target: arbitrary bytes, written to a file and loaded as a text point
+// file.
 // The table must be exactly what the plain reading of the format gives (the
 // loader's -1 with its reason, or 3 to 29 columns of finite values with their
 // names, extremes and missing cells), and everything read from it afterwards
@@ -13,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "PlainPointReader.h"
 #include "core/DataFile.h"
+#include "core/PointInput.h"
 
 namespace {
 
@@ -34,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = ScratchPath("points.txt");
   WriteBytes(path, bytes);
 
+  // The text format alone: GDAL's parsers of GIS formats are no part of
+  // what this target checks (GisLayerColumns_fuzzer covers the mapping of a
+  // layer to columns).
   CDataFile table;
-  const int rows = table.Load(path.c_str());
+  PointInput input;
+  const int rows = table.Load(path.c_str(), input);
   const PlainTable expected = ReadPointsPlainly(bytes);
   FUZZ_CHECK(rows == expected.rows);
   FUZZ_CHECK(table.GetRows() == (rows < 0 ? 0 : rows));

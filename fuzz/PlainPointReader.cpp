@@ -81,9 +81,17 @@ std::vector<std::string_view> Fields(std::string_view line, bool (*isSeparator)(
 
 PlainTable ReadPointsPlainly(std::string_view bytes) {
   PlainTable table;
-  // UTF-16 text (a byte order mark, or two ASCII characters with their NUL
-  // bytes) is refused.
+  // UTF-32 text (a byte order mark, or an ASCII character with its three
+  // NUL bytes) and UTF-16 text (a byte order mark, or two ASCII characters
+  // with their NUL bytes) are refused.
   const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 4 && ((byte(0) != 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0) ||
+                            (byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) != 0) ||
+                            (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0) ||
+                            (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF))) {
+    table.refusal.code = LoadErrorCode::kUtf32;
+    return table;
+  }
   if (bytes.size() >= 2 &&
       ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
     table.refusal.code = LoadErrorCode::kUtf16;

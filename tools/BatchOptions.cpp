@@ -20,13 +20,15 @@ const char kBatchUsage[] =
     "                  [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]\n"
     "                   [--neighbours N] [--search-radius R] [--min-neighbours M]\n"
     "                   [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]\n"
-    "                   [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] POINTFILE\n"
+    "                   [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] [--layer NAME]\n"
+    "                  POINTFILE\n"
     "\n"
     "Computes the experimental semivariogram of every chosen property of the point\n"
     "file and writes the tab-separated result file, as Dalk's Go! button does.\n"
     "\n"
     "  --planar           coordinates are x,y in metres\n"
-    "  --lonlat           coordinates are longitude/latitude in degrees (default)\n"
+    "  --lonlat           coordinates are longitude/latitude in degrees (default\n"
+    "                     for a text file; a GIS layer's coordinate system decides)\n"
     "  --x COL, --y COL   coordinate columns, counted from 0 (default 0 and 1)\n"
     "  --props COL,...    property columns (default: every other column)\n"
     "  --interval M       lag interval in metres; also sets the band width and\n"
@@ -87,6 +89,8 @@ const char kBatchUsage[] =
     "                     default EPSG:4326)\n"
     "  --threads N        threads for the run, 1 to 1024 (default: DALK_THREADS, else\n"
     "                     the processors the process may use: its CPU set and quota)\n"
+    "  --layer NAME       the layer of a GIS file to read (default: its first layer\n"
+    "                     of points)\n"
     "  --quiet            no progress line on standard error while the run goes on\n"
     "  --help             this text\n"
     "  --version          the version of Dalk\n"
@@ -133,7 +137,12 @@ const char kBatchUsage[] =
     "Ratio). Where no direction stands out, standard error says so.\n"
     "\n"
     "POINTFILE may be a pipe or a device, such as /dev/stdin or - (standard input):\n"
-    "it is read once, and needs --output.\n"
+    "it is read once, and needs --output. It may also be a GIS file (GeoPackage,\n"
+    "Shapefile, GeoJSON, FlatGeobuf, GML, KML): its layer's points give columns X\n"
+    "and Y (LON and LAT for a geographic system), then its numeric fields; its\n"
+    "coordinate system sets --planar or --lonlat unless one is given, and\n"
+    "coordinates in feet are converted to metres. What the reading left out or\n"
+    "converted goes to standard error.\n"
     "\n"
     "When standard error is a terminal, a line on it shows how far a run has come,\n"
     "the pairs per second and the time left. Ctrl+C (SIGINT), SIGTERM or another\n"
@@ -305,6 +314,7 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
     }
     if (arg == "--planar" || arg == "--lonlat") {
       options.coordType = arg == "--planar" ? CDataFile::kPlanar : CDataFile::kLonLat;
+      options.coordTypeGiven = true;
       continue;
     }
     if (arg == "--quiet") {
@@ -335,9 +345,9 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       arg.resize(equals);
     }
     static const char* const kWithValue[] = {
-        "--x",       "--y",         "--props",       "--interval", "--bandwidth",
-        "--max",     "--steps",     "--output",      "--fit",      "--cv-neighbours",
-        "--azimuth", "--tolerance", "--azimuth-band", "--threads"};
+        "--x",       "--y",         "--props",        "--interval", "--bandwidth",
+        "--max",     "--steps",     "--output",       "--fit",      "--cv-neighbours",
+        "--azimuth", "--tolerance", "--azimuth-band", "--threads",  "--layer"};
     bool known = BatchKrigingOptions::TakesValue(arg) || arg == "--crs";
     for (const char* name : kWithValue) known = known || arg == name;
     if (!known) {
@@ -389,6 +399,10 @@ bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
       } else {
         error = ThreadCountProblem(arg, value);
       }
+    } else if (arg == "--layer") {
+      ok = !value.empty();
+      if (ok) options.layer = value;
+      if (!ok) error = "--layer needs the name of a layer";
     } else if (value.empty()) {
       error = "--output needs a path";
       ok = false;

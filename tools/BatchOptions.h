@@ -8,7 +8,7 @@
 //              [--krige [--model MODEL] [--mean M | --trend xy] [--block W[,H]]
 //               [--neighbours N] [--search-radius R] [--min-neighbours M]
 //               [--per-quadrant Q] [--at FILE | --grid CELL[,CELL]
-//               [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] POINTFILE
+//               [--extent XMIN,YMIN,XMAX,YMAX]]] [--crs CRS] [--layer NAME] POINTFILE
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ struct BatchOptions {
   bool help = false;
   bool version = false;
   int16_t coordType = CDataFile::kLonLat;  // the table's default
+  bool coordTypeGiven = false;  // --planar or --lonlat; else a GIS layer's system decides
   int xCol = 0;
   int yCol = 1;
   std::vector<int> properties;  // empty: every column but the two coordinate columns
@@ -45,6 +46,7 @@ struct BatchOptions {
   // --threads, else DALK_THREADS: the threads of every parallel part; unset:
   // the processors the process may use.
   std::optional<int> threads;
+  std::string layer;  // --layer: the GIS file's layer; empty: its first of points
   // --krige and its options: krige every property onto a grid or target
   // points; the grid is filled in (default cells) unless --at gives points.
   bool krige = false;
@@ -63,7 +65,7 @@ extern const char kBatchUsage[];
 // or --cv-neighbours without --cv, direction options that do not go
 // together (DirectionOptionsProblem), --cv with --azimuth,
 // --anisotropy without --fit, a bad --threads or DALK_THREADS (read when
-// --threads is not given), or kriging options that do not go together
-// (BatchKrigingOptions::Problem).
+// --threads is not given), kriging options that do not go together
+// (BatchKrigingOptions::Problem), or an empty --layer.
 bool ParseBatchOptions(int argc, const char* const* argv, BatchOptions& options,
                        std::string& error);

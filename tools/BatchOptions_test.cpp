@@ -66,6 +66,12 @@ TEST(BatchOptionsTest, EveryOption) {
 
   EXPECT_EQ("", Parse("--planar --lonlat a.txt", options = BatchOptions()));
   EXPECT_EQ(1, options.coordType);
+  EXPECT_TRUE(options.coordTypeGiven);
+  EXPECT_EQ("", Parse("--layer springs a.gpkg", options = BatchOptions()));
+  EXPECT_FALSE(options.coordTypeGiven);
+  EXPECT_EQ("springs", options.layer);
+  EXPECT_EQ("", Parse("a.txt", options = BatchOptions()));
+  EXPECT_EQ("", options.layer);
   EXPECT_EQ("", Parse("--bandwidth 10000000000000 a.txt", options = BatchOptions()));
   EXPECT_EQ(9999999827968.0f, *options.bandWidth);
   EXPECT_EQ("", Parse("--help", options = BatchOptions()));
@@ -330,6 +336,7 @@ TEST(BatchOptionsTest, Errors) {
       {"--crs EPSG:99999999 a.txt",
        "--crs needs a coordinate reference system GDAL knows (such as EPSG:32632), not "
        "'EPSG:99999999'"},
+      {"--layer= a.gpkg", "--layer needs the name of a layer"},
   };
   for (const Case& c : cases) {
     BatchOptions options;

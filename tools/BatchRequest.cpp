@@ -9,7 +9,7 @@
 #include "analysis/result/InPlaceOutput.h"
 #include "analysis/result/ResultPath.h"
 #include "analysis/run/RunAnalysis.h"
-#include "core/LoadErrorMessage.h"
+#include "tools/BatchPointFile.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ bool InSystemFolder(const std::string& path) {
          absolute.rfind("/sys/", 0) == 0;
 }
 
-// Chooses the coordinate columns and properties of the options in `table`.
+// Chooses the coordinate columns and properties of the options in `table`
+// (LoadBatchPointFile has set the coordinate type).
 void ChooseColumns(const BatchOptions& options, CDataFile& table) {
-  table.SetCoordType(options.coordType);
   table.SetCoordCols(static_cast<int16_t>(options.xCol), static_cast<int16_t>(options.yCol));
   for (int column = 0; column < table.GetCols(); ++column) {
     const bool coordinate = column == options.xCol || column == options.yCol;
@@ -125,10 +125,7 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
                                " lies in a folder of the system, where no result file can go "
                                "beside it; give --output");
   }
-  if (table.Load(pointFile.c_str()) < 0) {
-    std::fprintf(err, "%s\n", LoadFailureMessage(table.GetLoadError()).GetString());
-    return kExitFailed;
-  }
+  if (!LoadBatchPointFile(options, pointFile, table, err)) return kExitFailed;
   std::string error = CheckColumn("--x", options.xCol, table);
   if (error.empty()) error = CheckColumn("--y", options.yCol, table);
   for (int column : options.properties) {
@@ -165,7 +162,10 @@ int MakeBatchRequest(const BatchOptions& options, CDataFile& table, RunRequest& 
   request.fit = options.fit;
   if (options.crossValidate) request.crossValidation = options.cvNeighbours;
   request.anisotropy = options.anisotropy;
-  if (options.krige) request.kriging = options.kriging;
+  if (options.krige) {
+    request.kriging = options.kriging;
+    request.kriging->crs = BatchCrsDefinition(options, table);  // --crs, else the layer's
+  }
 
   return CheckFilePaths(options, request, pointFile, err);
 }

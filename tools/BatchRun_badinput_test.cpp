@@ -75,6 +75,8 @@ TEST(BatchBadInputTest, PointFilesOutsideTheFormatExitWithOne) {
       // Saved as "Unicode" by an editor: the points, each character with a NUL.
       {"utf16.txt", "\xFF\xFEX\0 \0Y\0 \0V\0\n\0"s + "1\0 \0002\0 \0003\0\n\0"s,
        "The file is UTF-16 text; save it as UTF-8 or plain text."},
+      {"utf32.txt", "\xFF\xFE\0\0X\0\0\0 \0\0\0Y\0\0\0 \0\0\0V\0\0\0\n\0\0\0"s,
+       "The file is UTF-32 text; save it as UTF-8 or plain text."},
   };
   std::filesystem::create_directory(dir.Path("folder.txt"));
   std::vector<std::pair<std::string, std::string>> cases = {

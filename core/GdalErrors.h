@@ -1,0 +1,31 @@
+// GdalErrors: GDAL's messages on this thread while the object lives, kept
+// for the reason of a refusal instead of printed: GDAL writes "ERROR 1: ..."
+// to standard error by default, beside the messages of the window and of
+// dalk-batch. Constructing one also registers GDAL's drivers, once per
+// process.
+#pragma once
+
+#include <cpl_error.h>
+
+#include <string>
+
+class GdalErrors {
+ public:
+  GdalErrors();
+  ~GdalErrors();
+
+  GdalErrors(const GdalErrors&) = delete;
+  GdalErrors& operator=(const GdalErrors&) = delete;
+
+  // True once GDAL reported a failure.
+  bool failed() const { return !failure_.empty(); }
+  // The first failure's message without a final period; empty when none.
+  const std::string& failure() const { return failure_; }
+  // Forgets the failures so far.
+  void Clear() { failure_.clear(); }
+
+ private:
+  static void CPL_STDCALL Handle(CPLErr level, CPLErrorNum number, const char* message);
+
+  std::string failure_;
+};
