@@ -72,20 +72,21 @@ case "$cmd" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-asan ;;
   tsan)
-    # The threads of a run: the kernel's block scheduler with its cancel (also
-    # for directions, on up to 33 threads), the thread count of a CPU set, the
-    # semivariogram map's ordered pipeline (also kriging's, with
+    # The threads of a run: the kernel's block scheduler with its cancel and
+    # its hand-overs to the owners of classes (the semivariogram, the
+    # directions and the map, on up to 33 threads and every vector unit),
+    # the thread count of a CPU set, kriging's ordered pipeline (with
     # cross-validation's threads), and the windows' workers with their
-    # progress dialog. Qt itself is not
-    # built with ThreadSanitizer: cmake/tsan.supp leaves out reports with a
-    # frame inside it. (The run's write-failure tests stay out: the
-    # sanitizer's stream interceptors change the errno they check.)
+    # progress dialog. Qt itself is not built with ThreadSanitizer:
+    # cmake/tsan.supp leaves out reports with a frame inside it. (The run's
+    # write-failure tests stay out: the sanitizer's stream interceptors
+    # change the errno they check.)
     install_packages "${PACKAGES[@]}"
     build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDALK_TSAN=ON -DDALK_WITH_BENCH=OFF
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|OrderedPipeline|GridKrigingTest|CrossValidationTest.ProgressCancelAndThreads|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|MapVectorLoops|OrderedPipeline|GridKrigingTest|CrossValidationTest.ProgressCancelAndThreads|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"

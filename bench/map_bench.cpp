@@ -74,7 +74,7 @@ double TimeMap(const CDataFile& table, const LagParameters& lags, int threads, d
   }
   const double seconds = Seconds(start);
   *pairs = 0;
-  for (int32_t cell = 0; cell < map.cells(); ++cell) *pairs += map.Pairs(cell, 0);
+  for (int32_t cell = 0; cell < map.cells(); ++cell) *pairs += static_cast<double>(map.Pairs(cell, 0));
   return seconds;
 }
 

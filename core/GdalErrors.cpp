@@ -2,6 +2,7 @@
 
 #include <gdal.h>
 
+#include <cerrno>
 #include <mutex>
 
 GdalErrors::GdalErrors() {
@@ -15,6 +16,7 @@ GdalErrors::~GdalErrors() { CPLPopErrorHandler(); }
 void CPL_STDCALL GdalErrors::Handle(CPLErr level, CPLErrorNum, const char* message) {
   auto* self = static_cast<GdalErrors*>(CPLGetErrorHandlerUserData());
   if (self == nullptr || level < CE_Failure || !self->failure_.empty()) return;
+  self->errorNumber_ = errno;
   std::string text = message != nullptr ? message : "";
   while (!text.empty() && (text.back() == '.' || text.back() == '\n' || text.back() == ' ')) {
     text.pop_back();

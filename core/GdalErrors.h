@@ -21,6 +21,9 @@ class GdalErrors {
   bool failed() const { return !failure_.empty(); }
   // The first failure's message without a final period; empty when none.
   const std::string& failure() const { return failure_; }
+  // The system's error number at the first failure (a full disk while GDAL
+  // writes), 0 when there was none.
+  int errorNumber() const { return errorNumber_; }
   // Forgets the failures so far.
   void Clear() { failure_.clear(); }
 
@@ -28,4 +31,5 @@ class GdalErrors {
   static void CPL_STDCALL Handle(CPLErr level, CPLErrorNum number, const char* message);
 
   std::string failure_;
+  int errorNumber_ = 0;
 };

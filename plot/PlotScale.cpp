@@ -9,8 +9,8 @@ namespace {
 // The closest single-precision value; beyond float's range, an infinity.
 double StoreAsFloat(double v) {
   if (std::isnan(v)) return v;
-  if (v > FLT_MAX) return HUGE_VALF;
-  if (v < -FLT_MAX) return -HUGE_VALF;
+  if (v > FLT_MAX) return static_cast<double>(HUGE_VALF);
+  if (v < -FLT_MAX) return -static_cast<double>(HUGE_VALF);
   return static_cast<float>(v);
 }
 

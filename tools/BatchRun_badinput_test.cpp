@@ -179,7 +179,7 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
        "maximum distance.\n"},
   };
   // A machine that could hold the classes would start the run.
-  const double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+  const double memory = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
   const std::size_t count = memory < 8e10 ? std::size(cases) : std::size(cases) - 1;
   for (const auto& c : std::vector(cases, cases + count)) {
     const Exit exit = RunBatchWith(c.arguments);

@@ -15,6 +15,7 @@
 
 #include "analysis/directions/DirectionalSemivariogram.h"
 #include "analysis/kernel/DirectionEntries.h"
+#include "analysis/testing/EveryVectorUnit.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -179,22 +180,25 @@ TEST(DirectionEdgesTest, GridPairsOnTheEdgesAreIn) {
       exact.push_back(ExactLoop(points, 10, 120, c.windows[d]));
       EXPECT_EQ(Total(exact.back().counts), c.totals[d]) << "the test's own window";
     }
-    for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid, PairPath::kCompactGrid}) {
-      for (int threads : {1, 3}) {
-        // The whole fan in one pass, and each direction alone.
-        fan.azimuths = c.azimuths;
-        const std::vector<Semivariogram> together = RunFan(*table, lags, fan, path, threads);
-        ASSERT_EQ(together.size(), c.azimuths.size());
-        for (size_t d = 0; d < c.azimuths.size(); ++d) {
-          const std::string what = "azimuth " + std::to_string(c.azimuths[d]) + ", tolerance " +
-                                   std::to_string(c.tolerance) + ", path " +
-                                   std::to_string(int(path)) + ", " + std::to_string(threads) +
-                                   " threads";
-          ExpectClasses(together[d], exact[d], what + ", in the fan");
-          fan.azimuths = {c.azimuths[d]};
-          const std::vector<Semivariogram> alone = RunFan(*table, lags, fan, path, threads);
-          ASSERT_EQ(alone.size(), 1u);
-          ExpectClasses(alone[0], exact[d], what + ", alone");
+    for (VectorUnit unit : VectorUnitsOfProcessor()) {
+      const ChosenUnitScope chosen(unit);
+      for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid, PairPath::kCompactGrid}) {
+        for (int threads : {1, 3}) {
+          // The whole fan in one pass, and each direction alone.
+          fan.azimuths = c.azimuths;
+          const std::vector<Semivariogram> together = RunFan(*table, lags, fan, path, threads);
+          ASSERT_EQ(together.size(), c.azimuths.size());
+          for (size_t d = 0; d < c.azimuths.size(); ++d) {
+            const std::string what = "azimuth " + std::to_string(c.azimuths[d]) + ", tolerance " +
+                                     std::to_string(c.tolerance) + ", path " +
+                                     std::to_string(int(path)) + ", " + std::to_string(threads) +
+                                     " threads, " + VectorUnitName(unit);
+            ExpectClasses(together[d], exact[d], what + ", in the fan");
+            fan.azimuths = {c.azimuths[d]};
+            const std::vector<Semivariogram> alone = RunFan(*table, lags, fan, path, threads);
+            ASSERT_EQ(alone.size(), 1u);
+            ExpectClasses(alone[0], exact[d], what + ", alone");
+          }
         }
       }
     }
@@ -225,13 +229,17 @@ TEST(DirectionEdgesTest, WalkerAtTolerance45) {
   RunDirections fan;
   fan.azimuths = {0, 45, 90, 135};
   fan.tolerance = 45;
-  const std::vector<Semivariogram> results = RunFan(*table, lags, fan, PairPath::kChosen, 0);
-  ASSERT_EQ(results.size(), 4u);
   const Window windows[] = {kNorth45, kNorthEast45, kEast45, kSouthEast45};
-  for (size_t d = 0; d < 4; ++d) {
-    ExpectClasses(results[d], ExactLoop(points, 19, 190, windows[d]),
-                  "azimuth " + std::to_string(fan.azimuths[d]));
+  for (VectorUnit unit : VectorUnitsOfProcessor()) {
+    const ChosenUnitScope chosen(unit);
+    const std::vector<Semivariogram> fanned = RunFan(*table, lags, fan, PairPath::kChosen, 0);
+    ASSERT_EQ(fanned.size(), 4u);
+    for (size_t d = 0; d < 4; ++d) {
+      ExpectClasses(fanned[d], ExactLoop(points, 19, 190, windows[d]),
+                    "azimuth " + std::to_string(fan.azimuths[d]) + ", " + VectorUnitName(unit));
+    }
   }
+  const std::vector<Semivariogram> results = RunFan(*table, lags, fan, PairPath::kChosen, 0);
   // gstat's variogram(V ~ 1, walker, alpha = 0, tol.hor = 45) with the
   // boundaries (k + 1/2) 19 and just under 190.
   const int64_t gstatPairs[] = {180, 2477, 3677, 5063, 6150, 6206, 5987, 5723, 5065, 4461, 2112};
@@ -302,15 +310,18 @@ TEST(DirectionEdgesTest, TinySeparationsKeepTheirEdges) {
   RunDirections fan;
   fan.azimuths = {0, 45, 90, 135};
   fan.tolerance = 45;
-  for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid}) {
-    const std::vector<Semivariogram> results = RunFan(*table, {10, 10, 100}, fan, path, 1);
-    ASSERT_EQ(results.size(), 4u);
-    // The separations (5, 5) and (-1.3, 1.3) x 1e-160 m are diagonals, on
-    // the edges of azimuths 0 and 90; (-6.3, -3.7) x 1e-160 m is not.
-    const int64_t expected[] = {2, 2, 3, 1};
-    for (size_t d = 0; d < 4; ++d) {
-      EXPECT_EQ(results[d].Count(0), expected[d])
-          << "azimuth " << fan.azimuths[d] << ", path " << int(path);
+  for (VectorUnit unit : VectorUnitsOfProcessor()) {
+    const ChosenUnitScope chosen(unit);
+    for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid}) {
+      const std::vector<Semivariogram> results = RunFan(*table, {10, 10, 100}, fan, path, 1);
+      ASSERT_EQ(results.size(), 4u);
+      // The separations (5, 5) and (-1.3, 1.3) x 1e-160 m are diagonals, on
+      // the edges of azimuths 0 and 90; (-6.3, -3.7) x 1e-160 m is not.
+      const int64_t expected[] = {2, 2, 3, 1};
+      for (size_t d = 0; d < 4; ++d) {
+        EXPECT_EQ(results[d].Count(0), expected[d]) << "azimuth " << fan.azimuths[d] << ", path "
+                                                    << int(path) << ", " << VectorUnitName(unit);
+      }
     }
   }
 }

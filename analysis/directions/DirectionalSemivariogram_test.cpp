@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/testing/RunToFile.h"
 #include "analysis/result/ResultFile.h"
+#include "analysis/testing/EveryVectorUnit.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/ReferenceText.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -100,14 +101,17 @@ TEST(DirectionalSemivariogramTest, DirectionRule) {
     char text[200];
     std::snprintf(text, sizeof text, "X Y V\n100 200 1\n%.17g %.17g 3\n", 100 + c.dx, 200 + c.dy);
     auto table = LoadPlanarTable(dir, "two.txt", text, {2});
-    const std::vector<std::string> texts =
-        DirectionTexts(*table, {10, 10, 100}, Fan({c.azimuth}, c.tolerance, c.band));
-    ASSERT_EQ(texts.size(), 1u) << c.what << ": " << texts[0];
-    EXPECT_EQ(texts[0], ReferenceText(*table, {10, 10, 100},
-                                      ReferenceOf(Fan({c.azimuth}, c.tolerance, c.band), 0)))
-        << c.what;
-    const bool counted = texts[0].find("\n    10\t1\t") != std::string::npos;
-    EXPECT_EQ(counted, c.in) << c.what << "\n" << texts[0];
+    for (VectorUnit unit : VectorUnitsOfProcessor()) {
+      const ChosenUnitScope chosen(unit);
+      const std::vector<std::string> texts =
+          DirectionTexts(*table, {10, 10, 100}, Fan({c.azimuth}, c.tolerance, c.band));
+      ASSERT_EQ(texts.size(), 1u) << c.what << ": " << texts[0];
+      EXPECT_EQ(texts[0], ReferenceText(*table, {10, 10, 100},
+                                        ReferenceOf(Fan({c.azimuth}, c.tolerance, c.band), 0)))
+          << c.what << ", " << VectorUnitName(unit);
+      const bool counted = texts[0].find("\n    10\t1\t") != std::string::npos;
+      EXPECT_EQ(counted, c.in) << c.what << ", " << VectorUnitName(unit) << "\n" << texts[0];
+    }
   }
 }
 
@@ -119,8 +123,8 @@ TEST(DirectionalSemivariogramTest, CoincidentPointsLieInEveryDirection) {
   }
 }
 
-// Every direction of every path and thread count against the reference
-// loop, byte for byte, with missing values and with a band.
+// Every direction of every path, thread count and vector unit against the
+// reference loop, byte for byte, with missing values and with a band.
 TEST(DirectionalSemivariogramTest, MatchesReferenceOnEveryPath) {
   ScratchDir dir;
   std::string text = RandomPlanarPoints(1500);
@@ -145,11 +149,14 @@ TEST(DirectionalSemivariogramTest, MatchesReferenceOnEveryPath) {
     for (size_t d = 0; d < directions.azimuths.size(); ++d) {
       expected.push_back(ReferenceText(*table, lags, ReferenceOf(directions, d)));
     }
-    for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid, PairPath::kCompactGrid}) {
-      for (int threads : {1, 2, 8}) {
-        EXPECT_EQ(DirectionTexts(*table, lags, directions, threads, path), expected)
-            << directions.azimuths.size() << " directions, path " << int(path) << ", " << threads
-            << " threads";
+    for (VectorUnit unit : VectorUnitsOfProcessor()) {
+      const ChosenUnitScope chosen(unit);
+      for (PairPath path : {PairPath::kAllPairs, PairPath::kGrid, PairPath::kCompactGrid}) {
+        for (int threads : {1, 2, 3, 8, 33}) {
+          EXPECT_EQ(DirectionTexts(*table, lags, directions, threads, path), expected)
+              << directions.azimuths.size() << " directions, path " << int(path) << ", " << threads
+              << " threads, " << VectorUnitName(unit);
+        }
       }
     }
   }
@@ -188,8 +195,7 @@ TEST(DirectionalSemivariogramTest, ToleranceOf90IsTheOmnidirectionalRun) {
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(800), {2});
   const std::string plain = dir.Path("plain.svg");
   const std::string directional = dir.Path("dir.svg");
-  ASSERT_EQ(RunToFile(*table, {120, 120, 1500}, plain.c_str()).outcome,
-            RunOutcome::kWritten);
+  ASSERT_EQ(RunToFile(*table, {120, 120, 1500}, plain.c_str()).outcome, RunOutcome::kWritten);
   const RunReport result =
       RunDirectionsToFiles(*table, {120, 120, 1500}, Fan({30}, 90), directional.c_str());
   ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();

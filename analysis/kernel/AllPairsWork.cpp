@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
+#include "analysis/kernel/ClassMasks.h"
 #include "analysis/kernel/OwnedPairs.h"
 #include "analysis/kernel/PairClasses.h"
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/UnusedLanes.h"
 
 AllPairsRows::AllPairsRows(const PairPoints& points, const LagRule& rule, int64_t blockWork)
     : points_(points), rule_(rule), blockWork_(blockWork) {}
@@ -58,41 +55,10 @@ namespace {
 // that pairs of one class do not each wait for the addition before.
 constexpr int32_t kCopies = 4;
 
-// Room after each class's partners in a block for a vector store's overrun.
-constexpr int32_t kClassRoom = 16;
-
-#if defined(__x86_64__)
-// GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-// The partners first + t of `count` pairs put at next[their class] on,
-// each class's in order, sixteen at a time: per class its partners moved
-// together in a register and stored whole (each class has room for 16 more
-// after its own). The pairs without class (from `classes` on) are left
-// out. A scalar loop through next[] waits on its own stores.
-__attribute__((target("avx512f,avx512vl"))) void SortByClassAvx512(const int32_t* k,
-                                                                   int32_t count, int32_t first,
-                                                                   int32_t classes,
-                                                                   int32_t* partners,
-                                                                   int32_t* next) {
-  const __m512i step = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  for (int32_t t = 0; t < count; t += 16) {
-    const int32_t left = count - t;
-    const __mmask16 lanes =
-        left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
-    const __m512i kinds = _mm512_maskz_loadu_epi32(lanes, k + t);
-    const __m512i p = _mm512_add_epi32(_mm512_set1_epi32(first + t), step);
-    for (int32_t c = 0; c < classes; ++c) {
-      const __mmask16 mine = _mm512_mask_cmpeq_epi32_mask(lanes, kinds, _mm512_set1_epi32(c));
-      _mm512_storeu_si512(partners + next[c], _mm512_maskz_compress_epi32(mine, p));
-      next[c] += __builtin_popcount(mine);
-    }
-  }
-}
-#pragma GCC diagnostic pop
-#endif
+// A row's pairs are classified, and picked by their owners, this many at a
+// time (a multiple of 64), so that they stay in the first-level cache in
+// between.
+constexpr int32_t kRowChunk = 2048;
 
 }  // namespace
 
@@ -101,20 +67,34 @@ AllPairsToOwners::AllPairsToOwners(const PairPoints& points, const LagRule& rule
     : rows_(points, rule, blockWork),
       sums_(sums),
       counted_(points.present == nullptr),
+      masked_(rule.classes <= kMaxMaskedClasses),
       codes_(rule.classes + NoClassSlots(rule.classes)),
       blocks_(static_cast<size_t>(plan.slots)) {
+  // The owners read their partners' values from all over the rows: with
+  // values the caller gives up, fewer bytes a partner where lanes are unused.
+  if (masked_ && counted_ && points.lanes == kLanesPerGroup && points.rearrangeable) {
+    kept_ = DropUnusedLanes(const_cast<double*>(points.values), points.count);
+  }
+  if (masked_) {
+    for (int worker = 0; worker < plan.threads; ++worker) {
+      rowBytes_.emplace_back(new uint8_t[kRowChunk]);
+    }
+  }
   for (Block& block : blocks_) {
     // A block holds fewer than blockWork pairs before its last row.
     const size_t pairs = static_cast<size_t>(blockWork + points.count);
+    if (masked_) continue;  // the masks grow to the largest block's
     block.classes.reset(new int32_t[pairs]);
-    block.partners.reset(new int32_t[pairs + static_cast<size_t>(codes_) * kClassRoom]);
+    block.partners.reset(new int32_t[pairs]);
     block.counts.resize(static_cast<size_t>(kCopies * codes_));
     block.starts.resize(static_cast<size_t>(codes_));
   }
 }
 
-int64_t AllPairsToOwners::Classify(int, int slot, int32_t begin, int32_t end) {
+int64_t AllPairsToOwners::Classify(int worker, int slot, int32_t begin, int32_t end) {
   Block& block = blocks_[static_cast<size_t>(slot)];
+  const int32_t n = rows_.points().count;
+  if (masked_) return ClassifyMasks(worker, slot, begin, end);
   const int32_t codes = codes_;
   std::fill(block.counts.begin(), block.counts.end(), 0);
   int32_t* classes = block.classes.get();
@@ -136,30 +116,96 @@ int64_t AllPairsToOwners::Classify(int, int slot, int32_t begin, int32_t end) {
     block.starts[static_cast<size_t>(k)] = start;
     next[k] = start;
     for (int32_t c = 0; c < kCopies; ++c) start += static_cast<int32_t>(copies[c][k]);
-    start += kClassRoom;
   }
   block.rowEnds.resize(static_cast<size_t>(end - begin) * static_cast<size_t>(codes));
   classes = block.classes.get();
   int32_t* partners = block.partners.get();
-  const int32_t n = rows_.points().count;
-  const bool vector = KernelVectorUnit() == VectorUnit::kAvx512 && rows_.classCount() <= 32;
   for (int32_t i = begin; i < end; ++i) {
     const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
-#if defined(__x86_64__)
-    if (vector) {
-      SortByClassAvx512(classes, pairs, i + 1, rows_.classCount(), partners, next);
-    } else
-#endif
-    {
-      for (int32_t t = 0; t < pairs; ++t) partners[next[classes[t]]++] = i + 1 + t;
-    }
+    for (int32_t t = 0; t < pairs; ++t) partners[next[classes[t]]++] = i + 1 + t;
     std::copy_n(next, codes, block.rowEnds.data() + static_cast<size_t>(i - begin) * codes);
     classes += pairs;
   }
   return PairsOfRows(n, begin, end);
 }
 
+// Each row's classes as bytes, kRowChunk pairs at a time, turned into
+// the masks of every class.
+int64_t AllPairsToOwners::ClassifyMasks(int worker, int slot, int32_t begin, int32_t end) {
+  Block& block = blocks_[static_cast<size_t>(slot)];
+  const PairPoints& points = rows_.points();
+  const int32_t n = points.count;
+  const int32_t classes = rows_.classCount();
+  int64_t words = 0;
+  for (int32_t i = begin; i < end; ++i) words += MaskWords(RowPairs(n, i));
+  block.words = words;
+  const size_t needed = static_cast<size_t>(words) * static_cast<size_t>(classes);
+  if (block.masks.size() < needed) block.masks.resize(needed);
+  uint8_t* bytes = rowBytes_[static_cast<size_t>(worker)].get();
+  uint64_t* masks = block.masks.data();
+  for (int32_t i = begin; i < end; ++i) {
+    const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
+    for (int32_t from = 0; from < pairs; from += kRowChunk) {
+      const int32_t chunk = std::min(kRowChunk, pairs - from);
+      const int32_t j = i + 1 + from;
+      ClassifyPairBytes(points.x[i], points.y[i], points.x + j, points.y + j, chunk, rows_.rule(),
+                        bytes);
+      MasksOfBytes(bytes, chunk, classes, masks, words);
+      masks += MaskWords(chunk);
+    }
+  }
+  return PairsOfRows(n, begin, end);
+}
+
+// Per class of the owner, the rows in turn: each row's partners of the
+// class picked from its masks, counted and, with one group and no value
+// missing, added with the class's sums in a register; otherwise added as
+// entries, which count them.
+void AllPairsToOwners::AccumulateMasks(int owner, int slot, int32_t begin, int32_t end) const {
+  const Block& block = blocks_[static_cast<size_t>(slot)];
+  PointValues values = ValuesOf(rows_.points());
+  values.kept = kept_;
+  const ClassSums sums = sums_.Of(owner);
+  const int32_t n = rows_.points().count;
+  const int32_t lanes = values.lanes;
+  const int32_t stride = StrideOf(values);
+  const int32_t groups = GroupsOf(lanes);
+  const bool inRegister = counted_ && lanes == kLanesPerGroup;
+  const std::vector<int32_t>& mine = sums_.owners().ClassesOf(owner);
+  int32_t at[kRowChunk + 16];
+  PairEntry picked[kRowChunk];
+  for (size_t number = 0; number < mine.size(); ++number) {
+    const int32_t k = mine[number];
+    const uint64_t* masks = block.masks.data() + static_cast<int64_t>(k) * block.words;
+    int64_t found = 0;
+    for (int32_t i = begin; i < end; ++i) {
+      const int32_t pairs = static_cast<int32_t>(RowPairs(n, i));
+      const double* row = values.values + int64_t{i} * stride;
+      for (int32_t from = 0; from < pairs; from += kRowChunk) {
+        const int32_t chunk = std::min(kRowChunk, pairs - from);
+        const int32_t count = PartnersOfMasks(masks, chunk, i + 1 + from, at);
+        masks += MaskWords(chunk);
+        if (count == 0) continue;
+        if (inRegister) {
+          AccumulateOneClass(row, values, at, count, sums.sums + int64_t(number) * lanes);
+          found += count;
+          continue;
+        }
+        for (int32_t t = 0; t < count; ++t) picked[t] = {at[t], static_cast<int32_t>(number)};
+        AccumulateEntries(
+            row, values.present != nullptr ? values.present + int64_t{i} * groups : nullptr, values,
+            picked, count, sums);
+      }
+    }
+    if (inRegister) sums.counts[number] += found;
+  }
+}
+
 void AllPairsToOwners::Accumulate(int owner, int slot, int32_t begin, int32_t end) {
+  if (masked_) {
+    AccumulateMasks(owner, slot, begin, end);
+    return;
+  }
   const Block& block = blocks_[static_cast<size_t>(slot)];
   const ClassOwners& owners = sums_.owners();
   const PointValues values = ValuesOf(rows_.points());
@@ -188,9 +234,9 @@ void AllPairsToOwners::Accumulate(int owner, int slot, int32_t begin, int32_t en
       } else {
         picked.resize(static_cast<size_t>(count));
         for (int32_t t = 0; t < count; ++t) picked[t] = {at[t], static_cast<int32_t>(number)};
-        AccumulateEntries(row,
-                          values.present != nullptr ? values.present + int64_t{i} * groups : nullptr,
-                          values, picked.data(), count, sums);
+        AccumulateEntries(
+            row, values.present != nullptr ? values.present + int64_t{i} * groups : nullptr, values,
+            picked.data(), count, sums);
       }
       first = last;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/kernel/BlockEntries.h"
+#include "analysis/kernel/OwnedPairs.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/PairThreads.h"
@@ -24,6 +25,7 @@ class AllPairsRows {
   int32_t Classify(int32_t i, int32_t* classes) const;
 
   const PairPoints& points() const { return points_; }
+  const LagRule& rule() const { return rule_; }
   int32_t classCount() const { return rule_.classes; }
 
  private:
@@ -54,8 +56,10 @@ class AllPairsWork : public PairWork {
   std::vector<std::unique_ptr<int32_t[]>> classes_;  // per slot
 };
 
-// The classes spread over several owners: a block's pairs sorted by class,
-// each class's in pair order, so that an owner reads only its own.
+// The classes spread over several owners, each reading only its own pairs
+// of a block: with up to kMaxMaskedClasses classes the block holds one bit
+// per pair and class (ClassMasks.h), with more its pairs sorted by class,
+// each class's in pair order.
 class AllPairsToOwners : public PairWork {
  public:
   AllPairsToOwners(const PairPoints& points, const LagRule& rule, const OwnerSums& sums,
@@ -66,10 +70,17 @@ class AllPairsToOwners : public PairWork {
   void Accumulate(int owner, int slot, int32_t begin, int32_t end) override;
 
  private:
+  int64_t ClassifyMasks(int worker, int slot, int32_t begin, int32_t end);
+  void AccumulateMasks(int owner, int slot, int32_t begin, int32_t end) const;
+
   struct Block {
-    std::unique_ptr<int32_t[]> classes;  // per pair in pair order
+    // When masked: per class its rows' masks one after the other, `words`
+    // words a class; each row's from a word of its own on.
+    std::vector<uint64_t> masks;
+    int64_t words = 0;
+    std::unique_ptr<int32_t[]> classes;   // per pair in pair order
     std::unique_ptr<int32_t[]> partners;  // per pair, by class, each class in pair order
-    std::vector<int64_t> counts;  // per copy and class (K + NoClassSlots(K) a copy)
+    std::vector<int64_t> counts;          // per copy and class (K + NoClassSlots(K) a copy)
     // Per row and class: the end of the row's partners of the class.
     std::vector<int32_t> rowEnds;
     std::vector<int32_t> starts;  // per class: where its partners start
@@ -77,6 +88,11 @@ class AllPairsToOwners : public PairWork {
   const AllPairsRows rows_;
   const OwnerSums& sums_;
   const bool counted_;  // whether the counts go to the owners (no value missing)
-  int32_t codes_ = 0;   // K + NoClassSlots(K)
-  std::vector<Block> blocks_;  // per slot
+  const bool masked_;
+  // When not 0: the points' values with their unused lanes dropped in place
+  // (UnusedLanes.h), `kept_` lanes each, for the owners' reads.
+  int32_t kept_ = 0;
+  int32_t codes_ = 0;                                 // K + NoClassSlots(K)
+  std::vector<Block> blocks_;                         // per slot
+  std::vector<std::unique_ptr<uint8_t[]>> rowBytes_;  // per worker, when masked
 };

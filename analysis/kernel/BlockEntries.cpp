@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "analysis/kernel/ClassLists.h"
 #include "analysis/kernel/OwnedPairs.h"
 
 namespace {
@@ -20,7 +21,7 @@ const ClassOwners& OneOwner() {
 }
 
 BlockEntries::BlockEntries(const ClassOwners& owners)
-    : classOwners_(owners), bytesKept_(ClassesAsBytes(owners, owners.classes())) {}
+    : classOwners_(owners), listed_(ClassesListed(owners, owners.classes())) {}
 
 void BlockEntries::CountClasses(int32_t classes) {
   countedClasses_ = classes;
@@ -32,6 +33,9 @@ void BlockEntries::Start(int32_t begin) {
   std::fill(classCounts_.begin(), classCounts_.end(), 0);
   size_ = 0;
   rowEnds_.clear();
+  listsSize_ = 0;
+  rowLists_.clear();
+  listBounds_.clear();
 }
 
 void BlockEntries::AddRow(const PairEntry* pairs, int32_t count) {
@@ -59,11 +63,22 @@ void BlockEntries::AddWrittenRow(int32_t count) {
     }
     for (; t < count; ++t) copies[0][entries[t].k] += 1;
   }
-  if (bytesKept_) {
-    if (bytes_.size() < entries_.size()) bytes_.resize(entries_.size());
-    const PairEntry* entries = entries_.data() + size_;
-    uint8_t* bytes = bytes_.data() + size_;
-    for (int32_t t = 0; t < count; ++t) bytes[t] = static_cast<uint8_t>(entries[t].k);
+  if (listed_) {
+    const int32_t classes = classOwners_.classes();
+    const size_t needed = static_cast<size_t>(listsSize_ + count + ListRoom(count, classes));
+    // Grown by a quarter at least.
+    if (lists_.size() < needed) lists_.resize(std::max(needed, lists_.size() + lists_.size() / 4));
+    const size_t bounds = listBounds_.size();
+    listBounds_.resize(bounds + 2 * static_cast<size_t>(classes));
+    int32_t* starts = listBounds_.data() + bounds;
+    ListByClass(entries_.data() + size_, count, classes, lists_.data() + listsSize_, starts,
+                starts + classes);
+    rowLists_.push_back(listsSize_);
+    listsSize_ = static_cast<int64_t>(needed);
+    // The owners read the lists only: the next row's entries take the
+    // place of this one's.
+    rowEnds_.push_back(size_);
+    return;
   }
   size_ += count;
   rowEnds_.push_back(size_);
@@ -79,16 +94,36 @@ void BlockEntries::Accumulate(int owner, const PointValues& rows, const PointVal
   }
   const OwnedPairs owned(classOwners_, owner, partners, sums);
   const int32_t groups = GroupsOf(rows.lanes);
+  const auto rowValues = [&](size_t r) {
+    const int64_t row = begin_ + static_cast<int64_t>(r);
+    return rowPositions != nullptr ? rowPositions[row] : row;
+  };
+  if (listed_) {
+    const int32_t classes = classOwners_.classes();
+    const std::vector<int32_t>& mine = classOwners_.ClassesOf(owner);
+    for (size_t number = 0; number < mine.size(); ++number) {
+      const int32_t k = mine[number];
+      for (size_t r = 0; r < rowEnds_.size(); ++r) {
+        const int32_t* starts = listBounds_.data() + 2 * r * static_cast<size_t>(classes);
+        const int32_t count = starts[classes + k] - starts[k];
+        if (count == 0) continue;
+        const int64_t i = rowValues(r);
+        owned.AddClass(rows.values + i * StrideOf(rows),
+                       rows.present != nullptr ? rows.present + i * groups : nullptr,
+                       lists_.data() + rowLists_[r] + starts[k], count,
+                       static_cast<int32_t>(number));
+      }
+    }
+    return;
+  }
   int64_t first = 0;
   for (size_t r = 0; r < rowEnds_.size(); ++r) {
-    const int64_t row = begin_ + static_cast<int64_t>(r);
-    const int64_t i = rowPositions != nullptr ? rowPositions[row] : row;
+    const int64_t i = rowValues(r);
     const int64_t end = rowEnds_[r];
     if (end > first) {
       owned.AddEntries(rows.values + i * StrideOf(rows),
                        rows.present != nullptr ? rows.present + i * groups : nullptr,
-                       entries_.data() + first, bytesKept_ ? bytes_.data() + first : nullptr,
-                       static_cast<int32_t>(end - first));
+                       entries_.data() + first, static_cast<int32_t>(end - first));
     }
     first = end;
   }

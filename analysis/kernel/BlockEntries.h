@@ -38,17 +38,25 @@ class BlockEntries {
   // Adds owner `owner`'s pairs to `sums` (indexed by the owner's numbers of
   // its classes): each row's point has its values in `rows` at the row's
   // number, or at rowPositions[the row's number] when given, its partners
-  // theirs in `partners`.
+  // theirs in `partners`. When listed, class by class, each class's pairs
+  // row by row.
   void Accumulate(int owner, const PointValues& rows, const PointValues& partners,
                   const ClassSums& sums, const int32_t* rowPositions = nullptr) const;
 
  private:
   const ClassOwners& classOwners_;
   std::vector<PairEntry> entries_;  // the first `size_` hold the block's
-  std::vector<uint8_t> bytes_;      // their classes, when ClassesAsBytes
-  bool bytesKept_ = false;
   int64_t size_ = 0;
   std::vector<int64_t> rowEnds_;  // per row of the block: the end of its entries
+  // When ClassesListed: each row's partners (the entries' p) class by
+  // class, each class's in entry order (ClassLists.h), from rowLists_[r]
+  // on, and per row and class where the class's start and end among them;
+  // `entries_` then holds one row's entries at a time.
+  bool listed_ = false;
+  std::vector<int32_t> lists_;
+  int64_t listsSize_ = 0;
+  std::vector<int64_t> rowLists_;
+  std::vector<int32_t> listBounds_;  // row r's class k: start at 2 r K + k, end K after
   // Per copy and class, when counted here: copy c of class k at c * countedClasses_ + k.
   std::vector<int64_t> classCounts_;
   int32_t countedClasses_ = 0;

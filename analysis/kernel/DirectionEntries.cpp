@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis/kernel/PairClasses.h"
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 bool InDirection(double dx, double dy, double d, const PairDirection& direction) {
   if (d == 0) return true;
@@ -172,9 +172,10 @@ __attribute__((always_inline)) inline void ScanChunkOf(double xi, double yi, con
 
 // Whether a pair must be settled one by one (bit 0) and whether a pair has
 // a lag class (bit 1).
-DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-int ScanChunkCloned(double xi, double yi, const double* x, const double* y, int32_t count,
-                    const Scan& scan, int32_t first, PassState& state, int32_t* out) {
+__attribute__((always_inline)) inline int ScanChunkLoopBody(double xi, double yi, const double* x,
+                                                            const double* y, int32_t count,
+                                                            const Scan& scan, int32_t first,
+                                                            PassState& state, int32_t* out) {
   if (scan.banded) {
     ScanChunkOf<true>(xi, yi, x, y, count, scan, first, state, out);
   } else {
@@ -189,6 +190,11 @@ int ScanChunkCloned(double xi, double yi, const double* x, const double* y, int3
   return static_cast<int>(unclear | classed << 1);
 }
 
+DALK_UNIT_LOOPS(kAvx512, int, ScanChunkLoop,
+                (double xi, double yi, const double* x, const double* y, int32_t count,
+                 const Scan& scan, int32_t first, PassState& state, int32_t* out),
+                (xi, yi, x, y, count, scan, first, state, out))
+
 }  // namespace
 
 bool ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
@@ -201,7 +207,7 @@ bool ClassifyByDirection(double xi, double yi, const double* x, const double* y,
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = count - first < kChunk ? count - first : kChunk;
     const int scanned =
-        ScanChunkCloned(xi, yi, x + first, y + first, chunk, scan, first, state, out + first);
+        ScanChunkLoop(xi, yi, x + first, y + first, chunk, scan, first, state, out + first);
     classed = classed || (scanned & 2) != 0;
     if ((scanned & 1) == 0) continue;
     // Coincident points, separations too short for the products, and pairs

@@ -1,7 +1,7 @@
 #include "analysis/kernel/KeepClassed.h"
 
 #include "analysis/kernel/ListOffsetsAvx512.h"
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -90,19 +90,25 @@ __attribute__((target("avx512f,avx512vl"))) int32_t KeepListedAvx512(
 
 int32_t KeepClassed(const int32_t* classes, const int32_t* at, int32_t count, int32_t none,
                     PairEntry* out) {
-  if (HasAvx512()) return KeepClassedAvx512(classes, at, count, none, out);
+  if (ChosenVectorUnit() == VectorUnit::kAvx512) {
+    return KeepClassedAvx512(classes, at, count, none, out);
+  }
   return KeepClassedOneByOne(classes, at, count, none, out);
 }
 
 int32_t KeepListed(const uint16_t* offsets, int32_t count, const int32_t* classes,
                    const NeighbourhoodBands& bands, int32_t none, PairEntry* out) {
-  if (HasAvx512()) return KeepListedAvx512(offsets, count, classes, bands, none, out);
+  if (ChosenVectorUnit() == VectorUnit::kAvx512) {
+    return KeepListedAvx512(offsets, count, classes, bands, none, out);
+  }
   return KeepListedOneByOne(offsets, count, classes, bands, none, out);
 }
 
 int32_t KeepListed(const int32_t* offsets, int32_t count, const int32_t* classes,
                    const NeighbourhoodBands& bands, int32_t none, PairEntry* out) {
-  if (HasAvx512()) return KeepListedAvx512(offsets, count, classes, bands, none, out);
+  if (ChosenVectorUnit() == VectorUnit::kAvx512) {
+    return KeepListedAvx512(offsets, count, classes, bands, none, out);
+  }
   return KeepListedOneByOne(offsets, count, classes, bands, none, out);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ inline void AddGroup(const GroupLanes& a, const double* vj, double* sums) {
   LoadGroup(b, vj);
   LoadGroup(sum, sums);
   GroupLanes e = a - b;
+  // NOLINTNEXTLINE(misc-redundant-expression): e == e is false for the NaN of a missing value.
   if constexpr (kMissing) e = e == e ? e : GroupLanes{};
   sum += e * e;
   std::memcpy(sums, &sum, sizeof sum);
@@ -166,9 +167,9 @@ __attribute__((always_inline)) inline void AddPairsAnyWay(const double* row,
   }
 }
 
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateFollowingCloned(const PointValues& points, int32_t i, int32_t firstPartner,
-                               int32_t count, const int32_t* classes, const ClassSums& out) {
+__attribute__((always_inline)) inline void AccumulateFollowingLoopBody(
+    const PointValues& points, int32_t i, int32_t firstPartner, int32_t count,
+    const int32_t* classes, const ClassSums& out) {
   const double* row = points.values + static_cast<int64_t>(i) * points.lanes;
   const uint8_t* rowPresent =
       points.present != nullptr ? points.present + static_cast<int64_t>(i) * GroupsOf(points.lanes)
@@ -176,10 +177,15 @@ void AccumulateFollowingCloned(const PointValues& points, int32_t i, int32_t fir
   AddPairsAnyWay(row, rowPresent, points, FollowingPartners{firstPartner, classes}, count, out);
 }
 
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateEntriesCloned(const double* row, const uint8_t* rowPresent,
-                             const PointValues& partners, const PairEntry* entries, int32_t count,
-                             const ClassSums& out) {
+// AVX-512 adds nothing here: a group is one AVX2 vector.
+DALK_UNIT_LOOPS(kAvx2, void, AccumulateFollowingLoop,
+                (const PointValues& points, int32_t i, int32_t firstPartner, int32_t count,
+                 const int32_t* classes, const ClassSums& out),
+                (points, i, firstPartner, count, classes, out))
+
+__attribute__((always_inline)) inline void AccumulateEntriesLoopBody(
+    const double* row, const uint8_t* rowPresent, const PointValues& partners,
+    const PairEntry* entries, int32_t count, const ClassSums& out) {
   if (partners.kept != 0) {
     if (out.counts == nullptr) {
       AddPairs<false, kLanesPerGroup, ListedPartners, false, true>(
@@ -193,11 +199,18 @@ void AccumulateEntriesCloned(const double* row, const uint8_t* rowPresent,
   AddPairsAnyWay(row, rowPresent, partners, ListedPartners{entries}, count, out);
 }
 
+DALK_UNIT_LOOPS(kAvx2, void, AccumulateEntriesLoop,
+                (const double* row, const uint8_t* rowPresent, const PointValues& partners,
+                 const PairEntry* entries, int32_t count, const ClassSums& out),
+                (row, rowPresent, partners, entries, count, out))
+
 // The sums of one class of one group in a register; with lanes dropped the
 // dropped lanes add 0, as their own values would.
-DALK_VECTOR_CLONES("avx2", "default")
-void AccumulateOneClassCloned(const double* row, const PointValues& partners, const int32_t* at,
-                              int32_t count, double* classSums) {
+__attribute__((always_inline)) inline void AccumulateOneClassLoopBody(const double* row,
+                                                                      const PointValues& partners,
+                                                                      const int32_t* at,
+                                                                      int32_t count,
+                                                                      double* classSums) {
   const int32_t stride = partners.kept != 0 ? partners.kept : partners.lanes;
   GroupMask kept;
   KeptLanes(kept, partners.kept != 0 ? partners.kept : kLanesPerGroup);
@@ -218,26 +231,31 @@ void AccumulateOneClassCloned(const double* row, const PointValues& partners, co
   std::memcpy(classSums, &sum, sizeof sum);
 }
 
+DALK_UNIT_LOOPS(kAvx2, void, AccumulateOneClassLoop,
+                (const double* row, const PointValues& partners, const int32_t* at, int32_t count,
+                 double* classSums),
+                (row, partners, at, count, classSums))
+
 }  // namespace
 
 void AccumulateOneClass(const double* row, const PointValues& partners, const int32_t* at,
                         int32_t count, double* classSums) {
-  AccumulateOneClassCloned(row, partners, at, count, classSums);
+  AccumulateOneClassLoop(row, partners, at, count, classSums);
 }
 
 void AccumulateRow(const PointValues& points, int32_t n, int32_t i, const int32_t* classes,
                    const ClassSums& out) {
-  AccumulateFollowingCloned(points, i, i + 1, n - i - 1, classes, out);
+  AccumulateFollowingLoop(points, i, i + 1, n - i - 1, classes, out);
 }
 
 void AccumulateFollowing(const PointValues& points, int32_t i, int32_t firstPartner, int32_t count,
                          const int32_t* classes, const ClassSums& out) {
-  AccumulateFollowingCloned(points, i, firstPartner, count, classes, out);
+  AccumulateFollowingLoop(points, i, firstPartner, count, classes, out);
 }
 
 void AccumulateEntries(const double* row, const uint8_t* rowPresent, const PointValues& partners,
                        const PairEntry* entries, int32_t count, const ClassSums& out) {
-  AccumulateEntriesCloned(row, rowPresent, partners, entries, count, out);
+  AccumulateEntriesLoop(row, rowPresent, partners, entries, count, out);
 }
 
 void SettlePatterns(const int64_t* patterns, int64_t slots, int32_t lanes, int64_t* counts,

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 namespace {
 
 // Branch-free so that it vectorises: a pair's class is converted to an
-// integer only once it is known to lie in 0 .. K + noClassMask. Cloned for
-// several vector units within this file only, as some compilers do not make
-// a cloned function callable from other files.
-DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-void ClassifyPairsCloned(double xi, double yi, const double* x, const double* y, int32_t count,
-                         const LagRule& rule, int32_t noClassMask, int32_t* classes) {
+// integer only once it is known to lie in 0 .. K + noClassMask.
+__attribute__((always_inline)) inline void ClassifyPairsLoopBody(double xi, double yi,
+                                                                 const double* x, const double* y,
+                                                                 int32_t count, const LagRule& rule,
+                                                                 int32_t noClassMask,
+                                                                 int32_t* classes) {
   const double interval = rule.interval;
   const double halfBand = rule.halfBand;
   const double maxDistance = rule.maxDistance;
@@ -26,9 +26,41 @@ void ClassifyPairsCloned(double xi, double yi, const double* x, const double* y,
   }
 }
 
+DALK_UNIT_LOOPS(kAvx512, void, ClassifyPairsLoop,
+                (double xi, double yi, const double* x, const double* y, int32_t count,
+                 const LagRule& rule, int32_t noClassMask, int32_t* classes),
+                (xi, yi, x, y, count, rule, noClassMask, classes))
+
+// The same classes as bytes: the class, or kNoClassByte.
+__attribute__((always_inline)) inline void ClassBytesLoopBody(double xi, double yi, const double* x,
+                                                              const double* y, int32_t count,
+                                                              const LagRule& rule, uint8_t* bytes) {
+  const double interval = rule.interval;
+  const double halfBand = rule.halfBand;
+  const double maxDistance = rule.maxDistance;
+  const double none = kNoClassByte;
+  for (int32_t t = 0; t < count; ++t) {
+    const double dy = yi - y[t];
+    const double dx = xi - x[t];
+    const double d = std::sqrt(dy * dy + dx * dx);
+    bytes[t] = static_cast<uint8_t>(
+        static_cast<int32_t>(LagClassOf(d, interval, halfBand, maxDistance, none)));
+  }
+}
+
+DALK_UNIT_LOOPS(kAvx512, void, ClassBytesLoop,
+                (double xi, double yi, const double* x, const double* y, int32_t count,
+                 const LagRule& rule, uint8_t* bytes),
+                (xi, yi, x, y, count, rule, bytes))
+
 }  // namespace
 
 void ClassifyPairs(double xi, double yi, const double* x, const double* y, int32_t count,
                    const LagRule& rule, int32_t noClassMask, int32_t* classes) {
-  ClassifyPairsCloned(xi, yi, x, y, count, rule, noClassMask, classes);
+  ClassifyPairsLoop(xi, yi, x, y, count, rule, noClassMask, classes);
+}
+
+void ClassifyPairBytes(double xi, double yi, const double* x, const double* y, int32_t count,
+                       const LagRule& rule, uint8_t* bytes) {
+  ClassBytesLoop(xi, yi, x, y, count, rule, bytes);
 }

@@ -29,3 +29,12 @@ inline double LagClassOf(double d, double interval, double halfBand, double maxD
 // dy = yi - y[t] and dx = xi - x[t].
 void ClassifyPairs(double xi, double yi, const double* x, const double* y, int32_t count,
                    const LagRule& rule, int32_t noClassMask, int32_t* classes);
+
+// The byte of a pair without class in ClassifyPairBytes.
+constexpr uint8_t kNoClassByte = 255;
+
+// ClassifyPairs for K < kNoClassByte classes, one byte per pair: its class,
+// or kNoClassByte for a pair without class. The same class as ClassifyPairs
+// gives, from the same operations.
+void ClassifyPairBytes(double xi, double yi, const double* x, const double* y, int32_t count,
+                       const LagRule& rule, uint8_t* bytes);

@@ -83,9 +83,11 @@ class Scheduler {
     int idle = 0;
     while (!Stopping() && !Done()) {
       if (AccumulateAny(worker) || ClassifyNext(worker)) {
+        if (idle > 0) spinning_.fetch_sub(1, std::memory_order_seq_cst);
         idle = 0;
         continue;
       }
+      if (idle == 0) spinning_.fetch_add(1, std::memory_order_seq_cst);
       if (idle++ < spins_) {
         for (int k = 0; k < 16; ++k) Pause();
         continue;
@@ -93,6 +95,7 @@ class Scheduler {
       Sleep(worker);
       idle = 0;
     }
+    if (idle > 0) spinning_.fetch_sub(1, std::memory_order_seq_cst);
     Wake(true);
   }
 
@@ -208,9 +211,8 @@ class Scheduler {
         !Done()) {
       reportedWork_ = done;
       RunProgress progress;
-      progress.share = plan_.totalWork <= 0
-                           ? 1.0
-                           : std::min(1.0, static_cast<double>(done) / plan_.totalWork);
+      progress.share =
+          plan_.totalWork <= 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(plan_.totalWork));
       progress.pairsDone = pairsDone_.load(std::memory_order_relaxed);
       progress.pairsTotal = PairsOfRows(plan_.points, 0, plan_.points - 1);
       // A block's work units are the pairs its rows compared.
@@ -233,18 +235,23 @@ class Scheduler {
   void Sleep(int) {
     std::unique_lock<std::mutex> lock(sleepMutex_);
     sleepers_.fetch_add(1, std::memory_order_seq_cst);
+    spinning_.fetch_sub(1, std::memory_order_seq_cst);
     if (!AnyWork()) sleeping_.wait_for(lock, std::chrono::milliseconds(50));
     sleepers_.fetch_sub(1, std::memory_order_relaxed);
   }
 
-  // After a change that may give work: wakes a sleeping thread, if any
-  // (every one when the run ends or stops). The fence orders the change
-  // before the look at the sleepers, as the sleeper's count orders its look
-  // at the work after it. A woken thread that finds more work than it can
-  // take wakes the next as it takes it.
+  // After a change that may give work: wakes a sleeping thread, if any and
+  // if no thread is looking for work already (every one when the run ends
+  // or stops). The fence orders the change before the look at the
+  // sleepers and the spinning threads, as a spinning thread's going to
+  // sleep orders its last look at the work after both counts. A thread
+  // that finds more work than it can take wakes the next as it takes it.
+  // So a thread sleeps through hand-overs that running threads take up,
+  // rather than being woken for each.
   void Wake(bool all = false) {
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (sleepers_.load(std::memory_order_relaxed) == 0) return;
+    if (!all && spinning_.load(std::memory_order_relaxed) > 0) return;
     std::lock_guard<std::mutex> lock(sleepMutex_);
     if (all) {
       sleeping_.notify_all();
@@ -268,6 +275,7 @@ class Scheduler {
   alignas(64) std::atomic<bool> reporting_{false};
   int64_t reportedWork_ = 0;  // by the reporting thread
   alignas(64) std::atomic<int> sleepers_{0};
+  std::atomic<int> spinning_{0};  // threads looking for work, not asleep
   std::mutex sleepMutex_;
   std::condition_variable sleeping_;
   std::atomic<bool> stopped_{false};

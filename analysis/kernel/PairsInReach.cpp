@@ -6,7 +6,7 @@
 #include "analysis/kernel/KeepClassed.h"
 #include "analysis/kernel/ListOffsetsAvx512.h"
 #include "analysis/kernel/PairClasses.h"
-#include "analysis/kernel/VectorClones.h"
+#include "analysis/kernel/VectorUnits.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -78,15 +78,20 @@ inline __attribute__((always_inline)) int32_t CertainClassOf(double d, const Lag
 
 // The squared single-precision distances of the row's point to `count`
 // entries.
-DALK_VECTOR_CLONES("avx2", "sse4.1", "default")
-void SquaresOf(float rowX, float rowY, const float* x, const float* y, int32_t count,
-               float* squares) {
+__attribute__((always_inline)) inline void SquaresOfBody(float rowX, float rowY, const float* x,
+                                                         const float* y, int32_t count,
+                                                         float* squares) {
   for (int32_t t = 0; t < count; ++t) {
     const float dx = rowX - x[t];
     const float dy = rowY - y[t];
     squares[t] = dy * dy + dx * dx;
   }
 }
+
+DALK_UNIT_LOOPS(kAvx2, void, SquaresOf,
+                (float rowX, float rowY, const float* x, const float* y, int32_t count,
+                 float* squares),
+                (rowX, rowY, x, y, count, squares))
 
 template <typename Offset>
 int32_t FindNearPartnersPlain(const FloatRow& row, const float* x, const float* y,
@@ -106,9 +111,8 @@ int32_t FindNearPartnersPlain(const FloatRow& row, const float* x, const float* 
 }
 
 // The classes of the pairs from their squared distances.
-DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-void ClassesFromSquaresCloned(const float* squares, int32_t count, const LagRule& rule,
-                              double tolerance, int32_t* classes) {
+__attribute__((always_inline)) inline void ClassesFromSquaresLoopBody(
+    const float* squares, int32_t count, const LagRule& rule, double tolerance, int32_t* classes) {
   const LagRule local = rule;
   const double margin = 2 * tolerance;
   for (int32_t c = 0; c < count; ++c) {
@@ -116,7 +120,12 @@ void ClassesFromSquaresCloned(const float* squares, int32_t count, const LagRule
   }
 }
 
-// ClassesFromSquaresCloned and the entries' positions in one pass over a
+DALK_UNIT_LOOPS(kAvx512, void, ClassesFromSquaresLoop,
+                (const float* squares, int32_t count, const LagRule& rule, double tolerance,
+                 int32_t* classes),
+                (squares, count, rule, tolerance, classes))
+
+// ClassesFromSquaresLoop and the entries' positions in one pass over a
 // list, from its single-precision coordinates.
 template <typename Offset>
 inline __attribute__((always_inline)) void ClassesOfListedBody(
@@ -141,19 +150,17 @@ inline __attribute__((always_inline)) void ClassesOfListedBody(
   }
 }
 
-DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-void ClassesOfListed(const FloatRow& row, const float* x, const float* y, const uint16_t* offsets,
-                     int32_t count, const NeighbourhoodBands& bands, const LagRule& rule,
-                     double tolerance, int32_t* classes, int32_t* positions) {
-  ClassesOfListedBody(row, x, y, offsets, count, bands, rule, tolerance, classes, positions);
-}
+DALK_UNIT_LOOPS(kAvx512, void, ClassesOfListed,
+                (const FloatRow& row, const float* x, const float* y, const uint16_t* offsets,
+                 int32_t count, const NeighbourhoodBands& bands, const LagRule& rule,
+                 double tolerance, int32_t* classes, int32_t* positions),
+                (row, x, y, offsets, count, bands, rule, tolerance, classes, positions))
 
-DALK_VECTOR_CLONES("avx512f", "avx2", "sse4.1", "default")
-void ClassesOfListed(const FloatRow& row, const float* x, const float* y, const int32_t* offsets,
-                     int32_t count, const NeighbourhoodBands& bands, const LagRule& rule,
-                     double tolerance, int32_t* classes, int32_t* positions) {
-  ClassesOfListedBody(row, x, y, offsets, count, bands, rule, tolerance, classes, positions);
-}
+DALK_UNIT_LOOPS(kAvx512, void, ClassesOfListed,
+                (const FloatRow& row, const float* x, const float* y, const int32_t* offsets,
+                 int32_t count, const NeighbourhoodBands& bands, const LagRule& rule,
+                 double tolerance, int32_t* classes, int32_t* positions),
+                (row, x, y, offsets, count, bands, rule, tolerance, classes, positions))
 
 bool AnyUncertain(const int32_t* classes, int32_t count) {
   int32_t uncertain = 0;
@@ -322,28 +329,15 @@ __attribute__((target("avx2"))) int32_t FindNearPartnersAvx2(
 
 }  // namespace
 
-NearLoops WidestNearLoops() {
-#if defined(__x86_64__)
-  static const NearLoops widest = HasAvx512()                      ? NearLoops::kAvx512
-                                  : __builtin_cpu_supports("avx2") ? NearLoops::kAvx2
-                                                                   : NearLoops::kPlain;
-  return widest;
-#else
-  return NearLoops::kPlain;
-#endif
-}
-
-bool ProcessorRuns(NearLoops loops) { return loops <= WidestNearLoops(); }
-
 template <typename Offset>
 int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
-                         int32_t* positions, float* squares, NearLoops loops) {
+                         int32_t* positions, float* squares, VectorUnit loops) {
 #if defined(__x86_64__)
-  if (loops == NearLoops::kAvx512) {
+  if (loops == VectorUnit::kAvx512) {
     return FindNearPartnersAvx512(row, x, y, offsets, count, bands, reach, positions, squares);
   }
-  if (loops == NearLoops::kAvx2) {
+  if (loops == VectorUnit::kAvx2) {
     return FindNearPartnersAvx2(row, x, y, offsets, count, bands, reach, positions, squares);
   }
 #endif
@@ -352,16 +346,16 @@ int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, co
 
 void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32_t* positions,
                           int32_t count, const double* px, const double* py, const LagRule& rule,
-                          const FloatReach& reach, int32_t* classes, NearLoops loops) {
+                          const FloatReach& reach, int32_t* classes, VectorUnit loops) {
 #if defined(__x86_64__)
-  if (loops == NearLoops::kAvx512 && reach.singleEdges) {
+  if (loops == VectorUnit::kAvx512 && reach.singleEdges) {
     if (ClassesFromSquaresAvx512(squares, count, rule, reach.tolerance, classes)) {
       SettleUncertain(row, positions, count, px, py, rule, classes);
     }
     return;
   }
 #endif
-  ClassesFromSquaresCloned(squares, count, rule, reach.tolerance, classes);
+  ClassesFromSquaresLoop(squares, count, rule, reach.tolerance, classes);
   if (AnyUncertain(classes, count)) SettleUncertain(row, positions, count, px, py, rule, classes);
 }
 
@@ -369,10 +363,10 @@ template <typename Offset>
 int32_t KeepNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const double* px,
                          const double* py, const LagRule& rule, const FloatReach& reach,
-                         PairEntry* out, NearLoops loops) {
+                         PairEntry* out, VectorUnit loops) {
   int32_t positions[kNearChunk + 16];
   int32_t classes[kNearChunk + 16];
-  if (loops == NearLoops::kPlain) {
+  if (loops == VectorUnit::kPlain) {
     // Without a vector unit to move the partners that may be in reach
     // together, every partner is classified, in one loop that stays a
     // vector loop.
@@ -392,11 +386,11 @@ int32_t KeepNearPartners(const FloatRow& row, const float* x, const float* y, co
 #define DALK_NEAR_PARTNERS_FOR(Offset)                                                         \
   template int32_t FindNearPartners<Offset>(const FloatRow&, const float*, const float*,       \
                                             const Offset*, int32_t, const NeighbourhoodBands&, \
-                                            const FloatReach&, int32_t*, float*, NearLoops);   \
+                                            const FloatReach&, int32_t*, float*, VectorUnit);  \
   template int32_t KeepNearPartners<Offset>(const FloatRow&, const float*, const float*,       \
                                             const Offset*, int32_t, const NeighbourhoodBands&, \
                                             const double*, const double*, const LagRule&,      \
-                                            const FloatReach&, PairEntry*, NearLoops);
+                                            const FloatReach&, PairEntry*, VectorUnit);
 DALK_NEAR_PARTNERS_FOR(uint16_t)
 DALK_NEAR_PARTNERS_FOR(int32_t)
 #undef DALK_NEAR_PARTNERS_FOR

@@ -47,10 +47,8 @@ constexpr int32_t kNearChunk = 512;
 
 // The loops that do the work: written by hand for AVX-512 (with VL) or for
 // AVX2, or plain loops that the compiler makes vector loops of. All give
-// the same pairs; by default the widest the processor has.
-enum class NearLoops { kPlain, kAvx2, kAvx512 };
-NearLoops WidestNearLoops();
-bool ProcessorRuns(NearLoops loops);
+// the same pairs; by default those of the chosen unit, which the processor
+// must have.
 
 // Of the `count` (at most kNearChunk) list entries with offsets x[t], y[t]
 // and neighbourhood offsets offsets[t]: the positions of those not
@@ -60,7 +58,7 @@ bool ProcessorRuns(NearLoops loops);
 template <typename Offset>
 int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const FloatReach& reach,
-                         int32_t* positions, float* squares, NearLoops loops = WidestNearLoops());
+                         int32_t* positions, float* squares, VectorUnit loops = ChosenVectorUnit());
 
 // The classes of `count` partners that FindNearPartners gave, into
 // classes[c] (K for a pair without class): from the squared distances where
@@ -69,7 +67,7 @@ int32_t FindNearPartners(const FloatRow& row, const float* x, const float* y, co
 void ClassifyNearPartners(const FloatRow& row, const float* squares, const int32_t* positions,
                           int32_t count, const double* px, const double* py, const LagRule& rule,
                           const FloatReach& reach, int32_t* classes,
-                          NearLoops loops = WidestNearLoops());
+                          VectorUnit loops = ChosenVectorUnit());
 
 // The entries {position, class} of the `count` (at most kNearChunk) list
 // entries, as FindNearPartners and ClassifyNearPartners give them, of the
@@ -79,4 +77,4 @@ template <typename Offset>
 int32_t KeepNearPartners(const FloatRow& row, const float* x, const float* y, const Offset* offsets,
                          int32_t count, const NeighbourhoodBands& bands, const double* px,
                          const double* py, const LagRule& rule, const FloatReach& reach,
-                         PairEntry* out, NearLoops loops = WidestNearLoops());
+                         PairEntry* out, VectorUnit loops = ChosenVectorUnit());

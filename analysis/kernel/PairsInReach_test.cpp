@@ -84,9 +84,9 @@ void ExpectPlainPairs(const Listed& list, int32_t count, const LagRule& rule, do
   std::vector<float> plainSquares(plainPositions.size());
   const int32_t plainNear =
       FindNearPartners(list.row, list.fx.data(), list.fy.data(), o, count, list.bands, reach,
-                       plainPositions.data(), plainSquares.data(), NearLoops::kPlain);
-  for (NearLoops loops : {NearLoops::kPlain, NearLoops::kAvx2, NearLoops::kAvx512}) {
-    if (!ProcessorRuns(loops)) continue;
+                       plainPositions.data(), plainSquares.data(), VectorUnit::kPlain);
+  for (VectorUnit loops : {VectorUnit::kPlain, VectorUnit::kAvx2, VectorUnit::kAvx512}) {
+    if (!HasVectorUnit(loops)) continue;
     SCOPED_TRACE(testing::Message()
                  << "loops " << static_cast<int>(loops) << ", " << count << " entries");
     std::vector<PairEntry> out(static_cast<size_t>(count) + 8);

@@ -85,7 +85,7 @@ bool PointGrid::Plan(const PairPoints& points, double maxDistance, bool compact,
       narrow_ = false;
     }
   }
-  const int64_t copiedEntryBytes = 2 * sizeof(float) + (narrow_ ? 2 : 4);
+  const int64_t copiedEntryBytes = static_cast<int64_t>(2 * sizeof(float)) + (narrow_ ? 2 : 4);
   copied_ = !compact && FloatOffsetsFit(side_) &&
             listStart_.back() <= kCopiedListBytes / copiedEntryBytes;
   return true;

@@ -11,6 +11,7 @@
 #include "analysis/kernel/AllPairsWork.h"
 #include "analysis/kernel/ClassLoads.h"
 #include "analysis/kernel/GridWork.h"
+#include "analysis/kernel/OwnedPairs.h"
 #include "analysis/kernel/OwnerSums.h"
 #include "analysis/kernel/PairAccumulation.h"
 #include "analysis/kernel/PairThreads.h"
@@ -38,8 +39,13 @@ namespace {
 constexpr int64_t kMaxBlockWork = int64_t{1} << 16;
 constexpr int64_t kMinBlockWork = int64_t{1} << 12;
 constexpr int64_t kMaxSharedBlockWork = int64_t{1} << 18;
-// The threads of the grid path at most.
-constexpr int kGridThreads = 2;
+// The threads of the grid path at most when one owner adds every pair up:
+// two keep it busy, more would only wait for it.
+constexpr int kOneOwnerGridThreads = 2;
+// The grid shares its classes among owners when its rows look at this many
+// pairs per class or more: then a row's lists by class (ClassLists.h) take
+// little room beside its entries.
+constexpr int64_t kSharedGridPairsPerClass = 4;
 constexpr int64_t kBlocksPerThread = 16;
 // Below this much work a helper thread costs more than it saves.
 constexpr int64_t kThreadedMinWork = int64_t{1} << 20;
@@ -92,7 +98,8 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
     const bool compact = path == PairPath::kCompactGrid;
     if (path != PairPath::kAllPairs && grid.Plan(points, rule.maxDistance, compact)) {
       useGrid = path == PairPath::kGrid || compact ||
-                static_cast<double>(grid.examinedPairs()) < kGridShare * AllPairsOf(n);
+                static_cast<double>(grid.examinedPairs()) <
+                    kGridShare * static_cast<double>(AllPairsOf(n));
       if (useGrid) grid.Fill(points);
     }
     if (!useGrid) grid = PointGrid();  // the plan's cell arrays are not needed
@@ -107,17 +114,20 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   plan.totalWork = useGrid ? grid.examinedPairs() : AllPairsOf(n);
   plan.threads = control.threads;
   if (plan.threads <= 0) plan.threads = plan.totalWork < kThreadedMinWork ? 1 : RunThreads(0);
-  // The grid's pairs go to one owner, which two threads keep busy: more
-  // would only wait for it.
-  if (useGrid) plan.threads = std::min(plan.threads, kGridThreads);
-  plan.slots = SlotsFor(plan.threads);
   const bool missing = out.valuePairs != nullptr;
   const bool directional = directions.count > 0;
   const int32_t classes = directional ? directions.count * rule.classes : rule.classes;
+  // The all-pairs loop keeps a block's pairs for its owners by class up to
+  // kBalancedClasses classes (and any number with directions); the grid
+  // lists its rows' pairs by class up to kMaxMaskedClasses classes, where
+  // its rows are long enough, and otherwise gives them to one owner.
+  const bool shareable = useGrid
+                             ? classes <= kMaxMaskedClasses &&
+                                   grid.examinedPairs() / n >= kSharedGridPairsPerClass * classes
+                             : directional || classes <= kBalancedClasses;
+  if (useGrid && !shareable) plan.threads = std::min(plan.threads, kOneOwnerGridThreads);
+  plan.slots = SlotsFor(plan.threads);
   OwnerSums ownerSums;
-  // The all-pairs loop sorts a block's pairs by class for its owners, up to
-  // kBalancedClasses classes; the grid's pairs stay with one owner.
-  const bool shareable = !useGrid && (directional || classes <= kBalancedClasses);
   if (OwnersFor(plan.threads) > 1 && shareable) {
     try {
       const ClassOwners owners = OwnersOf(points, useGrid ? &grid : nullptr, rule, directions,
@@ -142,9 +152,12 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
 
   // A directional block holds up to D entries per pair, so it covers fewer pairs.
   // Several owners each take every block: larger ones cost them fewer hand-overs.
-  const int64_t maxBlockWork = std::max(
-      kMinBlockWork, (plan.owners > 1 ? kMaxSharedBlockWork : kMaxBlockWork) /
-                         std::max(1, directions.count));
+  // The grid's shared blocks keep their pairs' lists for the owners, the
+  // memory of every buffer, so they stay at the size of a one-owner block.
+  const bool largeBlocks = plan.owners > 1 && !useGrid;
+  const int64_t maxBlockWork =
+      std::max(kMinBlockWork,
+               (largeBlocks ? kMaxSharedBlockWork : kMaxBlockWork) / std::max(1, directions.count));
   const int64_t blockWork =
       std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, maxBlockWork);
   const OwnerSums* owners = plan.owners > 1 ? &ownerSums : nullptr;

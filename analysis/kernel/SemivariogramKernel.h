@@ -111,6 +111,22 @@ struct DirectionRule {
   int32_t count = 0;  // D, at most kMaxPairDirections; 0: no directions, the classes are K
 };
 
+// The vector units the pair loops of the kernel and of the map are compiled
+// for. Every unit gives the same numbers, bit for bit.
+enum class VectorUnit { kPlain, kAvx2, kAvx512 };  // AVX-512: F, VL, BW and DQ
+
+// Whether the processor has `unit` (kPlain always).
+bool HasVectorUnit(VectorUnit unit);
+
+// The unit of the runs that start from now on; the widest the processor has
+// until one is chosen. Tests choose each unit the processor has in turn, so
+// that whole runs are held against the plain loop on every one; choose only
+// between runs. False, with nothing changed, when the processor lacks it.
+bool ChooseVectorUnit(VectorUnit unit);
+// Back to the widest the processor has.
+void ChooseWidestVectorUnit();
+VectorUnit ChosenVectorUnit();
+
 // How the pairs are found. Both ways give the same numbers.
 enum class PairPath {
   kChosen,       // the grid when it looks at markedly fewer pairs than there are

@@ -1,6 +1,6 @@
 // The fast kernel against the plain loop: the result files must be identical
 // byte for byte, whatever the sizes, band widths and column layout, on every
-// path of the kernel and any number of threads.
+// path of the kernel, any number of threads and every vector unit.
 #include "analysis/kernel/SemivariogramKernel.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/result/ResultFile.h"
+#include "analysis/semivariogram/Semivariogram.h"
+#include "analysis/testing/EveryVectorUnit.h"
 #include "analysis/testing/ReferenceText.h"
 #include "analysis/testing/TestTables.h"
 
@@ -84,12 +85,11 @@ struct Way {
   PairPath path;
   int threads;
 };
-const Way kWays[] = {{PairPath::kAllPairs, 1},    {PairPath::kAllPairs, 2},
-                     {PairPath::kAllPairs, 3},    {PairPath::kAllPairs, 8},
-                     {PairPath::kAllPairs, 33},   {PairPath::kGrid, 1},
-                     {PairPath::kGrid, 2},        {PairPath::kGrid, 3},
-                     {PairPath::kGrid, 8},        {PairPath::kGrid, 33},
-                     {PairPath::kCompactGrid, 1}, {PairPath::kCompactGrid, 3}};
+const Way kWays[] = {
+    {PairPath::kAllPairs, 1}, {PairPath::kAllPairs, 2},    {PairPath::kAllPairs, 3},
+    {PairPath::kAllPairs, 8}, {PairPath::kAllPairs, 33},   {PairPath::kGrid, 1},
+    {PairPath::kGrid, 2},     {PairPath::kGrid, 3},        {PairPath::kGrid, 8},
+    {PairPath::kGrid, 33},    {PairPath::kCompactGrid, 1}, {PairPath::kCompactGrid, 3}};
 
 std::ostream& operator<<(std::ostream& out, const Way& way) {
   return out << (way.path == PairPath::kGrid          ? "grid"
@@ -188,9 +188,13 @@ TEST(SemivariogramKernelTest, MatchesReferenceLoopByteForByte) {
     for (int col : c.layout->chosen) table->SetSelect(static_cast<int>(col), 1);
     EXPECT_EQ(table->HasMissing(), c.missing > 0);
     const std::string expected = ReferenceText(*table, {c.interval, c.bandWidth, c.maxDistance});
-    for (const Way& way : kWays) {
-      const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance, way);
-      EXPECT_TRUE(expected == actual) << way << ": " << FirstDifference(expected, actual);
+    for (VectorUnit unit : VectorUnitsOfProcessor()) {
+      const ChosenUnitScope chosen(unit);
+      for (const Way& way : kWays) {
+        const std::string actual = FastText(*table, c.interval, c.bandWidth, c.maxDistance, way);
+        EXPECT_TRUE(expected == actual)
+            << way << ", " << VectorUnitName(unit) << ": " << FirstDifference(expected, actual);
+      }
     }
   }
 }

@@ -9,44 +9,17 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <utility>
+
+#include "core/GdalErrors.h"
 
 namespace {
 
-// Collects what GDAL reports on this thread while it lives, instead of
-// printing it: the first failure's message and the errno of that moment.
-class GdalErrors {
- public:
-  GdalErrors() { CPLPushErrorHandlerEx(&GdalErrors::Handle, this); }
-  ~GdalErrors() { CPLPopErrorHandler(); }
-  GdalErrors(const GdalErrors&) = delete;
-  GdalErrors& operator=(const GdalErrors&) = delete;
-
-  bool failed() const { return failed_; }
-  // errno's text when the failure came with one, else GDAL's message.
-  std::string Reason() const {
-    if (errorNumber_ != 0) return std::strerror(errorNumber_);
-    return message_.empty() ? std::string(std::strerror(EIO)) : message_;
-  }
-
- private:
-  static void CPL_STDCALL Handle(CPLErr level, CPLErrorNum, const char* message) {
-    auto* self = static_cast<GdalErrors*>(CPLGetErrorHandlerUserData());
-    if (level < CE_Failure || self->failed_) return;
-    self->failed_ = true;
-    self->errorNumber_ = errno;
-    self->message_ = message != nullptr ? message : "";
-  }
-
-  bool failed_ = false;
-  int errorNumber_ = 0;
-  std::string message_;
-};
-
-void RegisterDrivers() {
-  static std::once_flag once;
-  std::call_once(once, [] { GDALAllRegister(); });
+// errno's text when GDAL's failure came with one (a full disk), else its
+// message.
+std::string Reason(const GdalErrors& errors) {
+  if (errors.errorNumber() != 0) return std::strerror(errors.errorNumber());
+  return errors.failed() ? errors.failure() : std::string(std::strerror(EIO));
 }
 
 }  // namespace
@@ -55,7 +28,7 @@ bool CrsWkt(const std::string& definition, std::string& wkt, std::string& error)
   GdalErrors errors;
   OGRSpatialReference reference;
   if (reference.SetFromUserInput(definition.c_str()) != OGRERR_NONE) {
-    error = errors.failed() ? errors.Reason() : "GDAL does not know it";
+    error = errors.failed() ? Reason(errors) : "GDAL does not know it";
     return false;
   }
   reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
@@ -84,7 +57,6 @@ bool KrigingGeoTiffWriter::Begin(const KrigingLayout& layout, std::string& error
     error = "a GeoTIFF needs a grid of targets";
     return false;
   }
-  RegisterDrivers();
   GdalErrors errors;
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
   if (driver == nullptr) {
@@ -102,7 +74,7 @@ bool KrigingGeoTiffWriter::Begin(const KrigingLayout& layout, std::string& error
                      static_cast<int>(2 * properties_), GDT_Float64, options);
   CSLDestroy(options);
   if (dataset_ == nullptr) {
-    error = errors.Reason();
+    error = Reason(errors);
     return false;
   }
   double transform[6] = {grid.xMin, grid.cellX, 0, grid.yMax(), 0, -grid.cellY};
@@ -122,7 +94,7 @@ bool KrigingGeoTiffWriter::Begin(const KrigingLayout& layout, std::string& error
     }
   }
   if (errors.failed()) {
-    error = errors.Reason();
+    error = Reason(errors);
     return false;
   }
   return true;
@@ -140,13 +112,13 @@ bool KrigingGeoTiffWriter::Write(const KrigingRows& rows, const std::string&, st
       if (band->RasterIO(GF_Write, 0, firstRow, width, rowCount, values, width, rowCount,
                          GDT_Float64, 0, 0, nullptr) != CE_None ||
           band->FlushCache(false) != CE_None) {
-        error = errors.Reason();
+        error = Reason(errors);
         return false;
       }
     }
   }
   if (errors.failed()) {
-    error = errors.Reason();
+    error = Reason(errors);
     return false;
   }
   return true;
@@ -157,7 +129,7 @@ bool KrigingGeoTiffWriter::Finish(std::string& error) {
   GDALDataset* dataset = std::exchange(dataset_, nullptr);
   GDALClose(dataset);
   if (errors.failed()) {
-    error = errors.Reason();
+    error = Reason(errors);
     return false;
   }
   return true;

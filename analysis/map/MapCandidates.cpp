@@ -1,27 +1,23 @@
 #include "analysis/map/MapCandidates.h"
 
-#ifdef DALK_MAP_VECTOR_UNITS
+#include "analysis/kernel/VectorUnits.h"
+
+#if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-// Where vector units are compiled in (MapVectorUnits.h), the loops are
-// compiled for several of them and the widest one present is chosen at load
-// time (AVX-512 keeps pairs by compressing stores). Where AVX2 or AVX-512 is
-// present, the cells of the candidates have loops of their own
-// (MapVectorUnits.h), which read a partner's two coordinates in one load:
-// the compiler's loops read them one by one, which took most of the map's
-// time.
-#ifdef DALK_MAP_VECTOR_UNITS
-#define DALK_MAP_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define DALK_MAP_CLONES
-#endif
+// The loops are compiled for every vector unit and take the run's
+// (VectorUnits.h; AVX-512 keeps pairs by compressing stores). With AVX2 or
+// AVX-512 the cells of the candidates have loops of their own, which read a
+// partner's two coordinates in one load: the compiler's loops read them one
+// by one, which took most of the map's time.
 
 namespace {
 
-DALK_MAP_CLONES
-void CellsOneByOne(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
-                   const double* records, int64_t stride, int32_t* cells) {
+__attribute__((always_inline)) inline void CellsOneByOneBody(const MapLayout& layout, int32_t i,
+                                                             const int32_t* partners, int64_t count,
+                                                             const double* records, int64_t stride,
+                                                             int32_t* cells) {
   const double xi = records[i * stride];
   const double yi = records[i * stride + 1];
   const double left = layout.left();
@@ -50,7 +46,12 @@ void CellsOneByOne(const MapLayout& layout, int32_t i, const int32_t* partners, 
   }
 }
 
-#ifdef DALK_MAP_VECTOR_UNITS
+DALK_UNIT_LOOPS(kAvx512, void, CellsOneByOne,
+                (const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
+                 const double* records, int64_t stride, int32_t* cells),
+                (layout, i, partners, count, records, stride, cells))
+
+#if defined(__x86_64__)
 // GCC's own AVX-512 headers start some results from an undefined vector,
 // which its -Wmaybe-uninitialized takes for a fault of the caller.
 #pragma GCC diagnostic push
@@ -173,13 +174,12 @@ __attribute__((target("avx2"))) void CellsAvx2(const MapLayout& layout, int32_t 
 }  // namespace
 
 void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
-                       const double* records, int64_t stride, int32_t* cells,
-                       MapVectorUnits units) {
-#ifdef DALK_MAP_VECTOR_UNITS
-  switch (BestMapVectorUnits(units)) {
-    case MapVectorUnits::kAvx512:
+                       const double* records, int64_t stride, int32_t* cells, VectorUnit unit) {
+#if defined(__x86_64__)
+  switch (unit) {
+    case VectorUnit::kAvx512:
       return CellsAvx512(layout, i, partners, count, records, stride, cells);
-    case MapVectorUnits::kAvx2:
+    case VectorUnit::kAvx2:
       return CellsAvx2(layout, i, partners, count, records, stride, cells);
     default:
       break;
@@ -201,7 +201,7 @@ int64_t KeepPairsPlain(const int32_t* cells, const int32_t* partners, int64_t co
   return kept;
 }
 
-#ifdef DALK_MAP_VECTOR_UNITS
+#if defined(__x86_64__)
 __attribute__((target("avx512f"))) int64_t KeepPairsAvx512(const int32_t* cells,
                                                            const int32_t* partners, int64_t count,
                                                            int32_t* keptCells,
@@ -227,9 +227,10 @@ __attribute__((target("avx512f"))) int64_t KeepPairsAvx512(const int32_t* cells,
 
 int64_t KeepPairsInMap(const int32_t* cells, const int32_t* partners, int64_t count,
                        int32_t* keptCells, int32_t* keptPartners) {
-#ifdef DALK_MAP_VECTOR_UNITS
-  if (BestMapVectorUnits(MapVectorUnits::kBest) == MapVectorUnits::kAvx512)
+#if defined(__x86_64__)
+  if (ChosenVectorUnit() == VectorUnit::kAvx512) {
     return KeepPairsAvx512(cells, partners, count, keptCells, keptPartners);
+  }
 #endif
   return KeepPairsPlain(cells, partners, count, keptCells, keptPartners);
 }

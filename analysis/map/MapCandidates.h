@@ -5,17 +5,18 @@
 
 #include <cstdint>
 
+#include "analysis/kernel/SemivariogramKernel.h"
 #include "analysis/map/MapLayout.h"
-#include "analysis/map/MapVectorUnits.h"
 
 // For each k < count: cells[k] = layout.CellOf(x[i] - x[j], y[i] - y[j]) for
 // j = partners[k], the same cell bit for bit, or -1 outside the map and for
 // j = i (a point is no partner of its own). Point j's coordinates are
 // records[j * stride] and records[j * stride + 1]; the candidates' cells
-// through the loop for `units`, which the processor must have.
+// through the loop for `unit` (by default the run's), which the processor
+// must have.
 void CellsOfCandidates(const MapLayout& layout, int32_t i, const int32_t* partners, int64_t count,
                        const double* records, int64_t stride, int32_t* cells,
-                       MapVectorUnits units = MapVectorUnits::kBest);
+                       VectorUnit unit = ChosenVectorUnit());
 
 // Copies the cells and partners of the candidates whose cell is not -1 to
 // keptCells and keptPartners (room for `count` each), in their order;

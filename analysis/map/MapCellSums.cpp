@@ -1,12 +1,12 @@
 #include "analysis/map/MapCellSums.h"
 
-#ifdef DALK_MAP_VECTOR_UNITS
+#if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace {
 
-#ifdef DALK_MAP_VECTOR_UNITS
+#if defined(__x86_64__)
 // GCC's own AVX-512 headers start some results from an undefined vector,
 // which its -Wmaybe-uninitialized takes for a fault of the caller.
 #pragma GCC diagnostic push
@@ -79,13 +79,13 @@ __attribute__((target("avx2"))) void AddPairsAvx2(const double* vi, const double
 
 }  // namespace
 
-AddPairsLoop AddPairsFor(int32_t properties, MapVectorUnits units) {
-#ifdef DALK_MAP_VECTOR_UNITS
+AddPairsLoop AddPairsFor(int32_t properties, VectorUnit unit) {
+#if defined(__x86_64__)
   if (properties >= 1 && properties <= 4) {
-    switch (BestMapVectorUnits(units)) {
-      case MapVectorUnits::kAvx512:
+    switch (unit) {
+      case VectorUnit::kAvx512:
         return AddPairsAvx512;
-      case MapVectorUnits::kAvx2:
+      case VectorUnit::kAvx2:
         return AddPairsAvx2;
       default:
         break;

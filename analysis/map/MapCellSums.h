@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "analysis/map/MapVectorUnits.h"
+#include "analysis/kernel/SemivariogramKernel.h"
 
 // Adds one point's pairs k .. end - 1 to their cells: the squared
 // differences of the point's values `vi` and its partners', counted per cell
@@ -44,6 +44,6 @@ inline void AddPairs(const double* vi, const double* values, size_t stride,
 using AddPairsLoop = decltype(&AddPairs<0>);
 
 // AddPairs for `properties` properties: up to four of them in the lanes of
-// a vector with the loop for `units` (which the processor must have), the
-// same arithmetic per property, bit for bit.
-AddPairsLoop AddPairsFor(int32_t properties, MapVectorUnits units = MapVectorUnits::kBest);
+// a vector with the loop for `unit` (by default the run's; the processor
+// must have it), the same arithmetic per property, bit for bit.
+AddPairsLoop AddPairsFor(int32_t properties, VectorUnit unit = ChosenVectorUnit());

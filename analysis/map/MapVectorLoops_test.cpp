@@ -10,25 +10,14 @@
 #include <random>
 #include <vector>
 
+#include "analysis/kernel/SemivariogramKernel.h"
 #include "analysis/map/MapCandidates.h"
 #include "analysis/map/MapCellSums.h"
-#include "analysis/map/MapVectorUnits.h"
+#include "analysis/testing/EveryVectorUnit.h"
 
 namespace {
 
-const MapVectorUnits kUnits[] = {MapVectorUnits::kAvx512, MapVectorUnits::kAvx2,
-                                 MapVectorUnits::kNone};
-
-const char* Name(MapVectorUnits units) {
-  switch (units) {
-    case MapVectorUnits::kAvx512:
-      return "AVX-512";
-    case MapVectorUnits::kAvx2:
-      return "AVX2";
-    default:
-      return "plain";
-  }
-}
+const VectorUnit kUnits[] = {VectorUnit::kAvx512, VectorUnit::kAvx2, VectorUnit::kPlain};
 
 TEST(MapVectorLoopsTest, CellsAreTheRulesCells) {
   std::mt19937_64 random(7);
@@ -56,10 +45,10 @@ TEST(MapVectorLoopsTest, CellsAreTheRulesCells) {
                                : layout.CellOf(records[i * kStride] - records[j * kStride],
                                                records[i * kStride + 1] - records[j * kStride + 1]);
         }
-        for (MapVectorUnits units : kUnits) {
-          if (!HasMapVectorUnits(units)) continue;
-          SCOPED_TRACE(testing::Message() << Name(units) << (lattice ? ", lattice" : "") << ", W "
-                                          << layout.width() << ", count " << count);
+        for (VectorUnit units : kUnits) {
+          if (!HasVectorUnit(units)) continue;
+          SCOPED_TRACE(testing::Message() << VectorUnitName(units) << (lattice ? ", lattice" : "")
+                                          << ", W " << layout.width() << ", count " << count);
           std::vector<int32_t> cells(static_cast<size_t>(count), -7);
           CellsOfCandidates(layout, i, partners.data(), count, records.data(), kStride,
                             cells.data(), units);
@@ -88,8 +77,8 @@ TEST(MapVectorLoopsTest, SumsAreThePlainLoopsSums) {
         partners.push_back(static_cast<int32_t>(random() % kPoints));
       }
       const double* vi = records.data() + 5 * stride + 2;
-      auto sumsOf = [&](MapVectorUnits units, std::vector<double>& sums,
-                        std::vector<int64_t>& counts, std::vector<int64_t>& pairs) {
+      auto sumsOf = [&](VectorUnit units, std::vector<double>& sums, std::vector<int64_t>& counts,
+                        std::vector<int64_t>& pairs) {
         sums.assign(static_cast<size_t>(kCells * properties), 0.0);
         counts.assign(kCells, 0);
         pairs.assign(missing ? sums.size() : 0, 0);
@@ -99,11 +88,11 @@ TEST(MapVectorLoopsTest, SumsAreThePlainLoopsSums) {
       };
       std::vector<double> plainSums;
       std::vector<int64_t> plainCounts, plainPairs;
-      sumsOf(MapVectorUnits::kNone, plainSums, plainCounts, plainPairs);
-      for (MapVectorUnits units : kUnits) {
-        if (!HasMapVectorUnits(units)) continue;
-        SCOPED_TRACE(testing::Message() << Name(units) << ", " << properties << " properties"
-                                        << (missing ? ", missing" : ""));
+      sumsOf(VectorUnit::kPlain, plainSums, plainCounts, plainPairs);
+      for (VectorUnit units : kUnits) {
+        if (!HasVectorUnit(units)) continue;
+        SCOPED_TRACE(testing::Message() << VectorUnitName(units) << ", " << properties
+                                        << " properties" << (missing ? ", missing" : ""));
         std::vector<double> sums;
         std::vector<int64_t> counts, pairs;
         sumsOf(units, sums, counts, pairs);

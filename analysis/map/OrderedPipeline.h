@@ -1,8 +1,7 @@
 // Work in blocks of two steps: a first step that blocks may take in any
 // order and on any thread, and a second step taken one block at a time, in
-// block order. The semivariogram map classifies blocks of points in
-// parallel and adds them to its cells in point order, which keeps its sums
-// those of the plain loop.
+// block order. Kriging onto a grid solves runs of targets in parallel and
+// writes them in order.
 #pragma once
 
 #include <atomic>

@@ -1,80 +1,37 @@
 #include "analysis/map/SemivariogramMap.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/input/RunThreads.h"
-#include "analysis/map/MapCandidates.h"
-#include "analysis/map/MapCellSums.h"
+#include "analysis/kernel/PairThreads.h"
 #include "analysis/map/MapNeighbours.h"
-#include "analysis/map/OrderedPipeline.h"
+#include "analysis/map/MapPairWork.h"
 #include "platform/base/SystemMemory.h"
 
 namespace {
 
 // Candidates per block of points: enough work to outweigh handing a block
-// between threads, little enough for its buffers to stay in a cache.
+// between threads, little enough for its pairs to stay in a cache; with
+// several owners, each taking every block, more.
 constexpr int64_t kBlockCandidates = 1 << 14;
-// Progress is reported at most this often.
-constexpr std::chrono::milliseconds kReportEvery(100);
-
-// An array that grows without writing its new elements, for a loop that
-// writes each slot before it counts it.
-template <typename T>
-class GrowingArray {
- public:
-  // Makes room for `count` elements; the elements held stay.
-  void Reserve(size_t count) {
-    if (count <= capacity_) return;
-    const size_t capacity = std::max(count, 2 * capacity_);
-    std::unique_ptr<T[]> data(new T[capacity]);
-    std::copy(data_.get(), data_.get() + capacity_, data.get());
-    data_ = std::move(data);
-    capacity_ = capacity;
-  }
-  T* data() const { return data_.get(); }
-
- private:
-  std::unique_ptr<T[]> data_;
-  size_t capacity_ = 0;
-};
-
-// One block's pairs in the map, in pair order: the cells they fall into,
-// the places of their partners, and per point of the block where its pairs
-// end. Adding them up works out their squared differences (AddPairs):
-// reading the partners' values then costs less than writing the squares
-// here and reading them back.
-struct BlockPairs {
-  GrowingArray<int32_t> pairCells;
-  GrowingArray<int32_t> partners;
-  std::vector<size_t> ends;
-  GrowingArray<int32_t> cells;  // scratch: the cell of each candidate of a point
-};
+constexpr int64_t kSharedBlockCandidates = 1 << 17;
+constexpr int64_t kThreadedMinWork = 1 << 20;
+// Maps of up to this many cells have owners with arrays of their own,
+// padded so that no two share a cache line.
+constexpr int32_t kMaxOwnedMapCells = 1 << 16;
+constexpr int64_t kLinePad = 64 / sizeof(double);
+// Owners of the cells: one on up to two threads, which keep it busy; from
+// three on two per thread, sharing the cells in ranges.
+int MapOwnersFor(int threads) { return threads <= 2 ? 1 : std::min(kMaxMapOwners, 2 * threads); }
 
 template <typename T>
 T* ZeroedArray(int64_t count) {
   return static_cast<T*>(std::calloc(static_cast<size_t>(std::max<int64_t>(count, 1)), sizeof(T)));
-}
-
-// The first point of each block and one past the last point: blocks of
-// consecutive points with about kBlockCandidates candidates each.
-std::vector<int32_t> BlockStarts(const MapNeighbours& neighbours, int32_t n) {
-  std::vector<int32_t> starts = {0};
-  int64_t candidates = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    candidates += neighbours.Count(i);
-    if (candidates >= kBlockCandidates && i + 1 < n) {
-      starts.push_back(i + 1);
-      candidates = 0;
-    }
-  }
-  starts.push_back(n);
-  return starts;
 }
 
 }  // namespace
@@ -134,76 +91,65 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
       record[1] = points.y[order[place]];
       for (int32_t p = 0; p < properties; ++p) record[2 + p] = points.values[p][order[place]];
     }
-    // The values of the point at `place`.
-    auto valuesAt = [&](int32_t place) { return records.data() + size_t(place) * stride + 2; };
-    const std::vector<int32_t> starts = BlockStarts(neighbours, n);
-    const int64_t blocks = static_cast<int64_t>(starts.size()) - 1;
-    int threads = RunThreads(control.threads);
-    threads = static_cast<int>(std::clamp<int64_t>(threads, 1, blocks));
-    std::vector<BlockPairs> slots(static_cast<size_t>(OrderedSlots(threads)));
-
+    const MapRecords mapRecords{records.data(), static_cast<int64_t>(stride), properties};
     int64_t candidatesTotal = 0;
     for (int32_t i = 0; i < n; ++i) candidatesTotal += neighbours.Count(i);
-    int64_t candidatesDone = 0;
-    int64_t examined = 0;  // ordered pairs tested against the map
-    const int64_t pairsTotal = int64_t{n} * (n - 1) / 2;
-    // The first block reports at once.
-    auto lastReport = std::chrono::steady_clock::now() - kReportEvery;
-    auto report = [&](bool last) {
-      if (!control.progress) return;
-      const auto now = std::chrono::steady_clock::now();
-      if (!last && now - lastReport < kReportEvery) return;
-      lastReport = now;
-      RunProgress progress;
-      progress.share = last ? 1.0
-                            : static_cast<double>(candidatesDone) /
-                                  static_cast<double>(std::max<int64_t>(candidatesTotal, 1));
-      progress.pairsTotal = pairsTotal;
-      progress.pairsDone =
-          last ? pairsTotal
-               : static_cast<int64_t>(progress.share * static_cast<double>(pairsTotal));
-      progress.pairsExamined = examined / 2;
-      control.progress(progress);
+    ThreadPlan plan;
+    plan.points = n;
+    plan.rows = n;
+    plan.totalWork = candidatesTotal;
+    // Below kThreadedMinWork candidates a helper thread costs more than it
+    // saves, unless threads were asked for; never more threads than blocks.
+    plan.threads = control.threads <= 0 && candidatesTotal < kThreadedMinWork
+                       ? 1
+                       : std::max(1, RunThreads(control.threads));
+    plan.threads =
+        static_cast<int>(std::min<int64_t>(plan.threads, 1 + candidatesTotal / kBlockCandidates));
+    const std::vector<int32_t> ownerStarts =
+        MapOwnerRanges(neighbours, layout, mapRecords, MapOwnersFor(plan.threads));
+    plan.owners = static_cast<int>(ownerStarts.size()) - 1;
+    plan.slots = SlotsFor(plan.threads);
+    // Owners of a small map add to arrays of their own, copied in at the
+    // end; those of a large one to the map's, where the few cache lines
+    // that two owners share cost little.
+    const MapSums whole{result.sums_.get(), result.counts_.get(), result.pairs_.get()};
+    std::vector<MapSums> sums(static_cast<size_t>(plan.owners), whole);
+    const bool ownRanges = plan.owners > 1 && layout.cells() <= kMaxOwnedMapCells;
+    std::vector<std::unique_ptr<void, SemivariogramMap::Free>> owned;
+    // An owner's array with a cache line unused on either side.
+    auto ownArray = [&](auto* type, int64_t count) {
+      using T = std::remove_pointer_t<decltype(type)>;
+      T* base = ZeroedArray<T>(count + 2 * kLinePad);
+      owned.emplace_back(base);
+      return base != nullptr ? base + kLinePad : nullptr;
     };
-
-    const auto addPairs = AddPairsFor(properties);
-    OrderedSteps steps;
-    steps.prepare = [&](int64_t b, int slot) {
-      BlockPairs& block = slots[slot];
-      block.ends.clear();
-      size_t kept = 0;
-      for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
-        const int64_t count = neighbours.Count(i);
-        const int32_t* candidates = neighbours.begin(i);
-        block.cells.Reserve(static_cast<size_t>(count));
-        CellsOfCandidates(layout, neighbours.place(i), candidates, count, records.data(),
-                          static_cast<int64_t>(stride), block.cells.data());
-        block.pairCells.Reserve(kept + static_cast<size_t>(count));
-        block.partners.Reserve(kept + static_cast<size_t>(count));
-        kept += static_cast<size_t>(KeepPairsInMap(block.cells.data(), candidates, count,
-                                                   block.pairCells.data() + kept,
-                                                   block.partners.data() + kept));
-        block.ends.push_back(kept);
+    if (ownRanges) {
+      for (int g = 0; g < plan.owners; ++g) {
+        const int64_t cells = ownerStarts[g + 1] - ownerStarts[g];
+        MapSums& mine = sums[static_cast<size_t>(g)];
+        mine.sums = ownArray(static_cast<double*>(nullptr), cells * properties);
+        if (missing) {
+          mine.pairs = ownArray(static_cast<int64_t*>(nullptr), cells * properties);
+        } else {
+          mine.counts = ownArray(static_cast<int64_t*>(nullptr), cells);
+        }
+        if (!mine.sums || (missing ? !mine.pairs : !mine.counts)) return MapStatus::kOutOfMemory;
       }
-    };
-    int64_t* counts = result.counts_.get();
-    int64_t* pairs = result.pairs_.get();
-    double* sums = result.sums_.get();
-    steps.consume = [&](int64_t b, int slot) {
-      const BlockPairs& block = slots[slot];
-      size_t k = 0;
-      for (int32_t i = starts[b]; i < starts[b + 1]; ++i) {
-        const size_t end = block.ends[static_cast<size_t>(i - starts[b])];
-        addPairs(valuesAt(neighbours.place(i)), records.data() + 2, stride, block.pairCells.data(),
-                 block.partners.data(), k, end, properties, sums, counts, pairs);
-        k = end;
-        candidatesDone += neighbours.Count(i);
-        examined += neighbours.Count(i) - 1;
+    }
+    MapPairWork work(neighbours, layout, mapRecords, ownerStarts, plan,
+                     plan.owners > 1 ? kSharedBlockCandidates : kBlockCandidates, sums, ownRanges);
+    if (!RunPairThreads(work, plan, control)) return MapStatus::kCancelled;
+    for (int g = 0; ownRanges && g < plan.owners; ++g) {
+      const MapSums& mine = sums[static_cast<size_t>(g)];
+      const int64_t first = ownerStarts[g];
+      const int64_t cells = ownerStarts[g + 1] - first;
+      std::copy_n(mine.sums, cells * properties, whole.sums + first * properties);
+      if (missing) {
+        std::copy_n(mine.pairs, cells * properties, whole.pairs + first * properties);
+      } else {
+        std::copy_n(mine.counts, cells, whole.counts + first);
       }
-      report(false);
-    };
-    if (!RunOrdered(blocks, threads, steps, control.cancel)) return MapStatus::kCancelled;
-    report(true);
+    }
   } catch (const std::bad_alloc&) {
     return MapStatus::kOutOfMemory;
   }

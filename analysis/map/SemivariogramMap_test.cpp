@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/map/MapFile.h"
 #include "analysis/map/MapTestPoints.h"
+#include "analysis/testing/EveryVectorUnit.h"
 #include "analysis/testing/ReferenceSemivariogramMap.h"
 #include "analysis/testing/TestTables.h"
 
@@ -22,6 +24,15 @@ LagRule Rule(double interval, double maxDistance) {
   rule.maxDistance = maxDistance;
   rule.classes = static_cast<int32_t>(std::ceil(maxDistance / interval)) + 1;
   return rule;
+}
+
+// Every vector unit the processor has, each on 1, 2, 3, 8 and 33 threads.
+std::vector<std::pair<VectorUnit, int>> UnitsAndThreads() {
+  std::vector<std::pair<VectorUnit, int>> ways;
+  for (VectorUnit unit : VectorUnitsOfProcessor()) {
+    for (int threads : {1, 2, 3, 8, 33}) ways.emplace_back(unit, threads);
+  }
+  return ways;
 }
 
 std::string MapText(const RunPoints& points, double interval, double maxDistance, int threads = 0) {
@@ -109,7 +120,8 @@ TEST(SemivariogramMapTest, EveryPairLandsAtItsSeparationAndItsMirror) {
 // byte for byte, on scattered points and on a lattice whose separations fall
 // on cell edges and whose points coincide, with short half-extents (the
 // grid of neighbours does the work) and long ones (every point is
-// everyone's candidate), on 1, 2 and 8 threads. Cells 4 m wide on the
+// everyone's candidate), on 1, 2, 3, 8 and 33 threads and every vector
+// unit. Cells 4 m wide on the
 // lattice take dozens of one point's partners each, so that a sum added in
 // any other order than the plain loop's would differ in its last bits.
 TEST(SemivariogramMapTest, EqualsThePlainLoopBitForBit) {
@@ -128,10 +140,12 @@ TEST(SemivariogramMapTest, EqualsThePlainLoopBitForBit) {
       const ReferenceMapSums reference =
           ReferenceSemivariogramMapSums(points, c.interval, c.maxDistance);
       const std::string expected = ReferenceText(points, c.interval, c.maxDistance);
-      for (int threads : {1, 2, 8}) {
-        SCOPED_TRACE(testing::Message() << (c.lattice ? "lattice " : "scattered ") << c.n
-                                        << " points, W " << c.interval << ", C " << c.maxDistance
-                                        << (missing ? ", missing" : "") << ", threads " << threads);
+      for (const auto& [unit, threads] : UnitsAndThreads()) {
+        const ChosenUnitScope chosen(unit);
+        SCOPED_TRACE(testing::Message()
+                     << (c.lattice ? "lattice " : "scattered ") << c.n << " points, W "
+                     << c.interval << ", C " << c.maxDistance << (missing ? ", missing" : "")
+                     << ", threads " << threads << ", " << VectorUnitName(unit));
         SemivariogramMap map;
         RunControl control;
         control.threads = threads;

@@ -106,7 +106,8 @@ std::FILE* StreamOver(int fd, const std::atomic<bool>* cancel) {
     errno = error;
     return nullptr;
   }
-  output.release();
+  // The stream's cookie owns the output from here on.
+  static_cast<void>(output.release());
   return stream;
 }
 

@@ -23,7 +23,7 @@ namespace {
 // values of property p are numbers; 0 when there is none.
 double Semivariance(const Semivariogram& result, int32_t k, int32_t p) {
   const int64_t pairs = result.ValuePairs(k, p);
-  return pairs != 0 ? result.Sum(k, p) / pairs / 2 : 0.0;
+  return pairs != 0 ? result.Sum(k, p) / static_cast<double>(pairs) / 2 : 0.0;
 }
 
 // The properties that get a pair count column of their own: those with a
@@ -67,7 +67,8 @@ bool WriteResultFile(std::FILE* out, const Semivariogram& result) {
     for (int32_t p = 0; p < properties && ok; ++p) {
       ok = std::fprintf(out, "%6.8f\t", Semivariance(result, k, p)) >= 0;
     }
-    const double density = orderedPairs != 0 ? count / orderedPairs : 0.0;
+    const double density =
+        orderedPairs != 0 ? static_cast<double>(count) / orderedPairs : 0.0;
     ok = ok && std::fprintf(out, "%6.8f\t", density) >= 0;
     for (int32_t p = 0; p < properties && ok; ++p) {
       const double variance = result.variances()[p];

@@ -44,7 +44,7 @@ CString CannotWriteMessage(const std::string& reason) {
 }
 
 std::string ResultPathProblem(const CString& resultPath) {
-  const std::string path = resultPath.str();
+  const std::string& path = resultPath.str();
   const int descriptor = DescriptorOfPath(path.c_str());
   if (descriptor >= 0 && OpenDescriptorNamed(path.c_str()) < 0) {
     if (descriptor == 1) return "Standard output is closed.";

@@ -234,7 +234,7 @@ TEST(SemivariogramTest, RelativeDensitiesSumToAtMostHalf) {
   double density = 0;
   for (int32_t k = 0; k < result.classes(); ++k) {
     pairs += result.Count(k);
-    density += result.Count(k) / (200.0 * 199.0);
+    density += static_cast<double>(result.Count(k)) / (200.0 * 199.0);
   }
   EXPECT_EQ(200 * 199 / 2, pairs);
   EXPECT_LE(density, 0.5);

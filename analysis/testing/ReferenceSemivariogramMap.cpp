@@ -11,7 +11,7 @@ ReferenceMapSums ReferenceSemivariogramMapSums(const RunPoints& points, double i
   const double C = maxDistance;
   const int64_t K = static_cast<int64_t>(std::floor(2 * C / W) + 1);
   const double xul = -C - W / 2;
-  const double yul = -C + (K - 0.5) * W;
+  const double yul = -C + (static_cast<double>(K) - 0.5) * W;
   const int64_t P = points.properties();
   std::vector<double> sums(K * K * P, 0.0);
   std::vector<int64_t> pairs(K * K * P, 0);
@@ -22,7 +22,8 @@ ReferenceMapSums ReferenceSemivariogramMapSums(const RunPoints& points, double i
       if (j == i) continue;
       const double dx = points.x[i] - points.x[j];
       const double dy = points.y[i] - points.y[j];
-      if (!(xul <= dx && dx <= xul + K * W && yul - K * W <= dy && dy <= yul)) continue;
+      const double extent = static_cast<double>(K) * W;
+      if (!(xul <= dx && dx <= xul + extent && yul - extent <= dy && dy <= yul)) continue;
       const int64_t column =
           std::min<int64_t>(static_cast<int64_t>(std::floor((dx - xul) / W)), K - 1);
       const int64_t row =
@@ -48,7 +49,7 @@ void WriteReferenceSemivariogramMap(const RunPoints& points, double interval, do
   const double C = maxDistance;
   const int64_t K = map.cellsPerAxis;
   const double xul = -C - W / 2;
-  const double yul = -C + (K - 0.5) * W;
+  const double yul = -C + (static_cast<double>(K) - 0.5) * W;
   const int64_t P = points.properties();
   const std::vector<int64_t>& pairs = map.pairs;
   const std::vector<double>& sums = map.sums;
@@ -59,13 +60,14 @@ void WriteReferenceSemivariogramMap(const RunPoints& points, double interval, do
   std::fprintf(out, "\n");
   for (int64_t row = 0; row < K; ++row) {
     for (int64_t column = 0; column < K; ++column) {
-      std::fprintf(out, "%.10g\t%.10g", xul + (column + 0.5) * W, yul - (row + 0.5) * W);
+      std::fprintf(out, "%.10g\t%.10g", xul + (static_cast<double>(column) + 0.5) * W,
+                   yul - (static_cast<double>(row) + 0.5) * W);
       for (int64_t p = 0; p < P; ++p) {
         const int64_t at = (row * K + column) * P + p;
         if (pairs[at] == 0) {
           std::fprintf(out, "\t0\tNA");
         } else {
-          std::fprintf(out, "\t%" PRId64 "\t%.10g", pairs[at], sums[at] / (2.0 * pairs[at]));
+          std::fprintf(out, "\t%" PRId64 "\t%.10g", pairs[at], sums[at] / (2.0 * static_cast<double>(pairs[at])));
         }
       }
       std::fprintf(out, "\n");
