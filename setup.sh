@@ -86,7 +86,7 @@ case "$cmd" in
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp" \
       QT_QPA_PLATFORM=offscreen \
       ctest --test-dir build-tsan --output-on-failure -j "$(jobs)" --timeout 300 \
-        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|MapVectorLoops|OrderedPipeline|GridKrigingTest|CrossValidationTest.ProgressCancelAndThreads|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|DalkProgram)' ;;
+        -R '^(SemivariogramKernel|DirectionalSemivariogramTest.MatchesReference|SemivariogramMapTest|MapVectorLoops|OrderedPipeline|GridKrigingTest|CrossValidationTest.ProgressCancelAndThreads|RunControl|RunThreads|Progress|DalkDlg|PlotWindow|DirectionsWindow|KrigingWindow|DalkProgram)' ;;
   bench)
     install_packages "${PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DDALK_WERROR="${DALK_WERROR:-OFF}"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "analysis/kriging/CrossValidation.h"
-#include "analysis/run/RunAnalysis.h"
 #include "analysis/result/ResultPath.h"
+#include "analysis/run/RunAnalysis.h"
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"
 #include "app/DalkDlgTemplate.h"
@@ -28,12 +28,15 @@
 #include "platform/ui/WorkArea.h"
 #include "plot/DirectionsDlg.h"
 #include "plot/DrawDlg.h"
+#include "plot/KrigingDlg.h"
 
 namespace {
 
 // A run on a table of at most this many rows keeps a copy of its points for
-// its plot windows' cross-validation (tens of megabytes at most); a larger
-// one has far more points than leave-one-out kriging with all of them takes.
+// its plot windows' cross-validation and kriging (tens of megabytes at
+// most); a larger one has far more points than leave-one-out kriging with
+// all of them takes, and its plot windows krige nothing (the main window's
+// "Kriging Map..." reads the table's points anew).
 constexpr int32_t kKeptPointsRows = 1000000;
 
 }  // namespace
@@ -99,6 +102,7 @@ BOOL CDalkDlg::OnInitDialog() {
     if (!strAboutMenu.IsEmpty()) {
       pSysMenu->AppendMenu(MF_SEPARATOR);
       pSysMenu->AppendMenu(MF_STRING | MF_GRAYED, IDM_DIRECTIONS, "&Directions and Map...");
+      pSysMenu->AppendMenu(MF_STRING | MF_GRAYED, IDM_KRIGING, "&Kriging Map...");
       pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
     }
   }
@@ -129,14 +133,15 @@ void CDalkDlg::DisableTableActions() {
   m_btnPlot.EnableWindow(FALSE);
   m_btnDataSettings.EnableWindow(FALSE);
   m_btnGo.EnableWindow(FALSE);
-  UpdateDirectionsEntry();
+  UpdateMapEntries();
 }
 
-void CDalkDlg::UpdateDirectionsEntry() {
+void CDalkDlg::UpdateMapEntries() {
   CMenu* pSysMenu = GetSystemMenu(FALSE);
   if (pSysMenu == nullptr) return;
   const bool ready = m_btnGo.IsWindowEnabled() && !ChosenColumns(m_data).empty();
   pSysMenu->EnableMenuItem(IDM_DIRECTIONS, ready ? MF_ENABLED : MF_GRAYED);
+  pSysMenu->EnableMenuItem(IDM_KRIGING, ready ? MF_ENABLED : MF_GRAYED);
 }
 
 BOOL CDalkDlg::PreTranslateMessage(MSG* pMsg) {
@@ -156,6 +161,8 @@ void CDalkDlg::OnSysCommand(UINT nID, LPARAM lParam) {
     dlgAbout.DoModal();
   } else if ((nID & 0xFFF0) == IDM_DIRECTIONS) {
     OnDirectionsAndMap();
+  } else if ((nID & 0xFFF0) == IDM_KRIGING) {
+    OnKrigingMap();
   } else {
     CDialog::OnSysCommand(nID, lParam);
   }
@@ -263,6 +270,7 @@ void CDalkDlg::OpenPointFile(const CString& path) {
   m_strOutputFile = MakeResultPath(m_strInputFile);
   m_strRunResult.Empty();
   m_runPoints.reset();
+  m_runResult.reset();
   m_btnViewFile.EnableWindow(TRUE);
   m_btnGo.EnableWindow(TRUE);
   m_btnDataSettings.EnableWindow(TRUE);
@@ -278,13 +286,13 @@ void CDalkDlg::OnDataSettings() {
   dlgData.DoModal();
   SetDefaultLagParameters();
   UpdateData(FALSE);
-  UpdateDirectionsEntry();
+  UpdateMapEntries();
 }
 
-void CDalkDlg::OnDirectionsAndMap() {
-  // Only a loaded table with a chosen property gets here; the entry is grey
-  // otherwise.
-  if (!m_btnGo.IsWindowEnabled()) return;
+std::shared_ptr<const RunPoints> CDalkDlg::CheckedPoints() {
+  // Only a loaded table with a chosen property gets here; the entries are
+  // grey otherwise.
+  if (!m_btnGo.IsWindowEnabled()) return nullptr;
   RunRequest request;
   request.table = &m_data;
   request.lags = GetLagParameters();
@@ -293,10 +301,16 @@ void CDalkDlg::OnDirectionsAndMap() {
   const RunReport checked = RunAnalysis(request);
   if (checked.outcome != RunOutcome::kWritten) {
     MessageBox(checked.Text());
-    return;
+    return nullptr;
   }
+  return checked.points;
+}
+
+void CDalkDlg::OnDirectionsAndMap() {
+  std::shared_ptr<const RunPoints> points = CheckedPoints();
+  if (points == nullptr) return;
   // The window owns itself from here on, as a plot window does.
-  auto* pDlg = new CDirectionsDlg(checked.points, request.lags);
+  auto* pDlg = new CDirectionsDlg(std::move(points), GetLagParameters());
   if (!pDlg->Create(CDirectionsDlg::IDD, this)) {
     delete pDlg;
     return;
@@ -308,10 +322,27 @@ void CDalkDlg::OnDirectionsAndMap() {
   if (pDlg->Compute() == CDirectionsDlg::ComputeOutcome::kRefused) pDlg->DestroyWindow();
 }
 
+void CDalkDlg::OnKrigingMap() {
+  std::shared_ptr<const RunPoints> points = CheckedPoints();
+  if (points == nullptr) return;
+  auto* pDlg = new CKrigingDlg(std::move(points), GetLagParameters());
+  if (!pDlg->Create(CKrigingDlg::IDD, this)) {
+    delete pDlg;
+    return;
+  }
+  pDlg->SetPointFile(m_strInputFile);
+  pDlg->SetCoordinateSystem(m_data.GetCoordinateSystem().wkt);
+  pDlg->ShowWindow(SW_SHOWNORMAL);
+  // Whatever came of it, the window stays, to be kriged again with other
+  // settings (a property without a fit takes a model typed in).
+  pDlg->Compute();
+}
+
 // The run goes on a worker thread; a long one shows its progress dialog,
 // whose event loop keeps the windows painted while the others are blocked.
 void CDalkDlg::OnGo() {
   RunReport report;
+  const LagParameters lags = GetLagParameters();
   {
     CWaitCursor wait;
     CProgressDlg progress(kGoingThroughPairs, this);
@@ -320,10 +351,10 @@ void CDalkDlg::OnGo() {
     // window from changing the table meanwhile.
     RunRequest request;
     request.table = &m_data;
-    request.lags = GetLagParameters();
+    request.lags = lags;
     request.resultPath = m_strOutputFile;
-    // The plot windows check their fits over the run's points, which a
-    // small table copies cheaply.
+    // The plot windows check their fits over the run's points and krige
+    // them, which a small table copies cheaply.
     request.keepPoints = m_data.GetRows() <= kKeptPointsRows;
     progress.Run([&request, &report](ProgressTask& task) {
       request.control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
@@ -340,15 +371,22 @@ void CDalkDlg::OnGo() {
   }
   MessageBox(report.Text());
   if (report.outcome == RunOutcome::kWritten) {
-    KeepRunPoints(report.points);
+    KeepRun(report, lags);
     m_btnPlot.EnableWindow(TRUE);
   }
 }
 
-void CDalkDlg::KeepRunPoints(std::shared_ptr<const RunPoints> points) {
+void CDalkDlg::KeepRun(RunReport& report, const LagParameters& lags) {
   m_strRunResult = m_strOutputFile;
-  m_runPoints.reset();
+  m_runPoints = report.points;
+  m_runResult.reset();
+  if (!report.semivariograms.empty()) {
+    m_runResult = std::make_shared<const Semivariogram>(std::move(report.semivariograms.front()));
+  }
+  m_runLags = lags;
+  m_runCrs = m_data.GetCoordinateSystem().wkt;
   m_strRunUnchecked.Empty();
+  const std::shared_ptr<const RunPoints>& points = m_runPoints;
   bool tooMany = points == nullptr;
   for (size_t p = 0; points != nullptr && p < points->leftOut.values.size(); ++p) {
     tooMany = tooMany || points->count() - points->leftOut.values[p] > kMaxGlobalPoints;
@@ -356,9 +394,7 @@ void CDalkDlg::KeepRunPoints(std::shared_ptr<const RunPoints> points) {
   if (tooMany) {
     m_strRunUnchecked.Format("more than %d points: dalk-batch --cv --cv-neighbours checks them",
                              kMaxGlobalPoints);
-    return;
   }
-  m_runPoints = std::move(points);
 }
 
 void CDalkDlg::OnClose() {
@@ -391,11 +427,9 @@ void CDalkDlg::OnPlot() {
     return;
   }
   if (m_strOutputFile == m_strRunResult) {
-    if (m_strRunUnchecked.IsEmpty()) {
-      pDlg->SetRunPoints(m_runPoints);
-    } else {
-      pDlg->SetUncheckedReason(m_strRunUnchecked);
-    }
+    if (m_runPoints != nullptr) pDlg->SetRunPoints(m_runPoints);
+    if (!m_strRunUnchecked.IsEmpty()) pDlg->SetUncheckedReason(m_strRunUnchecked);
+    pDlg->SetRunResult(m_runResult, m_runLags, m_runCrs);
   }
   CRect mainRect, plotRect;
   GetWindowRect(&mainRect);

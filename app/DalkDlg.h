@@ -9,10 +9,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/input/LagParameters.h"
 #include "analysis/input/RunPoints.h"
+#include "analysis/run/RunReport.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Button.h"
@@ -76,6 +79,9 @@ class CDalkDlg : public CDialog {
   // Opens the directions and map window for the points and lag parameters
   // of the window, once the run's checks pass (their refusal otherwise).
   void OnDirectionsAndMap();
+  // The same for the kriging map window, its first property kriged with
+  // its best fit.
+  void OnKrigingMap();
 
   DECLARE_MESSAGE_MAP()
 
@@ -94,9 +100,12 @@ class CDalkDlg : public CDialog {
   // Disables Go!, the file viewer, the plot and the data settings buttons:
   // the state before the first successful load.
   void DisableTableActions();
-  // "Directions and Map..." is enabled while a point file is loaded and a
-  // property is chosen.
-  void UpdateDirectionsEntry();
+  // "Directions and Map..." and "Kriging Map..." are enabled while a point
+  // file is loaded and a property is chosen.
+  void UpdateMapEntries();
+  // The points of the window's table with its lag parameters, checked as a
+  // run checks them, or null once their refusal is told.
+  std::shared_ptr<const RunPoints> CheckedPoints();
   // The browse sequence once a path has been chosen: loads it, then runs
   // the data settings, or tells the user it cannot be loaded.
   void OpenPointFile(const CString& path);
@@ -108,11 +117,15 @@ class CDalkDlg : public CDialog {
   bool m_bCloseAfterRun = false;
   // Where the last plot window was placed; the next one cascades from it.
   std::optional<CRect> m_lastPlotWindow;
-  // The result file of the last written run and its points per chosen
-  // property, which its plot windows check their fits over; or why they
-  // cannot (too many points for kriging with all of them).
+  // The result file of the last written run, its points, which its plot
+  // windows check their fits over and krige, or why they cannot check them
+  // (too many points for kriging with all of them); and its result as it
+  // made it, with its lag parameters, which their fits take.
   CString m_strRunResult;
   std::shared_ptr<const RunPoints> m_runPoints;
   CString m_strRunUnchecked;
-  void KeepRunPoints(std::shared_ptr<const RunPoints> points);
+  std::shared_ptr<const Semivariogram> m_runResult;
+  LagParameters m_runLags;
+  std::string m_runCrs;  // the coordinate reference system of its points
+  void KeepRun(RunReport& report, const LagParameters& lags);
 };

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "analysis/run/MemoryMessages.h"
-#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/LargeAllocationsFail.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/TestTables.h"
 #include "app/AboutDlg.h"
 #include "app/AppStrings.h"
@@ -40,6 +40,11 @@
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DirectionsDlg.h"
 #include "plot/DirectionsDlgTemplate.h"
+#include "plot/DrawDlg.h"
+#include "plot/DrawingTestSupport.h"
+#include "plot/KrigingDlg.h"
+#include "plot/KrigingDlgTemplate.h"
+#include "plot/ModelDlgTemplate.h"
 
 namespace {
 
@@ -204,14 +209,17 @@ TEST_F(DalkDlgTest, StartsWithOnlyBrowseAndExitAndZeroParameters) {
       EXPECT_EQ(button->GetIcon()->size, QSize(16, 16));
     }
 
-    // The system menu ends with a separator, the directions and map entry
-    // (grey until a point file with a chosen property is loaded) and the
-    // about entry.
+    // The system menu ends with a separator, the directions and map and
+    // the kriging map entries (grey until a point file with a chosen
+    // property is loaded) and the about entry.
     const std::vector<MenuItem>& items = dlg.GetSystemMenu(FALSE)->GetItems();
-    ASSERT_GE(items.size(), 3u);
-    EXPECT_TRUE(items[items.size() - 3].separator);
-    EXPECT_EQ(items[items.size() - 2].text, "&Directions and Map...");
-    EXPECT_EQ(items[items.size() - 2].id, IDM_DIRECTIONS);
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_TRUE(items[items.size() - 4].separator);
+    EXPECT_EQ(items[items.size() - 3].text, "&Directions and Map...");
+    EXPECT_EQ(items[items.size() - 3].id, IDM_DIRECTIONS);
+    EXPECT_FALSE(items[items.size() - 3].enabled);
+    EXPECT_EQ(items[items.size() - 2].text, "&Kriging Map...");
+    EXPECT_EQ(items[items.size() - 2].id, IDM_KRIGING);
     EXPECT_FALSE(items[items.size() - 2].enabled);
     EXPECT_EQ(items.back().text, "&About Dalk...");
     EXPECT_EQ(items.back().id, IDM_ABOUTBOX);
@@ -583,26 +591,26 @@ TEST_F(DalkDlgTest, GoWritesTheResultAndThenEnablesThePlot) {
   });
 }
 
+// The entry of the main window's system menu with command `id`.
+MenuItem SystemMenuEntry(CDalkDlg& dlg, UINT id) {
+  for (const MenuItem& item : dlg.GetSystemMenu(FALSE)->GetItems()) {
+    if (item.id == id) return item;
+  }
+  return MenuItem();
+}
+
 // "Directions and Map..." waits for a point file with a chosen property,
 // then opens its window over the window's points and lag parameters.
 TEST_F(DalkDlgTest, DirectionsAndMapOpensOnceAPropertyIsChosen) {
   const CString input = folder_.Write("wells.txt", kWorkedExample);
-  const auto entry = [](CDalkDlg& dlg) {
-    for (const MenuItem& item : dlg.GetSystemMenu(FALSE)->GetItems()) {
-      if (item.id == IDM_DIRECTIONS) return item;
-    }
-    return MenuItem();
-  };
+  const auto entry = [](CDalkDlg& dlg) { return SystemMenuEntry(dlg, IDM_DIRECTIONS); };
   Run([&](CDalkDlg& dlg) {
     EXPECT_FALSE(entry(dlg).enabled);
     LoadWorkedExample(dlg, input);
     EXPECT_TRUE(entry(dlg).enabled);
     responder_.ChooseMenu(IDM_DIRECTIONS);
     QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
-    CDirectionsDlg* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* found = dynamic_cast<CDirectionsDlg*>(CWnd::FromWidget(widget))) window = found;
-    }
+    CDirectionsDlg* window = TopLevelWindowOf<CDirectionsDlg>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->GetWidget()->isVisible());
     CString caption;
@@ -915,10 +923,7 @@ TEST_F(DalkDlgRunTest, CancellingTheDirectionsWindowsFirstRunKeepsTheWindow) {
     QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
     EXPECT_EQ(progressDialogs_, 1);
     EXPECT_EQ(responder_.MessageTexts(), std::vector<CString>{"The run was cancelled."});
-    CDirectionsDlg* window = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* found = dynamic_cast<CDirectionsDlg*>(CWnd::FromWidget(widget))) window = found;
-    }
+    CDirectionsDlg* window = TopLevelWindowOf<CDirectionsDlg>();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_TRUE(window->GetView().directional.empty());
@@ -927,6 +932,71 @@ TEST_F(DalkDlgRunTest, CancellingTheDirectionsWindowsFirstRunKeepsTheWindow) {
     EXPECT_EQ(window->GetView().directional.size(), 4u);
     window->DestroyWindow();
   });
+}
+
+// "Kriging Map..." opens the kriging window over the window's points and
+// lag parameters, kriging the first property with its best fit; its files
+// are named after the point file.
+TEST_F(DalkDlgRunTest, KrigingMapKrigesTheFirstPropertyWithItsBestFit) {
+  const CString input = WriteRandomPoints("survey.txt", 300);
+  const auto entry = [](CDalkDlg& dlg) { return SystemMenuEntry(dlg, IDM_KRIGING); };
+  Run([&](CDalkDlg& dlg) {
+    EXPECT_FALSE(entry(dlg).enabled);
+    Load(dlg, input);
+    EXPECT_TRUE(entry(dlg).enabled);
+    responder_.ChooseMenu(IDM_KRIGING);
+    QTest::keyClick(ControlWidget(dlg, IDC_BROWSE), Qt::Key_Space, Qt::AltModifier);
+    CKrigingDlg* window = TopLevelWindowOf<CKrigingDlg>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetWidget()->isVisible());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, "Kriging Map");
+    EXPECT_TRUE(responder_.boxes.empty()) << responder_.boxes[0].text.str();
+    EXPECT_EQ(window->GetView().property, 0);
+    EXPECT_EQ(window->GetView().name, "V");
+    EXPECT_EQ(ControlText(*window, IDC_KRIG_MODEL), window->GetView().model);
+    EXPECT_EQ(window->GeoTiffName(), folder_.PathOf("survey-V-krige.tif"));
+    window->DestroyWindow();
+  });
+}
+
+// A plot window of the run just made fits the run's own numbers and may
+// krige its points; so may one of a run of more points than its fits can
+// be checked over, which says why they are not checked.
+TEST_F(DalkDlgRunTest, APlotWindowOfTheRunFitsItsOwnNumbersAndKriges) {
+  for (const int points : {300, 6000}) {
+    SCOPED_TRACE(points);
+    const CString input = WriteRandomPoints("survey.txt", points);
+    Run([&](CDalkDlg& dlg) {
+      Load(dlg, input);
+      Click(dlg, IDC_GO);
+      Click(dlg, IDC_PLOT);
+      CDrawDlg* plot = TopLevelWindowOf<CDrawDlg>();
+      ASSERT_NE(plot, nullptr);
+      EXPECT_TRUE(plot->FitsTheRun());
+      plot->SetModel(ID_MODEL_BEST);
+      std::string note;
+      {
+        ScopedModalObserver observer([&](CDialog& dialog) {
+          note = ControlText(dialog, IDC_MODEL_NOTE);
+          dialog.EndDialog(IDCANCEL);
+        });
+        plot->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+      }
+      EXPECT_EQ(note, points > 5000 ? "Not checked: more than 5000 points: dalk-batch --cv "
+                                      "--cv-neighbours checks them"
+                                    : "");
+      responder_.ChooseMenu(ID_KRIGING_MAP);
+      plot->SendMessage(WM_CONTEXTMENU, 0, 0);
+      ASSERT_EQ(responder_.menus.size(), 1u);
+      EXPECT_TRUE(responder_.menus.back().items.back().enabled);
+      CKrigingDlg* kriging = TopLevelWindowOf<CKrigingDlg>();
+      ASSERT_NE(kriging, nullptr);
+      EXPECT_EQ(kriging->GetView().property, 0);
+      responder_.menus.clear();
+    });
+  }
 }
 
 TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
@@ -950,20 +1020,21 @@ TEST_F(DalkDlgRunTest, ARunThroughTheDialogWritesWhatARunWithoutItWrites) {
 
     const CDataFile& data = dlg.GetData();
     const CString plain = folder_.PathOf("plain.svg");
-    ASSERT_EQ(RunToFile(data, {dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance}, plain)
-                  .outcome,
-              RunOutcome::kWritten);
+    ASSERT_EQ(
+        RunToFile(data, {dlg.m_fInterval, dlg.m_fBandWidth, dlg.m_fMaxDistance}, plain).outcome,
+        RunOutcome::kWritten);
     EXPECT_EQ(ReadFile(folder_.PathOf("survey.svg")), ReadFile(plain));
   });
   EXPECT_TRUE(sawProgress);
 }
 
-// A grid that does not fit in memory (faked: allocations of 235 to 245 KB
-// fail, the grid's 12 bytes per point among them, not the table of 20,000
+// A grid that does not fit in memory (faked: allocations of 710 to 730 KB
+// fail, the grid's 12 bytes per point among them, not the table of 60,000
 // points nor the pair loop's arrays): the run compares every pair, its
 // dialog says so on its first line, and the message after the path too.
+// (Enough points that the run outlasts the dialog's first ticks.)
 TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
-  const CString input = WriteRandomPoints("survey.txt", 20000);
+  const CString input = WriteRandomPoints("survey.txt", 60000);
   std::string shownLine;
   onProgress = [&](CProgressDlg& progress) {
     const auto line = [&progress] {
@@ -979,7 +1050,7 @@ TEST_F(DalkDlgRunTest, AGridThatDoesNotFitIsToldInTheDialogAndTheMessage) {
     Enter(dlg, IDC_SEMI_INTERVAL, "20");
     Enter(dlg, IDC_MAX_DISTANCE, "60");
     {
-      LargeAllocationsFail noRoomForTheGrid(235000, 245000);
+      LargeAllocationsFail noRoomForTheGrid(710000, 730000);
       Click(dlg, IDC_GO);
     }
     ASSERT_EQ(responder_.boxes.size(), 1u);

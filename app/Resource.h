@@ -21,6 +21,7 @@ constexpr unsigned IDI_LETTER_I = 141;     // data settings button
 // it lies below 0xF000, as system commands must.
 constexpr unsigned IDM_ABOUTBOX = 0x0010;
 constexpr unsigned IDM_DIRECTIONS = 0x0020;  // "Directions and Map..." of the system menu
+constexpr unsigned IDM_KRIGING = 0x0030;     // "Kriging Map..." of the system menu
 static_assert((IDM_ABOUTBOX & 0xFFF0) == IDM_ABOUTBOX && IDM_ABOUTBOX < 0xF000);
 
 // The command the main window posts itself to open the point file named

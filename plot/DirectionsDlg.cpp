@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "analysis/directions/Directions.h"
@@ -20,6 +18,7 @@
 #include "platform/ui/ProgressDlg.h"
 #include "plot/DirectionsDlgTemplate.h"
 #include "plot/PictureFile.h"
+#include "plot/SuggestedFileName.h"
 
 namespace {
 
@@ -36,12 +35,6 @@ CString Number(const char* format, double value) {
   CString text;
   text.Format(format, value);
   return text;
-}
-
-// What no file name may hold, on any desktop.
-bool Unfit(char ch) {
-  return static_cast<unsigned char>(ch) < 0x20 ||
-         std::string_view("/\\:*?\"<>|").find(ch) != std::string_view::npos;
 }
 
 }  // namespace
@@ -268,14 +261,10 @@ bool CDirectionsDlg::SavePicture(const CString& strPath) {
 }
 
 CString CDirectionsDlg::PictureName() const {
-  std::string property = m_nProperty < static_cast<int>(m_points->names.size())
-                             ? m_points->names[static_cast<size_t>(m_nProperty)].str()
-                             : std::string();
-  std::replace_if(property.begin(), property.end(), Unfit, '_');
-  if (m_strPointFile.IsEmpty()) return CString(property + "-directions.png");
-  const std::filesystem::path points(m_strPointFile.str());
-  const std::string name = points.stem().string() + "-" + property + "-directions.png";
-  return CString((points.parent_path() / name).string());
+  const CString property = m_nProperty < static_cast<int>(m_points->names.size())
+                               ? m_points->names[static_cast<size_t>(m_nProperty)]
+                               : CString();
+  return SuggestedFileName(m_strPointFile, property, "directions.png");
 }
 
 void CDirectionsDlg::OnSavePicture() {

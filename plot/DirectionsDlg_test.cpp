@@ -30,6 +30,7 @@
 #include "platform/ui/testing/RealMessageBoxes.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DirectionsDlgTemplate.h"
+#include "plot/DrawingTestSupport.h"
 #include "plot/PictureFile.h"
 
 namespace {
@@ -73,36 +74,8 @@ const LagParameters kValleyLags{100, 100, 800};
 bool ValleyPoints(RunPoints& points) {
   const std::filesystem::path file =
       std::filesystem::path(__FILE__).parent_path().parent_path() / "samples/valley_samples.txt";
-  CDataFile table;
-  if (table.Load(file.string().c_str()) <= 0) return false;
-  table.SetCoordType(CDataFile::kPlanar);
-  table.SetCoordCols(0, 1);
-  for (int col = 0; col < table.GetCols(); ++col) {
-    table.SetSelect(col, col >= 2 ? CDataFile::kChosen : CDataFile::kNotChosen);
-  }
-  LagRule rule;
-  return !CheckRun(table, kValleyLags, 1, points, rule);
+  return PlanarRunPointsOf(file.string(), kValleyLags, points);
 }
-
-std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
-  std::vector<DrawCall> out;
-  std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-               [&](const DrawCall& c) { return c.op == op; });
-  return out;
-}
-
-bool HasText(const std::vector<DrawCall>& calls, const std::string& text) {
-  return std::any_of(calls.begin(), calls.end(),
-                     [&](const DrawCall& c) { return c.op == "TextOut" && c.text == text; });
-}
-
-QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-// A text of the drawing and the box of client pixels its cell covers.
-struct Placed {
-  std::string text;
-  QRect box;
-};
 
 // A directions and map window on the heap over the field's points, shown
 // and computed; destroyed (and so deleted) at the end.
@@ -147,18 +120,12 @@ class DirectionsWindowTest : public ::testing::Test {
     dlg_->DrawMap(&dc, ClientRect(IDC_DIR_MAP));
     dlg_->DrawSeries(&dc, ClientRect(IDC_DIR_SERIES));
     dlg_->DrawEstimate(&dc, ClientRect(IDC_DIR_ESTIMATE));
-    std::vector<Placed> texts;
-    for (const CTextBoundsDC::Text& t : dc.GetTexts())
-      texts.push_back({t.text.str(), ToQRect(t.bounds)});
-    return texts;
+    return PlacedTexts(dc);
   }
   std::vector<Placed> SeriesTexts() {
     CTextBoundsDC dc;
     dlg_->DrawSeries(&dc, ClientRect(IDC_DIR_SERIES));
-    std::vector<Placed> texts;
-    for (const CTextBoundsDC::Text& t : dc.GetTexts())
-      texts.push_back({t.text.str(), ToQRect(t.bounds)});
-    return texts;
+    return PlacedTexts(dc);
   }
   // The window as painted.
   QImage Painted() {
@@ -250,26 +217,9 @@ TEST_F(DirectionsWindowTest, AxesCarryTicksAtRoundNumbers) {
     rows[t.box.top()].push_back(value);
     columns[t.box.right()].push_back(value);
   }
-  const auto round = [](const std::vector<double>& ticks) {
-    if (ticks.size() < 3) return false;
-    const double step = ticks[1] - ticks[0];
-    const double magnitude = std::pow(10, std::floor(std::log10(step)));
-    const double factor = step / magnitude;
-    if (std::fabs(factor - 1) > 1e-9 && std::fabs(factor - 2) > 1e-9 &&
-        std::fabs(factor - 5) > 1e-9) {
-      return false;
-    }
-    for (size_t i = 0; i < ticks.size(); ++i) {
-      if (std::fabs(ticks[i] - ticks[0] - static_cast<double>(i) * step) > 1e-9 * step) {
-        return false;
-      }
-      if (std::fabs(ticks[i] / step - std::round(ticks[i] / step)) > 1e-9) return false;
-    }
-    return true;
-  };
   int horizontal = 0, vertical = 0;
-  for (const auto& [top, ticks] : rows) horizontal += round(ticks);
-  for (const auto& [right, ticks] : columns) vertical += round(ticks);
+  for (const auto& [top, ticks] : rows) horizontal += AreRoundTicks(ticks);
+  for (const auto& [right, ticks] : columns) vertical += AreRoundTicks(ticks);
   EXPECT_EQ(horizontal, 2);  // east, distance
   EXPECT_GE(vertical, 2);    // north, relative value (the colour bar's scale is left-aligned)
 }
@@ -307,35 +257,7 @@ TEST_F(DirectionsWindowTest, PicturesPutEveryTextWhereTheWindowDoes) {
     const int s = CDirectionsDlg::kPictureScale;
     ASSERT_EQ(picture.size(), area.size() * s);
 
-    for (const Placed& t : texts) {
-      SCOPED_TRACE(t.text);
-      EXPECT_TRUE(area.contains(t.box));
-      const QRect windowInk = DarkInk(painted, t.box);
-      ASSERT_FALSE(windowInk.isEmpty());
-      EXPECT_LE(std::abs(windowInk.center().y() - t.box.center().y()), t.box.height() / 4);
-      const QRect scaled(s * (t.box.left() - area.left()), s * (t.box.top() - area.top()),
-                         s * t.box.width(), s * t.box.height());
-      const QRect pictureInk = DarkInk(picture, scaled);
-      ASSERT_FALSE(pictureInk.isEmpty());
-      EXPECT_GE(pictureInk.height(), 0.8 * s * windowInk.height());
-      EXPECT_LE(std::abs(pictureInk.center().y() - scaled.center().y()), scaled.height() / 4);
-      EXPECT_NEAR(pictureInk.left(), s * (windowInk.left() - area.left()), 2 * s);
-    }
-    int words = 0;
-    for (const PdfWord& word : page.words) {
-      SCOPED_TRACE(word.text.toStdString());
-      const QRectF box = word.box.translated(area.topLeft());
-      EXPECT_TRUE(QRectF(area).adjusted(-0.5, -0.5, 0.5, 0.5).contains(box));
-      const auto owner = std::find_if(texts.begin(), texts.end(), [&](const Placed& t) {
-        return QRectF(t.box).contains(box.center()) &&
-               t.text.find(word.text.toStdString()) != std::string::npos;
-      });
-      ASSERT_NE(owner, texts.end());
-      EXPECT_NEAR(box.center().y(), QRectF(owner->box).center().y(), 2);
-      EXPECT_NEAR(box.height(), owner->box.height(), 2);
-      ++words;
-    }
-    EXPECT_GE(words, static_cast<int>(texts.size()));
+    ExpectPictureShowsTexts(area, texts, painted, picture, s, page);
   }
 }
 
@@ -625,16 +547,8 @@ TEST(DirectionsPicture, DISABLED_Window) {
   const char* dir = std::getenv("DALK_PICTURE_DIR");
   ASSERT_TRUE(pointFile != nullptr && dir != nullptr)
       << "set DALK_PICTURE_POINTS and DALK_PICTURE_DIR (see plot/make_picture.sh)";
-  CDataFile table;
-  ASSERT_GT(table.Load(pointFile), 0);
-  table.SetCoordType(CDataFile::kPlanar);
-  table.SetCoordCols(0, 1);
-  for (int col = 0; col < table.GetCols(); ++col) {
-    table.SetSelect(col, col >= 2 ? CDataFile::kChosen : CDataFile::kNotChosen);
-  }
   RunPoints points;
-  LagRule rule;
-  ASSERT_FALSE(CheckRun(table, {100, 100, 800}, 1, points, rule));
+  ASSERT_TRUE(PlanarRunPointsOf(pointFile, {100, 100, 800}, points));
   TestResponder responder;
   auto* dlg = new CDirectionsDlg(std::make_shared<const RunPoints>(std::move(points)),
                                  LagParameters{100, 100, 800});

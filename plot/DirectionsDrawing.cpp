@@ -11,24 +11,26 @@
 #include "analysis/fit/AnisotropicModel.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObjects.h"
+#include "plot/ColourBar.h"
 #include "plot/ColourScale.h"
 #include "plot/DirectionsDlg.h"
-#include "plot/RoundTicks.h"
+#include "plot/DrawnAxis.h"
 
 namespace {
 
 constexpr COLORREF kAxisColour = RGB(0, 0, 0);
 constexpr COLORREF kSillColour = RGB(150, 150, 150);
-constexpr int kMargin = 4;   // pixels between a region's edge and what it holds
-constexpr int kTick = 4;     // length of a tick mark
-constexpr int kTickGap = 3;  // between a tick mark and its text
+constexpr int kMargin = kDrawingMargin;
+constexpr int kTick = kTickLength;
 constexpr int kBarGap = 10;  // between the map and its colour bar
-constexpr int kBarWidth = 12;
+constexpr int kBarWidth = kColourBarWidth;
 constexpr int kLegendGap = 8;  // between the plot and the legend, and its columns
+
+using Axis = DrawnAxis;
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
-int TextWidth(const CDC& dc, const std::string& text) { return dc.GetTextExtent(text.c_str()).cx; }
+int TextWidth(const CDC& dc, const std::string& text) { return DrawnTextWidth(dc, text); }
 
 // A property's relative semivariance in class k of a direction, or NaN when
 // the class has no pair with both values.
@@ -37,80 +39,6 @@ double RelativeOf(const Semivariogram& result, int32_t k, int32_t p) {
   const double variance = result.variances()[static_cast<size_t>(p)];
   if (pairs == 0 || !(variance > 0)) return NAN;
   return result.Sum(k, p) / static_cast<double>(pairs) / 2 / variance;
-}
-
-// An axis from `lowest` to `highest` with ticks at round numbers, as many as
-// its length has room for: horizontal ones a text's width and a little apart,
-// vertical ones two lines apart.
-struct Axis {
-  std::vector<double> ticks;
-  double step = 1;
-
-  Axis(const CDC& dc, double lowest, double highest, int length, bool horizontal) {
-    int room = 2 * dc.GetTextExtent("0").cy;
-    if (horizontal) {
-      const std::vector<double> rough = RoundTicks(lowest, highest, 10);
-      const double roughStep = rough.size() > 1 ? rough[1] - rough[0] : 1;
-      int widest = 0;
-      for (double t : rough) widest = std::max(widest, TextWidth(dc, TickText(t, roughStep)));
-      room = widest + 3 * kMargin;
-    }
-    ticks = RoundTicks(lowest, highest, std::max(2, length / std::max(1, room) + 1));
-    if (ticks.size() > 1) step = ticks[1] - ticks[0];
-  }
-
-  std::string Text(double tick) const { return TickText(tick, step); }
-  int WidestText(const CDC& dc) const {
-    int widest = 0;
-    for (double t : ticks) widest = std::max(widest, TextWidth(dc, Text(t)));
-    return widest;
-  }
-};
-
-// Tick marks down from `y` at the x of each tick, their texts centred under
-// them.
-template <typename ToX>
-void DrawTicksBelow(CDC* dc, const Axis& axis, ToX x, int y) {
-  for (double t : axis.ticks) {
-    const int at = x(t);
-    dc->MoveTo(at, y);
-    dc->LineTo(at, y + kTick);
-    const std::string text = axis.Text(t);
-    dc->TextOut(at - TextWidth(*dc, text) / 2, y + kTick + 1, text.c_str());
-  }
-}
-
-// Tick marks left of `x` at the y of each tick, their texts right of them
-// ending at the marks, centred on the tick.
-template <typename ToY>
-void DrawTicksLeft(CDC* dc, const Axis& axis, ToY y, int x) {
-  const int line = dc->GetTextExtent("0").cy;
-  for (double t : axis.ticks) {
-    const int at = y(t);
-    dc->MoveTo(x - kTick, at);
-    dc->LineTo(x, at);
-    const std::string text = axis.Text(t);
-    dc->TextOut(x - kTick - kTickGap - TextWidth(*dc, text), at - line / 2, text.c_str());
-  }
-}
-
-// An axis's title, centred from `left` to `right` under the tick texts
-// that DrawTicksBelow puts under `y`.
-void DrawAxisTitle(CDC* dc, const char* title, int left, int right, int y) {
-  const int line = dc->GetTextExtent("0").cy;
-  dc->TextOut((left + right - TextWidth(*dc, title)) / 2, y + kTick + 1 + line + 2, title);
-}
-
-// The same on the right of `x` (the colour bar's scale).
-template <typename ToY>
-void DrawTicksRight(CDC* dc, const Axis& axis, ToY y, int x) {
-  const int line = dc->GetTextExtent("0").cy;
-  for (double t : axis.ticks) {
-    const int at = y(t);
-    dc->MoveTo(x, at);
-    dc->LineTo(x + kTick, at);
-    dc->TextOut(x + kTick + kTickGap, at - line / 2, axis.Text(t).c_str());
-  }
 }
 
 }  // namespace
@@ -136,7 +64,7 @@ void CDirectionsDlg::DrawMap(CDC* pDC, const CRect& area) const {
   const MapLayout& layout = map.layout();
   const double reach = layout.right();
   const int top = area.top + 2 + line + 6;
-  const int below = kTick + 1 + line + 2 + line + kMargin;
+  const int below = RoomBelowAxis(*pDC);
   const int height = std::max(10, area.bottom - top - below);
   const Axis bar(*pDC, 0, largest, height, false);
   const int barRoom = kBarGap + kBarWidth + kTick + kTickGap +
@@ -211,18 +139,8 @@ void CDirectionsDlg::DrawMap(CDC* pDC, const CRect& area) const {
 
   // The colour bar: semivariance / sample variance from 0 to the largest.
   const int barLeft = square.right + kBarGap;
-  constexpr int kBarSteps = 32;
-  for (int s = 0; s < kBarSteps; ++s) {
-    const Rgb colour = ScaleColour((s + 0.5) / kBarSteps);
-    CBrush brush(RGB(colour.red, colour.green, colour.blue));
-    const CRect r(barLeft, square.bottom - (s + 1) * side / kBarSteps, barLeft + kBarWidth,
-                  square.bottom - s * side / kBarSteps);
-    pDC->FillRect(&r, &brush);
-  }
   const Axis barScale(*pDC, 0, largest, side, false);
-  DrawTicksRight(
-      pDC, barScale, [&](double v) { return Round(square.bottom - v / largest * side); },
-      barLeft + kBarWidth);
+  DrawColourBarWithTicks(pDC, barLeft, square.bottom, side, barScale, 0, largest);
   pDC->TextOut(barLeft, square.bottom + kTick + 1, "rel.");
   pDC->SelectObject(oldPen);
   pDC->SelectObject(oldBrush);
@@ -246,7 +164,7 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
   // The legend right of the plot, one row per direction, in as many
   // columns as the plot's height needs.
   const int top = area.top + 2 + line + 6;
-  const int bottom = area.bottom - (kTick + 1 + line + 2 + line + kMargin);
+  const int bottom = area.bottom - RoomBelowAxis(*pDC);
   const int swatch = std::max(4, line - 4);
   const int row = line + 2;
   const int count = static_cast<int>(m_view.azimuths.size());

@@ -7,21 +7,25 @@
 #include <string>
 #include <utility>
 
-#include "analysis/run/RunAnalysis.h"
+#include "analysis/fit/ModelString.h"
+#include "analysis/fit/NestedModel.h"
 #include "analysis/fit/VariogramModel.h"
+#include "analysis/result/ResultFile.h"
+#include "analysis/run/RunAnalysis.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/TextBoundsDC.h"
+#include "platform/ui/WaitCursor.h"
 #include "plot/DrawDlgTemplate.h"
-#include "plot/PictureFile.h"
+#include "plot/KrigingDlg.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
+#include "plot/PictureFile.h"
 #include "plot/PlotData.h"
 #include "plot/PlotScale.h"
 
@@ -99,6 +103,7 @@ ON_COMMAND(ID_MODEL_EXPONENTIAL, &CDrawDlg::OnModelExponential)
 ON_COMMAND(ID_MODEL_GAUSSIAN, &CDrawDlg::OnModelGaussian)
 ON_COMMAND(ID_MODEL_BEST, &CDrawDlg::OnModelBest)
 ON_COMMAND(ID_MODEL_PARAMETERS, &CDrawDlg::OnModelParameters)
+ON_COMMAND(ID_KRIGING_MAP, &CDrawDlg::OnKrigingMap)
 END_MESSAGE_MAP()
 
 CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(RegisteredTemplateId(), pParent) {}
@@ -426,6 +431,7 @@ void CDrawDlg::SetModel(UINT nModel) {
   if (nModel != ID_MODEL_NONE) {
     RunRequest request;
     request.result = &m_data;
+    request.resultAsRun = m_runResult;
     request.fit = ChoiceOf(nModel);
     m_fits = RunAnalysis(request).fits;
   }
@@ -435,6 +441,25 @@ void CDrawDlg::SetModel(UINT nModel) {
 void CDrawDlg::SetRunPoints(std::shared_ptr<const RunPoints> points) {
   m_runPoints = std::move(points);
   m_strUnchecked.Empty();
+}
+
+void CDrawDlg::SetRunResult(std::shared_ptr<const Semivariogram> result, const LagParameters& lags,
+                            const std::string& crs) {
+  m_runResult.reset();
+  if (result == nullptr || result->classes() != m_data.rows() ||
+      result->properties() != m_data.layout().properties()) {
+    return;
+  }
+  for (int p = 0; p < result->properties(); ++p) {
+    if (ResultHeaderName(result->names()[static_cast<size_t>(p)]) !=
+        m_data.Name(m_data.layout().Semivariance(p)).str()) {
+      return;
+    }
+  }
+  m_runResult = std::move(result);
+  m_runLags = lags;
+  m_runCrs = crs;
+  if (m_nModel != ID_MODEL_NONE) SetModel(m_nModel);
 }
 
 void CDrawDlg::OnModelParameters() {
@@ -448,6 +473,7 @@ void CDrawDlg::OnModelParameters() {
     checks.reasons.resize(m_fits.size());
     RunRequest request;
     request.result = &m_data;
+    request.resultAsRun = m_runResult;
     request.points = m_runPoints;
     request.fit = ChoiceOf(m_nModel);
     request.crossValidation = 0;
@@ -462,8 +488,40 @@ void CDrawDlg::OnModelParameters() {
       }
     }
   }
-  CModelDlg dialog(m_fits, checks, this);
+  CModelDlg dialog(m_fits, checks, FitsTheRun(), this);
   dialog.DoModal();
+}
+
+bool CDrawDlg::CanKrige() const {
+  return m_runPoints != nullptr && m_runResult != nullptr &&
+         m_runPoints->properties() == m_runResult->properties();
+}
+
+void CDrawDlg::OnKrigingMap() {
+  if (!CanKrige()) return;
+  int property = 0;
+  for (int entry = 1; entry < m_listItems.GetCount(); ++entry) {
+    if (m_listItems.GetSel(entry) <= 0) continue;
+    property = entry - 1;
+    break;
+  }
+  std::vector<CString> models;
+  for (const PropertyFit& fit : m_fits) {
+    models.emplace_back(
+        fit.fit.status == FitStatus::kOk ? ModelString(NestedModelOf(fit.fit.model)).c_str() : "");
+  }
+  // The window owns itself from here on, as this one does.
+  auto* pDlg = new CKrigingDlg(m_runPoints, m_runLags);
+  pDlg->SetModels(std::move(models));
+  pDlg->SetProperty(std::min(property, m_runPoints->properties() - 1));
+  if (!pDlg->Create(CKrigingDlg::IDD, this)) {
+    delete pDlg;
+    return;
+  }
+  pDlg->SetPointFile(m_strResultPath);
+  pDlg->SetCoordinateSystem(m_runCrs);
+  pDlg->ShowWindow(SW_SHOWNORMAL);
+  pDlg->Compute();
 }
 
 void CDrawDlg::OnClose() {
@@ -489,6 +547,8 @@ void CDrawDlg::OnContextMenu(CWnd*, CPoint point) {
   menu.AppendMenu(MF_POPUP, models.GetSafeHmenu(), "Fit Model");
   menu.AppendMenu(MF_STRING | (m_fits.empty() ? MF_GRAYED : MF_ENABLED), ID_MODEL_PARAMETERS,
                   "Model Parameters...");
+  menu.AppendMenu(MF_STRING | (CanKrige() ? MF_ENABLED : MF_GRAYED), ID_KRIGING_MAP,
+                  "Kriging Map...");
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 

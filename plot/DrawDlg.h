@@ -8,10 +8,12 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "analysis/input/RunPoints.h"
 #include "analysis/fit/ResultFits.h"
+#include "analysis/input/LagParameters.h"
+#include "analysis/input/RunPoints.h"
 #include "analysis/result/ResultTable.h"
 #include "platform/base/CString.h"
 #include "platform/ui/Dialog.h"
@@ -21,7 +23,8 @@
 class CDC;
 
 // The commands of the plot window's context menu: "Save Picture...", the
-// entries of the "Fit Model" submenu and "Model Parameters...".
+// entries of the "Fit Model" submenu, "Model Parameters..." and "Kriging
+// Map...".
 constexpr UINT ID_SAVE_PICTURE = 32771;
 constexpr UINT ID_MODEL_NONE = 32772;
 constexpr UINT ID_MODEL_SPHERICAL = 32773;
@@ -29,6 +32,7 @@ constexpr UINT ID_MODEL_EXPONENTIAL = 32774;
 constexpr UINT ID_MODEL_GAUSSIAN = 32775;
 constexpr UINT ID_MODEL_BEST = 32776;
 constexpr UINT ID_MODEL_PARAMETERS = 32777;
+constexpr UINT ID_KRIGING_MAP = 32778;
 
 class CDrawDlg : public CDialog {
  public:
@@ -107,6 +111,17 @@ class CDrawDlg : public CDialog {
   void SetRunPoints(std::shared_ptr<const RunPoints> points);
   // Why the fits cannot be checked, instead of the points.
   void SetUncheckedReason(const CString& reason) { m_strUnchecked = reason; }
+  // The result as the run made it, before its file rounded it, the run's
+  // lag parameters and the coordinate reference system of its points (a GIS
+  // layer's WKT; empty: none): the fits are then made to its numbers (the
+  // Model Parameters window says so), and with the run's points "Kriging
+  // Map..." kriges them. Taken only when it has the file's classes and
+  // properties (a file that another run replaced since keeps the file's
+  // numbers).
+  void SetRunResult(std::shared_ptr<const Semivariogram> result, const LagParameters& lags,
+                    const std::string& crs = {});
+  // Whether the fits are made to the run's own numbers.
+  bool FitsTheRun() const { return m_runResult != nullptr; }
 
   double m_dYMin = 0.0;  // the vertical range of the relative columns
   double m_dYMax = 0.0;
@@ -142,6 +157,10 @@ class CDrawDlg : public CDialog {
   afx_msg void OnModelBest() { SetModel(ID_MODEL_BEST); }
   // Shows the fitted parameters in the model parameters dialog.
   afx_msg void OnModelParameters();
+  // Opens the kriging map window over the run's points, for the first
+  // property selected in the series list (else the first), each property's
+  // field filled in with its fit of the chosen model.
+  afx_msg void OnKrigingMap();
 
   DECLARE_MESSAGE_MAP()
 
@@ -157,6 +176,8 @@ class CDrawDlg : public CDialog {
   // Moves the side title's strip off the series list and widens the window
   // until every text of the drawing shows whole.
   void MakeRoomForTexts();
+  // "Kriging Map..." has the run's points and lag parameters to krige.
+  bool CanKrige() const;
 
   // The text regions' rectangles as the window opened (after
   // MakeRoomForTexts), for SetTextMapping. Empty before.
@@ -167,4 +188,7 @@ class CDrawDlg : public CDialog {
   CString m_strResultPath;  // the file LoadResult read
   std::shared_ptr<const RunPoints> m_runPoints;
   CString m_strUnchecked = "needs a run since Dalk started";
+  std::shared_ptr<const Semivariogram> m_runResult;
+  LagParameters m_runLags;
+  std::string m_runCrs;
 };

@@ -21,16 +21,22 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "analysis/fit/ModelString.h"
+#include "analysis/fit/NestedModel.h"
 #include "analysis/kriging/CrossValidation.h"
 #include "analysis/run/FitTable.h"
+#include "analysis/run/RunAnalysis.h"
 #include "platform/base/Trace.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/RecordingDC.h"
@@ -41,6 +47,9 @@
 #include "platform/ui/testing/PdfPages.h"
 #include "platform/ui/testing/TestResponder.h"
 #include "plot/DrawDlgTemplate.h"
+#include "plot/DrawingTestSupport.h"
+#include "plot/KrigingDlg.h"
+#include "plot/KrigingDlgTemplate.h"
 #include "plot/ModelCurve.h"
 #include "plot/ModelDlg.h"
 #include "plot/ModelDlgTemplate.h"
@@ -131,13 +140,6 @@ class PlotWindowTest : public ::testing::Test {
   ResultFixture file_;
   CDrawDlg* dlg_ = nullptr;
 };
-
-std::vector<DrawCall> Only(const std::vector<DrawCall>& calls, const std::string& op) {
-  std::vector<DrawCall> out;
-  std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
-               [&](const DrawCall& c) { return c.op == op; });
-  return out;
-}
 
 std::vector<DrawCall> Without(const std::vector<DrawCall>& calls, const std::string& op) {
   std::vector<DrawCall> out;
@@ -691,8 +693,7 @@ TEST_F(PlotWindowTest, TextsShowWholeInTheWindow) {
     dlg_->GetClientRect(&client);
     const QRect window(0, 0, client.Width(), client.Height());
     std::vector<QRect> shown;
-    for (QWidget* control :
-         dlg_->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* control : dlg_->GetWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (control->isVisible()) shown.push_back(control->geometry());
     }
     CTextBoundsDC dc;
@@ -753,7 +754,7 @@ TEST_F(PlotWindowTest, RightClickSavesThePictureAsPng) {
   RightClickPlot();
 
   ASSERT_EQ(responder_.menus.size(), 1u);
-  ASSERT_EQ(responder_.menus[0].items.size(), 3u);
+  ASSERT_EQ(responder_.menus[0].items.size(), 4u);
   EXPECT_EQ(responder_.menus[0].items[0].text, "Save Picture...");
   ASSERT_EQ(responder_.fileDialogs.size(), 1u);
   EXPECT_FALSE(responder_.fileDialogs[0].open);
@@ -904,7 +905,7 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   RightClickPlot();
   ASSERT_EQ(responder_.menus.size(), 1u);
   const std::vector<MenuItem>& items = responder_.menus[0].items;
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[1].text, "Fit Model");
   ASSERT_TRUE(items[1].popup);
   const char* names[] = {"None", "Spherical", "Exponential", "Gaussian", "Best Fit"};
@@ -918,6 +919,10 @@ TEST_F(PlotWindowTest, FitModelSubmenuChoosesAndChecksTheModel) {
   }
   EXPECT_EQ(items[2].text, "Model Parameters...");
   EXPECT_FALSE(items[2].enabled);
+  // Without the points of this session's run there is nothing to krige.
+  EXPECT_EQ(items[3].text, "Kriging Map...");
+  EXPECT_EQ(items[3].id, ID_KRIGING_MAP);
+  EXPECT_FALSE(items[3].enabled);
 
   EXPECT_EQ(dlg_->GetModel(), ID_MODEL_EXPONENTIAL);
   ASSERT_EQ(dlg_->GetFits().size(), 2u);
@@ -1249,11 +1254,8 @@ TEST_F(PlotWindowTest, ModelParametersShowsEveryColumnAndWhyChecksAreMissing) {
        "not checked",
        "Not checked: more than 5000 points: dalk-batch --cv --cv-neighbours "
        "checks them"},
-      {"too few points",
-       [&] {
-         dlg_->SetRunPoints(two);
-       },
-       "none", "No cross-validation for A: fewer than 3 points"},
+      {"too few points", [&] { dlg_->SetRunPoints(two); }, "none",
+       "No cross-validation for A: fewer than 3 points"},
   };
   for (const auto& c : cases) {
     c.give();
@@ -1330,4 +1332,148 @@ TEST_F(PlotWindowTest, ModelParametersChecksTheFitsOverTheRunsPoints) {
   });
   dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
   EXPECT_EQ(shown, 1);
+}
+
+namespace {
+
+// A run of this session onto the fixture's result file: two properties V
+// and W of 200 points over 1000 m x 800 m, smooth with a little noise, in
+// units so small (3e-4) that the file's eight decimals keep one or two
+// digits of their semivariances.
+struct SessionRun {
+  LagParameters lags{60, 60, 600};
+  RunReport report;
+  std::shared_ptr<const Semivariogram> result;
+};
+
+SessionRun RunOnto(const ResultFixture& file) {
+  ScratchDir dir;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::string text = "X Y V W\n";
+  for (int i = 0; i < 200; ++i) {
+    const double x = 1000 * unit(random), y = 800 * unit(random);
+    char line[128];
+    std::snprintf(line, sizeof line, "%.3f %.3f %.17g %.17g\n", x, y,
+                  3e-4 * (std::sin(x / 150) + std::cos(y / 120) + 0.2 * unit(random)),
+                  3e-4 * (std::cos(x / 90) + 0.3 * unit(random)));
+    text += line;
+  }
+  const std::string points = dir.Path("points.txt");
+  std::ofstream(points) << text;
+  CDataFile table;
+  EXPECT_GT(table.Load(points.c_str()), 0);
+  table.SetCoordType(CDataFile::kPlanar);
+  table.SetCoordCols(0, 1);
+  for (int col = 0; col < 4; ++col) {
+    table.SetSelect(col, col >= 2 ? CDataFile::kChosen : CDataFile::kNotChosen);
+  }
+  SessionRun run;
+  RunRequest request;
+  request.table = &table;
+  request.lags = run.lags;
+  request.resultPath = file.Path();
+  request.keepPoints = true;
+  run.report = RunAnalysis(request);
+  EXPECT_EQ(run.report.outcome, RunOutcome::kWritten) << run.report.message.str();
+  run.result = std::make_shared<const Semivariogram>(std::move(run.report.semivariograms.front()));
+  return run;
+}
+
+bool SameModels(const std::vector<PropertyFit>& a, const std::vector<PropertyFit>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const VariogramModel& x = a[i].fit.model;
+    const VariogramModel& y = b[i].fit.model;
+    if (a[i].fit.status != b[i].fit.status || x.kind != y.kind || x.range != y.range ||
+        x.nugget != y.nugget || x.partialSill != y.partialSill) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// A window on this session's run fits the run's own numbers, and the Model
+// Parameters window says so; without the run, or with a run whose classes
+// are not those of the file (another run has replaced it since), the fits
+// are the file's and it says that.
+TEST_F(PlotWindowTest, FitsTheRunsOwnNumbersWhereTheRunIsGiven) {
+  SessionRun run = RunOnto(file_);
+  dlg_ = new CDrawDlg;
+  ASSERT_TRUE(dlg_->Create(CDrawDlg::IDD, nullptr));
+  ASSERT_EQ(dlg_->LoadResult(file_.Path()), 1);
+  dlg_->SetModel(ID_MODEL_BEST);
+  const std::vector<PropertyFit> fromFile = dlg_->GetFits();
+  EXPECT_TRUE(SameModels(fromFile, FitResultTable(dlg_->m_data, ModelChoice::kBest)));
+  EXPECT_FALSE(dlg_->FitsTheRun());
+  const auto fittedLine = [&] {
+    std::string line;
+    ScopedModalObserver observer([&](CDialog& dialog) {
+      line = ControlText(dialog, IDC_MODEL_FITTED);
+      dialog.EndDialog(IDCANCEL);
+    });
+    dlg_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MODEL_PARAMETERS, 0));
+    return line;
+  };
+  EXPECT_EQ(fittedLine(), CModelDlg::kFittedToFile);
+
+  // Given the run, the chosen model is fitted again, to its numbers.
+  dlg_->SetRunResult(run.result, run.lags);
+  EXPECT_TRUE(dlg_->FitsTheRun());
+  const std::vector<PropertyFit> fromRun = FitSemivariogram(*run.result, ModelChoice::kBest);
+  EXPECT_TRUE(SameModels(dlg_->GetFits(), fromRun));
+  ASSERT_EQ(fromRun[0].fit.status, FitStatus::kOk);
+  EXPECT_NE(fromRun[0].fit.model.range, fromFile[0].fit.model.range);
+  EXPECT_EQ(fittedLine(), CModelDlg::kFittedToRun);
+  dlg_->SetModel(ID_MODEL_SPHERICAL);
+  EXPECT_TRUE(SameModels(dlg_->GetFits(), FitSemivariogram(*run.result, ModelChoice::kSpherical)));
+
+  // A run of other classes is not the file's: its fits stay the file's.
+  dlg_->DestroyWindow();
+  dlg_ = nullptr;
+  ASSERT_EQ(Open(ElevenRows()), 1);
+  dlg_->SetRunResult(run.result, run.lags);
+  EXPECT_FALSE(dlg_->FitsTheRun());
+}
+
+// "Kriging Map..." of a window on this session's run opens the kriging
+// window over the run's points for the property selected in the series
+// list, its model field filled in with the property's fit of the chosen
+// model, its files named after the result.
+TEST_F(PlotWindowTest, KrigingMapKrigesTheSelectedPropertyWithItsFit) {
+  SessionRun run = RunOnto(file_);
+  dlg_ = new CDrawDlg;
+  ASSERT_TRUE(dlg_->Create(CDrawDlg::IDD, nullptr));
+  ASSERT_EQ(dlg_->LoadResult(file_.Path()), 1);
+  dlg_->SetRunPoints(run.report.points);
+  dlg_->SetRunResult(run.result, run.lags);
+  dlg_->m_listItems.SetSel(0, FALSE);
+  dlg_->m_listItems.SetSel(2, TRUE);  // W
+  dlg_->SetModel(ID_MODEL_EXPONENTIAL);
+  ASSERT_EQ(dlg_->GetFits()[1].fit.status, FitStatus::kOk);
+  dlg_->ShowWindow(SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_->GetWidget()));
+  responder_.ChooseMenu(ID_KRIGING_MAP);
+  RightClickPlot();
+  ASSERT_EQ(responder_.menus.size(), 1u);
+  EXPECT_TRUE(responder_.menus[0].items[3].enabled);
+  CKrigingDlg* kriging = TopLevelWindowOf<CKrigingDlg>();
+  ASSERT_NE(kriging, nullptr);
+  EXPECT_TRUE(kriging->IsWindowVisible());
+  EXPECT_TRUE(responder_.boxes.empty()) << responder_.boxes[0].text.str();
+  const KrigingView& view = kriging->GetView();
+  EXPECT_EQ(view.property, 1);
+  EXPECT_EQ(view.name, "W");
+  const std::string model = ModelString(NestedModelOf(dlg_->GetFits()[1].fit.model));
+  EXPECT_EQ(view.model, model);
+  EXPECT_EQ(ControlText(*kriging, IDC_KRIG_MODEL), model);
+  const std::filesystem::path result(file_.Path().str());
+  EXPECT_EQ(kriging->GeoTiffName(),
+            CString((result.parent_path() / (result.stem().string() + "-W-krige.tif")).string()));
+  // The window belongs to the plot window and goes with it.
+  dlg_->DestroyWindow();
+  dlg_ = nullptr;
+  EXPECT_EQ(TopLevelWindowOf<CKrigingDlg>(), nullptr);
 }

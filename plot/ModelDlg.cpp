@@ -36,15 +36,19 @@ CString Number(Wsse value) {
 }  // namespace
 
 const char* const CModelDlg::kHeadings[12] = {
-    "Property", "Model",      "Nugget", "Partial Sill", "Range (m)",  "Practical Range (m)",
+    "Property", "Model",      "Nugget", "Partial Sill", "Range (m)",    "Practical Range (m)",
     "WSSE",     "Mean Error", "RMSE",   "MSSE",         "Cor Obs-Pred", "Cor Pred-Res"};
 
 BEGIN_MESSAGE_MAP(CModelDlg, CDialog)
 ON_BN_CLICKED(IDC_COPY_TABLE, &CModelDlg::OnCopy)
 END_MESSAGE_MAP()
 
-CModelDlg::CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks, CWnd* pParent)
-    : CDialog(RegisteredTemplateId(), pParent), m_fits(fits), m_checks(checks) {}
+CModelDlg::CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks, bool fittedToRun,
+                     CWnd* pParent)
+    : CDialog(RegisteredTemplateId(), pParent),
+      m_fits(fits),
+      m_checks(checks),
+      m_bFittedToRun(fittedToRun) {}
 
 BOOL CModelDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -98,6 +102,7 @@ BOOL CModelDlg::OnInitDialog() {
       note += "No cross-validation for " + names + ": " + reason;
     }
   }
+  GetDlgItem(IDC_MODEL_FITTED)->SetWindowText(m_bFittedToRun ? kFittedToRun : kFittedToFile);
   GetDlgItem(IDC_MODEL_NOTE)->SetWindowText(note);
   ShowEveryColumn(*table);
   return TRUE;

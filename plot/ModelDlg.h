@@ -9,7 +9,9 @@
 // points of the run that made its result; otherwise they say "not checked"
 // (or "none" for a property that cannot be checked), the cell's tip and the
 // line under the table saying why. Copy then carries them as dalk-batch
-// --fit --cv prints them. The dialog opens wide enough for every column.
+// --fit --cv prints them. A line under the table says what the models were
+// fitted to: the run's own numbers, or the result file's, rounded to eight
+// decimals. The dialog opens wide enough for every column.
 #pragma once
 
 #include <vector>
@@ -33,11 +35,18 @@ class CModelDlg : public CDialog {
     CString unchecked;
   };
 
-  // `fits` and `checks` must outlive the dialog.
-  CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks, CWnd* pParent = nullptr);
+  // `fits` and `checks` must outlive the dialog. `fittedToRun`: the fits
+  // were made to the numbers of this session's run, not to those of its
+  // file.
+  CModelDlg(const std::vector<PropertyFit>& fits, const Checks& checks, bool fittedToRun,
+            CWnd* pParent = nullptr);
 
   // Texts of the table's headings, in column order.
   static const char* const kHeadings[12];
+  // The line that says what the models were fitted to.
+  static constexpr char kFittedToRun[] = "Fitted to this session's run, as computed.";
+  static constexpr char kFittedToFile[] =
+      "Fitted to the result file's numbers, as written (eight decimals).";
 
  protected:
   BOOL OnInitDialog() override;
@@ -50,4 +59,5 @@ class CModelDlg : public CDialog {
 
   const std::vector<PropertyFit>& m_fits;
   const Checks& m_checks;
+  bool m_bFittedToRun;
 };

@@ -5,7 +5,8 @@
 # "Save Picture..." context menu entry, and shows the best fitted models
 # (chosen from its "Fit Model" submenu) and their parameters. Then the
 # directions and map window shows the anisotropic sample
-# (docs/directions-map.png).
+# (docs/directions-map.png), and the kriging map window the soil sample's
+# zinc kriged with its best fit (docs/kriging-map.png).
 #   plot/make_picture.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +23,8 @@ DALK_PICTURE_RESULT="$work/soil_samples.svg" DALK_PICTURE_DIR="$PWD/docs" \
 DALK_PICTURE_POINTS="$PWD/samples/valley_samples.txt" DALK_PICTURE_DIR="$PWD/docs" \
   QT_QPA_PLATFORM=offscreen "$build/plot/plot_test" \
   --gtest_also_run_disabled_tests --gtest_filter='DirectionsPicture.*'
-ls -l docs/plot.png docs/plot-model.png docs/model-parameters.png docs/directions-map.png
+DALK_PICTURE_POINTS="$PWD/samples/soil_samples.txt" DALK_PICTURE_DIR="$PWD/docs" \
+  QT_QPA_PLATFORM=offscreen "$build/plot/plot_test" \
+  --gtest_also_run_disabled_tests --gtest_filter='KrigingPicture.*'
+ls -l docs/plot.png docs/plot-model.png docs/model-parameters.png docs/directions-map.png \
+  docs/kriging-map.png

@@ -1,8 +1,6 @@
 // The kriging files: -krige.tsv read back as a point file, the GeoTIFF read
 // back through GDAL, write failures; the targets of a grid and of a file.
-#include <gdal_priv.h>
 #include <gtest/gtest.h>
-#include <ogr_spatialref.h>
 
 #include <cerrno>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/kriging/GeoTiffReadBack.h"
 #include "analysis/kriging/GridKriging.h"
 #include "analysis/kriging/KrigingGeoTiffWriter.h"
 #include "analysis/kriging/KrigingTargets.h"
@@ -121,45 +120,6 @@ TEST(KrigingTsvTest, WriteFailureGivesErrnosReason) {
   EXPECT_EQ(report.problem, "No space left on device");
 }
 
-struct Raster {
-  int columns = 0, rows = 0, bands = 0;
-  double transform[6] = {};
-  std::string authority;  // "EPSG:32632"
-  std::vector<std::string> names;
-  std::vector<double> nodata;
-  std::vector<std::vector<double>> values;  // per band, row by row from the top
-};
-
-Raster ReadBack(const std::string& path) {
-  GDALAllRegister();
-  Raster raster;
-  GDALDataset* dataset = static_cast<GDALDataset*>(GDALOpen(path.c_str(), GA_ReadOnly));
-  if (dataset == nullptr) return raster;
-  raster.columns = dataset->GetRasterXSize();
-  raster.rows = dataset->GetRasterYSize();
-  raster.bands = dataset->GetRasterCount();
-  dataset->GetGeoTransform(raster.transform);
-  if (const OGRSpatialReference* reference = dataset->GetSpatialRef()) {
-    const char* name = reference->GetAuthorityName(nullptr);
-    const char* code = reference->GetAuthorityCode(nullptr);
-    if (name != nullptr && code != nullptr) raster.authority = std::string(name) + ":" + code;
-  }
-  for (int b = 1; b <= raster.bands; ++b) {
-    GDALRasterBand* band = dataset->GetRasterBand(b);
-    raster.names.push_back(band->GetDescription());
-    int has = 0;
-    raster.nodata.push_back(band->GetNoDataValue(&has));
-    if (!has) raster.nodata.back() = 0;
-    std::vector<double> values(static_cast<size_t>(raster.columns) * raster.rows);
-    EXPECT_EQ(band->RasterIO(GF_Read, 0, 0, raster.columns, raster.rows, values.data(),
-                             raster.columns, raster.rows, GDT_Float64, 0, 0, nullptr),
-              CE_None);
-    raster.values.push_back(values);
-  }
-  GDALClose(dataset);
-  return raster;
-}
-
 TEST(KrigingGeoTiffTest, ReadBackThroughGdal) {
   ScratchDir dir;
   const RunPoints points = RandomRunPoints(80, 7, 2);
@@ -176,7 +136,7 @@ TEST(KrigingGeoTiffTest, ReadBackThroughGdal) {
       KrigeProperties(points, frame, {ModelOf("1 Exp(200)"), ModelOf("0.1 Nug + 1 Gau(150)")},
                       request, {&tiff, &kept}, {});
   ASSERT_EQ(report.status, KrigingStatus::kOk) << report.problem;
-  const Raster raster = ReadBack(path);
+  const GeoTiffRaster raster = ReadGeoTiff(path);
   EXPECT_EQ(raster.columns, 20);
   EXPECT_EQ(raster.rows, 15);
   ASSERT_EQ(raster.bands, 4);
@@ -217,7 +177,7 @@ TEST(KrigingGeoTiffTest, LongitudeLatitudeDefaultsToWgs84AndFailuresSayWhy) {
     ASSERT_EQ(KrigeProperties(points, frame, {ModelOf("1 Exp(500)")}, request, {&tiff}, {}).status,
               KrigingStatus::kOk);
   }
-  const Raster raster = ReadBack(dir.Path("lonlat.tif"));
+  const GeoTiffRaster raster = ReadGeoTiff(dir.Path("lonlat.tif"));
   EXPECT_EQ(raster.authority, "EPSG:4326");
   EXPECT_EQ(raster.columns, 5);
   EXPECT_NEAR(raster.transform[3], 0.01, 1e-15);

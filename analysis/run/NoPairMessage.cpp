@@ -3,6 +3,7 @@
 #include <cstdint>
 
 CString NoPairMessage(const std::vector<Semivariogram>& results, const LagParameters& lags) {
+  if (results.empty()) return CString();
   bool anyPairClassed = false;
   for (const Semivariogram& result : results) {
     for (int32_t k = 0; k < result.classes(); ++k) {

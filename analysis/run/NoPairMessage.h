@@ -16,5 +16,5 @@
 // parameters give (a band width of 0, with which no class takes a pair;
 // every pair at least the maximum distance apart; or, with a band narrower
 // than the interval, also pairs between the bands). Empty when a class of a
-// result holds a pair.
+// result holds a pair, and for a run that made no semivariogram.
 CString NoPairMessage(const std::vector<Semivariogram>& results, const LagParameters& lags);

@@ -99,12 +99,15 @@ std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& file
   return std::nullopt;
 }
 
-// The fits of a result read back, and their cross-validation.
+// The fits of a result read back, and their cross-validation. The run's own
+// numbers where they are given: the file's are rounded to eight decimals,
+// which moves the fit of small semivariances.
 RunReport FitResult(const RunRequest& request) {
   RunReport report;
   report.outcome = RunOutcome::kWritten;
   if (!request.fit) return report;
-  report.fits = FitResultTable(*request.result, *request.fit);
+  report.fits = request.resultAsRun ? FitSemivariogram(*request.resultAsRun, *request.fit)
+                                    : FitResultTable(*request.result, *request.fit);
   if (request.crossValidation && request.points) {
     const std::vector<PropertyPoints> points = PropertyPointsOf(*request.points);
     for (size_t k = 0; k < report.fits.size(); ++k) {
@@ -186,8 +189,13 @@ RunReport RunAnalysis(const RunRequest& request) {
   const bool directional = request.directions.has_value();
   // A directional run's anisotropy needs the omnidirectional fits as well.
   const bool omnidirectionalToo = directional && request.anisotropy;
-  const int stages = 1 + (omnidirectionalToo ? 1 : 0) + (MakesMap(request) ? 1 : 0) +
-                     (request.crossValidation ? 1 : 0) + (request.kriging ? 1 : 0);
+  // Kriging with a given model alone, in a window, needs no semivariogram.
+  const bool semivariogram = !input.paths.results.empty() || directional || request.fit ||
+                             MakesMap(request) || !request.kriging ||
+                             !request.kriging->model;
+  const int stages = (semivariogram ? 1 : 0) + (omnidirectionalToo ? 1 : 0) +
+                     (MakesMap(request) ? 1 : 0) + (request.crossValidation ? 1 : 0) +
+                     (request.kriging ? 1 : 0);
   RunStages stage(control, stages);
   bool gridDidNotFit = false;
   auto pairControl = [&] {
@@ -208,7 +216,9 @@ RunReport RunAnalysis(const RunRequest& request) {
   };
   SemivariogramStatus status = SemivariogramStatus::kOk;
   try {
-    if (directional) {
+    if (!semivariogram) {
+      // No pair work.
+    } else if (directional) {
       status = ComputeDirectionalSemivariograms(pointsForPairs(), input.rule,
                                                 *request.directions, made.semivariograms,
                                                 pairControl());
@@ -300,7 +310,8 @@ RunReport RunAnalysis(const RunRequest& request) {
   }
   // No pair is worth a word only when no direction has one.
   report.noPair = NoPairMessage(made.semivariograms, request.lags);
-  report.leftOut = LeftOutMessage(made.semivariograms.front().leftOut());
+  report.leftOut = LeftOutMessage(semivariogram ? made.semivariograms.front().leftOut()
+                                                 : points.leftOut);
   if (gridDidNotFit) report.gridDidNotFit = kGridDidNotFit;
   if (request.keepPoints) report.points = input.points;
   report.semivariograms = std::move(made.semivariograms);

@@ -1,4 +1,4 @@
-#include "analysis/testing/RunToFile.h"
+#include "analysis/run/RunAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/result/ResultTable.h"
 #include "analysis/testing/FakeResultFileSystem.h"
+#include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -157,6 +162,68 @@ TEST_F(RunAnalysisTest, FailedWritesKeepPreviousResult) {
     EXPECT_EQ(kPrevious, ReadTextFile(path));
     EXPECT_EQ("example.svg example.txt ", dir_.Listing());
   }
+}
+
+// A result read back is fitted to the numbers of its file, rounded to eight
+// decimals, unless the run that wrote it is given: then to the run's own,
+// which give the fit of the same values in any unit. Values of about 3e-4
+// have semivariances of about 5e-8, one digit in the file: enough
+// to move the fit.
+TEST_F(RunAnalysisTest, AResultIsFittedToTheRunsOwnNumbersWhereTheRunIsGiven) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::string small = "X Y V\n", large = small;
+  for (int i = 0; i < 200; ++i) {
+    const double x = 1000 * unit(random), y = 800 * unit(random);
+    const double v = std::sin(x / 150) + std::cos(y / 120) + 0.2 * unit(random);
+    char line[96];
+    std::snprintf(line, sizeof line, "%.3f %.3f %.17g\n", x, y, v * 3e-4);
+    small += line;
+    std::snprintf(line, sizeof line, "%.3f %.3f %.17g\n", x, y, v);
+    large += line;
+  }
+  const LagParameters lags{60, 60, 600};
+  const auto fitsOf = [&](const std::string& points, bool runGiven) {
+    auto table = LoadPlanarTable(dir_, "points.txt", points, {2});
+    RunRequest run;
+    run.table = table.get();
+    run.lags = lags;
+    run.resultPath = dir_.Path("points.svg").c_str();
+    RunReport written = RunAnalysis(run);
+    EXPECT_EQ(RunOutcome::kWritten, written.outcome) << written.message.str();
+    ResultTable file;
+    EXPECT_TRUE(file.Load(run.resultPath));
+    RunRequest fit;
+    fit.result = &file;
+    fit.fit = ModelChoice::kBest;
+    std::vector<PropertyFit> expected = FitResultTable(file, ModelChoice::kBest);
+    if (runGiven) {
+      fit.resultAsRun =
+          std::make_shared<const Semivariogram>(std::move(written.semivariograms.front()));
+      expected = FitSemivariogram(*fit.resultAsRun, ModelChoice::kBest);
+    }
+    const std::vector<PropertyFit> fits = RunAnalysis(fit).fits;
+    EXPECT_EQ(1u, fits.size());
+    EXPECT_EQ(1u, expected.size());
+    if (fits.size() != 1 || expected.size() != 1) return VariogramFit();
+    EXPECT_EQ(expected[0].name, fits[0].name);
+    EXPECT_EQ(expected[0].variance, fits[0].variance);
+    EXPECT_EQ(expected[0].fit.model.range, fits[0].fit.model.range);
+    EXPECT_EQ(expected[0].fit.model.partialSill, fits[0].fit.model.partialSill);
+    return fits[0].fit;
+  };
+  const VariogramFit fromFile = fitsOf(small, false);
+  const VariogramFit fromRun = fitsOf(small, true);
+  const VariogramFit unscaled = fitsOf(large, true);
+  ASSERT_EQ(FitStatus::kOk, fromRun.status);
+  ASSERT_EQ(FitStatus::kOk, unscaled.status);
+  EXPECT_EQ(unscaled.model.kind, fromRun.model.kind);
+  EXPECT_NEAR(unscaled.model.range, fromRun.model.range, 1e-6 * unscaled.model.range);
+  EXPECT_NEAR(unscaled.model.partialSill * 9e-8, fromRun.model.partialSill,
+              1e-6 * fromRun.model.partialSill);
+  ASSERT_EQ(FitStatus::kOk, fromFile.status);
+  EXPECT_GT(std::fabs(fromFile.model.range - fromRun.model.range), 0.01 * fromRun.model.range)
+      << fromFile.model.range << " m from the file, " << fromRun.model.range << " m from the run";
 }
 
 }  // namespace

@@ -164,4 +164,20 @@ TEST_F(RunKrigingTest, AFailureOrACancelKeepsEveryPreviousFile) {
   ExpectPrevious();
 }
 
+// Kriging with a given model and no file, as a window asks for it: no pair
+// work, the estimates all the same.
+TEST_F(RunKrigingTest, AGivenModelWithoutFilesTakesNoPairWork) {
+  RunRequest request = Request();
+  request.resultPath = CString();
+  request.kriging->model = Model("0.1 Nug + 1 Sph(900)");
+  const RunReport report = RunAnalysis(request);
+  ASSERT_EQ(RunOutcome::kWritten, report.outcome) << report.message;
+  EXPECT_TRUE(report.semivariograms.empty());
+  EXPECT_EQ("", report.noPair) << "no semivariogram, no word of its pairs";
+  EXPECT_EQ(KrigingStatus::kOk, report.kriging.status);
+  ASSERT_EQ(1u, report.kriging.properties.size());
+  EXPECT_GT(report.kriging.properties[0].estimated, 0);
+  EXPECT_EQ("points.txt ", dir_.Listing());
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "analysis/kriging/KrigingWriter.h"
 #include "analysis/result/ResultFileSystem.h"
 #include "analysis/result/ResultTable.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "core/DataFile.h"
 #include "platform/base/CString.h"
 
@@ -34,6 +35,11 @@ struct RunRequest {
   //   cross-validation on `points`, the points of the run that made it,
   //   where they are given.
   const ResultTable* result = nullptr;
+  // With `result`: the same result as the run made it, before its file
+  //   rounded it (where that run is at hand, as for a plot window of this
+  //   session's Go!). The fits are then made to its numbers; null: to the
+  //   file's.
+  std::shared_ptr<const Semivariogram> resultAsRun;
 
   LagParameters lags;
   // The result file; with directions, the path each direction's file is

@@ -122,6 +122,10 @@ void CProgressDlg::OnCancel() { Cancel(); }
 
 void CProgressDlg::Update() {
   if (!m_pTask) return;
+  // A new line first, also from a task that has just ended: what it said it
+  // did stays said.
+  std::string text;
+  if (m_pTask->task.TakeText(text)) GetDlgItem(kTextId)->SetWindowText(text.c_str());
   {
     std::lock_guard<std::mutex> lock(m_pTask->mutex);
     if (m_pTask->done) {
@@ -134,6 +138,4 @@ void CProgressDlg::Update() {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - m_pTask->start).count();
   static_cast<CProgressCtrl*>(GetDlgItem(kBarId))->SetPos(static_cast<int>(share * kBarSteps));
   GetDlgItem(kStatusId)->SetWindowText(ProgressText(elapsed, share).c_str());
-  std::string text;
-  if (m_pTask->task.TakeText(text)) GetDlgItem(kTextId)->SetWindowText(text.c_str());
 }
