@@ -168,6 +168,11 @@ TEST(BatchBadInputTest, RunsThatCannotBeCarriedOutExitWithOne) {
        "Can Not Generate Output File\n" + dir.Path("taken.svg") + " is a folder.\n"},
       {{"--planar", "--output", dir.Path("points.txt/r.svg"), points},
        "Can Not Generate Output File\n" + points + " is a file, not a folder.\n"},
+      // 1e9 + 1 lag classes would fit, but not three times as many.
+      {{"--planar", "--interval", "1", "--max", "1000000000", "--azimuth", "0,45,90", points},
+       "Too many lag classes: the directions times the lag classes of each (the maximum "
+       "distance divided by the interval, plus 1) give more than 2147483646 classes. Enter a "
+       "larger interval, a smaller maximum distance or fewer directions.\n"},
       // About 2e9 lag classes: tens of gigabytes of class arrays.
       {{"--planar", "--interval", "0.001", "--max", "2000000", points},
        "Not enough memory for the lag classes of this run. Enter a larger interval or a smaller "
@@ -286,6 +291,7 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
   const struct {
     std::vector<std::string> arguments;
     const char* err;
+    std::vector<std::string> written = {"points.svg"};
   } cases[] = {
       {{"--interval", "10", "--bandwidth", "0"},
        "No pair of points fell into a lag class: the band width is 0, so no class can take a "
@@ -299,6 +305,22 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
        "4 m).\n"},
       // A narrow band that takes the pairs 10, 20 and 30 m apart.
       {{"--interval", "10", "--bandwidth", "1"}, ""},
+      // Every pair lies along x: none in the directions, though within reach.
+      {{"--interval", "10", "--azimuth", "0", "--tolerance", "10"},
+       "No pair of points fell into a lag class: no pair lies in the direction, though other "
+       "pairs are at the distances of its lag classes.\n",
+       {"points-az0.svg"}},
+      {{"--interval", "10", "--azimuth", "0,150", "--tolerance", "10"},
+       "No pair of points fell into a lag class: no pair lies in any of the directions, though "
+       "other pairs are at the distances of their lag classes.\n",
+       {"points-az0.svg", "points-az150.svg"}},
+      {{"--max", "5", "--azimuth", "90"},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(6 m) apart.\n",
+       {"points-az90.svg"}},
+      {{"--interval", "10", "--azimuth", "0,90", "--tolerance", "10"},
+       "",
+       {"points-az0.svg", "points-az90.svg"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -306,9 +328,11 @@ TEST(BatchBadInputTest, RunsThatCountNoPairSaySo) {
     arguments.push_back(points);
     const Exit exit = RunBatchWith(arguments);
     EXPECT_EQ(0, exit.status) << c.err;
-    EXPECT_EQ("Output:" + dir.Path("points.svg") + "\n", exit.out) << c.err;
+    std::string outputs;
+    for (const std::string& name : c.written) outputs += "Output:" + dir.Path(name) + "\n";
+    EXPECT_EQ(outputs, exit.out) << c.err;
     EXPECT_EQ(c.err, exit.err);
-    std::filesystem::remove(dir.Path("points.svg"));
+    for (const std::string& name : c.written) std::filesystem::remove(dir.Path(name));
   }
 }
 

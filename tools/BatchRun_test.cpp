@@ -170,8 +170,11 @@ TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
       LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2, 3, 4});
   std::vector<std::vector<PropertyFit>> fits;
   std::string outputs;
-  for (double azimuth : {22.5, 112.5, 135.0}) {
-    const std::string name = DirectionResultPath("out.svg", azimuth);
+  const std::vector<double> azimuths = {22.5, 112.5, 135.0};
+  const std::vector<std::string> names = DirectionResultPaths("out.svg", azimuths);
+  for (size_t d = 0; d < azimuths.size(); ++d) {
+    const double azimuth = azimuths[d];
+    const std::string& name = names[d];
     outputs += "Output:" + name + "\n";
     const std::string expected = Capture([&](std::FILE* out) {
       WriteReferenceSemivariogram(*table, {10, 10, 60}, {azimuth, 30}, out);
@@ -190,6 +193,29 @@ TEST_F(DalkBatchTest, DirectionsWriteOneFileEach) {
       "dalk-batch: --azimuth writes one result file per direction, so --output must name a "
       "file, not a stream\n",
       toStream.err);
+}
+
+// Azimuths that "%g" prints alike get the digits that tell them apart, in
+// their file names and in the fit table; the others keep their names.
+TEST_F(DalkBatchTest, AzimuthsThatPrintAlikeGetFilesOfTheirOwn) {
+  const Exit exit =
+      Run("--planar --props 2 --interval 10 --max 60 --azimuth 100.0004,10,100.0001 --fit sph "
+          "--output out.svg field.txt");
+  ASSERT_EQ(0, exit.status) << exit.err;
+  EXPECT_EQ(0u, exit.out.find("Output:out-az10.svg\nOutput:out-az100.0001.svg\n"
+                              "Output:out-az100.0004.svg\nAzimuth\t"))
+      << exit.out;
+  EXPECT_NE(std::string::npos, exit.out.find("\n10\tZn\t")) << exit.out;
+  EXPECT_NE(std::string::npos, exit.out.find("\n100.0001\tZn\t")) << exit.out;
+  EXPECT_NE(std::string::npos, exit.out.find("\n100.0004\tZn\t")) << exit.out;
+  auto table = LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2});
+  for (const auto& [azimuth, name] :
+       {std::pair{100.0001, "out-az100.0001.svg"}, std::pair{100.0004, "out-az100.0004.svg"}}) {
+    const std::string expected = Capture([&](std::FILE* out) {
+      WriteReferenceSemivariogram(*table, {10, 10, 60}, {azimuth, 22.5}, out);
+    });
+    EXPECT_EQ(expected, ReadTextFile(dir_.Path(name))) << name;
+  }
 }
 
 // The table of estimates follows the fits: each property's estimate from

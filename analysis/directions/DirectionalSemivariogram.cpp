@@ -40,10 +40,12 @@ class DirectionSplit {
     std::vector<int32_t>().swap(points.rows);
     PackedPoints packed(std::move(points.x), std::move(points.y), std::move(points.values),
                         points.missingValues);
+    bool anyPairClassed = false;
     PairSums out;
     out.counts = counts.get();
     out.sums = sums.get();
     out.valuePairs = valuePairs.get();
+    out.anyPairClassed = &anyPairClassed;
     // The pair loop's arrays grow with the points, and with missing values
     // by their patterns also with the classes.
     if (points.missingValues) outOfMemory = SemivariogramStatus::kPairsOutOfMemory;
@@ -52,6 +54,7 @@ class DirectionSplit {
       return SemivariogramStatus::kCancelled;
     }
     outOfMemory = SemivariogramStatus::kOutOfMemory;
+    shared.anyPairClassed_ = anyPairClassed;
     for (int32_t d = 0; d < count; ++d) {
       results.push_back(Direction(shared, d, counts, sums, valuePairs));
     }
@@ -71,6 +74,7 @@ class DirectionSplit {
     result.names_ = shared.names_;
     result.variances_ = shared.variances_;
     result.leftOut_ = shared.leftOut_;
+    result.anyPairClassed_ = shared.anyPairClassed_;
     const int32_t classes = shared.rule_.classes;
     const int64_t slots = int64_t{classes} + NoClassSlots(classes);
     const int64_t first = int64_t{d} * classes;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,30 +69,49 @@ TEST(DirectionalSemivariogramTest, DirectionRule) {
       {"North-east at 45", 7, 7, 45, 1, {}, true},
       {"North-west at 135", -7, 7, 135, 1, {}, true},
       {"North-west is not 45", -7, 7, 45, 22.5, {}, false},
-      // |8| / 10 = 0.8 exactly, and cos of this tolerance is 0.8 exactly.
-      {"exactly at the tolerance", 6, 8, 0, 36.86989764584402, {}, true},
-      // ... and of this one 0.8000000000000002.
-      {"just outside the tolerance", 6, 8, 0, 36.86989764584401, {}, false},
-      // 8 / sqrt(128) rounds to 0.7071067811865475, cos(45 deg) to ...476.
-      {"the diagonal at 45 degrees rounds out", 8, 8, 0, 45, {}, false},
+      // atan(6 / 8) is 36.869897645844021 degrees.
+      {"at the tolerance", 6, 8, 0, 36.86989764584402, {}, true},
+      {"nearer the edge than its margin", 6, 8, 0, 36.86989764584401, {}, true},
+      {"beyond the margin", 6, 8, 0, 36.8698976458, {}, false},
+      // Exactly on an edge, whatever the rounding of the sines and cosines.
+      {"the diagonal at tolerance 45", 8, 8, 0, 45, {}, true},
+      {"the diagonal at azimuth 90", 7, 7, 90, 45, {}, true},
+      {"the other diagonal at azimuth 90", 7, -7, 90, 45, {}, true},
+      {"North on an edge of azimuth 45", 0, 10, 45, 45, {}, true},
+      {"East on an edge of azimuth 135", 10, 0, 135, 45, {}, true},
+      {"East on an edge of azimuth 30, tolerance 60", 10, 0, 30, 60, {}, true},
+      {"East on an edge of azimuth 150, tolerance 60", 10, 0, 150, 60, {}, true},
+      {"East on an edge of azimuth 120, tolerance 30", 10, 0, 120, 30, {}, true},
+      {"North outside azimuth 120, tolerance 30", 0, 10, 120, 30, {}, false},
+      {"North on an edge of azimuth 120, tolerance 60", 0, 10, 120, 60, {}, true},
       {"a tolerance of 90 takes the perpendicular", 10, 0, 0, 90, {}, true},
       {"on the band's edge", 3, 9, 0, 45, 3.0, true},
       {"just beyond the band", 3, 9, 0, 45, 2.999, false},
+      {"on the band's edge at azimuth 90", 9, 3, 90, 45, 3.0, true},
+      {"just beyond the band at azimuth 90", 9, 3, 90, 45, 2.999, false},
+      {"on the band's edge at azimuth 30", 0, 6, 30, 60, 3.0, true},
+      // 10 cos 45 rounds to 7.0710678118654755.
+      {"nearer the band's edge than its margin", 10, 0, 45, 45, 7.071067811865475, true},
+      {"beyond the band's margin", 10, 0, 45, 45, 7.07106781186, false},
       {"a band of 0 keeps the axis", 0, 9, 0, 45, 0.0, true},
+      {"a band of 0 keeps the axis at azimuth 90", 9, 0, 90, 45, 0.0, true},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
     char text[200];
     std::snprintf(text, sizeof text, "X Y V\n100 200 1\n%.17g %.17g 3\n", 100 + c.dx, 200 + c.dy);
     auto table = LoadPlanarTable(dir, "two.txt", text, {2});
-    const std::vector<std::string> texts =
-        DirectionTexts(*table, {10, 10, 100}, Fan({c.azimuth}, c.tolerance, c.band));
-    ASSERT_EQ(texts.size(), 1u) << c.what << ": " << texts[0];
-    EXPECT_EQ(texts[0], ReferenceText(*table, {10, 10, 100},
-                                      ReferenceOf(Fan({c.azimuth}, c.tolerance, c.band), 0)))
-        << c.what;
-    const bool counted = texts[0].find("\n    10\t1\t") != std::string::npos;
-    EXPECT_EQ(counted, c.in) << c.what << "\n" << texts[0];
+    for (VectorUnit unit : VectorUnitsOfProcessor()) {
+      const ChosenUnitScope chosen(unit);
+      const std::vector<std::string> texts =
+          DirectionTexts(*table, {10, 10, 100}, Fan({c.azimuth}, c.tolerance, c.band));
+      ASSERT_EQ(texts.size(), 1u) << c.what << ": " << texts[0];
+      EXPECT_EQ(texts[0], ReferenceText(*table, {10, 10, 100},
+                                        ReferenceOf(Fan({c.azimuth}, c.tolerance, c.band), 0)))
+          << c.what << ", " << VectorUnitName(unit);
+      const bool counted = texts[0].find("\n    10\t1\t") != std::string::npos;
+      EXPECT_EQ(counted, c.in) << c.what << ", " << VectorUnitName(unit) << "\n" << texts[0];
+    }
   }
 }
 
@@ -186,8 +207,9 @@ TEST(DirectionalSemivariogramTest, RunWritesOneFilePerDirection) {
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(300), {2});
   const RunDirections directions = Fan({0, 22.5, 90});
   std::vector<CString> paths;
-  for (double azimuth : directions.azimuths) {
-    paths.emplace_back(DirectionResultPath(dir.Path("points.svg"), azimuth).c_str());
+  for (const std::string& path :
+       DirectionResultPaths(dir.Path("points.svg"), directions.azimuths)) {
+    paths.emplace_back(path);
   }
   const RunReport result =
       RunDirectionsToFiles(*table, {100, 100, 1000}, directions, dir.Path("points.svg").c_str());
@@ -216,22 +238,90 @@ TEST(DirectionalSemivariogramTest, FailedWriteLeavesNoFile) {
 TEST(DirectionalSemivariogramTest, UnsoundDirectionsAreRefused) {
   ScratchDir dir;
   auto table = LoadPlanarTable(dir, "points.txt", RandomPlanarPoints(50), {2});
-  const std::pair<RunDirections, const char*> cases[] = {
-      {Fan({}), "A directional run needs at least one azimuth."},
-      {Fan({0}, 0), "The angular tolerance must be greater than 0 and at most 90 degrees."},
-      {Fan({0}, 91), "The angular tolerance must be greater than 0 and at most 90 degrees."},
-      {Fan({180}), "An azimuth must lie from 0 up to 180 degrees."},
-      {Fan({45, 45}), "The azimuths must be distinct and in ascending order."},
-      {Fan({0}, 10, -1.0), "The band must be a finite number of metres that is not negative."},
+  const struct {
+    RunDirections directions;
+    LagParameters lags;
+    const char* message;
+  } cases[] = {
+      {Fan({}), {100, 100, 1000}, "A directional run needs at least one azimuth."},
+      {Fan({0}, 0),
+       {100, 100, 1000},
+       "The angular tolerance must be greater than 0 and at most 90 degrees."},
+      {Fan({0}, 91),
+       {100, 100, 1000},
+       "The angular tolerance must be greater than 0 and at most 90 degrees."},
+      {Fan({180}), {100, 100, 1000}, "An azimuth must lie from 0 up to 180 degrees."},
+      {Fan({45, 45}), {100, 100, 1000}, "The azimuths must be distinct and in ascending order."},
+      {Fan({0}, 10, -1.0),
+       {100, 100, 1000},
+       "The band must be a finite number of metres that is not negative."},
+      // 1e9 + 1 lag classes fit, three times as many do not.
+      {Fan({0, 45, 90}),
+       {1, 1, 1e9},
+       "Too many lag classes: the directions times the lag classes of each (the maximum "
+       "distance divided by the interval, plus 1) give more than 2147483646 classes. Enter a "
+       "larger interval, a smaller maximum distance or fewer directions."},
+      {Fan({0, 45, 90}),
+       {1e-30f, 1e-30f, 1e14f},
+       "Too many lag classes: the maximum distance divided by the interval gives more than "
+       "2147483646 classes. Enter a larger interval or a smaller maximum distance."},
   };
-  for (const auto& [directions, message] : cases) {
+  for (const auto& c : cases) {
     const RunReport result =
-        RunDirectionsToFiles(*table, {100, 100, 1000}, directions, dir.Path("a.svg").c_str());
+        RunDirectionsToFiles(*table, c.lags, c.directions, dir.Path("a.svg").c_str());
     EXPECT_EQ(result.outcome, RunOutcome::kRefused);
-    EXPECT_EQ(result.message, message);
+    EXPECT_EQ(result.message, c.message);
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
       << "only the point file";
+}
+
+// A run whose directions hold no pair says why: no pair lies in them, or,
+// where the lag parameters leave every pair out, what it says without
+// directions.
+TEST(DirectionalSemivariogramTest, DirectionsWithoutPairsSaySo) {
+  ScratchDir dir;
+  // Pairs 10, 20 and 30 m apart, all along x.
+  auto table = LoadPlanarTable(dir, "points.txt", kWorkedExample, {2});
+  const struct {
+    RunDirections directions;
+    LagParameters lags;
+    const char* noPair;
+  } cases[] = {
+      {Fan({0}, 10),
+       {10, 10, 40},
+       "No pair of points fell into a lag class: no pair lies in the direction, though other "
+       "pairs are at the distances of its lag classes."},
+      {Fan({0, 20}, 10),
+       {10, 10, 40},
+       "No pair of points fell into a lag class: no pair lies in any of the directions, though "
+       "other pairs are at the distances of their lag classes."},
+      {Fan({90}, 10), {10, 10, 40}, ""},
+      {Fan({0, 90}, 10), {10, 10, 40}, ""},
+      {Fan({0}, 10, 0.0),
+       {10, 10, 40},
+       "No pair of points fell into a lag class: no pair lies in the direction, though other "
+       "pairs are at the distances of its lag classes."},
+      {Fan({90}, 10),
+       {10, 10, 5},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(5 m) apart."},
+      {Fan({0}, 10),
+       {10, 0, 40},
+       "No pair of points fell into a lag class: the band width is 0, so no class can take a "
+       "pair."},
+      {Fan({0, 90}, 10),
+       {4, 1, 12},
+       "No pair of points fell into a lag class: every pair is at least the maximum distance "
+       "(12 m) apart or lies between the bands of the lag classes (band width 1 m, interval 4 "
+       "m)."},
+  };
+  for (const auto& c : cases) {
+    const RunReport result =
+        RunDirectionsToFiles(*table, c.lags, c.directions, dir.Path("p.svg").c_str());
+    ASSERT_EQ(result.outcome, RunOutcome::kWritten) << result.message.GetString();
+    EXPECT_EQ(result.noPair, c.noPair);
+  }
 }
 
 TEST(DirectionalSemivariogramTest, AzimuthsAndPaths) {
@@ -239,9 +329,59 @@ TEST(DirectionalSemivariogramTest, AzimuthsAndPaths) {
   EXPECT_EQ(ReducedAzimuth(225), 45);
   EXPECT_EQ(ReducedAzimuth(-45), 135);
   EXPECT_EQ(ReducedAzimuth(-1e-20), 0);
-  EXPECT_EQ(DirectionResultPath("/d/wells.svg", 45), "/d/wells-az45.svg");
-  EXPECT_EQ(DirectionResultPath("o.svg", 22.5), "o-az22.5.svg");
-  EXPECT_EQ(DirectionResultPath("out", 0), "out-az0.svg");
+  using Paths = std::vector<std::string>;
+  EXPECT_EQ(DirectionResultPaths("/d/wells.svg", {45}), Paths{"/d/wells-az45.svg"});
+  EXPECT_EQ(DirectionResultPaths("o.svg", {0, 22.5, 112.5}),
+            (Paths{"o-az0.svg", "o-az22.5.svg", "o-az112.5.svg"}));
+  EXPECT_EQ(DirectionResultPaths("out", {0}), Paths{"out-az0.svg"});
+  // Azimuths that "%g" prints alike get the digits that tell them apart;
+  // the others keep their names.
+  EXPECT_EQ(DirectionResultPaths("o.svg", {10, 100.0001, 100.0004, 150}),
+            (Paths{"o-az10.svg", "o-az100.0001.svg", "o-az100.0004.svg", "o-az150.svg"}));
+  EXPECT_EQ(AzimuthLabels({1.0000001, 1.0000002, 1.0000003, 1.5}),
+            (Paths{"1.0000001", "1.0000002", "1.0000003", "1.5"}));
+  EXPECT_EQ(AzimuthLabels({100, 100.0000004}), (Paths{"100", "100.0000004"}));
+  // Neighbouring doubles: as many digits as it takes, up to 17.
+  const double next = std::nextafter(45.0, 46.0);
+  const Paths labels = AzimuthLabels({45, next});
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_NE(labels[0], labels[1]);
+  EXPECT_EQ(std::strtod(labels[0].c_str(), nullptr), 45);
+  EXPECT_EQ(std::strtod(labels[1].c_str(), nullptr), next);
+}
+
+// The sines and cosines are those of the angles in degrees: exact at
+// multiples of 90, and the same numbers for azimuths that mirror each other.
+TEST(DirectionalSemivariogramTest, SinesAndCosinesOfDegrees) {
+  RunDirections fan;
+  fan.azimuths = {0, 30, 45, 60, 90, 120, 135, 150};
+  fan.tolerance = 90;
+  const std::vector<PairDirection> d = PairDirectionsOf(fan);
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[0].sinAzimuth, 0);
+  EXPECT_EQ(d[0].cosAzimuth, 1);
+  EXPECT_EQ(d[4].sinAzimuth, 1);
+  EXPECT_EQ(d[4].cosAzimuth, 0);
+  EXPECT_FALSE(std::signbit(d[4].cosAzimuth));
+  EXPECT_EQ(d[0].cosTolerance, 0);
+  EXPECT_EQ(d[2].sinAzimuth, d[2].cosAzimuth);
+  EXPECT_EQ(d[6].sinAzimuth, -d[6].cosAzimuth);
+  EXPECT_EQ(d[2].sinAzimuth, d[6].sinAzimuth);
+  // 30 and 60 swap, 30 and 150 negate the cosine, 60 and 120 too.
+  EXPECT_EQ(d[1].sinAzimuth, d[3].cosAzimuth);
+  EXPECT_EQ(d[1].cosAzimuth, d[3].sinAzimuth);
+  EXPECT_EQ(d[1].sinAzimuth, d[7].sinAzimuth);
+  EXPECT_EQ(d[1].cosAzimuth, -d[7].cosAzimuth);
+  EXPECT_EQ(d[3].sinAzimuth, d[5].sinAzimuth);
+  EXPECT_EQ(d[3].cosAzimuth, -d[5].cosAzimuth);
+  EXPECT_NEAR(d[1].sinAzimuth, 0.5, 1e-16);
+  // The cosine of a tolerance is the sine of the rest of 90 degrees.
+  for (double tolerance : {10.0, 22.5, 45.0, 60.0, 80.0}) {
+    fan.tolerance = tolerance;
+    fan.azimuths = {90 - tolerance};
+    const PairDirection t = PairDirectionsOf(fan).front();
+    EXPECT_EQ(t.cosTolerance, t.sinAzimuth) << tolerance;
+  }
 }
 
 }  // namespace

@@ -25,13 +25,22 @@ double ReducedAzimuth(double degrees);
 // azimuths); otherwise what is wrong, as a sentence.
 std::string DirectionsProblem(const RunDirections& directions);
 
-// The kernel's form of each direction, in order: theta = azimuth x pi / 180
-// and tau = tolerance x pi / 180 in radians, their sines and cosines in
-// double precision, except that a tolerance of exactly 90 degrees has the
-// cosine 0, so that it takes every pair.
+// The kernel's form of each direction, in order: the sine and cosine of the
+// azimuth and the cosine of the tolerance in double precision, taken of the
+// angles in degrees so that multiples of 90 degrees give 0 and 1 exactly
+// (a tolerance of 90 has the cosine 0 and takes every pair) and azimuths
+// symmetric about a multiple of 45 degrees give the same numbers, swapped
+// or negated.
 std::vector<PairDirection> PairDirectionsOf(const RunDirections& directions);
 
-// The result path of direction `azimuth` for the run's result path: its
-// ".svg" replaced by "-az" + the azimuth as "%g" + ".svg" (appended when the
-// path does not end in ".svg").
-std::string DirectionResultPath(const std::string& resultPath, double azimuth);
+// The azimuths of a fan as the user reads them, in order: each as "%g",
+// except that azimuths "%g" prints alike get as many more significant digits
+// as tell them apart (100.0001 and 100.0004 rather than 100 twice), so that
+// different azimuths never share a label.
+std::vector<std::string> AzimuthLabels(const std::vector<double>& azimuths);
+
+// The result path of each direction of a fan for the run's result path, in
+// order: its ".svg" replaced by "-az" + the azimuth's label + ".svg"
+// (appended when the path does not end in ".svg").
+std::vector<std::string> DirectionResultPaths(const std::string& resultPath,
+                                              const std::vector<double>& azimuths);

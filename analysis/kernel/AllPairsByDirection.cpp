@@ -31,8 +31,17 @@ AllPairsByDirection::AllPairsByDirection(const PairPoints& points, const LagRule
 void AllPairsByDirection::ClassifyRow(Worker& worker, int32_t i, int32_t count, int32_t* out) {
   const PairPoints& points = rows_.points();
   worker.shared.clear();
-  ClassifyByDirection(points.x[i], points.y[i], points.x + i + 1, points.y + i + 1, count, rule_,
-                      directions_, noClassMask_, out, worker.shared);
+  const bool classed =
+      ClassifyByDirection(points.x[i], points.y[i], points.x + i + 1, points.y + i + 1, count,
+                          rule_, directions_, noClassMask_, out, worker.shared);
+  worker.classed = worker.classed || classed;
+}
+
+bool AllPairsByDirection::AnyPairClassed() const {
+  for (const Worker& worker : workers_) {
+    if (worker.classed) return true;
+  }
+  return false;
 }
 
 int64_t AllPairsByDirection::Classify(int workerIndex, int slot, int32_t begin, int32_t end) {

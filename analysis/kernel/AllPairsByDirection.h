@@ -35,6 +35,9 @@ class AllPairsByDirection : public PairWork {
   int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override;
   void Accumulate(int owner, int slot, int32_t begin, int32_t end) override;
 
+  // After the run: whether some pair had a lag class, in a direction or not.
+  bool AnyPairClassed() const;
+
  private:
   // A pair in several directions: its place in its block's class array, its
   // lag class and its directions.
@@ -53,6 +56,7 @@ class AllPairsByDirection : public PairWork {
     std::vector<SharedPair> shared;  // a row's pairs in several directions
     std::vector<int32_t> partners;   // several owners: a row's partners j
     std::vector<PairEntry> pairs;    // several owners: a row's entries
+    bool classed = false;            // some pair of its rows had a lag class
   };
 
   // Row i's classes (ClassifyByDirection) into `out`, its pairs in several

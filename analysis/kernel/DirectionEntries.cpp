@@ -7,26 +7,26 @@
 
 bool InDirection(double dx, double dy, double d, const PairDirection& direction) {
   if (d == 0) return true;
+  double band = direction.band;
+  if (d < kExactSeparation) {
+    // Taken 2^600 times as large, exactly: the comparisons are those of the
+    // separation itself, without the digits its squares lost.
+    dx *= 0x1p600;
+    dy *= 0x1p600;
+    band *= 0x1p600;
+    d = std::sqrt(dy * dy + dx * dx);
+  }
   const double along = dx * direction.sinAzimuth + dy * direction.cosAzimuth;
-  if (!(std::fabs(along) / d >= direction.cosTolerance)) return false;
+  if (!(std::fabs(along) >= (direction.cosTolerance - kDirectionEdgeMargin) * d)) return false;
   if (!direction.banded) return true;
   const double across = dx * direction.cosAzimuth - dy * direction.sinAzimuth;
-  return std::fabs(across) <= direction.band;
+  return std::fabs(across) <= band + kDirectionEdgeMargin * d;
 }
 
 namespace {
 
 // The pairs are taken in chunks whose scan stays in the first-level cache.
 constexpr int32_t kChunk = 256;
-
-// Bounds on |along| that decide |along| / d >= cos(tau) without the
-// division: |along| >= (cos(tau) (1 + 2^-49)) d makes the rounded quotient at
-// least cos(tau), and |along| < (cos(tau) (1 - 2^-49)) d makes it less,
-// however the four roundings fall. Between them, and for distances so small
-// that the products lose precision, the division decides.
-constexpr double kAbove = 1.0 + 0x1p-49;
-constexpr double kBelow = 1.0 - 0x1p-49;
-constexpr double kSmallest = 0x1p-900;
 
 // The run's classes and directions as the scan reads them.
 struct Scan {
@@ -39,9 +39,8 @@ struct Scan {
   bool oneTolerance;  // every direction has the same
   double sine[kMaxPairDirections];
   double cosine[kMaxPairDirections];
-  double edgeAbove[kMaxPairDirections];  // cos(tau) x kAbove
-  double edgeBelow[kMaxPairDirections];  // cos(tau) x kBelow
-  double band[kMaxPairDirections];       // infinity where there is none
+  double edge[kMaxPairDirections];  // cos(tau) - kDirectionEdgeMargin
+  double band[kMaxPairDirections];  // infinity where there is none
 };
 
 void Prepare(const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,
@@ -59,8 +58,7 @@ void Prepare(const LagRule& rule, const DirectionRule& directions, int32_t noCla
     const PairDirection& direction = directions.directions[d];
     scan.sine[d] = direction.sinAzimuth;
     scan.cosine[d] = direction.cosAzimuth;
-    scan.edgeAbove[d] = direction.cosTolerance * kAbove;
-    scan.edgeBelow[d] = direction.cosTolerance * kBelow;
+    scan.edge[d] = direction.cosTolerance - kDirectionEdgeMargin;
     scan.band[d] = direction.banded ? direction.band : INFINITY;
     scan.banded = scan.banded || direction.banded;
     scan.oneTolerance =
@@ -68,18 +66,21 @@ void Prepare(const LagRule& rule, const DirectionRule& directions, int32_t noCla
   }
 }
 
-// What a pass leaves per pair for the next: the directions the pair surely
-// lies in (how many, and the last of them), and 1 where it must be settled
-// one by one (left undecided, or in several directions).
+// What a pass leaves per pair for the next: the directions the pair lies in
+// (how many, and the last of them), and 1 where it must be settled one by
+// one (a separation too short for the products, or a pair in several
+// directions); the last pass also leaves 1 for a pair with a lag class.
 struct PassState {
   double hits[kChunk];
   double last[kChunk];
   double unclear[kChunk];
+  double classed[kChunk];
 };
 
 // One pass over `count` pairs against kDirections directions from `from` on
 // (0: one direction, `from`); the last pass writes the classes. All in
 // doubles, converted to a class only at the end, so that it vectorises.
+// Each test is InDirection's, in the same operations.
 template <int32_t kDirections, bool kBanded>
 __attribute__((always_inline)) inline void ScanPass(
     double xi, double yi, const double* __restrict x, const double* __restrict y, int32_t count,
@@ -89,8 +90,7 @@ __attribute__((always_inline)) inline void ScanPass(
   // Copied, so that the stores are not taken to change them.
   double sines[kFixed], cosines[kFixed], bands[kFixed], indices[kFixed];
   // The fixed passes serve runs with one tolerance for every direction.
-  const double above = scan.edgeAbove[from];
-  const double below = scan.edgeBelow[from];
+  const double edge = scan.edge[from];
   for (int32_t index = 0; index < kFixed; ++index) {
     sines[index] = scan.sine[from + index];
     cosines[index] = scan.cosine[from + index];
@@ -111,32 +111,32 @@ __attribute__((always_inline)) inline void ScanPass(
     const double d = std::sqrt(dy * dy + dx * dx);
     double hits = firstPass ? 0.0 : state.hits[t];
     double last = firstPass ? 0.0 : state.last[t];
-    double unclear = firstPass ? (d < kSmallest ? 1.0 : 0.0) : state.unclear[t];
-    const double edgeAbove = above * d;
-    const double edgeBelow = below * d;
+    double unclear = firstPass ? (d < kExactSeparation ? 1.0 : 0.0) : state.unclear[t];
+    const double reach = edge * d;
+    const double slack = kDirectionEdgeMargin * d;
     for (int32_t index = 0; index < kFixed; ++index) {
-      const double along = std::fabs(dx * sines[index] + dy * cosines[index]);
-      const bool surelyIn = along >= edgeAbove;
-      const bool surelyOut = along < edgeBelow;
-      bool in = surelyIn;
+      bool in = std::fabs(dx * sines[index] + dy * cosines[index]) >= reach;
       if constexpr (kBanded) {
-        in = in && std::fabs(dx * cosines[index] - dy * sines[index]) <= bands[index];
+        in = in && std::fabs(dx * cosines[index] - dy * sines[index]) <= bands[index] + slack;
       }
       hits += in ? 1.0 : 0.0;
       last = in ? indices[index] : last;
-      unclear = (!surelyIn && !surelyOut) ? 1.0 : unclear;
     }
+    // Stored in every pass (0 before the last): a store in one branch alone
+    // keeps the loop from vectorising.
+    double classed = 0.0;
     if (lastPass) {
       const double none = firstNone + ((first + t) & noClassMask);
       const double k = LagClassOf(d, interval, halfBand, maxDistance, classCount);
-      const bool classed = k < classCount;
-      unclear = (classed && hits > 1.0) ? 1.0 : (classed ? unclear : 0.0);
-      out[t] = static_cast<int32_t>((classed && hits == 1.0) ? last * classCount + k : none);
+      classed = k < classCount ? 1.0 : 0.0;
+      unclear = (classed != 0.0 && hits > 1.0) ? 1.0 : (classed != 0.0 ? unclear : 0.0);
+      out[t] = static_cast<int32_t>((classed != 0.0 && hits == 1.0) ? last * classCount + k : none);
     } else {
       state.hits[t] = hits;
       state.last[t] = last;
     }
     state.unclear[t] = unclear;
+    state.classed[t] = classed;
   }
 }
 
@@ -170,40 +170,48 @@ __attribute__((always_inline)) inline void ScanChunkOf(double xi, double yi, con
   }
 }
 
-__attribute__((always_inline)) inline bool ScanChunkLoopBody(double xi, double yi, const double* x,
-                                                             const double* y, int32_t count,
-                                                             const Scan& scan, int32_t first,
-                                                             PassState& state, int32_t* out) {
+// Whether a pair must be settled one by one (bit 0) and whether a pair has
+// a lag class (bit 1).
+__attribute__((always_inline)) inline int ScanChunkLoopBody(double xi, double yi, const double* x,
+                                                            const double* y, int32_t count,
+                                                            const Scan& scan, int32_t first,
+                                                            PassState& state, int32_t* out) {
   if (scan.banded) {
     ScanChunkOf<true>(xi, yi, x, y, count, scan, first, state, out);
   } else {
     ScanChunkOf<false>(xi, yi, x, y, count, scan, first, state, out);
   }
   int64_t unclear = 0;
-  for (int32_t t = 0; t < count; ++t) unclear |= state.unclear[t] != 0.0 ? 1 : 0;
-  return unclear != 0;
+  int64_t classed = 0;
+  for (int32_t t = 0; t < count; ++t) {
+    unclear |= state.unclear[t] != 0.0 ? 1 : 0;
+    classed |= state.classed[t] != 0.0 ? 1 : 0;
+  }
+  return static_cast<int>(unclear | classed << 1);
 }
 
-DALK_UNIT_LOOPS(kAvx512, bool, ScanChunkLoop,
+DALK_UNIT_LOOPS(kAvx512, int, ScanChunkLoop,
                 (double xi, double yi, const double* x, const double* y, int32_t count,
                  const Scan& scan, int32_t first, PassState& state, int32_t* out),
                 (xi, yi, x, y, count, scan, first, state, out))
 
 }  // namespace
 
-void ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
+bool ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
                          const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,
                          int32_t* out, std::vector<SharedPair>& shared) {
   Scan scan;
   Prepare(rule, directions, noClassMask, scan);
   PassState state;
+  bool classed = false;
   for (int32_t first = 0; first < count; first += kChunk) {
     const int32_t chunk = count - first < kChunk ? count - first : kChunk;
-    if (!ScanChunkLoop(xi, yi, x + first, y + first, chunk, scan, first, state, out + first)) {
-      continue;
-    }
-    // Coincident points, distances near underflow, pairs on an edge and in
-    // overlapping directions.
+    const int scanned =
+        ScanChunkLoop(xi, yi, x + first, y + first, chunk, scan, first, state, out + first);
+    classed = classed || (scanned & 2) != 0;
+    if ((scanned & 1) == 0) continue;
+    // Coincident points, separations too short for the products, and pairs
+    // in several directions.
     for (int32_t t = 0; t < chunk; ++t) {
       if (state.unclear[t] == 0) continue;
       const double dx = x[first + t] - xi;
@@ -226,6 +234,7 @@ void ClassifyByDirection(double xi, double yi, const double* x, const double* y,
       if (hits > 1) shared.push_back({first + t, k, mask});
     }
   }
+  return classed;
 }
 
 int32_t DirectionEntriesOf(const int32_t* classes, const int32_t* at, int32_t count,

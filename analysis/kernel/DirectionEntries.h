@@ -10,7 +10,8 @@
 #include "analysis/kernel/SemivariogramKernel.h"
 
 // Whether the separation (dx, dy) at distance d = sqrt(dy dy + dx dx) lies in
-// `direction`, exactly as PairDirection says.
+// `direction`, exactly as PairDirection says: the plain rule, which the
+// vector loops below follow operation by operation.
 bool InDirection(double dx, double dy, double d, const PairDirection& direction);
 
 // A pair with a lag class in several directions: its t, its lag class k and
@@ -26,10 +27,9 @@ struct SharedPair {
 // lies in the one direction d, and a class without pairs, D x K + (t &
 // noClassMask), for the others; those with a lag class in several
 // directions are appended to `shared` in t order. At most kMaxPairDirections.
-// Equal to LagClassOf and InDirection pair by pair: most pairs are told
-// apart by multiplications, the few near a direction's edge by the division
-// itself. May throw std::bad_alloc.
-void ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
+// Equal to LagClassOf and InDirection pair by pair. Returns whether some pair
+// has a lag class, in a direction or not. May throw std::bad_alloc.
+bool ClassifyByDirection(double xi, double yi, const double* x, const double* y, int32_t count,
                          const LagRule& rule, const DirectionRule& directions, int32_t noClassMask,
                          int32_t* out, std::vector<SharedPair>& shared);
 

@@ -49,7 +49,9 @@ void GridScanner::Classify(double xi, double yi, int32_t first, int32_t count, i
     return;
   }
   cellShared_.clear();
-  ClassifyByDirection(xi, yi, x, y, count, rule_, directions_, 0, classes, cellShared_);
+  const bool classed =
+      ClassifyByDirection(xi, yi, x, y, count, rule_, directions_, 0, classes, cellShared_);
+  classed_ = classed_ || classed;
   for (const SharedPair& pair : cellShared_) {
     classes[pair.t] = firstNone_ + 1 + static_cast<int32_t>(shared_.size());
     shared_.push_back({offset + pair.t, pair.k, pair.mask});
@@ -103,8 +105,9 @@ int32_t GridScanner::KeepCopied(const FloatRow& row, const Offset* offsets,
       nearY_[c] = grid_.y()[nearPositions_[c]];
     }
     cellShared_.clear();
-    ClassifyByDirection(row.x, row.y, nearX_, nearY_, near, rule_, directions_, 0, classes_,
-                        cellShared_);
+    const bool classed = ClassifyByDirection(row.x, row.y, nearX_, nearY_, near, rule_, directions_,
+                                             0, classes_, cellShared_);
+    classed_ = classed_ || classed;
     kept += cellShared_.empty() ? KeepClassed(classes_, nearPositions_, near, firstNone_, out)
                                 : DirectionEntriesOf(classes_, nearPositions_, near, firstNone_,
                                                      cellShared_, rule_.classes, out);

@@ -52,6 +52,10 @@ class GridScanner {
   // when given. May throw std::bad_alloc.
   Row Scan(int32_t i, RowSpace* space = nullptr);
 
+  // With directions: whether some pair scanned so far had a lag class, in a
+  // direction or not.
+  bool anyPairClassed() const { return classed_; }
+
  private:
   // The position of the first point after i in `cell`, from where the last
   // row left it.
@@ -92,4 +96,5 @@ class GridScanner {
   // As long as the longest neighbourhood scanned so far, times the directions.
   std::vector<PairEntry> pairs_;
   PairEntry* out_ = nullptr;  // where the row's pairs go
+  bool classed_ = false;
 };

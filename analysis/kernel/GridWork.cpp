@@ -79,3 +79,10 @@ void GridWork::Accumulate(int owner, int slot, int32_t, int32_t) {
                            ownerSums_ != nullptr ? ownerSums_->Of(owner) : sums_,
                            grid_.positionOf());
 }
+
+bool GridWork::AnyPairClassed() const {
+  for (const std::unique_ptr<GridScanner>& scanner : scanners_) {
+    if (scanner && scanner->anyPairClassed()) return true;
+  }
+  return false;
+}

@@ -28,6 +28,10 @@ class GridWork : public PairWork {
   int64_t Classify(int worker, int slot, int32_t begin, int32_t end) override;
   void Accumulate(int owner, int slot, int32_t begin, int32_t end) override;
 
+  // After a run with directions: whether some pair had a lag class, in a
+  // direction or not.
+  bool AnyPairClassed() const;
+
  private:
   const PointGrid& grid_;
   const PairPoints& points_;

@@ -86,6 +86,7 @@ bool NothingToDo(int32_t n, const RunControl& control) {
 bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRule& directions,
                 const PairSums& out, const RunControl& control, PairPath path) {
   const int32_t n = points.count;
+  if (out.anyPairClassed != nullptr) *out.anyPairClassed = false;
   if (n < 2) return NothingToDo(n, control);
   // Pairs at or beyond the maximum distance get no class.
   if (!(rule.maxDistance > 0)) return NothingToDo(n, control);
@@ -161,12 +162,15 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
       std::clamp(plan.totalWork / (plan.threads * kBlocksPerThread), kMinBlockWork, maxBlockWork);
   const OwnerSums* owners = plan.owners > 1 ? &ownerSums : nullptr;
   bool complete;
+  bool anyPairClassed = false;
   if (useGrid) {
     GridWork work(grid, points, rule, plan, blockWork, owners, sums, directions);
     complete = RunPairThreads(work, plan, control);
+    anyPairClassed = directional && work.AnyPairClassed();
   } else if (directional) {
     AllPairsByDirection work(points, rule, directions, plan, blockWork, owners, sums);
     complete = RunPairThreads(work, plan, control);
+    anyPairClassed = work.AnyPairClassed();
   } else if (plan.owners > 1) {
     AllPairsToOwners work(points, rule, ownerSums, plan, blockWork);
     complete = RunPairThreads(work, plan, control);
@@ -175,6 +179,7 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
     complete = RunPairThreads(work, plan, control);
   }
   if (!complete) return false;
+  if (out.anyPairClassed != nullptr) *out.anyPairClassed = anyPairClassed;
   if (plan.owners > 1) {
     ownerSums.HandOver(out);
   } else if (sums.patterns != nullptr) {

@@ -56,6 +56,10 @@ struct PairSums {
   // is missing: every pair counts for every property, and the loop runs as
   // if missing values did not exist.
   int64_t* valuePairs = nullptr;
+  // With directions, where to tell whether some pair has a lag class, in
+  // one of the directions or in none (the classes of a direction may all be
+  // empty while other pairs lie within reach). May be null.
+  bool* anyPairClassed = nullptr;
 };
 
 // The bytes AccumulatePairs allocates for itself per class entry and lane
@@ -70,8 +74,15 @@ int32_t NoClassSlots(int32_t classes);
 // A direction of pairs, from the azimuth theta (clockwise from North, the +y
 // axis) and the angular tolerance tau (a half-angle): the pair of points i < j
 // with separation (dx, dy) = point j - point i and distance d lies in it when
-// d = 0, or |dx sin theta + dy cos theta| / d >= cos tau, and, with a band,
-// |dx cos theta - dy sin theta| <= band.
+// d = 0, or
+//   |dx sin theta + dy cos theta| >= (cos tau - kDirectionEdgeMargin) d
+// and, with a band, also
+//   |dx cos theta - dy sin theta| <= band + kDirectionEdgeMargin d,
+// each side formed in double precision in this order (d = sqrt(dy dy +
+// dx dx) as the class rule forms it). Separations shorter than
+// kExactSeparation are first taken 2^600 times as large (and the band
+// with them), exactly, so that their squares and products keep their
+// precision.
 struct PairDirection {
   double sinAzimuth = 0;
   double cosAzimuth = 1;
@@ -79,6 +90,16 @@ struct PairDirection {
   bool banded = false;
   double band = 0;  // metres, when banded
 };
+
+// The margin of a window's edges, relative to the distance: more than the
+// rounding of the sines, cosines, products and distance can move either
+// side (under 2^-49 d together), so that a pair exactly on an edge, as the
+// diagonal of a grid at a tolerance of 45 degrees, is in whatever the
+// rounding; a pair nearer an edge than this is taken as on it.
+constexpr double kDirectionEdgeMargin = 0x1p-48;
+
+// Below this distance the squares of a separation may lose digits.
+constexpr double kExactSeparation = 0x1p-500;
 
 // The most directions a run takes: one bit each in a pair's directions.
 constexpr int32_t kMaxPairDirections = 64;

@@ -1,6 +1,6 @@
 // The table of fitted models of a directional run: the fit table (FitTable.h)
-// with a first column, Azimuth ("%g"), and the lines of each direction in
-// azimuth order.
+// with a first column, Azimuth (its label, AzimuthLabels in Directions.h),
+// and the lines of each direction in azimuth order.
 #pragma once
 
 #include <vector>

@@ -154,8 +154,9 @@ RunFilePaths FilePathsOf(const RunRequest& request) {
   RunFilePaths paths;
   if (request.resultPath.IsEmpty()) return paths;
   if (request.directions) {
-    for (double azimuth : request.directions->azimuths) {
-      paths.results.emplace_back(DirectionResultPath(request.resultPath.str(), azimuth));
+    for (const std::string& path :
+         DirectionResultPaths(request.resultPath.str(), request.directions->azimuths)) {
+      paths.results.emplace_back(path);
     }
   } else {
     paths.results.push_back(request.resultPath);
@@ -309,10 +310,7 @@ RunReport RunAnalysis(const RunRequest& request) {
     if (report.outcome != RunOutcome::kWritten) return report;
   }
   // No pair is worth a word only when no direction has one.
-  for (const Semivariogram& result : made.semivariograms) {
-    report.noPair = NoPairMessage(result, request.lags);
-    if (report.noPair.IsEmpty()) break;
-  }
+  report.noPair = NoPairMessage(made.semivariograms, request.lags);
   report.leftOut = LeftOutMessage(semivariogram ? made.semivariograms.front().leftOut()
                                                  : points.leftOut);
   if (gridDidNotFit) report.gridDidNotFit = kGridDidNotFit;

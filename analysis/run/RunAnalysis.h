@@ -19,7 +19,7 @@
 RunReport RunAnalysis(const RunRequest& request);
 
 // The files `request` writes, in the order they are put in place: the
-// result, or one per direction (DirectionResultPath), then the map
+// result, or one per direction (DirectionResultPaths), then the map
 // (MapPath), the kriging table and, for a grid, its GeoTIFF; none without a
 // result path.
 struct RunFilePaths {

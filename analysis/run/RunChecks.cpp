@@ -18,6 +18,10 @@ const char kNotFinite[] =
 const char kTooManyClasses[] =
     "Too many lag classes: the maximum distance divided by the interval gives more than "
     "2147483646 classes. Enter a larger interval or a smaller maximum distance.";
+const char kTooManyDirectionClasses[] =
+    "Too many lag classes: the directions times the lag classes of each (the maximum distance "
+    "divided by the interval, plus 1) give more than 2147483646 classes. Enter a larger "
+    "interval, a smaller maximum distance or fewer directions.";
 const char kCancelled[] = "The run was cancelled.";
 
 RunReport Report(RunOutcome outcome, const char* message, SemivariogramStatus status) {
@@ -45,6 +49,8 @@ RunReport RefusalOf(SemivariogramStatus status) {
       return Report(RunOutcome::kRefused, kNotFinite, status);
     case SemivariogramStatus::kTooManyClasses:
       return Report(RunOutcome::kRefused, kTooManyClasses, status);
+    case SemivariogramStatus::kTooManyDirectionClasses:
+      return Report(RunOutcome::kRefused, kTooManyDirectionClasses, status);
     case SemivariogramStatus::kCancelled:
       return Report(RunOutcome::kCancelled, kCancelled, status);
     case SemivariogramStatus::kPointsOutOfMemory:

@@ -173,6 +173,7 @@ TEST_F(RunKrigingTest, AGivenModelWithoutFilesTakesNoPairWork) {
   const RunReport report = RunAnalysis(request);
   ASSERT_EQ(RunOutcome::kWritten, report.outcome) << report.message;
   EXPECT_TRUE(report.semivariograms.empty());
+  EXPECT_EQ("", report.noPair) << "no semivariogram, no word of its pairs";
   EXPECT_EQ(KrigingStatus::kOk, report.kriging.status);
   ASSERT_EQ(1u, report.kriging.properties.size());
   EXPECT_GT(report.kriging.properties[0].estimated, 0);

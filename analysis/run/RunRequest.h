@@ -43,7 +43,7 @@ struct RunRequest {
 
   LagParameters lags;
   // The result file; with directions, the path each direction's file is
-  // named after (DirectionResultPath), and no omnidirectional file. Empty:
+  // named after (DirectionResultPaths), and no omnidirectional file. Empty:
   // the run writes no file and keeps what it made in memory.
   CString resultPath;
   std::optional<RunDirections> directions;

@@ -39,7 +39,10 @@ SemivariogramStatus CheckLagRule(int32_t propertyCount, bool missingValues,
     return SemivariogramStatus::kInvalidParameters;
   }
   const double steps = std::ceil(static_cast<double>(maxDistance) / interval);
-  if (!((steps + 1) * directions <= kMaxClasses)) return SemivariogramStatus::kTooManyClasses;
+  if (!(steps + 1 <= kMaxClasses)) return SemivariogramStatus::kTooManyClasses;
+  if (!((steps + 1) * directions <= kMaxClasses)) {
+    return SemivariogramStatus::kTooManyDirectionClasses;
+  }
   // Class arrays larger than the machine's memory are refused before they are
   // allocated: an allocation that size may seem to succeed and fail only when
   // touched, or end the process under a memory checker.
@@ -119,6 +122,9 @@ SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule&
     if (!AccumulatePairs(packed.GiveUp(), rule, sums, control, path)) {
       result = Semivariogram();
       return SemivariogramStatus::kCancelled;
+    }
+    for (int32_t k = 0; k < rule.classes && !result.anyPairClassed_; ++k) {
+      result.anyPairClassed_ = result.counts_[k] > 0;
     }
   } catch (const std::bad_alloc&) {
     result = Semivariogram();

@@ -25,6 +25,8 @@ enum class SemivariogramStatus {
   kInvalidParameters,  // a parameter is negative
   kNotFinite,          // a parameter is infinite or NaN: defaults of a vast extent overflowed
   kTooManyClasses,     // ceil(maxDistance / interval) + 1 does not fit 32 bits
+  // Those classes fit 32 bits, but not times the directions of the run.
+  kTooManyDirectionClasses,
   kOutOfMemory,        // the arrays of the lag classes cannot be allocated
   kPointsOutOfMemory,  // the points of the run (or the pair work over them) cannot be held
   kPairsOutOfMemory,   // the pair work, over points with missing values, cannot be held
@@ -64,6 +66,11 @@ class Semivariogram {
   int64_t ValuePairs(int32_t k, int32_t p) const {
     return valuePairs_.get() ? valuePairs_[int64_t{k} * lanes_ + p] : counts_[k];
   }
+  // Whether some pair of the run's points has a lag class: in a class of
+  // this result, or, for one direction of a directional run, in another
+  // direction or outside every direction. Tells a direction without pairs
+  // from lag parameters that leave every pair out.
+  bool anyPairClassed() const { return anyPairClassed_; }
 
  private:
   friend SemivariogramStatus ComputeCheckedSemivariogram(RunPoints points, const LagRule& rule,
@@ -88,6 +95,7 @@ class Semivariogram {
   // of a class then counts for every property.
   ZeroedBuffer<int64_t> valuePairs_;
   LeftOutCells leftOut_;
+  bool anyPairClassed_ = false;
 };
 
 // The lag rule of the lag parameters' interval, band width and maximum

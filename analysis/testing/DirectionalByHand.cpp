@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "analysis/directions/Directions.h"
 #include "analysis/fit/LogScaleMinimum.h"
+#include "analysis/kernel/DirectionEntries.h"
 
 namespace {
-
-double Radians(double degrees) { return degrees * (std::numbers::pi / 180); }
 
 // The run's lag class of a distance, or -1.
 int LagClass(double d, double interval, double maxDistance) {
@@ -48,13 +47,15 @@ std::vector<VariogramClass> ClassLoop(const std::vector<FieldPoint>& points, dou
                                       Square square) {
   const int classes = static_cast<int>(std::ceil(maxDistance / interval)) + 1;
   std::vector<double> sums(classes, 0.0), counts(classes, 0.0);
-  const double s = std::sin(Radians(azimuth)), c = std::cos(Radians(azimuth));
-  const double cosTolerance = std::cos(Radians(tolerance));
+  RunDirections run;
+  run.azimuths = {azimuth};
+  run.tolerance = tolerance;
+  const PairDirection direction = PairDirectionsOf(run).front();
   for (size_t i = 0; i < points.size(); ++i) {
     for (size_t j = i + 1; j < points.size(); ++j) {
       const double dx = points[j].x - points[i].x, dy = points[j].y - points[i].y;
-      const double d = std::sqrt(dx * dx + dy * dy);
-      if (tolerance < 90 && d > 0 && std::fabs(dx * s + dy * c) / d < cosTolerance) continue;
+      const double d = std::sqrt(dy * dy + dx * dx);
+      if (!InDirection(dx, dy, d, direction)) continue;
       const int k = LagClass(d, interval, maxDistance);
       if (k < 0 || k >= classes) continue;
       sums[k] += square(points[i], points[j]);

@@ -4,21 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "analysis/directions/Directions.h"
+#include "analysis/kernel/DirectionEntries.h"
 #include "analysis/result/LagDecimals.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
-bool InReferenceDirection(double dx, double dy, double d, const ReferenceDirection& direction) {
-  if (d == 0) return true;
-  const double theta = direction.azimuth * kPi / 180;
-  const double tau = direction.tolerance * kPi / 180;
-  // cos(90 degrees) is 0 exactly, which the radians do not give.
-  const double cosTau = direction.tolerance == 90 ? 0.0 : std::cos(tau);
-  if (!(std::fabs(dx * std::sin(theta) + dy * std::cos(theta)) / d >= cosTau)) return false;
-  return !direction.banded ||
-         std::fabs(dx * std::cos(theta) - dy * std::sin(theta)) <= direction.band;
+// The direction's sines and cosines as a run forms them, for the plain rule
+// of PairDirection (InDirection) that the kernel's vector loops are held to.
+PairDirection PairDirectionOf(const ReferenceDirection& direction) {
+  RunDirections run;
+  run.azimuths = {direction.azimuth};
+  run.tolerance = direction.tolerance;
+  if (direction.banded) run.band = direction.band;
+  return PairDirectionsOf(run).front();
 }
 
 // What the plain loop adds up: per class its pairs, per property and class
@@ -40,6 +39,8 @@ ReferenceSums SumReference(const CDataFile& data, const LagParameters& lags,
   const double fInterval = lags.interval;
   const double fBandWidth = lags.bandWidth;
   const double fMaxDistance = lags.maxDistance;
+  const PairDirection pairDirection =
+      direction != nullptr ? PairDirectionOf(*direction) : PairDirection();
 
   const int rows = data.GetRows();
   std::vector<double> x(rows), y(rows);
@@ -101,7 +102,7 @@ ReferenceSums SumReference(const CDataFile& data, const LagParameters& lags,
       if (!kept[j]) continue;
       const double d = std::sqrt((y[i] - y[j]) * (y[i] - y[j]) + (x[i] - x[j]) * (x[i] - x[j]));
       if (!(d < fMaxDistance)) continue;
-      if (direction != nullptr && !InReferenceDirection(x[j] - x[i], y[j] - y[i], d, *direction)) {
+      if (direction != nullptr && !InDirection(x[j] - x[i], y[j] - y[i], d, pairDirection)) {
         continue;
       }
       const double c = std::ceil(d / fInterval);

@@ -27,9 +27,8 @@ struct ReferenceDirection {
 };
 
 // The same over the pairs that lie in `direction` alone: the pair (i, j),
-// i < j, with (dx, dy) = point j - point i at distance d, when d = 0 or
-// |dx sin(theta) + dy cos(theta)| / d >= cos(tau), and with a band also
-// |dx cos(theta) - dy sin(theta)| <= band.
+// i < j, with (dx, dy) = point j - point i, by the rule of PairDirection
+// with the sines and cosines of PairDirectionsOf.
 void WriteReferenceSemivariogram(const CDataFile& data, const LagParameters& lags,
                                  const ReferenceDirection& direction, std::FILE* out);
 

@@ -15,7 +15,7 @@ RunReport RunToFile(const CDataFile& data, const LagParameters& lags, const CStr
                     ResultFileSystem* files = nullptr, const RunControl& control = {});
 
 // A directional run that writes one file per direction, each named after
-// `path` (DirectionResultPath).
+// `path` (DirectionResultPaths).
 RunReport RunDirectionsToFiles(const CDataFile& data, const LagParameters& lags,
                                const RunDirections& directions, const CString& path,
                                ResultFileSystem* files = nullptr);
