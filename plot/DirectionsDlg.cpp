@@ -129,6 +129,7 @@ CDirectionsDlg::ComputeOutcome CDirectionsDlg::Compute() {
   request.directions->azimuths = m_azimuths;
   request.fit = ModelChoice::kBest;
   request.anisotropy = true;
+  request.map = true;
   RunReport report;
   CProgressDlg progress("Going through the pairs of points...", this);
   const bool finished = progress.Run([&request, &report](ProgressTask& task) {

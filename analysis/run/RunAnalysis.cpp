@@ -50,8 +50,6 @@ struct RunInput {
   std::optional<PreparedKriging> kriging;
 };
 
-bool MakesMap(const RunRequest& request) { return request.map || request.anisotropy; }
-
 // The checks, in the order their refusals are told: the directions, the
 // points and lag parameters, the map's size, kriging, then the files.
 std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& files,
@@ -78,7 +76,7 @@ std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& file
                      &input.rule, directions);
     if (status != SemivariogramStatus::kOk) return RefusalOf(status);
   }
-  if (MakesMap(request)) {
+  if (request.map) {
     MapLayout layout;
     double cellsPerAxis = 0;
     if (MapLayoutOf(input.rule, &layout, &cellsPerAxis) != MapStatus::kOk) {
@@ -191,10 +189,10 @@ RunReport RunAnalysis(const RunRequest& request) {
   const bool omnidirectionalToo = directional && request.anisotropy;
   // Kriging with a given model alone, in a window, needs no semivariogram.
   const bool semivariogram = !input.paths.results.empty() || directional || request.fit ||
-                             MakesMap(request) || !request.kriging ||
+                             request.map || !request.kriging ||
                              !request.kriging->model;
   const int stages = (semivariogram ? 1 : 0) + (omnidirectionalToo ? 1 : 0) +
-                     (MakesMap(request) ? 1 : 0) + (request.anisotropy ? 1 : 0) +
+                     (request.map ? 1 : 0) + (request.anisotropy ? 1 : 0) +
                      (request.crossValidation ? 1 : 0) + (request.kriging ? 1 : 0);
   RunStages stage(control, stages);
   bool gridDidNotFit = false;
@@ -208,8 +206,9 @@ RunReport RunAnalysis(const RunRequest& request) {
   };
   // The pair work takes the points it is given and frees their values as it
   // packs them; later parts need them, so it then gets a copy.
-  const bool pointsAfter = MakesMap(request) || request.crossValidation || request.kriging ||
-                           request.keepPoints || omnidirectionalToo || !input.own;
+  const bool pointsAfter = request.map || request.anisotropy || request.crossValidation ||
+                           request.kriging || request.keepPoints || omnidirectionalToo ||
+                           !input.own;
   auto pointsForPairs = [&]() -> RunPoints {
     if (pointsAfter) return points;
     return std::move(*input.own);
@@ -254,7 +253,7 @@ RunReport RunAnalysis(const RunRequest& request) {
       if (status != SemivariogramStatus::kOk) return RefusalOf(status);
       made.fits = FitSemivariogram(omnidirectional, *request.fit);
     }
-    if (MakesMap(request)) {
+    if (request.map) {
       switch (ComputeSemivariogramMap(points, input.rule, made.map, stage.Next())) {
         case MapStatus::kOk:
           break;

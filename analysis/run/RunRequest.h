@@ -47,7 +47,8 @@ struct RunRequest {
   // the run writes no file and keeps what it made in memory.
   CString resultPath;
   std::optional<RunDirections> directions;
-  // The semivariogram map, written beside the result (MapPath).
+  // The semivariogram map, written beside the result (MapPath), or kept in
+  // the report without a result path.
   bool map = false;
   // Fits to every property's semivariogram (to each direction's, in a
   // directional run): the kinds and the fixed parts (FitRequest.h).
@@ -55,8 +56,8 @@ struct RunRequest {
   // Leave-one-out cross-validation of every omnidirectional fit, from the
   // given number of nearest points (0: all other points).
   std::optional<int> crossValidation;
-  // The anisotropy estimate of every property, from the map and the
-  // omnidirectional fits of `fit`.
+  // The anisotropy estimate of every property, from its points and its
+  // omnidirectional fit of `fit` (AnisotropyOfPoints.h).
   bool anisotropy = false;
   // Kriging of every property onto a grid or target points, with the given
   // model or each property's fit (the anisotropic one where the anisotropy
