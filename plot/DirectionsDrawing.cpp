@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/directions/Directions.h"
 #include "analysis/fit/AnisotropicModel.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/GdiObjects.h"
 #include "plot/ColourBar.h"
 #include "plot/ColourScale.h"
 #include "plot/DirectionsDlg.h"
+
+#include "analysis/directions/Directions.h"
 #include "plot/DrawnAxis.h"
 
 namespace {
@@ -168,13 +171,13 @@ void CDirectionsDlg::DrawSeries(CDC* pDC, const CRect& area) const {
   const int swatch = std::max(4, line - 4);
   const int row = line + 2;
   const int count = static_cast<int>(m_view.azimuths.size());
-  std::vector<std::string> names;
+  // Azimuths that print alike get the digits that tell them apart, as their
+  // files do.
+  std::vector<std::string> names = AzimuthLabels(m_view.azimuths);
   int widestName = 0;
-  for (double azimuth : m_view.azimuths) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g deg", azimuth);
-    names.push_back(text);
-    widestName = std::max(widestName, TextWidth(*pDC, text));
+  for (std::string& name : names) {
+    name += " deg";
+    widestName = std::max(widestName, TextWidth(*pDC, name));
   }
   const int rows = std::max(1, std::min(count, (bottom - top) / row));
   const int columns = (count + rows - 1) / rows;
