@@ -39,9 +39,14 @@ namespace {
 constexpr int64_t kMaxBlockWork = int64_t{1} << 16;
 constexpr int64_t kMinBlockWork = int64_t{1} << 12;
 constexpr int64_t kMaxSharedBlockWork = int64_t{1} << 18;
-// The threads of the grid path at most when one owner adds every pair up:
-// two keep it busy, more would only wait for it.
-constexpr int kOneOwnerGridThreads = 2;
+// The threads at most when one owner adds every pair up of a path whose
+// pairs are listed by class for their owners (the grid, directions): four
+// keep it busy, more would only wait for it.
+constexpr int kOneOwnerListedThreads = 4;
+// Listing a block's pairs by class for many owners costs those paths two to
+// three times the processor time of one owner: it is only faster from this
+// many threads on.
+constexpr int kMinListedSharingThreads = 6;
 // The grid shares its classes among owners when its rows look at this many
 // pairs per class or more: then a row's lists by class (ClassLists.h) take
 // little room beside its entries.
@@ -121,11 +126,13 @@ bool Accumulate(const PairPoints& points, const LagRule& rule, const DirectionRu
   // kBalancedClasses classes (and any number with directions); the grid
   // lists its rows' pairs by class up to kMaxMaskedClasses classes, where
   // its rows are long enough, and otherwise gives them to one owner.
-  const bool shareable = useGrid
-                             ? classes <= kMaxMaskedClasses &&
-                                   grid.examinedPairs() / n >= kSharedGridPairsPerClass * classes
-                             : directional || classes <= kBalancedClasses;
-  if (useGrid && !shareable) plan.threads = std::min(plan.threads, kOneOwnerGridThreads);
+  const bool listed = useGrid || directional;
+  const bool shareable =
+      (!listed || plan.threads >= kMinListedSharingThreads) &&
+      (useGrid ? classes <= kMaxMaskedClasses &&
+                     grid.examinedPairs() / n >= kSharedGridPairsPerClass * classes
+               : directional || classes <= kBalancedClasses);
+  if (listed && !shareable) plan.threads = std::min(plan.threads, kOneOwnerListedThreads);
   plan.slots = SlotsFor(plan.threads);
   OwnerSums ownerSums;
   if (OwnersFor(plan.threads) > 1 && shareable) {

@@ -25,9 +25,17 @@ constexpr int64_t kThreadedMinWork = 1 << 20;
 // padded so that no two share a cache line.
 constexpr int32_t kMaxOwnedMapCells = 1 << 16;
 constexpr int64_t kLinePad = 64 / sizeof(double);
-// Owners of the cells: one on up to two threads, which keep it busy; from
-// three on two per thread, sharing the cells in ranges.
-int MapOwnersFor(int threads) { return threads <= 2 ? 1 : std::min(kMaxMapOwners, 2 * threads); }
+// Sharing the cells among owners, each sorting a row's pairs by owner,
+// costs about three times the processor time of one owner, which two threads
+// keep busy: it is only faster from this many threads on. Below, one owner
+// on two threads.
+constexpr int kMinSharingThreads = 6;
+constexpr int kOneOwnerThreads = 2;
+// Owners of the cells: one below kMinSharingThreads; from there on two per
+// thread, sharing the cells in ranges.
+int MapOwnersFor(int threads) {
+  return threads < kMinSharingThreads ? 1 : std::min(kMaxMapOwners, 2 * threads);
+}
 
 template <typename T>
 T* ZeroedArray(int64_t count) {
@@ -105,6 +113,7 @@ MapStatus ComputeSemivariogramMap(const RunPoints& points, const LagRule& rule,
                        : std::max(1, RunThreads(control.threads));
     plan.threads =
         static_cast<int>(std::min<int64_t>(plan.threads, 1 + candidatesTotal / kBlockCandidates));
+    if (plan.threads < kMinSharingThreads) plan.threads = std::min(plan.threads, kOneOwnerThreads);
     const std::vector<int32_t> ownerStarts =
         MapOwnerRanges(neighbours, layout, mapRecords, MapOwnersFor(plan.threads));
     plan.owners = static_cast<int>(ownerStarts.size()) - 1;
