@@ -18,3 +18,8 @@ const char* OutOfMemoryMessage(SemivariogramStatus status) {
              "smaller maximum distance.";
   }
 }
+
+std::string PartOutOfMemoryMessage(const char* part) {
+  return std::string("Not enough memory for ") + part +
+         " of this run. Choose fewer properties, or run it on a part of the point file.";
+}

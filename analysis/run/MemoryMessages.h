@@ -4,10 +4,16 @@
 // pair instead of those in reach.
 #pragma once
 
+#include <string>
+
 #include "analysis/semivariogram/Semivariogram.h"
 
 // The refusal for OutOfMemory, PointsOutOfMemory or PairsOutOfMemory.
 const char* OutOfMemoryMessage(SemivariogramStatus status);
+
+// The refusal when memory runs short in a part after the pair work: PART is
+// "the fits", "the cross-validation" and the like.
+std::string PartOutOfMemoryMessage(const char* part);
 
 // The sentence after the path of a run whose grid did not fit.
 extern const char kGridDidNotFit[];

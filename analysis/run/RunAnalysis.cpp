@@ -85,8 +85,7 @@ std::optional<RunReport> Check(const RunRequest& request, ResultFileSystem& file
   }
   if (request.kriging) {
     input.kriging.emplace();
-    if (std::optional<RunReport> refusal =
-            PrepareKriging(request, *input.points, *input.kriging)) {
+    if (std::optional<RunReport> refusal = PrepareKriging(request, *input.points, *input.kriging)) {
       return refusal;
     }
   }
@@ -189,8 +188,7 @@ RunReport RunAnalysis(const RunRequest& request) {
   const bool omnidirectionalToo = directional && request.anisotropy;
   // Kriging with a given model alone, in a window, needs no semivariogram.
   const bool semivariogram = !input.paths.results.empty() || directional || request.fit ||
-                             request.map || !request.kriging ||
-                             !request.kriging->model;
+                             request.map || !request.kriging || !request.kriging->model;
   const int stages = (semivariogram ? 1 : 0) + (omnidirectionalToo ? 1 : 0) +
                      (request.map ? 1 : 0) + (request.anisotropy ? 1 : 0) +
                      (request.crossValidation ? 1 : 0) + (request.kriging ? 1 : 0);
@@ -218,9 +216,8 @@ RunReport RunAnalysis(const RunRequest& request) {
     if (!semivariogram) {
       // No pair work.
     } else if (directional) {
-      status = ComputeDirectionalSemivariograms(pointsForPairs(), input.rule,
-                                                *request.directions, made.semivariograms,
-                                                pairControl());
+      status = ComputeDirectionalSemivariograms(pointsForPairs(), input.rule, *request.directions,
+                                                made.semivariograms, pairControl());
     } else {
       made.semivariograms.emplace_back();
       status = ComputeCheckedSemivariogram(pointsForPairs(), input.rule,
@@ -236,6 +233,8 @@ RunReport RunAnalysis(const RunRequest& request) {
   // as it goes), and put in place together at the end.
   std::optional<RunFileWriter> writer;
   if (!input.paths.results.empty()) writer.emplace(files, control);
+  // The part that memory running short from here on is told of.
+  const char* part = "the fits";
   try {
     // The fits take the run's own numbers, not those the file rounds.
     if (request.fit) {
@@ -266,25 +265,27 @@ RunReport RunAnalysis(const RunRequest& request) {
     }
     if (control.Cancelled()) return Cancelled();
     if (request.anisotropy) {
+      part = "the anisotropy estimate";
       made.anisotropy = EstimateAnisotropyOfPoints(points, made.fits, stage.Next());
       if (control.Cancelled()) return Cancelled();
     }
-    if (request.crossValidation &&
-        !CrossValidateFits(points, made.fits, *request.crossValidation, stage.Next(),
-                           made.crossValidation)) {
+    if (request.crossValidation) part = "the cross-validation";
+    if (request.crossValidation && !CrossValidateFits(points, made.fits, *request.crossValidation,
+                                                      stage.Next(), made.crossValidation)) {
       return Cancelled();
     }
     if (input.kriging) {
-      const std::vector<NestedModel> models = KrigingModels(request, points.names.size(), made.fits, made.anisotropy);
+      part = "the kriging";
+      const std::vector<NestedModel> models =
+          KrigingModels(request, points.names.size(), made.fits, made.anisotropy);
       if (std::optional<RunReport> failed =
-              KrigeForRun(*input.kriging, points, models, input.paths,
-                          writer ? &*writer : nullptr, request.krigingWriter, stage.Next(),
-                          made.kriging)) {
+              KrigeForRun(*input.kriging, points, models, input.paths, writer ? &*writer : nullptr,
+                          request.krigingWriter, stage.Next(), made.kriging)) {
         return std::move(*failed);
       }
     }
   } catch (const std::bad_alloc&) {
-    return RefusalOf(SemivariogramStatus::kOutOfMemory);
+    return Refused(RunOutcome::kRefused, PartOutOfMemoryMessage(part));
   }
   if (control.Cancelled()) return Cancelled();
 
@@ -310,8 +311,8 @@ RunReport RunAnalysis(const RunRequest& request) {
   }
   // No pair is worth a word only when no direction has one.
   report.noPair = NoPairMessage(made.semivariograms, request.lags);
-  report.leftOut = LeftOutMessage(semivariogram ? made.semivariograms.front().leftOut()
-                                                 : points.leftOut);
+  report.leftOut =
+      LeftOutMessage(semivariogram ? made.semivariograms.front().leftOut() : points.leftOut);
   if (gridDidNotFit) report.gridDidNotFit = kGridDidNotFit;
   if (request.keepPoints) report.points = input.points;
   report.semivariograms = std::move(made.semivariograms);

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,10 +31,11 @@
 #include <vector>
 
 #include "analysis/run/MemoryMessages.h"
-#include "analysis/testing/RunToFile.h"
+#include "analysis/run/RunAnalysis.h"
 #include "analysis/testing/FakeResultFileSystem.h"
 #include "analysis/testing/LargeAllocationsFail.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
+#include "analysis/testing/RunToFile.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -259,8 +261,7 @@ TEST_F(RunAnalysisFaultTest, ReplacedResultKeepsModeAndOwner) {
       ASSERT_EQ(0, chmod(path.c_str(), c.mode));
       const std::string given = throughLink ? dir_.Path("link.svg") : path;
       if (throughLink) std::filesystem::create_symlink("example.svg", given);
-      ASSERT_EQ(RunOutcome::kWritten,
-                RunToFile(*table_, {10, 10, 40}, given.c_str()).outcome);
+      ASSERT_EQ(RunOutcome::kWritten, RunToFile(*table_, {10, 10, 40}, given.c_str()).outcome);
       struct stat written;
       ASSERT_EQ(0, stat(path.c_str(), &written));
       EXPECT_EQ(c.mode, written.st_mode & 07777);
@@ -479,6 +480,38 @@ TEST_F(RunAnalysisFaultTest, MemoryThatRunsShortIsNamed) {
     EXPECT_EQ(0, fallbacks);
     EXPECT_EQ("Output:" + path, plenty.Text().str());
   }
+}
+
+// Memory that runs short in a part after the pair work is told of by that
+// part's name, not as the lag classes', and the previous result stays. The
+// allocations fail from the end of the pair work on, which the progress
+// reports at half the run's share.
+TEST_F(RunAnalysisFaultTest, MemoryThatRunsShortAfterThePairWorkNamesThePart) {
+  const auto table = LoadPlanarTable(dir_, "points.txt", RandomPlanarPoints(10000), {2});
+  const std::string path = dir_.Path("points.svg");
+  WriteTextFile(path, kPrevious);
+  std::optional<LargeAllocationsFail> shortMemory;
+  RunRequest request;
+  request.table = table.get();
+  request.lags = {20, 20, 60};
+  request.resultPath = path.c_str();
+  request.fit = ModelChoice::kSpherical;
+  request.crossValidation = 8;
+  request.control.threads = 1;
+  request.control.progress = [&shortMemory](const RunProgress& done) {
+    if (done.share >= 0.5 && !shortMemory) shortMemory.emplace(40000);
+  };
+  const RunReport report = RunAnalysis(request);
+  ASSERT_TRUE(shortMemory.has_value());
+  EXPECT_GT(LargeAllocationsFail::refused(), 0);
+  shortMemory.reset();
+  EXPECT_EQ(RunOutcome::kRefused, report.outcome);
+  EXPECT_EQ(
+      "Not enough memory for the cross-validation of this run. Choose fewer properties, or "
+      "run it on a part of the point file.",
+      report.message.str());
+  EXPECT_EQ(kPrevious, ReadTextFile(path));
+  EXPECT_EQ("example.txt points.svg points.txt ", dir_.Listing());
 }
 
 // The variable that asks MemoryLimitedRun.ForAParent to run: the table's
