@@ -971,9 +971,11 @@ TEST_F(PlotWindowTest, CurvesOfTheSelectedPropertiesFollowTheirModels) {
   // no fit): one run of lines in A's colour across the plot area, on a
   // finer box of 10000 x 5000, from distance 0 to the largest lag.
   ASSERT_GT(with.drawn.size(), none.drawn.size());
-  EXPECT_EQ(std::vector<Drawn>(with.drawn.begin(), with.drawn.begin() + none.drawn.size()),
+  EXPECT_EQ(std::vector<Drawn>(with.drawn.begin(),
+                               with.drawn.begin() + static_cast<std::ptrdiff_t>(none.drawn.size())),
             none.drawn);
-  const std::vector<Drawn> curve(with.drawn.begin() + none.drawn.size(), with.drawn.end());
+  const std::vector<Drawn> curve(
+      with.drawn.begin() + static_cast<std::ptrdiff_t>(none.drawn.size()), with.drawn.end());
   ASSERT_EQ(curve.size(), static_cast<size_t>(kCurvePieces));
   for (size_t i = 0; i < curve.size(); ++i) {
     const Drawn& piece = curve[i];
@@ -1363,8 +1365,9 @@ TEST_F(PlotWindowTest, ModelParametersChecksTheFitsOverTheRunsPoints) {
   ASSERT_EQ(dlg_->GetFits()[0].fit.status, FitStatus::kOk);
   PropertyPoints a, b;
   for (int i = 0; i < 40; ++i) {
-    a.x.push_back(37.0 * (i % 7));
-    a.y.push_back(53.0 * (i / 7));
+    const int column = i % 7, row = i / 7;
+    a.x.push_back(37.0 * column);
+    a.y.push_back(53.0 * row);
     a.value.push_back(std::sin(i * 0.7) + 0.01 * i);
   }
   b = a;

@@ -74,7 +74,7 @@ TEST_F(FitModelDlgTest, OpensWithTheRequestAndTakesTypedWords) {
 
 // Choosing an entry of the list and Enter, which clicks OK, the default.
 TEST_F(FitModelDlgTest, ChoosesFromTheList) {
-  CFitModelDlg dlg(FitRequest(ModelChoice::kSpherical));
+  CFitModelDlg dlg{FitRequest(ModelChoice::kSpherical)};
   const ModalOutcome outcome = RunModal(dlg, [&](CFitModelDlg& open) {
     QComboBox* kinds = Kinds(open);
     kinds->setFocus();

@@ -11,12 +11,12 @@
 #include <string>
 #include <tuple>
 
-#include "analysis/run/RunChecks.h"
+#include "analysis/anisotropy/AnisotropyOfPoints.h"
 #include "analysis/anisotropy/AnisotropyTable.h"
+#include "analysis/result/ResultTable.h"
 #include "analysis/run/DirectionalFitTable.h"
 #include "analysis/run/FitTable.h"
-#include "analysis/anisotropy/AnisotropyOfPoints.h"
-#include "analysis/result/ResultTable.h"
+#include "analysis/run/RunChecks.h"
 #include "analysis/testing/ReferenceSemivariogram.h"
 #include "analysis/testing/TestTables.h"
 
@@ -211,8 +211,10 @@ TEST_F(DalkBatchTest, AzimuthsThatPrintAlikeGetFilesOfTheirOwn) {
   auto table = LoadPlanarTable(dir_, "expected.txt", ReadTextFile(dir_.Path("field.txt")), {2});
   for (const auto& [azimuth, name] :
        {std::pair{100.0001, "out-az100.0001.svg"}, std::pair{100.0004, "out-az100.0004.svg"}}) {
+    // A copy: clang 14 cannot capture a structured binding in a lambda.
+    const double direction = azimuth;
     const std::string expected = Capture([&](std::FILE* out) {
-      WriteReferenceSemivariogram(*table, {10, 10, 60}, {azimuth, 22.5}, out);
+      WriteReferenceSemivariogram(*table, {10, 10, 60}, {direction, 22.5}, out);
     });
     EXPECT_EQ(expected, ReadTextFile(dir_.Path(name))) << name;
   }
@@ -319,7 +321,8 @@ TEST_F(DalkBatchTest, PropertiesWithoutFitAreNone) {
   EXPECT_EQ(0u, exit.out.find("Output:wide.svg\n" + std::string(kFitTableHeader) + "\n"));
   for (char name = 'a'; name < 'a' + 14; ++name) {
     EXPECT_NE(std::string::npos, exit.out.find(std::string("\n") + name + "\texponential\t"))
-        << name << "\n" << exit.out;
+        << name << "\n"
+        << exit.out;
   }
 }
 
@@ -383,8 +386,9 @@ TEST_F(DalkBatchTest, KrigingWritesItsFilesBesideTheResult) {
   EXPECT_EQ(0u, exit.err.find("Zn kriged with ")) << exit.err;
   EXPECT_EQ(0u, ReadTextFile(dir_.Path("field-krige.tsv")).find("X\tY\tZn\tZn_var\n"));
 
-  exit = Run("--planar --props 2 --krige --model \"1 Nug + 100 Exp(50)\" --at field.txt "
-             "--output at.svg field.txt");
+  exit =
+      Run("--planar --props 2 --krige --model \"1 Nug + 100 Exp(50)\" --at field.txt "
+          "--output at.svg field.txt");
   ASSERT_EQ(0, exit.status) << exit.err;
   EXPECT_EQ("Output:at.svg\nOutput:at-krige.tsv\n", exit.out);
   EXPECT_EQ(0u, exit.err.find("Zn kriged with 1 Nug + 100 Exp(50) from all ")) << exit.err;

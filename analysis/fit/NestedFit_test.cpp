@@ -184,7 +184,8 @@ TEST(NestedFitTest, FixedPartsKeepTheirValues) {
 // 0 leaves nothing else.
 TEST(NestedFitTest, NestedIsNeverWorseThanOneStructure) {
   std::vector<VariogramClass> noisy = ModelClasses(Read("0.3 Nug + 2 Sph(90)"), 20);
-  for (size_t k = 1; k < noisy.size(); ++k) noisy[k].semivariance *= 1 + 0.06 * std::sin(2.7 * k);
+  for (size_t k = 1; k < noisy.size(); ++k)
+    noisy[k].semivariance *= 1 + 0.06 * std::sin(2.7 * static_cast<double>(k));
   for (const char* kinds : {"sph+sph", "exp+sph", "sph+gau", "mat+sph", "hol+exp", "pow+sph"}) {
     SCOPED_TRACE(kinds);
     const FitRequest request = Request(kinds);
@@ -209,7 +210,8 @@ TEST(NestedFitTest, NestedIsNeverWorseThanOneStructure) {
 // were); through the general fit they come out the same to 1e-6.
 TEST(NestedFitTest, TheThreeKindsAreTheOneStructureFits) {
   std::vector<VariogramClass> noisy = ModelClasses(Read("0.3 Nug + 2 Exp(40)"), 20);
-  for (size_t k = 1; k < noisy.size(); ++k) noisy[k].semivariance *= 1 + 0.05 * std::cos(1.3 * k);
+  for (size_t k = 1; k < noisy.size(); ++k)
+    noisy[k].semivariance *= 1 + 0.05 * std::cos(1.3 * static_cast<double>(k));
   const struct {
     const char* kinds;
     VariogramModelKind kind;
@@ -266,7 +268,8 @@ TEST(NestedFitTest, BestFitTakesTheSmallestErrorOverEveryKind) {
 TEST(NestedFitTest, TheFitIsScaleInvariant) {
   for (const char* kinds : {"mat", "pow", "hol", "sph+exp"}) {
     std::vector<VariogramClass> base = ModelClasses(Read("0.3 Nug + 2 Sph(60) + 1 Exp(200)"), 25);
-    for (size_t k = 1; k < base.size(); ++k) base[k].semivariance *= 1 + 0.04 * std::sin(3.1 * k);
+    for (size_t k = 1; k < base.size(); ++k)
+      base[k].semivariance *= 1 + 0.04 * std::sin(3.1 * static_cast<double>(k));
     const VariogramFit plain = FitRequested(base, Request(kinds));
     for (double scale : {1e-150, 3e-7, 5e8, 1e200}) {
       std::vector<VariogramClass> scaled = base;

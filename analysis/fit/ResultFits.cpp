@@ -50,7 +50,8 @@ std::vector<VariogramClass> SemivariogramClasses(const Semivariogram& result, in
   for (int32_t k = 0; k < result.classes(); ++k) {
     const int64_t pairs = result.ValuePairs(k, property);
     // As the result file forms it, before it rounds it.
-    const double semivariance = pairs != 0 ? result.Sum(k, property) / pairs / 2 : 0.0;
+    const double semivariance =
+        pairs != 0 ? result.Sum(k, property) / static_cast<double>(pairs) / 2 : 0.0;
     classes.push_back({k * result.rule().interval, static_cast<double>(pairs), semivariance});
   }
   return classes;

@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
-#include "analysis/run/FitTable.h"
 #include "analysis/result/ResultFile.h"
-#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/result/ResultTable.h"
+#include "analysis/run/FitTable.h"
+#include "analysis/semivariogram/Semivariogram.h"
 #include "analysis/testing/TestTables.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST_F(ResultFitsTest, ClassesAndVarianceComeFromTheFile) {
     for (int k = 0; k < 11; ++k) {
       EXPECT_EQ(classes[k].lag, 25.0 * k);
       EXPECT_EQ(classes[k].pairs, static_cast<double>(run_.Count(k)));
-      const double semivariance = run_.Sum(k, p) / run_.Count(k) / 2;
+      const double semivariance = run_.Sum(k, p) / static_cast<double>(run_.Count(k)) / 2;
       EXPECT_NEAR(classes[k].semivariance, semivariance, 5e-9) << k;
     }
     // Eight decimals of the relative semivariance near 1.
@@ -118,9 +118,10 @@ TEST_F(ResultFitsTest, LagsOfAFineIntervalKeepTheirDecimals) {
 TEST(ResultVarianceTest, NeedsAClassWithBothValues) {
   ScratchDir dir;
   ResultTable table;
-  ASSERT_TRUE(table.Parse("Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
-                          "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
-                          "    10\t1\t2.00000000\t0.16666667\t0.00000000\t\n"));
+  ASSERT_TRUE(
+      table.Parse("Dis\tDensity\tV\tREL_Dis\tREL_V\t\n"
+                  "     0\t0\t0.00000000\t0.00000000\t0.00000000\t\n"
+                  "    10\t1\t2.00000000\t0.16666667\t0.00000000\t\n"));
   EXPECT_EQ(ResultVariance(table, 0), 0.0);
 }
 
@@ -156,16 +157,14 @@ TEST(ResultClassesTest, RunWithMissingValuesFitsByItsOwnPairs) {
   std::string points = "X Y U V\n";
   for (int i = 0; i < 80; ++i) {
     char line[128];
-    std::snprintf(line, sizeof line, "%.2f %.2f %s %.3f\n", 300 * unit(random),
-                  300 * unit(random), i % 3 == 0 ? "NA" : std::to_string(unit(random)).c_str(),
-                  unit(random));
+    std::snprintf(line, sizeof line, "%.2f %.2f %s %.3f\n", 300 * unit(random), 300 * unit(random),
+                  i % 3 == 0 ? "NA" : std::to_string(unit(random)).c_str(), unit(random));
     points += line;
   }
   auto data = LoadPlanarTable(dir, "points.txt", points, {2, 3});
   Semivariogram run;
   ASSERT_EQ(ComputeSemivariogram(*data, {30, 30, 300}, run), SemivariogramStatus::kOk);
-  const std::string text =
-      Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run)); });
+  const std::string text = Capture([&](std::FILE* out) { ASSERT_TRUE(WriteResultFile(out, run)); });
   ResultTable table;
   ASSERT_TRUE(table.Parse(text));
   EXPECT_EQ(table.columns(), 8);

@@ -35,9 +35,10 @@ TEST(SillLeastSquaresTest, NoGridPointIsBetter) {
     for (size_t k = 0; k < n; ++k) {
       w[k] = 0.1 + unit(random);
       columns[0][k] = 1;
-      if (columns.size() > 1) columns[1][k] = 1 - std::exp(-0.3 * static_cast<double>(k));
-      if (columns.size() > 2) columns[2][k] = std::min(1.0, 0.05 * static_cast<double>(k));
-      y[k] = (trial % 2 ? 2.0 - 0.1 * k : 0.5 + 0.1 * k) + 0.1 * unit(random);
+      const double lag = static_cast<double>(k);
+      if (columns.size() > 1) columns[1][k] = 1 - std::exp(-0.3 * lag);
+      if (columns.size() > 2) columns[2][k] = std::min(1.0, 0.05 * lag);
+      y[k] = (trial % 2 ? 2.0 - 0.1 * lag : 0.5 + 0.1 * lag) + 0.1 * unit(random);
     }
     const double* pointers[3] = {columns[0].data(),
                                  columns.size() > 1 ? columns[1].data() : nullptr,

@@ -247,7 +247,8 @@ TEST(VariogramFitTest, BestFitTakesTheSmallestError) {
 // near 1e-200), and Best Fit tells the models apart there.
 TEST(VariogramFitTest, TheFitIsScaleInvariant) {
   std::vector<VariogramClass> base = ModelClasses({Kind::kExponential, 0.5, 4, 60}, 25);
-  for (size_t k = 0; k < base.size(); ++k) base[k].semivariance *= 1 + 0.05 * std::sin(3.0 * k);
+  for (size_t k = 0; k < base.size(); ++k)
+    base[k].semivariance *= 1 + 0.05 * std::sin(3.0 * static_cast<double>(k));
   // The largest semivariance the fit uses (the class at lag 0 is left out).
   double largest = 0;
   for (const VariogramClass& c : base) {
