@@ -15,9 +15,9 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PaintDC.h"
-#include "platform/ui/ProgressDlg.h"
 #include "plot/DirectionsDlgTemplate.h"
 #include "plot/PictureFile.h"
+#include "plot/RunInProgressDialog.h"
 #include "plot/SuggestedFileName.h"
 
 namespace {
@@ -29,7 +29,6 @@ UINT RegisteredTemplateId() {
 }
 
 constexpr int kMaxFanDirections = 8;
-constexpr char kCancelled[] = "The run was cancelled.";
 
 CString Number(const char* format, double value) {
   CString text;
@@ -131,19 +130,13 @@ CDirectionsDlg::ComputeOutcome CDirectionsDlg::Compute() {
   request.anisotropy = true;
   request.map = true;
   RunReport report;
-  CProgressDlg progress("Going through the pairs of points...", this);
-  const bool finished = progress.Run([&request, &report](ProgressTask& task) {
-    request.control.cancel = &task.CancelFlag();
-    request.control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
-    report = RunAnalysis(request);
-  });
-  if (!finished || progress.Running() || report.outcome == RunOutcome::kCancelled) {
-    MessageBox(kCancelled);
-    return ComputeOutcome::kCancelled;
-  }
-  if (report.outcome != RunOutcome::kWritten) {
-    MessageBox(report.Text());
-    return ComputeOutcome::kRefused;
+  switch (RunInProgressDialog(*this, "Going through the pairs of points...", request, report)) {
+    case WindowRunOutcome::kWritten:
+      break;
+    case WindowRunOutcome::kCancelled:
+      return ComputeOutcome::kCancelled;
+    case WindowRunOutcome::kRefused:
+      return ComputeOutcome::kRefused;
   }
   DirectionsView view;
   view.azimuths = m_azimuths;

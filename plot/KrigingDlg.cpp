@@ -10,9 +10,9 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PaintDC.h"
-#include "platform/ui/ProgressDlg.h"
 #include "plot/KrigingDlgTemplate.h"
 #include "plot/PictureFile.h"
+#include "plot/RunInProgressDialog.h"
 #include "plot/SuggestedFileName.h"
 
 namespace {
@@ -23,7 +23,6 @@ UINT RegisteredTemplateId() {
   return CKrigingDlg::IDD;
 }
 
-constexpr char kCancelled[] = "The run was cancelled.";
 constexpr char kGeoTiffFilter[] = "GeoTIFF(*.tif;*.tiff)|*.tif;*.tiff||";
 
 // The kinds in the order of the chooser's entries.
@@ -187,19 +186,13 @@ CKrigingDlg::ComputeOutcome CKrigingDlg::Compute() {
   KrigingView view;
   request.krigingWriter = &view.raster;
   RunReport report;
-  CProgressDlg progress("Kriging the map...", this);
-  const bool finished = progress.Run([&request, &report](ProgressTask& task) {
-    request.control.cancel = &task.CancelFlag();
-    request.control.progress = [&task](const RunProgress& done) { task.SetShare(done.share); };
-    report = RunAnalysis(request);
-  });
-  if (!finished || progress.Running() || report.outcome == RunOutcome::kCancelled) {
-    MessageBox(kCancelled);
-    return ComputeOutcome::kCancelled;
-  }
-  if (report.outcome != RunOutcome::kWritten) {
-    MessageBox(report.Text());
-    return ComputeOutcome::kRefused;
+  switch (RunInProgressDialog(*this, "Kriging the map...", request, report)) {
+    case WindowRunOutcome::kWritten:
+      break;
+    case WindowRunOutcome::kCancelled:
+      return ComputeOutcome::kCancelled;
+    case WindowRunOutcome::kRefused:
+      return ComputeOutcome::kRefused;
   }
   const CString& name = m_points->names[static_cast<size_t>(p)];
   const std::vector<PropertyKriging>& kriged = report.kriging.properties;
