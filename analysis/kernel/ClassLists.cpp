@@ -23,9 +23,12 @@ bool ByVectors(int32_t count, int32_t classes) {
 
 #if defined(__x86_64__)
 // GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
+// which its -Wmaybe-uninitialized takes for a fault of the caller (clang
+// has no such warning).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Per class the partners of sixteen entries moved together in a register
 // and stored whole at next[class] (a compressing store to memory is slow on

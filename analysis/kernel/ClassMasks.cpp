@@ -37,9 +37,12 @@ int32_t PartnersPlain(const uint64_t* masks, int32_t count, int32_t first, int32
 
 #if defined(__x86_64__)
 // GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
+// which its -Wmaybe-uninitialized takes for a fault of the caller (clang
+// has no such warning).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 DALK_TARGET_AVX512 void MasksAvx512(const uint8_t* bytes, int32_t count, int32_t classes,
                                     uint64_t* masks, int64_t classStride) {

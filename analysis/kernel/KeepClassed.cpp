@@ -58,9 +58,12 @@ __attribute__((target("avx512f,avx512vl"))) int32_t KeepClassedAvx512(const int3
 }
 
 // GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
+// which its -Wmaybe-uninitialized takes for a fault of the caller (clang
+// has no such warning).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Sixteen listed partners at a time: their classes gathered by offset, the
 // positions shifted by band.

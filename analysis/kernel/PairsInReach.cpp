@@ -182,9 +182,12 @@ void SettleUncertain(const FloatRow& row, const int32_t* positions, int32_t coun
 #if defined(__x86_64__)
 
 // GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
+// which its -Wmaybe-uninitialized takes for a fault of the caller (clang
+// has no such warning).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // Sixteen entries at a time, the same arithmetic lane by lane; the partners
 // that may be in reach moved together in registers and stored whole.

@@ -53,9 +53,12 @@ DALK_UNIT_LOOPS(kAvx512, void, CellsOneByOne,
 
 #if defined(__x86_64__)
 // GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
+// which its -Wmaybe-uninitialized takes for a fault of the caller (clang
+// has no such warning).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The coordinates of the points at `at[0..7]` (record offsets) as two
 // vectors of x and of y, in that order: each point's x and y are read in

@@ -8,9 +8,12 @@ namespace {
 
 #if defined(__x86_64__)
 // GCC's own AVX-512 headers start some results from an undefined vector,
-// which its -Wmaybe-uninitialized takes for a fault of the caller.
+// which its -Wmaybe-uninitialized takes for a fault of the caller (clang
+// has no such warning).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // AddPairs for one to four properties, one lane per property: each lane
 // subtracts, squares and adds as the scalar loop does.
 __attribute__((target("avx512f,avx512vl"))) void AddPairsAvx512(
