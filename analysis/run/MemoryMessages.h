@@ -12,7 +12,7 @@
 const char* OutOfMemoryMessage(SemivariogramStatus status);
 
 // The refusal when memory runs short in a part after the pair work: PART is
-// "the fits", "the cross-validation" and the like.
+// "the fits", "the semivariogram map", "the cross-validation" and the like.
 std::string PartOutOfMemoryMessage(const char* part);
 
 // The sentence after the path of a run whose grid did not fit.

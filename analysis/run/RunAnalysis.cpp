@@ -253,6 +253,7 @@ RunReport RunAnalysis(const RunRequest& request) {
       made.fits = FitSemivariogram(omnidirectional, *request.fit);
     }
     if (request.map) {
+      part = "the semivariogram map";
       switch (ComputeSemivariogramMap(points, input.rule, made.map, stage.Next())) {
         case MapStatus::kOk:
           break;
