@@ -24,8 +24,6 @@ class GdalErrors {
   // The system's error number at the first failure (a full disk while GDAL
   // writes), 0 when there was none.
   int errorNumber() const { return errorNumber_; }
-  // Forgets the failures so far.
-  void Clear() { failure_.clear(); }
 
  private:
   static void CPL_STDCALL Handle(CPLErr level, CPLErrorNum number, const char* message);

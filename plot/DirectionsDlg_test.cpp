@@ -244,20 +244,10 @@ TEST_F(DirectionsWindowTest, PicturesPutEveryTextWhereTheWindowDoes) {
     // In the window, each text's ink lies in its box, centred in it.
     const QImage painted = Painted();
     // In the PDF document, at 96 dpi, each word lies in the box of the text
-    // it belongs to, as high as it, and on the page.
-    const QString pdf = dir.filePath("d.pdf");
-    ASSERT_TRUE(dlg_->SavePicture(CString(pdf.toStdString())));
-    const PdfPage page = ReadPdfPage(pdf);
-    ASSERT_TRUE(page.read);
-    EXPECT_EQ(page.image.size(), area.size());
-    // In the PNG picture, three pixels to each of the window's.
-    const QString png = dir.filePath("d.png");
-    ASSERT_TRUE(dlg_->SavePicture(CString(png.toStdString())));
-    const QImage picture(png);
-    const int s = CDirectionsDlg::kPictureScale;
-    ASSERT_EQ(picture.size(), area.size() * s);
-
-    ExpectPictureShowsTexts(area, texts, painted, picture, s, page);
+    // it belongs to, as high as it, and on the page; in the PNG picture,
+    // three pixels to each of the window's.
+    ExpectSavedPicturesShowTexts([this](const CString& path) { return dlg_->SavePicture(path); },
+                                 dir.path(), area, texts, painted, CDirectionsDlg::kPictureScale);
   }
 }
 
@@ -555,14 +545,8 @@ TEST(DirectionsPicture, DISABLED_Window) {
   ASSERT_TRUE(dlg->Create(CDirectionsDlg::IDD, nullptr));
   dlg->ShowWindow(SW_SHOWNORMAL);
   ASSERT_EQ(dlg->Compute(), CDirectionsDlg::ComputeOutcome::kShown);
-  CRect window;
-  dlg->GetWindowRect(&window);
-  window.right += window.Width() / 3;
-  window.bottom += window.Height() / 4;
-  dlg->MoveWindow(&window);
-  QApplication::processEvents();
   const QString path = QString::fromLocal8Bit(dir) + "/directions-map.png";
-  EXPECT_TRUE(dlg->GetWidget()->grab().save(path, "PNG")) << path.toStdString();
+  EXPECT_TRUE(SaveGrownWindow(*dlg, 3, 4, path)) << path.toStdString();
   dlg->DestroyWindow();
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -113,6 +114,39 @@ inline void ExpectPictureShowsTexts(const QRect& area, const std::vector<Placed>
     ++words;
   }
   EXPECT_GE(words, static_cast<int>(texts.size()));
+}
+
+// Saves the window's picture of `area` (client pixels) through `save` (its
+// Save Picture by name) as a PDF document and as a PNG at `scale` times in
+// `folder`, and checks that both show the window's `texts` where the window,
+// painted as `painted`, shows them (ExpectPictureShowsTexts).
+template <class Save>
+void ExpectSavedPicturesShowTexts(Save save, const QString& folder, const QRect& area,
+                                  const std::vector<Placed>& texts, const QImage& painted,
+                                  int scale) {
+  const QString pdf = folder + "/picture.pdf";
+  ASSERT_TRUE(save(CString(pdf.toStdString())));
+  const PdfPage page = ReadPdfPage(pdf);
+  ASSERT_TRUE(page.read);
+  EXPECT_EQ(page.image.size(), area.size());
+  const QString png = folder + "/picture.png";
+  ASSERT_TRUE(save(CString(png.toStdString())));
+  const QImage picture(png);
+  ASSERT_EQ(picture.size(), area.size() * scale);
+  ExpectPictureShowsTexts(area, texts, painted, picture, scale, page);
+}
+
+// Grows the shown `window` by a `widen`th of its width and a `heighten`th of
+// its height and saves what it shows as a PNG at `path`: the README's
+// pictures of the windows.
+inline bool SaveGrownWindow(CWnd& window, int widen, int heighten, const QString& path) {
+  CRect frame;
+  window.GetWindowRect(&frame);
+  frame.right += frame.Width() / widen;
+  frame.bottom += frame.Height() / heighten;
+  window.MoveWindow(&frame);
+  QApplication::processEvents();
+  return window.GetWidget()->grab().save(path, "PNG");
 }
 
 // The run's points of the point file at `path` with planar coordinates in

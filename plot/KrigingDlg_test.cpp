@@ -513,18 +513,8 @@ TEST_F(KrigingWindowTest, PicturesPutEveryTextWhereTheWindowDoes) {
 
     QApplication::processEvents();
     const QImage painted = window->grab().toImage();
-    const QString pdf = dir.filePath("k.pdf");
-    ASSERT_TRUE(dlg_->SavePicture(CString(pdf.toStdString())));
-    const PdfPage page = ReadPdfPage(pdf);
-    ASSERT_TRUE(page.read);
-    EXPECT_EQ(page.image.size(), area.size());
-    const QString png = dir.filePath("k.png");
-    ASSERT_TRUE(dlg_->SavePicture(CString(png.toStdString())));
-    const QImage picture(png);
-    const int s = CKrigingDlg::kPictureScale;
-    ASSERT_EQ(picture.size(), area.size() * s);
-
-    ExpectPictureShowsTexts(area, texts, painted, picture, s, page);
+    ExpectSavedPicturesShowTexts([this](const CString& path) { return dlg_->SavePicture(path); },
+                                 dir.path(), area, texts, painted, CKrigingDlg::kPictureScale);
   }
 }
 
@@ -632,14 +622,8 @@ TEST(KrigingPicture, DISABLED_Window) {
   ASSERT_TRUE(dlg->Create(CKrigingDlg::IDD, nullptr));
   dlg->ShowWindow(SW_SHOWNORMAL);
   ASSERT_EQ(dlg->Compute(), CKrigingDlg::ComputeOutcome::kShown);
-  CRect window;
-  dlg->GetWindowRect(&window);
-  window.right += window.Width() / 4;
-  window.bottom += window.Height() / 5;
-  dlg->MoveWindow(&window);
-  QApplication::processEvents();
   const QString path = QString::fromLocal8Bit(dir) + "/kriging-map.png";
-  EXPECT_TRUE(dlg->GetWidget()->grab().save(path, "PNG")) << path.toStdString();
+  EXPECT_TRUE(SaveGrownWindow(*dlg, 4, 5, path)) << path.toStdString();
   dlg->DestroyWindow();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,9 +19,9 @@ TEST(RunThreadsTest, QuotaOfCpuMax) {
     const char* text;
     std::optional<int> processors;
   } cases[] = {
-      {"max 100000\n", std::nullopt}, {"max\n", std::nullopt},     {"200000 100000\n", 2},
-      {"150000 100000\n", 2},         {"50000 100000\n", 1},       {"100000 100000", 1},
-      {"800000 200000\n", 4},         {"", std::nullopt},          {"0 100000\n", std::nullopt},
+      {"max 100000\n", std::nullopt}, {"max\n", std::nullopt}, {"200000 100000\n", 2},
+      {"150000 100000\n", 2},         {"50000 100000\n", 1},   {"100000 100000", 1},
+      {"800000 200000\n", 4},         {"", std::nullopt},      {"0 100000\n", std::nullopt},
       {"abc 100000\n", std::nullopt}, {"300000\n", 3},
   };
   for (const auto& c : cases) EXPECT_EQ(c.processors, QuotaProcessors(c.text)) << c.text;
@@ -32,9 +33,18 @@ TEST(RunThreadsTest, ThreadCounts) {
     bool ok;
     int threads;
   } cases[] = {
-      {"1", true, 1},   {"15", true, 15},  {"1024", true, 1024}, {"0", false, 0},
-      {"1025", false, 0}, {"-3", false, 0}, {"+3", false, 0},     {"3.0", false, 0},
-      {"", false, 0},   {" 3", false, 0},  {"3 ", false, 0},      {"0x10", false, 0},
+      {"1", true, 1},
+      {"15", true, 15},
+      {"1024", true, 1024},
+      {"0", false, 0},
+      {"1025", false, 0},
+      {"-3", false, 0},
+      {"+3", false, 0},
+      {"3.0", false, 0},
+      {"", false, 0},
+      {" 3", false, 0},
+      {"3 ", false, 0},
+      {"0x10", false, 0},
       {"99999999999", false, 0},
   };
   for (const auto& c : cases) {
@@ -60,27 +70,17 @@ TEST(RunThreadsTest, TheRequestThenTheChoiceThenTheProcessors) {
   EXPECT_EQ(processors, RunThreads(0));
 }
 
-// Runs `child` in a child process whose CPU set is the first two of this
-// process's processors; returns what it wrote, or "" when it could not run.
-std::string InChildOnTwoProcessors(int (*child)()) {
+// Runs `child` in a child process; returns the text it gave, or "" when it
+// could not run (it returns nothing).
+std::string InChild(const std::function<std::optional<std::string>()>& child) {
   int fds[2];
   if (pipe(fds) != 0) return "";
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    cpu_set_t mine, two;
-    CPU_ZERO(&two);
-    if (sched_getaffinity(0, sizeof mine, &mine) != 0) _exit(3);
-    int taken = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
-      if (CPU_ISSET(cpu, &mine)) {
-        CPU_SET(cpu, &two);
-        ++taken;
-      }
-    }
-    if (sched_setaffinity(0, sizeof two, &two) != 0) _exit(3);
-    const std::string text = std::to_string(child());
-    if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+    const std::optional<std::string> text = child();
+    if (!text) _exit(3);
+    if (write(fds[1], text->data(), text->size()) != static_cast<ssize_t>(text->size())) _exit(3);
     _exit(0);
   }
   close(fds[1]);
@@ -91,6 +91,25 @@ std::string InChildOnTwoProcessors(int (*child)()) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+// Runs `child` in a child process whose CPU set is the first two of this
+// process's processors; returns what it wrote, or "" when it could not run.
+std::string InChildOnTwoProcessors(int (*child)()) {
+  return InChild([child]() -> std::optional<std::string> {
+    cpu_set_t mine, two;
+    CPU_ZERO(&two);
+    if (sched_getaffinity(0, sizeof mine, &mine) != 0) return std::nullopt;
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+      if (CPU_ISSET(cpu, &mine)) {
+        CPU_SET(cpu, &two);
+        ++taken;
+      }
+    }
+    if (sched_setaffinity(0, sizeof two, &two) != 0) return std::nullopt;
+    return std::to_string(child());
+  });
 }
 
 TEST(RunThreadsTest, ACpuSetOfTwoProcessorsGivesTwoThreads) {
@@ -116,30 +135,16 @@ TEST(RunThreadsTest, ALimitedAddressSpaceBoundsTheThreads) {
   if (limit.rlim_cur == RLIM_INFINITY) {
     EXPECT_FALSE(AddressSpaceThreads().has_value());
   }
-  int fds[2];
-  ASSERT_EQ(0, pipe(fds));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
+  const std::string text = InChild([&limit]() -> std::optional<std::string> {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     rlimit tight = limit;
-    tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
-                     (200ul << 20);
-    if (setrlimit(RLIMIT_AS, &tight) != 0) _exit(3);
-    const std::string text =
-        std::to_string(AddressSpaceThreads().value_or(-1)) + " " + std::to_string(RunThreads(64));
-    if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[64];
-  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    tight.rlim_cur =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (200ul << 20);
+    if (setrlimit(RLIMIT_AS, &tight) != 0) return std::nullopt;
+    return std::to_string(AddressSpaceThreads().value_or(-1)) + " " +
+           std::to_string(RunThreads(64));
+  });
   EXPECT_EQ("1 1", text);
 #endif
 }
