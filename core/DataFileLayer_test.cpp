@@ -142,6 +142,25 @@ TEST_F(DataFileLayerTest, EachFormatReadsAsTheSamePointsAsText) {
   }
 }
 
+// A GIS file under a name of no GIS format is read by its content (a
+// GeoPackage would read as text of 39 rows): the same table as under its
+// own name.
+TEST_F(DataFileLayerTest, GisFilesUnderOtherNamesAreReadByTheirContent) {
+  CDataFile text;
+  ASSERT_EQ(text.Load(WriteText("wells.txt", kWellsText).c_str()), 4);
+  const struct {
+    const char* driver;
+    const char* file;
+  } formats[] = {{"GPKG", "wells.dat"}, {"GeoJSON", "wells.json"}};
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.driver);
+    CDataFile table;
+    ASSERT_EQ(LoadOrSay(table, Write(format.file, format.driver, {Wells("EPSG:28992")})), 4);
+    ExpectSameTable(table, text);
+    EXPECT_EQ(table.GetCoordinateSystem().name, "Amersfoort / RD New (EPSG:28992)");
+  }
+}
+
 // KML holds longitude/latitude on WGS 84, and names and descriptions of
 // its own.
 TEST_F(DataFileLayerTest, GeographicLayersGiveLongitudeAndLatitude) {

@@ -1,13 +1,34 @@
 #include "core/GdalErrors.h"
 
 #include <gdal.h>
+#include <gdal_frmts.h>
+#include <ogrsf_frmts.h>
 
 #include <cerrno>
 #include <mutex>
 
+namespace {
+
+// The drivers of the files Dalk reads (GIS point layers, CSV of geometries)
+// and writes (GeoTIFF): all of GDAL's would take some ten megabytes more of
+// every run's memory, text runs included.
+void RegisterDalkDrivers() {
+  RegisterOGRGeoPackage();
+  RegisterOGRShape();
+  RegisterOGRGeoJSON();
+  RegisterOGRFlatGeobuf();
+  RegisterOGRGML();
+  RegisterOGRLIBKML();
+  RegisterOGRKML();
+  RegisterOGRCSV();
+  GDALRegister_GTiff();
+}
+
+}  // namespace
+
 GdalErrors::GdalErrors() {
   static std::once_flag registered;
-  std::call_once(registered, [] { GDALAllRegister(); });
+  std::call_once(registered, RegisterDalkDrivers);
   CPLPushErrorHandlerEx(&GdalErrors::Handle, this);
 }
 
